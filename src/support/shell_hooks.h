@@ -1,0 +1,50 @@
+#pragma once
+// What the core asks of the application shell: tool states of the toolbar
+// and menu layer, the status bar and caption, and redraw requests.  The main
+// window installs the real hooks; until then (and in tests) a recording
+// default keeps the states in memory so they can be checked.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace support {
+
+class ShellHooks {
+ public:
+  virtual ~ShellHooks() = default;
+  // Tools by name ("miUndo", "VGrid", ...).
+  virtual void set_tool_enabled(const std::string& tool, bool enabled) { enabled_[tool] = enabled; }
+  virtual bool tool_enabled(const std::string& tool) const {
+    auto it = enabled_.find(tool);
+    return it == enabled_.end() ? true : it->second;
+  }
+  virtual void set_tool_checked(const std::string& tool, bool checked) { checked_[tool] = checked; }
+  virtual bool tool_checked(const std::string& tool) const {
+    auto it = checked_.find(tool);
+    return it != checked_.end() && it->second;
+  }
+  // Status bar: the prompt panel and the refresh of counts and caption.
+  virtual void set_prompt(const std::string& text) { prompt_ = text; }
+  virtual std::string prompt() const { return prompt_; }
+  virtual void update_status_bar() { ++status_updates_; }
+  virtual void update_title() { ++title_updates_; }
+  // A full redraw of the screen.
+  virtual void request_redraw() { ++redraws_; }
+
+  int redraws() const { return redraws_; }
+  int status_updates() const { return status_updates_; }
+  int title_updates() const { return title_updates_; }
+
+ private:
+  std::map<std::string, bool> enabled_;
+  std::map<std::string, bool> checked_;
+  std::string prompt_;
+  int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;
+};
+
+// The installed hooks (a recording default until the shell installs its own).
+ShellHooks& shell();
+// Installs hooks; nullptr restores the default.  The caller keeps ownership.
+void set_shell(ShellHooks* hooks);
+
+}  // namespace support
