@@ -1,0 +1,50 @@
+#pragma once
+// Exact number and text helpers.  Every file writer, dialog and the CNC
+// writer formats numbers through these, so that the text they produce is
+// the same, digit for digit, wherever it is written.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Format(value, pattern) with "#", "0", "." and literal text ("##0.00000",
+// "####", "###.####" ...): the integer part is never cut, "#" digits are
+// optional ("###" of 0 is ""), halves round away from zero on the decimal
+// value.  A float is first turned into its shortest text (CStr) and that
+// text is rounded; a value that rounds to zero is written without a minus.
+std::string Format(float value, std::string_view pattern);
+// The same for a double (its shortest text of at most 15 significant digits).
+std::string FormatD(double value, std::string_view pattern);
+
+// Shortest text of a single: at most 7 significant digits, no leading blank,
+// exponent form for extremes (as the classic CStr of a single).
+std::string CStr(float value);
+// Shortest text of a double: at most 15 significant digits.
+std::string CStrD(double value);
+// Str$: the classic Str$ of a single (a leading blank when not negative).
+std::string Str(float value);
+std::string StrD(double value);
+
+// Val: the leading number of a text (blanks skipped, stops at the first
+// character that cannot continue it); 0 when there is none.
+double Val(std::string_view text);
+
+// CInt/CLng: round half to even.  Int: floor.
+int16_t CInt(double value);
+int32_t CLng(double value);
+double Int(double value);
+// Integer division "\" and Mod, both truncating (Mod has the dividend's sign).
+int32_t IntDiv(int32_t a, int32_t b);
+int32_t Mod(int32_t a, int32_t b);
+
+// Text helpers with the classic semantics.
+std::string Trim(std::string_view s);
+std::string UCase(std::string_view s);
+std::string LCase(std::string_view s);
+
+// Dates as "MM-DD-YYYY" and "MM/dd/yy HH:mm:ss" from the injectable clock.
+std::string DateText();
+std::string DateTimeText();
+
+}  // namespace vb
