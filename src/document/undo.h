@@ -1,0 +1,83 @@
+#pragma once
+// The undo history: change records of drawing entities and path elements,
+// pushed by the command that makes a change and replayed by Undo and Redo.
+//
+// A record is a snapshot of one entity or path element plus what the
+// action did to it: "A" it was added, "D" it was deleted; a modification is
+// "D" of the old values followed by "A" of the new.  The first record of a
+// user action carries StartOfSegment, which is where undo stops and redo
+// stops before.  The same record type is the element of the internal
+// clipboard.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+// One change record (also one clipboard entry).
+struct clsSegment {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float CenterX = 0, CenterY = 0;
+  float SegType = 0;  // sgtype or pstype
+  float SegAttr = 0;  // sgattr or psattr
+  std::string AddOrDelete;       // "A", "D", or "" in a cleared record
+  bool StartOfSegment = false;   // first record of one user action
+  int16_t TypeOfSegment = 0;     // 0 drawing entity, 1 path element
+  float ZDepth = 0;              // psz of a path element
+  float FeedRate = 0;            // psfeed of a path element
+  int32_t WhereDeletedFrom = 0;  // row of a path element when recorded; 0 for an entity
+
+  // Back to the cleared state.
+  void ClearSeqment();
+  // Fills an entity record; the path fields become 0.
+  void SetSegment(float x0_, float y0_, float x1_, float y1_, float cx, float cy, float type, float attr,
+                  const std::string& add_or_delete = "", bool start = false);
+  // Fills a path record; WhereDeletedFrom is left as it was.
+  void SetPathSegment(float x0_, float y0_, float x1_, float y1_, float cx, float cy, float type, float attr,
+                      float z, float feed, const std::string& add_or_delete = "", bool start = false);
+  bool operator==(const clsSegment&) const = default;
+};
+
+namespace Utilities {
+
+// The buffer: records 0..UndoPos-1 can be undone, UndoPos..UndoTop-1 redone.
+// The counters are 32-bit, so a long session never overflows them.
+struct UndoHistory {
+  std::vector<clsSegment> UndoBuffer = std::vector<clsSegment>(101);
+  int32_t UndoPos = 0;
+  int32_t UndoTop = 0;
+  // Non-zero once a drawing-area edit recorded something; 0 after disable_undo.
+  int16_t undoavailable = 0;
+};
+UndoHistory& undo_history();
+
+// Makes sure the buffer has its 101 start-up slots (contents kept).
+void InitUndoBuffer();
+// Empties the history (slots kept for reuse); disables "miUndo" and "miRedo".
+void ResetUndo();
+int32_t UndoCount();
+int32_t UndoTopCount();
+// Appends a copy of rec.  new_action: the redo side is dropped (every maker
+// passes true).
+void PushUndo(const clsSegment& rec, bool new_action = true);
+// Records drawing row seg (nothing for seg <= 0); tool states untouched.
+void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_segment);
+// Records path row ps with its row number (nothing for ps <= 0), then
+// enables "miUndo" and disables "miRedo".
+void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segment);
+// Takes the newest record off the undo side (a cleared record when empty);
+// it stays on the redo side.
+clsSegment PopUndo();
+// Takes the oldest record off the redo side (a cleared record when none).
+clsSegment PopRedo();
+
+// One field of a slot: Null (monostate) for an unknown name or an index
+// outside the buffer.
+using UndoFieldValue = std::variant<std::monostate, float, std::string, bool>;
+UndoFieldValue UndoField(int32_t index, const std::string& field);
+
+}  // namespace Utilities
+
+namespace Tesk37_A {
+// undoavailable := 0 and the tool "miUndo" disabled; the history stays.
+void disable_undo();
+}  // namespace Tesk37_A
