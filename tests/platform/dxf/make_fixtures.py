@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+# Writes the DXF fixtures of the reader tests with ezdxf (Debian's
+# python3-ezdxf), a DXF library independent of ours.  Run once; the files
+# are committed next to this script.
+import os
+import ezdxf
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+def save(doc, name):
+    doc.saveas(os.path.join(here, name))
+
+for version, name in (("R12", "mixed_r12.dxf"), ("R2000", "mixed_r2000.dxf")):
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (4, 0))
+    msp.add_arc(center=(2, 3), radius=1, start_angle=0, end_angle=90)
+    msp.add_circle(center=(2, 3), radius=1)
+    msp.add_point((1, 1))
+    msp.add_text("HELLO")
+    msp.add_point((2, 2))
+    # An open 2D polyline with a bulge on its first vertex (a half circle
+    # from (0, 5) to (2, 5), counter-clockwise: bulge 1).
+    if version == "R12":
+        pl = msp.add_polyline2d([(0, 5), (2, 5), (2, 7)])
+        pl.vertices[0].dxf.bulge = 1.0
+        closed = msp.add_polyline2d([(10, 0), (12, 0), (12, 1)], close=True)
+    else:
+        msp.add_lwpolyline([(0, 5, 0, 0, 1.0), (2, 5, 0, 0, 0), (2, 7, 0, 0, 0)], format="xyseb")
+        # A closed rounded rectangle: 0.5 radius corners as bulges of
+        # tan(90/4) = 0.41421356.
+        b = 0.41421356237
+        msp.add_lwpolyline(
+            [(10.5, 0, 0, 0, 0), (11.5, 0, 0, 0, b), (12, 0.5, 0, 0, 0), (12, 1.5, 0, 0, b),
+             (11.5, 2, 0, 0, 0), (10.5, 2, 0, 0, b), (10, 1.5, 0, 0, 0), (10, 0.5, 0, 0, b)],
+            format="xyseb", close=True)
+        msp.add_mtext("NOTE")
+        msp.add_spline([(0, 0), (1, 1), (2, 0), (3, 1)])
+    # An arc and a circle seen from below: extrusion (0, 0, -1).  In object
+    # coordinates the arc has centre (5, 1), radius 2, angles 0 to 90; in the
+    # drawing's plane its centre is (-5, 1) and it runs counter-clockwise from
+    # 90 to 180 degrees.
+    msp.add_arc(center=(5, 1), radius=2, start_angle=0, end_angle=90, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_circle(center=(3, 4), radius=0.5, dxfattribs={"extrusion": (0, 0, -1)})
+    # A block with a line, inserted once: the block's entities are not offered.
+    blk = doc.blocks.new(name="BOLT")
+    blk.add_line((100, 100), (101, 101))
+    msp.add_blockref("BOLT", (20, 20))
+    save(doc, name)
+
+doc = ezdxf.new("R2000")
+save(doc, "empty_r2000.dxf")
