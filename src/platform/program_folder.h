@@ -12,11 +12,16 @@ namespace platform {
 std::string program_dir();
 // The drawing folder: program_dir() + "CNC/".
 std::string drawing_dir();
-// The folder of the shipped defaults (read-only).
+// The folder of the shipped defaults (read-only), with a trailing "/".
 std::string data_dir();
+// Copies every file below `from` that is missing below `to` (folders
+// included), never replacing a file that is there.  program_dir() seeds
+// itself from data_dir() this way.
+void seed_folder(const std::string& from, const std::string& to);
 // Resolves a file name from a stored file: "\" separators become "/", and a
-// name that does not exist as written is matched case-insensitively within
-// its folder.  Returns the name unchanged when nothing matches.
+// part of the name that does not exist as written is matched
+// case-insensitively (ASCII letters) within its folder.  When nothing
+// matches, the name with "/" separators is returned.
 std::string resolve_path(const std::string& name);
 
 }  // namespace platform

@@ -13,6 +13,11 @@ namespace vb {
 // optional ("###" of 0 is ""), halves round away from zero on the decimal
 // value.  A float is first turned into its shortest text (CStr) and that
 // text is rounded; a value that rounds to zero is written without a minus.
+// A pattern's decimal point is always written ("###.####" of 45 is "45.").
+// Literal text may be quoted ("..") or escaped (\x).  Sections separated by
+// ";" apply to positive, negative and zero values ("###.####;;0" writes 0
+// as "0"); an empty or missing section falls back to the first.  An empty
+// pattern gives the shortest text.
 std::string Format(float value, std::string_view pattern);
 // The same for a double (its shortest text of at most 15 significant digits).
 std::string FormatD(double value, std::string_view pattern);
@@ -22,7 +27,8 @@ std::string FormatD(double value, std::string_view pattern);
 std::string CStr(float value);
 // Shortest text of a double: at most 15 significant digits.
 std::string CStrD(double value);
-// Str$: the classic Str$ of a single (a leading blank when not negative).
+// Str$: the shortest text with one leading blank when not negative
+// (" 1.5", " 0.5", "-0.25").
 std::string Str(float value);
 std::string StrD(double value);
 
@@ -30,11 +36,13 @@ std::string StrD(double value);
 // character that cannot continue it); 0 when there is none.
 double Val(std::string_view text);
 
-// CInt/CLng: round half to even.  Int: floor.
+// CInt/CLng: round half to even; a result out of range throws
+// std::overflow_error("Overflow").  Int: floor.
 int16_t CInt(double value);
 int32_t CLng(double value);
 double Int(double value);
-// Integer division "\" and Mod, both truncating (Mod has the dividend's sign).
+// Integer division "\" and Mod, both truncating (Mod has the dividend's
+// sign); a zero divisor throws std::domain_error("Division by zero").
 int32_t IntDiv(int32_t a, int32_t b);
 int32_t Mod(int32_t a, int32_t b);
 
@@ -43,8 +51,10 @@ std::string Trim(std::string_view s);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 
-// Dates as "MM-DD-YYYY" and "MM/dd/yy HH:mm:ss" from the injectable clock.
+// Dates as "MM-DD-YYYY", "HH:mm:ss" and "MM/dd/yy HH:mm:ss" from the
+// program's clock (support/clock.h).
 std::string DateText();
+std::string TimeText();
 std::string DateTimeText();
 
 }  // namespace vb
