@@ -1,0 +1,55 @@
+#pragma once
+// Text files of the program.  The program holds its text as UTF-8; the
+// files are Windows-1252 inside, with CR LF line ends.  Conversion happens
+// here, at the file boundary, and nowhere else.
+//
+// Failures throw std::system_error carrying errno, whose what() reads
+// "<file name>: <system error text>".
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Windows-1252 bytes to UTF-8.  The five unassigned bytes (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the control characters of the same number.
+std::string from_cp1252(std::string_view bytes);
+// UTF-8 to Windows-1252; a character that Windows-1252 cannot hold, and
+// every byte of a malformed sequence, becomes "?".
+std::string to_cp1252(std::string_view utf8);
+
+// The lines of a text file, converted to UTF-8 and without their line ends
+// (CR LF, LF or a lone CR).  A last line without a line end still counts;
+// a file ending in a line end has no empty line after it.  The name is
+// resolved first (platform::resolve_path).
+std::vector<std::string> read_lines(const std::string& path);
+
+// Collects the text of a file and writes it in one go.  A failed save never
+// costs the old file: commit() writes a temporary file in the same folder
+// and renames it over the target only when everything was written.
+class TextWriter {
+ public:
+  // Text without a line end.
+  void write(std::string_view utf8);
+  // Text and CR LF.
+  void write_line(std::string_view utf8 = {});
+  // The Windows-1252 bytes so far.
+  const std::string& bytes() const { return bytes_; }
+  // Writes the file atomically (see write_file_atomic).
+  void commit(const std::string& path) const;
+
+ private:
+  std::string bytes_;
+};
+
+// Replaces (or creates) the file with exactly these bytes: a temporary file
+// in the same folder, flushed to disk, then renamed over the target.  The
+// target keeps its permissions.  On failure the target is untouched and
+// the temporary file removed.
+void write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Appends UTF-8 text (converted, line ends as given) at the end of a file,
+// creating it when missing.
+void append_text(const std::string& path, std::string_view utf8);
+
+}  // namespace platform
