@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "common/test_support.h"
+#include "platform/text_file.h"
+
+namespace fs = std::filesystem;
+using testing_support::home;
+using testing_support::read_file;
+using testing_support::write_file;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(ReadLines, AnyLineEnd) {
+  const std::pair<const char*, Lines> cases[] = {
+      {"G70\r\nG90\r\n", {"G70", "G90"}},
+      {"a\nb\r\nc", {"a", "b", "c"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\rb\n", {"a", "b"}},
+      {"\r\n", {""}},
+      {"", {}},
+      {"x = 1,2\r\n\"q, r\"", {"x = 1,2", "\"q, r\""}},
+  };
+  const std::string path = home() + "/lines.txt";
+  for (const auto& [bytes, lines] : cases) {
+    write_file(path, bytes);
+    EXPECT_EQ(platform::read_lines(path), lines) << bytes;
+  }
+}
+
+TEST(ReadLines, MissingFileThrowsWithSystemText) {
+  const std::string path = home() + "/missing.msu";
+  try {
+    platform::read_lines(path);
+    FAIL() << "no exception";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOENT);
+    EXPECT_EQ(std::string(e.what()), path + ": No such file or directory");
+  }
+}
+
+TEST(TextWriter, CrLfRoundTrip) {
+  const std::string path = home() + "/CNC/PART.CNC";
+  fs::create_directories(home() + "/CNC");
+  platform::TextWriter w;
+  w.write_line("G70");
+  w.write("X1.0");
+  w.write(" Y2.0");
+  w.write_line();
+  w.write_line("(Material: Messing gehärtet)");
+  EXPECT_EQ(w.bytes(), "G70\r\nX1.0 Y2.0\r\n(Material: Messing geh\xE4rtet)\r\n");
+  w.commit(path);
+  EXPECT_EQ(read_file(path), w.bytes());
+  EXPECT_EQ(platform::read_lines(path), (Lines{"G70", "X1.0 Y2.0", "(Material: Messing gehärtet)"}));
+}
+
+TEST(Cp1252, BothDirections) {
+  EXPECT_EQ(platform::from_cp1252("caf\xE9 \x80 \x93x\x94 \x8A\x9F \xA0\xFF"), "café € “x” ŠŸ \u00A0ÿ");
+  EXPECT_EQ(platform::to_cp1252("café € “x” ŠŸ ÿ"), "caf\xE9 \x80 \x93x\x94 \x8A\x9F \xFF");
+  // Not representable, or not well-formed UTF-8: "?".
+  EXPECT_EQ(platform::to_cp1252("Ø 日本 ✓"), "\xD8 ?? ?");
+  EXPECT_EQ(platform::to_cp1252("a\xFF" "b\xC3"), "a?b?");
+  EXPECT_EQ(platform::to_cp1252("\xC0\xAF"), "??");      // overlong "/"
+  EXPECT_EQ(platform::to_cp1252("\xED\xA0\x80"), "???");  // a surrogate
+  // Every byte survives the way in and out.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(platform::to_cp1252(platform::from_cp1252(all)), all);
+}
+
+TEST(WriteFileAtomic, ReplacesKeepingPermissions) {
+  const std::string folder = home() + "/atomic";
+  const std::string path = folder + "/tesk.cfg";
+  write_file(path, "old\r\n");
+  ::chmod(path.c_str(), 0640);
+  platform::write_file_atomic(path, "new\r\n");
+  EXPECT_EQ(read_file(path), "new\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1);  // no temporary file left behind
+}
+
+TEST(WriteFileAtomic, FailureLeavesTargetAndNoTemporary) {
+  // Missing folder: the error names the file and the system's reason.
+  const std::string missing = home() + "/no/such/folder/a.CDM";
+  try {
+    platform::write_file_atomic(missing, "x");
+    FAIL() << "no exception";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(std::string(e.what()), missing + ": No such file or directory");
+  }
+  // The rename fails (a folder stands where the file should go): the
+  // folder and its content stay, the temporary file is removed.
+  const std::string folder = home() + "/blocked";
+  write_file(folder + "/part.CDM/keep.txt", "keep");
+  EXPECT_THROW(platform::write_file_atomic(folder + "/part.CDM", "x"), std::system_error);
+  EXPECT_EQ(read_file(folder + "/part.CDM/keep.txt"), "keep");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(AppendText, AddsAtTheEnd) {
+  const std::string path = home() + "/Errors.txt";
+  platform::append_text(path, "first €\r\n");
+  platform::append_text(path, "second\r\n");
+  EXPECT_EQ(read_file(path), "first \x80\r\nsecond\r\n");
+  EXPECT_THROW(platform::append_text(home() + "/no/such/Errors.txt", "x"), std::system_error);
+}
+
+}  // namespace
