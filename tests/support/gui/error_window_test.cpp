@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "common/test_support.h"
+#include "platform/gui/qt_ui.h"
+#include "support/errors.h"
+#include "support/gui/frmShowError.h"
+
+namespace {
+
+using support::MsgButtons;
+using support::MsgIcon;
+using support::MsgResult;
+
+// Runs act on the modal widget of type T once the event loop shows it.
+template <class T>
+void when_modal(std::function<void(T*)> act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
+      act(w);
+    else
+      when_modal<T>(act);  // not up yet
+  });
+}
+
+class QtUiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { support::set_ui(&qt); }
+  void TearDown() override {
+    support::set_ui(nullptr);
+    frmShowError::instance().hide();
+  }
+  platform::QtUi qt;
+};
+
+TEST_F(QtUiTest, ErrorReportWindowShowsTheReportOfAReportingHandler) {
+  HuntERR31::hooks().sleep_ms = [](int) {};
+  try {
+    throw std::out_of_range("row 12");
+  } catch (...) {
+    HuntERR31::Report("frmMain.Zoom_In");
+  }
+  frmShowError& w = frmShowError::instance();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Error Report");
+  EXPECT_EQ(w.size(), QSize(828, 373));
+  EXPECT_TRUE(w.txtError()->isReadOnly());
+  QFontMetrics metrics(w.txtError()->font());  // monospace: every column the same width
+  EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
+  QString expected = QString::fromStdString(HuntERR31::ErrReportText());
+  expected.replace("\r\n", "\n");
+  EXPECT_EQ(w.txtError()->toPlainText(), expected);
+  EXPECT_TRUE(w.txtError()->toPlainText().startsWith("Subscript out of range (row 12) \n"));
+
+  // A second report replaces the text in the same window.
+  qt.show_error_report("second\r\n");
+  EXPECT_EQ(&frmShowError::instance(), &w);
+  EXPECT_EQ(w.txtError()->toPlainText(), "second\n");
+}
+
+TEST_F(QtUiTest, MessageBoxIsAnsweredByItsButtons) {
+  struct Case {
+    MsgButtons buttons;
+    MsgIcon icon;
+    QMessageBox::StandardButton click;
+    MsgResult expected;
+    QMessageBox::Icon shown_icon;
+  };
+  const Case cases[] = {
+      {MsgButtons::YesNoCancel, MsgIcon::Information, QMessageBox::No, MsgResult::No, QMessageBox::Information},
+      {MsgButtons::YesNo, MsgIcon::Question, QMessageBox::Yes, MsgResult::Yes, QMessageBox::Question},
+      {MsgButtons::OKCancel, MsgIcon::Exclamation, QMessageBox::Cancel, MsgResult::Cancel, QMessageBox::Warning},
+      {MsgButtons::OK, MsgIcon::None, QMessageBox::Ok, MsgResult::OK, QMessageBox::NoIcon},
+      {MsgButtons::AbortRetryIgnore, MsgIcon::Critical, QMessageBox::Ignore, MsgResult::Ignore, QMessageBox::Critical},
+      {MsgButtons::RetryCancel, MsgIcon::None, QMessageBox::Retry, MsgResult::Retry, QMessageBox::NoIcon},
+  };
+  for (const auto& c : cases) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    when_modal<QMessageBox>([&](QMessageBox* box) {
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = static_cast<int>(box->buttons().size());
+      box->button(c.click)->click();
+    });
+    MsgResult r = support::msg_box("Drawing <Untitled> not saved!", c.buttons, c.icon, "Ferrowen Mill");
+    EXPECT_EQ(r, c.expected);
+    EXPECT_EQ(title, "Ferrowen Mill");
+    EXPECT_EQ(text, "Drawing <Untitled> not saved!");
+    EXPECT_EQ(icon, c.shown_icon);
+    EXPECT_EQ(buttons, static_cast<int>(c.buttons == MsgButtons::OK ? 1 : c.buttons == MsgButtons::YesNoCancel ||
+                                                                           c.buttons == MsgButtons::AbortRetryIgnore
+                                                                       ? 3
+                                                                       : 2));
+  }
+}
+
+TEST_F(QtUiTest, ApplicationErrorShowsTheExceptionBox) {
+  QString title, text;
+  when_modal<QMessageBox>([&](QMessageBox* box) {
+    title = box->windowTitle();
+    text = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  try {
+    support::vb_raise(HuntERR31::APP_ERROR_FIRST, "Tesk", "No tool selected.");
+  } catch (...) {
+    HuntERR31::Report("frmMain.do_pending");
+  }
+  EXPECT_EQ(title, "Exception");
+  EXPECT_EQ(text, "No tool selected.");
+}
+
+// Types a name into an open file dialog and accepts it.
+void answer_file_dialog(const QString& name, QString* box_text = nullptr) {
+  when_modal<QFileDialog>([=](QFileDialog* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    if (box_text) *box_text = edit->text();
+    edit->setText(name);
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+  });
+}
+
+TEST_F(QtUiTest, OpenDialogStartsWithThePatternAndReturnsTheChoice) {
+  std::string dir = testing_support::home() + "/open/";
+  testing_support::write_file(dir + "bracket.cdm", "x");
+  QString box_text;
+  answer_file_dialog("bracket.cdm", &box_text);
+  EXPECT_EQ(qt.open_file_dialog(dir, "*.cdm", "Open Drawing"), dir + "bracket.cdm");
+  EXPECT_EQ(box_text, "*.cdm");
+}
+
+TEST_F(QtUiTest, SaveDialogAppendsCdmBeforeAskingToReplace) {
+  std::string dir = testing_support::home() + "/save/";
+  std::filesystem::create_directories(dir);
+  answer_file_dialog("part");
+  EXPECT_EQ(qt.save_file_dialog(dir, "", "Save Drawing As", "Drawings (*.cdm)|*.cdm|All Files|*.*"), dir + "part.cdm");
+
+  // With "part.cdm" on disk the dialog asks before replacing it.
+  testing_support::write_file(dir + "part.cdm", "x");
+  bool asked = false;
+  answer_file_dialog("part");
+  when_modal<QMessageBox>([&](QMessageBox* box) {
+    asked = true;
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(qt.save_file_dialog(dir, "old.cdm", "Save Drawing As", "Drawings (*.cdm)|*.cdm"), dir + "part.cdm");
+  EXPECT_TRUE(asked);
+}
+
+}  // namespace
