@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/program_folder.h"
+#include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -263,8 +264,8 @@ void AppendErrorLog(const std::string& file_name) {
       waited += kWaitMs;
     }
     if (!f) return;
-    text += "\r\n\r\n\r\n";
-    std::fwrite(text.data(), 1, text.size(), f);
+    std::string bytes = platform::to_cp1252(text + "\r\n\r\n\r\n");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   } catch (...) {
     // Logging never adds a failure of its own.

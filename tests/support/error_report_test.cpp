@@ -273,6 +273,18 @@ TEST_F(ErrorReport, UnopenableLogIsGivenUpAfterRetries) {
   std::filesystem::remove(log_path());
 }
 
+TEST_F(ErrorReport, LogIsWindows1252AndLinesCountCharacters) {
+  try {
+    support::vb_raise(53);
+  } catch (...) {
+    HuntERR31::Report("mod.open_file(f$)", {"Ma\u00DF.cdm"});
+  }
+  std::string log = testing_support::read_file(log_path());
+  std::string line = "  Call Stack: mod.open_file(f$='Ma\xDF.cdm') ";
+  line += std::string(100 - line.size(), '-') + "\r\n";
+  EXPECT_NE(log.find("\r\n" + line + "\r\n\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(ErrorReport, LogNameWithAFolderIsUsedAsGiven) {
   zoom_in();
   std::string dir = testing_support::home() + "/logs";
