@@ -1,10 +1,12 @@
 #include "support/vb.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "support/clock.h"
@@ -147,88 +149,99 @@ std::vector<Token> tokenize(std::string_view section) {
   return tokens;
 }
 
-size_t point_index(const std::vector<Token>& tokens) {
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].kind == '.') return i;
-  return tokens.size();
-}
+// A pattern section taken apart.
+struct Section {
+  std::vector<Token> tokens;
+  size_t point = 0;         // index of the decimal point (tokens.size() when none)
+  int int_places = 0;       // digit placeholders before the point
+  std::string frac_kinds;   // the placeholders after it, in order ("0" or "#")
+};
 
-int fraction_places(const std::vector<Token>& tokens) {
-  int n = 0;
-  for (size_t i = point_index(tokens) + 1; i < tokens.size(); ++i)
-    if (tokens[i].kind != 'L') ++n;
-  return n;
-}
-
-// Lays the digits of an already rounded, non-negative d into the tokens.
-std::string render(const Decimal& d, const std::vector<Token>& tokens) {
-  const size_t point = point_index(tokens);
-  std::vector<std::string> piece(tokens.size());
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].kind == 'L') piece[i] = tokens[i].text;
-    else if (tokens[i].kind == '.') piece[i] = ".";
-
-  // Integer part: digits fill the placeholders from the right; an unfilled
-  // "0" shows a zero, an unfilled "#" nothing; digits left over go in front
-  // of the first placeholder, so the integer part is never cut.
-  std::string integer;
-  for (int i = -d.point; i < 0; ++i) integer += digit_after_point(d, i);
-  std::vector<size_t> places;
-  for (size_t i = 0; i < point; ++i)
-    if (tokens[i].kind != 'L') places.push_back(i);
-  size_t left = integer.size();
-  for (size_t j = places.size(); j-- > 0;) {
-    if (left > 0) piece[places[j]] = integer[--left];
-    else if (tokens[places[j]].kind == '0') piece[places[j]] = "0";
+Section parse_section(std::string_view text) {
+  Section s;
+  s.tokens = tokenize(text);
+  s.point = s.tokens.size();
+  for (size_t i = 0; i < s.tokens.size(); ++i) {
+    const char kind = s.tokens[i].kind;
+    if (kind == '.') s.point = i;
+    else if (kind != 'L' && s.point == s.tokens.size()) ++s.int_places;
+    else if (kind != 'L') s.frac_kinds += kind;
   }
-  std::string extra = integer.substr(0, left);
-  if (!places.empty()) piece[places[0]] = extra + piece[places[0]];
+  return s;
+}
 
-  // Fraction: placeholders from the left; trailing zeros in "#" places drop.
-  std::vector<size_t> fplaces;
-  for (size_t i = point + 1; i < tokens.size(); ++i)
-    if (tokens[i].kind != 'L') fplaces.push_back(i);
-  int last = static_cast<int>(fplaces.size()) - 1;
-  while (last >= 0 && tokens[fplaces[static_cast<size_t>(last)]].kind == '#' && digit_after_point(d, last) == '0')
-    --last;
-  for (int i = 0; i <= last; ++i) piece[fplaces[static_cast<size_t>(i)]] = digit_after_point(d, i);
+// Lays the digits of an already rounded, non-negative d into the section.
+// Integer digits fill the placeholders from the right; an unfilled "0"
+// shows a zero, an unfilled "#" nothing; digits beyond the placeholders go
+// in front of the first one, so the integer part is never cut.  Fraction
+// digits fill the placeholders from the left; trailing zeros in "#" places
+// are dropped.
+std::string render(const Decimal& d, const Section& s) {
+  const int n_int = std::max(d.point, 0);
+  const int extra = n_int - s.int_places;
+  auto integer_digit = [&](int k) { return digit_after_point(d, k - n_int); };
+  auto all_integer_digits = [&](std::string& out) {
+    for (int k = 0; k < n_int; ++k) out += integer_digit(k);
+  };
+  int last = static_cast<int>(s.frac_kinds.size()) - 1;
+  while (last >= 0 && s.frac_kinds[static_cast<size_t>(last)] == '#' && digit_after_point(d, last) == '0') --last;
 
   std::string out;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    if (i == point && places.empty()) out += extra;
-    out += piece[i];
+  int j = 0, f = 0;
+  for (size_t i = 0; i < s.tokens.size(); ++i) {
+    const Token& t = s.tokens[i];
+    if (t.kind == 'L') {
+      out += t.text;
+    } else if (t.kind == '.') {
+      if (s.int_places == 0) all_integer_digits(out);
+      out += '.';
+    } else if (i < s.point) {
+      if (j == 0)
+        for (int k = 0; k < extra; ++k) out += integer_digit(k);
+      const int k = extra + j++;
+      if (k >= 0) out += integer_digit(k);
+      else if (t.kind == '0') out += '0';
+    } else if (f++ <= last) {
+      out += digit_after_point(d, f - 1);
+    }
   }
-  if (point == tokens.size() && places.empty()) out += extra;
+  if (s.point == s.tokens.size() && s.int_places == 0) all_integer_digits(out);
   return out;
 }
 
-// Splits a pattern at ";" outside quotes: positive;negative;zero sections.
-std::vector<std::string_view> sections_of(std::string_view pattern) {
-  std::vector<std::string_view> out;
+// The sections of a pattern, split at ";" outside quotes: positive,
+// negative and zero values.  Patterns are few and used again and again
+// (one per units), so each is taken apart once.
+const std::vector<Section>& sections_of(std::string_view pattern) {
+  thread_local std::unordered_map<std::string, std::vector<Section>> cache;
+  auto it = cache.find(std::string(pattern));
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 64) cache.clear();
+  std::vector<Section> out;
   bool quoted = false;
   size_t start = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] == '"') quoted = !quoted;
-    else if (pattern[i] == '\\') ++i;
+    else if (pattern[i] == '\\' && !quoted) ++i;
     else if (pattern[i] == ';' && !quoted) {
-      out.push_back(pattern.substr(start, i - start));
+      out.push_back(parse_section(pattern.substr(start, i - start)));
       start = i + 1;
     }
   }
-  out.push_back(pattern.substr(start));
-  return out;
+  out.push_back(parse_section(pattern.substr(std::min(start, pattern.size()))));
+  return cache.emplace(std::string(pattern), std::move(out)).first->second;
 }
 
 std::string format_decimal(const Decimal& d, std::string_view pattern, int significant) {
   if (pattern.empty()) return general_text(d, significant);
-  const auto sections = sections_of(pattern);
-  const bool negative_section = d.negative && sections.size() > 1 && !sections[1].empty();
-  const auto tokens = tokenize(negative_section ? sections[1] : sections[0]);
-  Decimal r = round_decimals(d, fraction_places(tokens));
-  if (r.digits.empty() && sections.size() > 2 && !sections[2].empty()) return render(r, tokenize(sections[2]));
+  const auto& sections = sections_of(pattern);
+  const bool negative_section = d.negative && sections.size() > 1 && !sections[1].tokens.empty();
+  const Section& section = negative_section ? sections[1] : sections[0];
+  Decimal r = round_decimals(d, static_cast<int>(section.frac_kinds.size()));
+  if (r.digits.empty() && sections.size() > 2 && !sections[2].tokens.empty()) return render(r, sections[2]);
   const bool minus = r.negative && !negative_section;  // a value rounded to zero has lost its sign
   r.negative = false;
-  return (minus ? "-" : "") + render(r, tokens);
+  return (minus ? "-" : "") + render(r, section);
 }
 
 std::string with_sign_blank(std::string s) { return s[0] == '-' ? s : " " + s; }
