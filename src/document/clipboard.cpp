@@ -1,0 +1,81 @@
+#include "document/clipboard.h"
+
+#include "model/records.h"
+#include "model/tables.h"
+#include "support/module_data.h"
+#include "support/shell_hooks.h"
+#include "support/vb.h"
+
+namespace frmMain {
+
+namespace {
+constexpr int16_t kSelectedPen8 = 30008;
+
+void set_paste_available(int16_t flag) {
+  clipboard().PasteAvailable = flag;
+  support::shell().set_tool_enabled("miPaste", flag != 0);
+}
+}  // namespace
+
+Clipboard& clipboard() {
+  static Clipboard* c = support::module_instance<Clipboard>();
+  return *c;
+}
+
+void Copy_segment(float markerx, float markery, int picked_row) {
+  const auto& t = model::tables();
+  std::vector<clsSegment> taken(1);
+  for (int i = t.segcount; i >= 1; --i) {
+    if (t.sgattr[i] != kSelectedPen8 && i != picked_row) continue;
+    clsSegment rec;
+    rec.SetSegment(t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], static_cast<float>(t.sgtype[i]),
+                   static_cast<float>(t.sgattr[i]));
+    taken.push_back(rec);
+  }
+  if (taken.size() == 1) return;
+  auto& c = clipboard();
+  c.ClipboardSegments = std::move(taken);
+  c.PasteRefX = markerx;
+  c.PasteRefY = markery;
+  set_paste_available(-1);
+}
+
+void Paste_segment(float markerx, float markery) {
+  auto& c = clipboard();
+  auto& t = model::tables();
+  const float dx = markerx - c.PasteRefX;
+  const float dy = markery - c.PasteRefY;
+  int r = t.segcount + 1;
+  clsSegment rec;
+  for (size_t k = 1; k < c.ClipboardSegments.size(); ++k) {
+    if (!Tesk37_A::grow_seg_arrays(r)) break;
+    const clsSegment& s = c.ClipboardSegments[k];
+    const int32_t type = vb::CLng(s.SegType);
+    t.x0[r] = s.x0 + dx;
+    t.y0[r] = s.y0 + dy;
+    t.x1[r] = s.x1 + dx;
+    t.y1[r] = s.y1 + dy;
+    const bool has_centre = type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE;
+    t.xc[r] = has_centre ? s.CenterX + dx : 0.0f;
+    t.yc[r] = has_centre ? s.CenterY + dy : 0.0f;
+    t.sgtype[r] = type;
+    t.sgattr[r] = vb::CInt(s.SegAttr);
+    rec.SetSegment(t.x0[r], t.y0[r], t.x1[r], t.y1[r], t.xc[r], t.yc[r], static_cast<float>(t.sgtype[r]),
+                   static_cast<float>(t.sgattr[r]), "A", k == 1);
+    Utilities::PushUndo(rec, true);
+    support::shell().set_tool_enabled("miUndo", true);
+    support::shell().set_tool_enabled("miRedo", false);
+    ++r;
+  }
+  t.segcount = static_cast<int16_t>(r - 1);
+  t.drawingsaved = 0;
+  support::shell().request_redraw();
+  support::shell().update_status_bar();
+}
+
+void Clear_Paste() {
+  clipboard().ClipboardSegments.assign(1, clsSegment());
+  set_paste_available(0);
+}
+
+}  // namespace frmMain

@@ -1,0 +1,97 @@
+#pragma once
+// The drawing file (".CDM": a header of 30 lines with the drawing's
+// settings, then one line per entity) and its path file (".TPM": one line
+// per path element), both CR LF text, Windows-1252 on disk.
+//
+// Reading parses both files completely into a DrawingContents before
+// anything is touched, so a file that cannot be read leaves the current
+// drawing, its paths and its name as they were.  Saving writes each file
+// to a temporary beside it and renames it over the old one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/errors.h"
+
+namespace document {
+
+// A file that is not a drawing or path file as written by this program
+// (numbered as the runtime numbers such failures: 62 a file that ends
+// early, 13 a value of the wrong kind).
+struct DrawingFileError : support::VbError {
+  DrawingFileError(int32_t number, const std::string& description)
+      : support::VbError(number, "Ferrowen", description) {}
+};
+
+// Everything one drawing file and its path file carry.
+struct DrawingContents {
+  struct Entity {
+    int32_t sgtype = 0;
+    int16_t pen = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
+  };
+  struct PathRow {
+    int16_t pstype = 0;
+    int32_t psattr = 0;
+    float psx0 = 0, psy0 = 0, psx1 = 0, psy1 = 0, psxc = 0, psyc = 0, psz = 0, psfeed = 0;
+  };
+  // Header, in line order.
+  std::string fileversion, drawingkind;
+  int16_t xorigin = 0, yorigin = 0, zorigin = 0;
+  std::string unitsofmeasure;
+  float visualgrid = 0;
+  int16_t visualgridf = 0;
+  float cursorgrid = 0;
+  int16_t cursorgridf = 0;
+  float xstartpos = 0, ystartpos = 0, zstartpos = 0;
+  float xchange = 0, ychange = 0, zchange = 0;
+  float minimumroughingclearance = 0, toolspacing = 0, finaldepth = 0, startdepth = 0, zcutperpass = 0;
+  float minimumzfinish = 0, roughingfeedrate = 0, finishingfeedrate = 0;
+  int16_t cuttingmode = 0, selectedtool = 0, autocomments = 0, usingchuck = 0;
+  std::string cncoutputpath;
+  int16_t endmarkers = 0, parttemplate = 0, tooloutline = 0;
+  std::string drawingtitle, designername, drawingrevision, drawingdate, partmaterial;
+  float partdimx = 0, partdimy = 0, partdimz = 0;
+  float finaldepth2 = 0;  // line 30: the final depth once more
+
+  std::vector<Entity> entities;
+  std::vector<PathRow> paths;
+};
+
+// The name of the path file beside a drawing file: the file name (never
+// its folder) upper-cased with its extension replaced by ".TPM"
+// ("parts/Bracket.cdm" -> "parts/BRACKET.TPM", "part.txt" -> "PART.TPM").
+std::string path_file_name(const std::string& drawing_file);
+
+// The drawing file's text (UTF-8, CR LF) of the current tables and
+// settings.  The caller has rounded the entities (frmMain::roundall).
+std::string drawing_file_text();
+// The path file's text of the current path table ("" when it is empty).
+std::string path_file_text();
+
+// Parses the lines of a drawing file into contents; throws DrawingFileError.
+// Header texts are whole lines, so commas in them are kept.
+void parse_drawing_file(const std::vector<std::string>& lines, DrawingContents& out);
+// Parses the lines of a path file into contents.paths; throws DrawingFileError.
+void parse_path_file(const std::vector<std::string>& lines, DrawingContents& out);
+
+// A single in the files' record form: its shortest text that reads back as
+// the same single ("0.5", "-1.25", "1E-05").
+std::string record_number(float value);
+
+}  // namespace document
+
+namespace frmMain {
+// Writes drawingdir + currentfile and its path file (a drawing without
+// paths removes an old path file).  Errors are reported; the drawing then
+// stays "changed".  Returns true when both files were written.
+bool save_Drawing();
+// Reads selecteddir + selectedname and its path file into the tables and
+// settings.  On any failure the user is told and nothing changes.
+// Returns true when the drawing was read.
+bool load_Drawing();
+// True when the drawing changed since it was created, read or saved: the
+// saved flag is clear, or a non-zero entity or path count differs from
+// its count at that moment.
+bool drawing_changed();
+}  // namespace frmMain

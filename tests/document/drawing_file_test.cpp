@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+#include "common/test_support.h"
+#include "document/clipboard.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "document/undo.h"
+#include "model/tables.h"
+#include "support/shell_hooks.h"
+
+namespace fs = std::filesystem;
+using testing_support::fixture;
+using testing_support::read_file;
+using testing_support::write_file;
+
+namespace {
+
+std::string folder() {
+  const std::string dir = testing_support::home() + "drawings/";
+  fs::create_directories(dir);
+  return dir;
+}
+
+void entity(int i, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
+  auto& t = model::tables();
+  t.sgtype[i] = type;
+  t.sgattr[i] = attr;
+  t.x0[i] = x0; t.y0[i] = y0; t.x1[i] = x1; t.y1[i] = y1; t.xc[i] = xc; t.yc[i] = yc;
+}
+
+void path(int i, int16_t type, int32_t attr, float x0, float y0, float x1, float y1, float xc, float yc, float z,
+          float feed) {
+  auto& t = model::tables();
+  t.pstype[i] = type;
+  t.psattr[i] = attr;
+  t.psx0[i] = x0; t.psy0[i] = y0; t.psx1[i] = x1; t.psy1[i] = y1; t.psxc[i] = xc; t.psyc[i] = yc;
+  t.psz[i] = z; t.psfeed[i] = feed;
+  t.psvisible[i] = 0;
+}
+
+// The drawing of golden/BRACKET.CDM and golden/BRACKET.TPM: every entity
+// type (and one type that is not written), two path groups.
+void make_bracket() {
+  auto& s = document::settings();
+  s.xorigin = 0; s.yorigin = -1; s.zorigin = -1;
+  s.unitsofmeasure = "I";
+  s.visualgrid = 0.5f; s.visualgridf = 1; s.cursorgrid = 0.0625f; s.cursorgridf = 0;
+  s.xstartpos = 0; s.ystartpos = 0; s.zstartpos = 1;
+  s.xchange = -2.5f; s.ychange = 3; s.zchange = 1.5f;
+  s.minimumroughingclearance = 0.05f;
+  s.toolspacing = 40;
+  s.finaldepth = 0.25f; s.startdepth = 0; s.zcutperpass = 0.1f; s.minimumzfinish = 0.01f;
+  s.roughingfeedrate = 12.5f; s.finishingfeedrate = 8;
+  s.cuttingmode = 2;
+  model::tools().selectedtool = 3;
+  s.autocomments = 1; s.usingchuck = -1;
+  s.cncoutputpath = "/home/mach/cnc, jobs/";
+  s.endmarkers = 1; s.parttemplate = 0; s.tooloutline = 1;
+  s.drawingtitle = "Bracket, left hand";
+  s.designername = "Zo\xc3\xab Brandt";
+  s.drawingrevision = "B";
+  s.drawingdate = "03-14-2024";
+  s.partmaterial = "Aluminum 6061-T6, cold drawn";
+  s.partdimx = 4; s.partdimy = 2.5f; s.partdimz = 0.5f;
+
+  auto& t = model::tables();
+  ASSERT_TRUE(t.x0.size() > 6u);
+  entity(1, 1, 30008, 0, 0, 4, 0, 0, 0);
+  entity(2, 2, 8, 4, 0, 4.5f, 0.5f, 4, 0.5f);
+  entity(3, 3, 12, 1.234567f, -0.75f, 0.5f, 0.25f, 0.125f, -0.00001f);
+  entity(4, 5, 8, 2.5f, 1, 2.5f, 1, 2, 1);
+  entity(5, 6, 29103, 0.25f, 0.25f, 3.75f, 2.25f, 0, 0);
+  entity(6, 7, 8, 9, 9, 9, 9, 9, 9);
+  t.segcount = 6;
+  path(1, 1, 102, 0, 0, 4, 0, 0, 0, -0.1f, 12.5f);
+  path(2, 2, 102, 4, 0, 4.5f, 0.5f, 4, 0.5f, -0.1f, 12.5f);
+  path(3, 81, 30200, 1.0f / 3.0f, 1, 1.0f / 3.0f, 1, -0.05f, 0, -0.5f, 6);
+  t.pathcount = 3;
+  t.drawingsaved = 0;
+}
+
+void name_drawing(const std::string& dir, const std::string& name) {
+  auto& s = document::settings();
+  s.drawingdir = dir;
+  s.currentfile = name;
+  s.selecteddir = dir;
+  s.selectedname = name;
+}
+
+// Everything a load may change, for "nothing changed" checks.
+struct Snapshot {
+  model::Tables tables;
+  document::Settings settings;
+  int16_t selectedtool;
+  bool operator==(const Snapshot& o) const {
+    const auto& a = tables;
+    const auto& b = o.tables;
+    return a.segcount == b.segcount && a.pathcount == b.pathcount && a.sgtype == b.sgtype && a.sgattr == b.sgattr &&
+           a.x0 == b.x0 && a.y1 == b.y1 && a.yc == b.yc && a.pstype == b.pstype && a.psattr == b.psattr &&
+           a.psx0 == b.psx0 && a.psfeed == b.psfeed && a.drawingsaved == b.drawingsaved &&
+           a.savedsegcount == b.savedsegcount && a.savedpathcount == b.savedpathcount &&
+           settings.currentfile == o.settings.currentfile && settings.drawingdir == o.settings.drawingdir &&
+           settings.drawingtitle == o.settings.drawingtitle && settings.finaldepth == o.settings.finaldepth &&
+           settings.cncoutputpath == o.settings.cncoutputpath && selectedtool == o.selectedtool;
+  }
+};
+Snapshot snapshot() { return {model::tables(), document::settings(), model::tools().selectedtool}; }
+
+}  // namespace
+
+TEST(DrawingFile, SavesTheGoldenFiles) {
+  make_bracket();
+  const std::string dir = folder();
+  name_drawing(dir, "Bracket.cdm");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  EXPECT_EQ(read_file(dir + "Bracket.cdm"), read_file(fixture("document/golden/BRACKET.CDM")));
+  EXPECT_EQ(read_file(dir + "BRACKET.TPM"), read_file(fixture("document/golden/BRACKET.TPM")));
+  // The table itself holds the rounded coordinates; the drawing is saved.
+  const auto& t = model::tables();
+  EXPECT_EQ(t.x0[3], 1.23457f);
+  EXPECT_EQ(t.drawingsaved, -1);
+  EXPECT_EQ(t.savedsegcount, 6);
+  EXPECT_EQ(t.savedpathcount, 3);
+  EXPECT_FALSE(frmMain::drawing_changed());
+  EXPECT_EQ(document::settings().drawingkind, "PROFILE");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+}
+
+TEST(DrawingFile, ReadsTheGoldenFiles) {
+  const std::string dir = folder();
+  write_file(dir + "bracket.cdm", read_file(fixture("document/golden/BRACKET.CDM")));
+  write_file(dir + "Bracket.tpm", read_file(fixture("document/golden/BRACKET.TPM")));  // found in any case
+  name_drawing("", "");
+  document::settings().selecteddir = dir;
+  document::settings().selectedname = "bracket.cdm";
+  Utilities::PushUndo(clsSegment());
+  frmMain::clipboard().ClipboardSegments.resize(3);
+  frmMain::clipboard().PasteAvailable = -1;
+  ASSERT_TRUE(frmMain::load_Drawing());
+
+  const auto& s = document::settings();
+  EXPECT_EQ(s.fileversion, "1.0");
+  EXPECT_EQ(s.yorigin, -1);
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  EXPECT_EQ(s.cursorgrid, 0.0625f);
+  EXPECT_EQ(s.xchange, -2.5f);
+  EXPECT_EQ(s.finishingfeedrate, 8.0f);
+  EXPECT_EQ(s.cuttingmode, 2);
+  EXPECT_EQ(model::tools().selectedtool, 3);
+  EXPECT_EQ(s.usingchuck, -1);
+  EXPECT_EQ(s.tooloutline, 1);
+  EXPECT_EQ(s.drawingtitle, "Bracket, left hand");
+  EXPECT_EQ(s.designername, "Zo\xc3\xab Brandt");
+  EXPECT_EQ(s.partmaterial, "Aluminum 6061-T6, cold drawn");
+  EXPECT_EQ(s.partdimz, 0.5f);
+  EXPECT_EQ(s.finaldepth, 0.25f);
+  EXPECT_EQ(s.cncoutputpath, dir);  // the named folder does not exist here
+  EXPECT_EQ(s.drawingdir, dir);
+  EXPECT_EQ(s.currentfile, "bracket.cdm");
+  EXPECT_EQ(s.showtoolpaths, 1);
+
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 5);
+  EXPECT_EQ(t.sgattr[1], 8);  // written without the selection mark
+  EXPECT_EQ(t.sgattr[5], 3);
+  EXPECT_EQ(t.sgtype[3], 3);
+  EXPECT_EQ(t.yc[3], -0.00001f);
+  EXPECT_EQ(t.x0[3], 1.23457f);
+  ASSERT_EQ(t.pathcount, 3);
+  EXPECT_EQ(t.psattr[3], 30200);
+  EXPECT_EQ(t.psx0[3], 1.0f / 3.0f);
+  EXPECT_EQ(t.psfeed[2], 12.5f);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(t.psvisible[i], -1);
+  EXPECT_EQ(t.drawingsaved, -1);
+  EXPECT_FALSE(frmMain::drawing_changed());
+  // History and clipboard are emptied.
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+  EXPECT_EQ(frmMain::clipboard().ClipboardSegments.size(), 1u);
+  EXPECT_EQ(frmMain::clipboard().PasteAvailable, 0);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST(DrawingFile, RoundTripKeepsEveryValue) {
+  make_bracket();
+  const std::string dir = folder();
+  name_drawing(dir, "Bracket.cdm");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  const std::string first = read_file(dir + "Bracket.cdm");
+  model::tables().segcount = 0;
+  ASSERT_TRUE(frmMain::load_Drawing());
+  name_drawing(dir, "Again.cdm");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  // Line 22 fell back to the drawing's folder; everything else is the same.
+  std::string again = read_file(dir + "Again.cdm");
+  const size_t at = again.find(dir + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  again.replace(at, dir.size(), "/home/mach/cnc, jobs/");
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(read_file(dir + "AGAIN.TPM"), read_file(dir + "BRACKET.TPM"));
+}
+
+TEST(DrawingFile, PathFileNames) {
+  struct Case {
+    const char* drawing;
+    const char* paths;
+  } cases[] = {
+      {"/data/Jobs/bracket.cdm", "/data/Jobs/BRACKET.TPM"},  // the folder keeps its case
+      {"/data/Jobs/part.txt", "/data/Jobs/PART.TPM"},        // any extension
+      {"plate", "PLATE.TPM"},
+      {"/a.b/my.part.Cdm", "/a.b/MY.PART.TPM"},
+      {"/x/odd.tpm", "/x/ODD.TPM.TPM"},  // never the drawing file itself
+  };
+  for (const auto& c : cases) EXPECT_EQ(document::path_file_name(c.drawing), c.paths) << c.drawing;
+}
+
+TEST(DrawingFile, NameWithoutCdmStillGetsItsPathFile) {
+  make_bracket();
+  const std::string dir = folder();
+  name_drawing(dir, "bracket.txt");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  EXPECT_EQ(read_file(dir + "BRACKET.TPM"), read_file(fixture("document/golden/BRACKET.TPM")));
+  model::tables().pathcount = 0;
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(model::tables().pathcount, 3);
+}
+
+TEST(DrawingFile, SaveWithoutPathsDeletesTheOldPathFile) {
+  make_bracket();
+  const std::string dir = folder();
+  name_drawing(dir, "Bracket.cdm");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  ASSERT_TRUE(fs::exists(dir + "BRACKET.TPM"));
+  model::tables().pathcount = 0;
+  ASSERT_TRUE(frmMain::save_Drawing());
+  EXPECT_FALSE(fs::exists(dir + "BRACKET.TPM"));
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+TEST(DrawingFile, HeaderRules) {
+  // Line 5 always gives -1; line 30 gives the absolute depth; a stock height
+  // of 0 gives 0.25; an empty line 22 gives the drawing's folder.
+  std::string text = read_file(fixture("document/golden/BRACKET.CDM"));
+  auto set_line = [&](int n, const std::string& value) {
+    size_t b = 0;
+    for (int i = 1; i < n; ++i) b = text.find("\r\n", b) + 2;
+    text.replace(b, text.find("\r\n", b) - b, value);
+  };
+  set_line(5, "1");
+  set_line(22, "");
+  set_line(29, "4,2.5,0");
+  set_line(30, "-0.5");
+  const std::string dir = folder();
+  write_file(dir + "H.CDM", text);
+  name_drawing(dir, "H.CDM");
+  ASSERT_TRUE(frmMain::load_Drawing());
+  const auto& s = document::settings();
+  EXPECT_EQ(s.zorigin, -1);
+  EXPECT_EQ(s.finaldepth, 0.5f);
+  EXPECT_EQ(s.partdimz, 0.25f);
+  EXPECT_EQ(s.cncoutputpath, dir);
+  EXPECT_EQ(model::tables().pathcount, 0);  // no path file beside it
+}
+
+TEST(DrawingFile, CncFolderIsKeptWhenItHoldsAFile) {
+  const std::string dir = folder();
+  const std::string cnc = testing_support::home() + "cnc, out/";
+  fs::create_directories(cnc);
+  std::string text = read_file(fixture("document/golden/BRACKET.CDM"));
+  text.replace(text.find("/home/mach/cnc, jobs/"), 21, cnc);
+  write_file(dir + "C.CDM", text);
+  name_drawing(dir, "C.CDM");
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(document::settings().cncoutputpath, dir);  // empty folder
+  write_file(cnc + "PART.CNC", "G0\r\n");
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(document::settings().cncoutputpath, cnc);
+}
+
+TEST(DrawingFile, VersionNotice) {
+  const std::string notice =
+      "Drawing was created with older version of this software! ~~You may need to adjust the grid "
+      "selections.~~(To avoid this message at loading, you should save now!)~";
+  struct Case {
+    const char* version;
+    bool notice;
+  } cases[] = {{"0.9", true}, {"1.0", false}, {"2", false}, {"beta", true}};
+  const std::string golden = read_file(fixture("document/golden/BRACKET.CDM"));
+  const std::string dir = folder();
+  for (const auto& c : cases) {
+    testing_support::ui().boxes.clear();
+    write_file(dir + "V.CDM", c.version + golden.substr(3));
+    name_drawing(dir, "V.CDM");
+    ASSERT_TRUE(frmMain::load_Drawing()) << c.version;
+    EXPECT_EQ(model::tables().segcount, 5);
+    ASSERT_EQ(testing_support::ui().boxes.size(), c.notice ? 1u : 0u) << c.version;
+    if (c.notice) {
+      EXPECT_EQ(testing_support::ui().boxes[0].text, notice);
+    }
+  }
+}
+
+TEST(DrawingFile, BadFilesChangeNothing) {
+  const std::string golden = read_file(fixture("document/golden/BRACKET.CDM"));
+  const std::string golden_paths = read_file(fixture("document/golden/BRACKET.TPM"));
+  struct Case {
+    const char* name;
+    std::string cdm;
+    std::string tpm;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "", "the file ends inside its header (0 of 30 lines)"},
+      {"truncated header", golden.substr(0, 200), "", "the file ends inside its header"},
+      {"truncated entity", golden.substr(0, golden.size() - 12), "", "line 35: an entity of type 6 has"},
+      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0') + "\r\n\x90\x01", "",
+       "the file ends inside its header"},
+      {"text in a number", golden.substr(0, 36) + "x" + golden.substr(37), "", "line 7:"},
+      {"bad path row", golden, golden_paths.substr(0, golden_paths.size() - 5), "line 3: a path element has"},
+      {"path file of binary", golden, std::string("\x01\x02,\x03", 4), "a path element has"},
+  };
+  const std::string dir = folder();
+  make_bracket();
+  name_drawing(dir, "Current.cdm");
+  model::tables().drawingsaved = 0;
+  for (const auto& c : cases) {
+    write_file(dir + "BAD.CDM", c.cdm);
+    fs::remove(dir + "BAD.TPM");
+    if (!c.tpm.empty()) write_file(dir + "BAD.TPM", c.tpm);
+    document::settings().selectedname = "BAD.CDM";
+    const Snapshot before = snapshot();
+    auto& ui = testing_support::ui();
+    ui.reports.clear();
+    EXPECT_FALSE(frmMain::load_Drawing()) << c.name;
+    document::settings().selectedname = "Current.cdm";
+    EXPECT_TRUE(snapshot() == before) << c.name;
+    EXPECT_TRUE(ui.boxes.empty()) << c.name;
+    ASSERT_EQ(ui.reports.size(), 1u) << c.name;
+    EXPECT_NE(ui.reports[0].find(c.reason), std::string::npos) << c.name << ": " << ui.reports[0];
+    EXPECT_NE(ui.reports[0].find("frmMain.load_Drawing"), std::string::npos) << ui.reports[0];
+  }
+}
+
+TEST(DrawingFile, MissingFileShowsTheDesignMessage) {
+  make_bracket();
+  const std::string dir = folder();
+  name_drawing(dir, "Current.cdm");
+  document::settings().selectedname = "Gone.cdm";
+  const Snapshot before = snapshot();
+  EXPECT_FALSE(frmMain::load_Drawing());
+  document::settings().selectedname = "Current.cdm";
+  EXPECT_TRUE(snapshot() == before);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& box = testing_support::ui().boxes[0];
+  EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+  EXPECT_NE(box.text.find("\n\nCouldn't revert to saved drawing."), std::string::npos) << box.text;
+}
+
+TEST(DrawingFile, SaveIntoAFolderThatCannotExistReportsAndKeepsState) {
+  make_bracket();
+  const std::string blocker = folder() + "not-a-folder";
+  write_file(blocker, "x");
+  name_drawing(blocker + "/", "Bracket.cdm");
+  EXPECT_FALSE(frmMain::save_Drawing());
+  EXPECT_EQ(model::tables().drawingsaved, 0);
+  EXPECT_TRUE(frmMain::drawing_changed());
+  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+  EXPECT_NE(testing_support::ui().reports[0].find("Bracket.cdm"), std::string::npos) << testing_support::ui().reports[0];
+}
+
+TEST(DrawingFile, FailedWriteLeavesTheOldFileIntact) {
+  // A file-size limit makes the write fail half-way, as a full disk would.
+  const std::string dir = folder();
+  write_file(dir + "Bracket.cdm", "old drawing\r\n");
+  write_file(dir + "BRACKET.TPM", "old paths\r\n");
+  make_bracket();
+  name_drawing(dir, "Bracket.cdm");
+  auto& t = model::tables();
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = frmMain::save_Drawing();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read_file(dir + "Bracket.cdm"), "old drawing\r\n");
+  EXPECT_EQ(read_file(dir + "BRACKET.TPM"), "old paths\r\n");
+  EXPECT_EQ(t.drawingsaved, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no temporaries left
+  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+  EXPECT_NE(testing_support::ui().reports[0].find("frmMain.save_Drawing"), std::string::npos);
+}
+
+TEST(DrawingFile, ChangedDrawingCounts) {
+  auto& t = model::tables();
+  struct Case {
+    int16_t saved, segs, savedsegs, paths, savedpaths;
+    bool changed;
+  } cases[] = {
+      {-1, 0, 0, 0, 0, false}, {0, 0, 0, 0, 0, true},   {-1, 3, 2, 0, 0, true},
+      {-1, 0, 2, 0, 0, false},  // emptied by deletions: only the flag tells
+      {-1, 2, 2, 4, 3, true},   {-1, 2, 2, 0, 3, false}, {-1, 2, 2, 3, 3, false},
+  };
+  for (const auto& c : cases) {
+    t.drawingsaved = c.saved;
+    t.segcount = c.segs;
+    t.savedsegcount = c.savedsegs;
+    t.pathcount = c.paths;
+    t.savedpathcount = c.savedpaths;
+    EXPECT_EQ(frmMain::drawing_changed(), c.changed);
+  }
+}
+
+TEST(DrawingFile, HeaderTextsKeepEveryCharacter) {
+  // Commas, "|", "~", braces, tabs, quotes and Windows-1252 letters survive;
+  // line breaks cannot live in a one-line value and are left out.
+  make_bracket();
+  auto& s = document::settings();
+  s.drawingtitle = "\"Plate\", 2|3 {A} ~x";
+  s.designername = "a,b\tc";
+  s.drawingrevision = ",";
+  s.partmaterial = "St\xc3\xa4hl, 1.4301 | ~ \xe2\x82\xac";
+  s.unitsofmeasure = "M";
+  s.drawingdate = "line\r\nbreak";
+  const std::string dir = folder();
+  name_drawing(dir, "T.CDM");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  s.drawingtitle = s.designername = s.drawingrevision = s.partmaterial = s.drawingdate = "";
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(s.drawingtitle, "\"Plate\", 2|3 {A} ~x");
+  EXPECT_EQ(s.designername, "a,b\tc");
+  EXPECT_EQ(s.drawingrevision, ",");
+  EXPECT_EQ(s.partmaterial, "St\xc3\xa4hl, 1.4301 | ~ \xe2\x82\xac");
+  EXPECT_EQ(s.drawingdate, "linebreak");
+  EXPECT_EQ(s.unitsofmeasure, "M");
+}
+
+TEST(DrawingFile, RecordNumbersReadBackExactly) {
+  struct Case {
+    float v;
+    const char* text;
+  } cases[] = {{0, "0"}, {0.5f, "0.5"}, {-1.25f, "-1.25"}, {1.0f / 3.0f, "0.33333334"}, {-0.00001f, "-1E-05"},
+               {12345.67f, "12345.67"}};
+  for (const auto& c : cases) EXPECT_EQ(document::record_number(c.v), c.text) << c.v;
+}
