@@ -1,11 +1,12 @@
 #include "model/tools.h"
 
 #include "support/ui.h"
+#include "support/vb.h"
 
 namespace model {
 
 bool tool_slot_free(int slot) {
-  return tools().toolname.at(slot).find_first_not_of(' ') == std::string::npos;
+  return vb::Trim(tools().toolname.at(slot)).empty();
 }
 
 bool tool_listed(int slot) { return !tools().toolname.at(slot).empty(); }
