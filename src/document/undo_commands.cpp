@@ -1,8 +1,6 @@
 #include "document/undo_commands.h"
 
-#include <cmath>
-
-#include "document/settings.h"
+#include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/helpers.h"
@@ -10,11 +8,6 @@
 #include "support/vb.h"
 
 namespace {
-
-bool coincide(float ax, float ay, float bx, float by) {
-  const float tol = document::settings().aperture;
-  return std::fabs(static_cast<float>(ax - bx)) <= tol && std::fabs(static_cast<float>(ay - by)) <= tol;
-}
 
 // The path row a record names.  A complete history leaves the element at the
 // row it was recorded at, so that row is taken when it holds exactly the
@@ -84,7 +77,7 @@ int FindDrawingSegment(const clsSegment& rec, int count) {
   const auto& t = model::tables();
   for (int row = count; row >= 1; --row) {
     if (static_cast<float>(t.sgtype[row]) != rec.SegType) continue;
-    if (!coincide(t.x0[row], t.y0[row], rec.x0, rec.y0) || !coincide(t.x1[row], t.y1[row], rec.x1, rec.y1)) continue;
+    if (!Tesk37_B::points_coincide(t.x0[row], t.y0[row], rec.x0, rec.y0) || !Tesk37_B::points_coincide(t.x1[row], t.y1[row], rec.x1, rec.y1)) continue;
     if (t.sgtype[row] != model::SEG_LINE && t.sgtype[row] != model::SEG_RECT &&
         (Tesk37_X::RoundTo(t.xc[row], 4) != Tesk37_X::RoundTo(rec.CenterX, 4) ||
          Tesk37_X::RoundTo(t.yc[row], 4) != Tesk37_X::RoundTo(rec.CenterY, 4)))
@@ -97,9 +90,9 @@ int FindDrawingSegment(const clsSegment& rec, int count) {
 int FindPathSegment(const clsSegment& rec, int count) {
   const auto& t = model::tables();
   for (int row = count; row >= 1; --row) {
-    if (static_cast<float>(t.pstype[row]) == rec.SegType && coincide(t.psx0[row], t.psy0[row], rec.x0, rec.y0) &&
-        coincide(t.psx1[row], t.psy1[row], rec.x1, rec.y1) &&
-        coincide(t.psxc[row], t.psyc[row], rec.CenterX, rec.CenterY))
+    if (static_cast<float>(t.pstype[row]) == rec.SegType && Tesk37_B::points_coincide(t.psx0[row], t.psy0[row], rec.x0, rec.y0) &&
+        Tesk37_B::points_coincide(t.psx1[row], t.psy1[row], rec.x1, rec.y1) &&
+        Tesk37_B::points_coincide(t.psxc[row], t.psyc[row], rec.CenterX, rec.CenterY))
       return row;
   }
   return -1;

@@ -2,7 +2,6 @@
 
 #include "common/test_support.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
 #include "document/undo_commands.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -92,7 +91,6 @@ TEST(Clipboard, CopyThatFindsNothingChangesNothing) {
 }
 
 TEST(Clipboard, PasteIsOneUndoableAction) {
-  document::settings().aperture = 0.0001f;
   seven();
   frmMain::Copy_segment(0, 0, 0);
   support::shell().set_tool_enabled("miRedo", true);

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "common/test_support.h"
-#include "document/settings.h"
 #include "document/undo_commands.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -109,10 +108,7 @@ void modify_path_feed(int row, float feed, bool start) {
 Ent line(float x) { return {1, 8, x, 0, x + 1, 0, 0, 0}; }
 Path cut(float x, float z, int32_t attr = 101) { return {1, attr, x, 0, x + 1, 0, 0, 0, z, 10, -1}; }
 
-class UndoCommands : public ::testing::Test {
- protected:
-  void SetUp() override { document::settings().aperture = 0.0001f; }
-};
+class UndoCommands : public ::testing::Test {};
 
 }  // namespace
 
@@ -259,7 +255,6 @@ TEST_F(UndoCommands, RecordOfAMissingElementIsSkipped) {
 TEST_F(UndoCommands, RandomHistoriesUndoAndRedoExactly) {
   for (unsigned seed = 1; seed <= 150; ++seed) {
     support::reset_all_module_data();
-    document::settings().aperture = 0.0001f;
     std::mt19937 rng(seed);
     auto coord = [&] { return std::uniform_real_distribution<float>(-50, 50)(rng); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng); };
