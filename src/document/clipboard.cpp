@@ -2,6 +2,7 @@
 
 #include "model/records.h"
 #include "model/tables.h"
+#include "support/errors.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
 #include "support/vb.h"
@@ -22,7 +23,7 @@ Clipboard& clipboard() {
   return *c;
 }
 
-void Copy_segment(float markerx, float markery, int picked_row) {
+void Copy_segment(float markerx, float markery, int picked_row) try {
   const auto& t = model::tables();
   std::vector<clsSegment> taken(1);
   for (int i = t.segcount; i >= 1; --i) {
@@ -38,9 +39,11 @@ void Copy_segment(float markerx, float markery, int picked_row) {
   c.PasteRefX = markerx;
   c.PasteRefY = markery;
   set_paste_available(-1);
+} catch (...) {
+  HuntERR31::Report("frmMain.Copy_segment");
 }
 
-void Paste_segment(float markerx, float markery) {
+void Paste_segment(float markerx, float markery) try {
   auto& c = clipboard();
   auto& t = model::tables();
   const float dx = markerx - c.PasteRefX;
@@ -71,6 +74,8 @@ void Paste_segment(float markerx, float markery) {
   t.drawingsaved = 0;
   support::shell().request_redraw();
   support::shell().update_status_bar();
+} catch (...) {
+  HuntERR31::Report("frmMain.Paste_segment");
 }
 
 void Clear_Paste() {

@@ -3,6 +3,7 @@
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "support/errors.h"
 #include "support/helpers.h"
 #include "support/shell_hooks.h"
 #include "support/vb.h"
@@ -103,13 +104,19 @@ int FindPathSegment(const clsSegment& rec, int count) {
 namespace frmMain {
 
 void Undo_Last_Change() {
-  while (Utilities::UndoCount() >= 1) {
-    const clsSegment r = Utilities::PopUndo();
-    if (r.AddOrDelete == "A")
-      remove_recorded(r);
-    else if (r.AddOrDelete == "D")
-      restore_recorded(r);
-    if (r.StartOfSegment) break;
+  try {
+    while (Utilities::UndoCount() >= 1) {
+      const clsSegment r = Utilities::PopUndo();
+      if (r.AddOrDelete == "A")
+        remove_recorded(r);
+      else if (r.AddOrDelete == "D")
+        restore_recorded(r);
+      if (r.StartOfSegment) break;
+    }
+  } catch (...) {
+    // The records popped so far stay on the redo side.
+    HuntERR31::Report("Undo_Last_Change");
+    return;
   }
   support::shell().request_redraw();
   update_undo_tools();
