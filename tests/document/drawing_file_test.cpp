@@ -345,7 +345,7 @@ TEST(DrawingFile, BadFilesChangeNothing) {
   }
 }
 
-TEST(DrawingFile, MissingFileShowsTheDesignMessage) {
+TEST(DrawingFile, MissingFileSaysItCouldNotBeRead) {
   make_bracket();
   const std::string dir = folder();
   name_drawing(dir, "Current.cdm");
