@@ -52,21 +52,26 @@ int16_t intersect_items(const Item& a, const Item& b, float& x1, float& y1, floa
   return 0;
 }
 
-// Both crossings of the quadratic of a sloped line y = m*x + b and a circle.
-// Returns the discriminant's sign as -2, 1 (touching) or 2.
-int16_t sloped_line_circle(float m, float b, float xc, float yc, float r, float& ix1, float& iy1, float& ix2,
-                           float& iy2) {
-  const double bc = static_cast<double>(b) - yc;
-  const float A = static_cast<float>(static_cast<double>(m) * m + 1);
-  const float B = static_cast<float>(2.0 * m * bc - 2.0 * xc);
-  const float C = static_cast<float>(bc * bc + static_cast<double>(xc) * xc - static_cast<double>(r) * r);
-  const float D = static_cast<float>(static_cast<double>(B) * B - 4.0 * A * C);
+// Both crossings of the line through (x, y) with slope m and the circle.
+// Solved in double about the centre: the quadratic taken in single
+// precision loses the crossings of a steep line away from the origin (by
+// whole units), so only the results are rounded to single.  Returns -2 when
+// the line misses, 1 when it touches (two equal points), else 2; the first
+// point has the larger X.
+int16_t sloped_line_circle(double x, double y, double m, float xc, float yc, float r, float& ix1, float& iy1,
+                           float& ix2, float& iy2) {
+  const double px = x - xc, py = y - yc;
+  const double A = 1 + m * m;
+  const double B = 2 * (px + m * py);
+  const double C = px * px + py * py - static_cast<double>(r) * r;
+  const double D = B * B - 4 * A * C;
   if (D < 0) return -2;
-  const double root = std::sqrt(static_cast<double>(D));
-  ix1 = static_cast<float>((-B + root) / (2.0 * A));
-  ix2 = static_cast<float>((-B - root) / (2.0 * A));
-  iy1 = static_cast<float>(static_cast<double>(ix1) * m + b);
-  iy2 = static_cast<float>(static_cast<double>(ix2) * m + b);
+  const double root = std::sqrt(D);
+  const double t1 = (-B + root) / (2 * A), t2 = (-B - root) / (2 * A);
+  ix1 = static_cast<float>(x + t1);
+  iy1 = static_cast<float>(y + m * t1);
+  ix2 = static_cast<float>(x + t2);
+  iy2 = static_cast<float>(y + m * t2);
   return D > 0 ? 2 : 1;
 }
 
@@ -135,7 +140,6 @@ int16_t intersect_line_arc(float lx0, float ly0, float lx1, float ly1, int32_t d
 int16_t intersect_line_circle(float x, float y, float m, float xc, float yc, float r, float& ix1, float& iy1,
                               float& ix2, float& iy2) {
   if (r <= 0) return -1;
-  const float b = static_cast<float>(y - static_cast<double>(x) * m);
   if (std::fabs(m) < kFlatSlope) {
     const int16_t n = intersect_axisline_circle(y, xc, yc, r, ix1, ix2);
     iy1 = iy2 = y;
@@ -146,7 +150,7 @@ int16_t intersect_line_circle(float x, float y, float m, float xc, float yc, flo
     ix1 = ix2 = x;
     return n;
   }
-  return sloped_line_circle(m, b, xc, yc, r, ix1, iy1, ix2, iy2);
+  return sloped_line_circle(x, y, m, xc, yc, r, ix1, iy1, ix2, iy2);
 }
 
 int16_t intersect_line_circle2(float m, float b, float xc, float yc, float r, float& ix1, float& iy1, float& ix2,
@@ -162,7 +166,7 @@ int16_t intersect_line_circle2(float m, float b, float xc, float yc, float r, fl
     n = intersect_axisline_circle2(x, xc, yc, r, iy1, iy2);
     ix1 = ix2 = x;
   } else {
-    n = sloped_line_circle(m, b, xc, yc, r, ix1, iy1, ix2, iy2);
+    n = sloped_line_circle(xc, static_cast<double>(m) * xc + b, m, xc, yc, r, ix1, iy1, ix2, iy2);
   }
   if (n > 1 && ix1 == ix2 && iy1 == iy2) n = 1;
   return n;
