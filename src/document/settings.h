@@ -163,6 +163,8 @@ struct Settings {
   std::string setupdir, setupname;  // its folder (trailing separator) and file name
   int16_t systemparamschanged = 0;
   std::string fileversion, drawingkind;  // lines 1 and 2 of the drawing last read
+
+  bool operator==(const Settings&) const = default;
 };
 
 // The one instance (reset by support::reset_all_module_data()).

@@ -1,0 +1,702 @@
+#include "document/setup.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "document/settings.h"
+#include "document/text_io.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/ui.h"
+#include "support/vb.h"
+
+namespace document {
+
+SetupHooks& setup_hooks() {
+  static SetupHooks hooks;
+  return hooks;
+}
+
+void set_after_setup_read(std::function<void()> load_xsetup) {
+  setup_hooks().load_xsetup = std::move(load_xsetup);
+}
+
+bool drawing_changed() {
+  const auto& t = model::tables();
+  return t.drawingsaved == 0 || (t.segcount > 0 && t.segcount != t.savedsegcount) ||
+         (t.pathcount > 0 && t.pathcount != t.savedpathcount);
+}
+
+namespace {
+
+template <class F, class... A>
+void call_hook(const F& hook, A... args) {
+  if (hook) hook(args...);
+}
+
+// ---- value forms ------------------------------------------------------------
+// Number form: Str$ (a leading blank when not negative).  Plain form: the
+// same digits without the blank.  Truth values "True"/"False".  A switch
+// " 1"/" 0".
+std::string num(float v) { return vb::Str(v); }
+std::string num(int16_t v) { return vb::Str(static_cast<float>(v)); }
+std::string num32(int32_t v) { return vb::StrD(static_cast<double>(v)); }
+std::string plain(float v) { return vb::CStr(v); }
+std::string plain(int16_t v) { return vb::CStr(static_cast<float>(v)); }
+std::string truth(int16_t v) { return v != 0 ? "True" : "False"; }
+std::string switch_text(int16_t v) { return v != 0 ? " 1" : " 0"; }
+
+std::string replace_all(std::string s, char from, char to) {
+  for (char& c : s)
+    if (c == from) c = to;
+  return s;
+}
+
+// ---- value readers (throw a reason text on a bad value) -----------------------
+struct BadValue {
+  std::string reason;
+};
+
+float read_single(const std::string& v) {
+  double d = vb::Val(v);
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw BadValue{"number out of range"};
+  return static_cast<float>(d);
+}
+
+// Whole numbers round halves to even.
+int16_t read_int16(const std::string& v) {
+  try {
+    return vb::CInt(vb::Val(v));
+  } catch (const std::overflow_error&) {
+    throw BadValue{"whole number out of range"};
+  }
+}
+
+int32_t read_int32(const std::string& v) {
+  try {
+    return vb::CLng(vb::Val(v));
+  } catch (const std::overflow_error&) {
+    throw BadValue{"whole number out of range"};
+  }
+}
+
+// "True", "False" in any letter case, or a number (non-zero is true).
+int16_t read_truth(const std::string& v) {
+  std::string t = vb::LCase(vb::Trim(v));
+  if (t == "true") return -1;
+  if (t == "false") return 0;
+  if (!t.empty()) {
+    char* end = nullptr;
+    double d = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() + t.size()) return d != 0 ? -1 : 0;
+  }
+  throw BadValue{"not a truth value (True or False)"};
+}
+
+int16_t read_switch(const std::string& v) { return v == "1" ? 1 : 0; }
+
+// ---- the items of the setup file ----------------------------------------------
+using model::ToolTable;
+
+struct Item {
+  const char* key;
+  std::string (*write)(const Settings&, const ToolTable&);
+  void (*read)(Settings&, ToolTable&, const std::string&);
+};
+
+#define NUM(key, field)                                                                 \
+  {                                                                                     \
+    key, [](const Settings& s, const ToolTable&) { return num(s.field); },              \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_single(v); } \
+  }
+#define NUM_INTO(key, field, layer, conv)                                        \
+  {                                                                              \
+    key, [](const Settings& s, const ToolTable&) { return num(s.field); },       \
+        [](Settings& s, ToolTable&, const std::string& v) { s.layer = conv(v); } \
+  }
+#define WHOLE(key, field)                                                              \
+  {                                                                                    \
+    key, [](const Settings& s, const ToolTable&) { return num(s.field); },             \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_int16(v); } \
+  }
+#define TEXT(key, field)                                                   \
+  {                                                                        \
+    key, [](const Settings& s, const ToolTable&) { return s.field; },      \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = v; } \
+  }
+#define TEXT_INTO(key, field, layer)                                       \
+  {                                                                        \
+    key, [](const Settings& s, const ToolTable&) { return s.field; },      \
+        [](Settings& s, ToolTable&, const std::string& v) { s.layer = v; } \
+  }
+#define TRUTH(key, field)                                                              \
+  {                                                                                    \
+    key, [](const Settings& s, const ToolTable&) { return truth(s.field); },           \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_truth(v); } \
+  }
+#define PLAIN(key, field, conv)                                                  \
+  {                                                                              \
+    key, [](const Settings& s, const ToolTable&) { return plain(s.field); },     \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = conv(v); } \
+  }
+#define SWITCH(key, field)                                                              \
+  {                                                                                     \
+    key, [](const Settings& s, const ToolTable&) { return switch_text(s.field); },      \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_switch(v); } \
+  }
+#define COLOR(key, slot)                                                                           \
+  {                                                                                                \
+    key, [](const Settings& s, const ToolTable&) { return num(s.setupcolors[slot]); },             \
+        [](Settings& s, ToolTable&, const std::string& v) { s.setupcolors[slot] = read_int16(v); } \
+  }
+
+double read_number(const std::string& v) { return vb::Val(v); }
+
+// The 64 lines in the order they are written.
+const std::vector<Item>& main_items() {
+  static const std::vector<Item> items = {
+      NUM_INTO("x origin", xorigin, defaultxorigin, read_number),
+      NUM_INTO("y origin", yorigin, defaultyorigin, read_number),
+      NUM_INTO("z origin", zorigin, defaultzorigin, read_number),
+      TEXT_INTO("drawing title", drawingtitle, defaultdrawingtitle),
+      TEXT_INTO("designer name", designername, defaultdesignername),
+      TEXT_INTO("drawing revision", drawingrevision, defaultdrawingrevision),
+      // Commas of the material are stored as "|".
+      {"part material",
+       [](const Settings& s, const ToolTable&) { return replace_all(s.partmaterial, ',', '|'); },
+       [](Settings& s, ToolTable&, const std::string& v) {
+         s.defaultpartmaterial = replace_all(v, '|', ',');
+       }},
+      TEXT("part hardness", parthardness),
+      TEXT("material condition", materialcondition),
+      TEXT("material category", materialcategory),
+      {"round stock", [](const Settings& s, const ToolTable&) { return truth(s.roundstock); },
+       [](Settings& s, ToolTable&, const std::string& v) { s.roundstock = read_truth(v); }},
+      NUM_INTO("part dim x", partdimx, defaultpartdimx, read_single),
+      NUM_INTO("part dim y", partdimy, defaultpartdimy, read_single),
+      NUM_INTO("part dim z", partdimz, defaultpartdimz, read_single),
+      NUM("final depth", finaldepth),
+      NUM("x start pos", xstartpos),
+      NUM("y start pos", ystartpos),
+      NUM("z start pos", zstartpos),
+      NUM("x change", xchange),
+      NUM("y change", ychange),
+      NUM("z change", zchange),
+      NUM("minimum roughing clearance", minimumroughingclearance),
+      NUM("tool spacing", toolspacing),
+      NUM("tool spacing distance", toolspacingdistance),
+      NUM("final depth", finaldepth),
+      NUM("start depth", startdepth),
+      NUM("z cut per pass", zcutperpass),
+      NUM("minimum z finish", minimumzfinish),
+      NUM("roughing feedrate", roughingfeedrate),
+      NUM("finishing feedrate", finishingfeedrate),
+      NUM("z plunge rate", zplungerate),
+      WHOLE("cutting mode", cuttingmode),
+      WHOLE("pocketing style", pocketingstyle),
+      TRUTH("lathe style pocketing", lathestylepocketing),
+      WHOLE("cut width type", cutwidthtype),
+      TRUTH("gouge avoidance", gougeavoidance),
+      TRUTH("connect pocketing paths", connectpocketingpaths),
+      NUM("pocket distance from center", pocketdistancefromcenter),
+      TRUTH("auto place finish path", autoplacefinishpath),
+      PLAIN("tolerence", aperture, read_single),
+      TRUTH("use r-param for arcs", userparamforarcs),
+      TRUTH("lead in path", leadinpath),
+      TRUTH("lead in arc", leadinarc),
+      PLAIN("lead in length", leadinlength, read_single),
+      PLAIN("lead in angle", leadinangle, read_int16),
+      {"selected tool", [](const Settings&, const ToolTable& t) { return num(t.selectedtool); },
+       [](Settings&, ToolTable& t, const std::string& v) { t.selectedtool = read_int16(v); }},
+      SWITCH("auto comments", autocomments),
+      SWITCH("using chuck", usingchuck),
+      {"cnc output path", [](const Settings& s, const ToolTable&) { return s.cncoutputpath; },
+       [](Settings& s, ToolTable&, const std::string& v) { s.cncoutputpath = vb::LCase(v); }},
+      SWITCH("end markers", endmarkers),
+      SWITCH("part template", parttemplate),
+      SWITCH("tool outline", tooloutline),
+      NUM_INTO("visual grid", visualgrid, defaultvisualgrid, read_single),
+      NUM_INTO("visual grid f", visualgridf, defaultvisualgridf, read_number),
+      NUM_INTO("cursor grid", cursorgrid, defaultcursorgrid, read_single),
+      NUM_INTO("cursor grid f", cursorgridf, defaultcursorgridf, read_number),
+      {"units of measure", [](const Settings& s, const ToolTable&) { return s.unitsofmeasure; },
+       [](Settings& s, ToolTable&, const std::string& v) {
+         s.defaultunits = s.unitsofmeasure = vb::UCase(v);
+       }},
+      COLOR("background color", COLOR_BACKGROUND),
+      COLOR("stock color", COLOR_STOCK),
+      COLOR("draw color", COLOR_DRAW),
+      COLOR("select color", COLOR_SELECT),
+      COLOR("verified color", COLOR_VERIFIED),
+      COLOR("grid color", COLOR_GRID),
+      COLOR("marker color", COLOR_MARKER),
+  };
+  return items;
+}
+
+#undef NUM
+#undef NUM_INTO
+#undef WHOLE
+#undef TEXT
+#undef TEXT_INTO
+#undef TRUTH
+#undef PLAIN
+#undef SWITCH
+#undef COLOR
+
+// Lines of a machine-cycle block after "cycle #" (element i).
+struct IndexedItem {
+  const char* key;
+  std::string (*write)(const Settings&, const ToolTable&, int);
+  void (*read)(Settings&, ToolTable&, int, const std::string&);
+};
+
+const std::vector<IndexedItem>& cycle_items() {
+  static const std::vector<IndexedItem> items = {
+      {"cycle text", [](const Settings& s, const ToolTable&, int i) { return s.cycletext[i]; },
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycletext[i] = v; }},
+      {"cycle final depth",
+       [](const Settings& s, const ToolTable&, int i) { return num(s.cyclefinaldepth[i]); },
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefinaldepth[i] = read_single(v); }},
+      {"cycle incr depth",
+       [](const Settings& s, const ToolTable&, int i) { return num(s.cycleincrdepth[i]); },
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycleincrdepth[i] = read_single(v); }},
+      {"cycle dwell", [](const Settings& s, const ToolTable&, int i) { return num(s.cycledwell[i]); },
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycledwell[i] = read_single(v); }},
+      {"cycle feedrate", [](const Settings& s, const ToolTable&, int i) { return num(s.cyclefeedrate[i]); },
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefeedrate[i] = read_single(v); }},
+  };
+  return items;
+}
+
+// Lines of a tool block after "tool #" (slot i).
+const std::vector<IndexedItem>& tool_items() {
+  static const std::vector<IndexedItem> items = {
+      {"tool name", [](const Settings&, const ToolTable& t, int i) { return t.toolname[i]; },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolname[i] = vb::LCase(v); }},
+      {"tool radius", [](const Settings&, const ToolTable& t, int i) { return num(t.toolradius[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolradius[i] = read_single(v); }},
+      {"tool path color",
+       [](const Settings&, const ToolTable& t, int i) { return num32(t.toolpathcolor[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolpathcolor[i] = read_int32(v); }},
+      {"tool material", [](const Settings&, const ToolTable& t, int i) { return t.toolmaterial[i]; },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolmaterial[i] = v; }},
+      {"tool milltype", [](const Settings&, const ToolTable& t, int i) { return num(t.toolmilltype[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolmilltype[i] = read_int16(v); }},
+      {"tool number of flutes",
+       [](const Settings&, const ToolTable& t, int i) { return num(t.toolflutes[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolflutes[i] = read_int16(v); }},
+      {"feed rate", [](const Settings&, const ToolTable& t, int i) { return t.feedratetext[i]; },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.feedratetext[i] = v; }},
+      {"spindle speed", [](const Settings&, const ToolTable& t, int i) { return num(t.spindlespeed[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.spindlespeed[i] = read_single(v); }},
+      {"recommended spindle speed",
+       [](const Settings&, const ToolTable& t, int i) { return num(t.recspindlespeed[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.recspindlespeed[i] = read_single(v); }},
+      {"cutting speed", [](const Settings&, const ToolTable& t, int i) { return num(t.cuttingspeed[i]); },
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.cuttingspeed[i] = read_single(v); }},
+  };
+  return items;
+}
+
+// Every key the reader knows, lower case.
+enum class KeyKind { Main, CycleNumber, Cycle, ToolNumber, Tool };
+struct KeyInfo {
+  KeyKind kind;
+  const void* item;
+};
+
+const std::map<std::string, KeyInfo, std::less<>>& known_keys() {
+  static const auto keys = [] {
+    std::map<std::string, KeyInfo, std::less<>> m;
+    for (const auto& it : main_items()) m[it.key] = {KeyKind::Main, &it};
+    for (const auto& it : cycle_items()) m[it.key] = {KeyKind::Cycle, &it};
+    for (const auto& it : tool_items()) m[it.key] = {KeyKind::Tool, &it};
+    m["cycle #"] = {KeyKind::CycleNumber, nullptr};
+    m["tool #"] = {KeyKind::ToolNumber, nullptr};
+    return m;
+  }();
+  return keys;
+}
+
+// One "key = value" line: false when it holds no "=".  A line that starts
+// (after blanks) with a double quote runs to the closing quote.
+bool split_item(std::string_view line, std::string& key, std::string& value) {
+  size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  line.remove_prefix(start);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    line = line.substr(0, line.find('"'));
+  }
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = vb::LCase(vb::Trim(line.substr(0, eq)));
+  value = vb::Trim(line.substr(eq + 1));
+  return true;
+}
+
+// The path the setup is read from: where load_setup found it.
+std::string setup_read_path() {
+  const auto& s = settings();
+  return s.setupdir + s.setupname;
+}
+// The path the setup is written to: always the program folder.
+std::string setup_write_path() {
+  const auto& s = settings();
+  return s.programdir + s.setupname;
+}
+
+void read_setup(const std::string& path) {
+  TextLines file = read_text_lines(path);
+  // A file with no known setup key at all is not a setup file; say so once
+  // instead of complaining about every line of it.
+  bool any_known = false;
+  for (const auto& line : file.lines) {
+    std::string key, value;
+    if (split_item(line, key, value) && known_keys().count(key)) {
+      any_known = true;
+      break;
+    }
+  }
+  if (!any_known)
+    raise_bad_file(file.lines.empty() ? "The setup file " + path + " is empty."
+                                      : path + " is not a setup file.");
+  if (!file.ends_with_line_end && file.lines.back().find('=') == std::string::npos)
+    raise_bad_file("The setup file " + path + " is incomplete: its last line is cut off.");
+
+  Settings s = settings();
+  ToolTable t = model::tools();
+  s.osnapenabled = 0;
+  s.osnapfactor = 0.1f;
+  s.osnapactive.fill(0);
+  s.osnapfeatures = {0, -1, -1, -1, -1, -1, 0};
+  s.systemparamschanged = 0;
+  s.cyclecount = 0;
+  s.cycletext.clear();
+  s.cyclefinaldepth.clear();
+  s.cycleincrdepth.clear();
+  s.cycledwell.clear();
+  s.cyclefeedrate.clear();
+  int tool_slot = 0;
+  int cycle = 0;
+
+  for (size_t n = 0; n < file.lines.size(); ++n) {
+    const std::string& line = file.lines[n];
+    std::string key, value;
+    if (!split_item(line, key, value)) continue;
+    support::ui().process_events();
+    auto found = known_keys().find(key);
+    if (found == known_keys().end()) {
+      support::msg_box("Unknown setup file entry: \n" + line + "\n\nPress OK to continue loading.");
+      continue;
+    }
+    try {
+      const KeyInfo& info = found->second;
+      switch (info.kind) {
+        case KeyKind::Main:
+          static_cast<const Item*>(info.item)->read(s, t, value);
+          break;
+        case KeyKind::ToolNumber:
+          tool_slot = read_int16(value) - 1;
+          break;
+        case KeyKind::Tool:
+          if (tool_slot < 0 || tool_slot >= model::kToolSlots)
+            throw BadValue{"tool number " + std::to_string(tool_slot + 1) + " is not 1 to 100"};
+          static_cast<const IndexedItem*>(info.item)->read(s, t, tool_slot, value);
+          break;
+        case KeyKind::CycleNumber:
+          cycle = read_int16(value) - 1;
+          if (cycle >= s.cyclecount) {
+            s.cyclecount = static_cast<int16_t>(cycle + 1);
+            s.cycletext.resize(cycle + 1);
+            s.cyclefinaldepth.resize(cycle + 1);
+            s.cycleincrdepth.resize(cycle + 1);
+            s.cycledwell.resize(cycle + 1);
+            s.cyclefeedrate.resize(cycle + 1);
+          }
+          break;
+        case KeyKind::Cycle:
+          if (cycle < 0 || cycle >= s.cyclecount)
+            throw BadValue{"no machine cycle " + std::to_string(cycle + 1) + " was started with \"cycle #\""};
+          static_cast<const IndexedItem*>(info.item)->read(s, t, cycle, value);
+          break;
+      }
+    } catch (const BadValue& bad) {
+      raise_bad_file("Error in setup file " + path + ", line " + std::to_string(n + 1) + " (" + line +
+                     "): " + bad.reason + ".");
+    }
+  }
+
+  // Settings that depend on others, and the fallbacks.
+  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+  const int tool = t.selectedtool;
+  // No tool, or a tool without a radius: the step-over pair stays as read.
+  if (tool >= 0 && tool < model::kToolSlots && t.toolradius[tool] != 0) {
+    const float radius = t.toolradius[tool];
+    if (s.cutwidthtype == 1)
+      s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * radius * s.toolspacing / 100.0f, 4);
+    else if (s.cutwidthtype == 2)
+      s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * radius) * 100.0f, 2);
+  }
+  if (s.aperture <= 0) s.aperture = 0.0001f;
+
+  settings() = std::move(s);
+  model::tools() = std::move(t);
+
+  const auto& hooks = setup_hooks();
+  call_hook(hooks.set_display_colors);
+  call_hook(hooks.load_xsetup);
+  call_hook(hooks.update_grid_buttons);
+  call_hook(hooks.update_menu_checks);
+}
+
+void write_setup(const std::string& path) {
+  auto& s = settings();
+  const auto& t = model::tools();
+  if (s.partdimz <= 0) s.partdimz = 0.25f;
+  std::vector<std::string> lines;
+  for (const auto& it : main_items()) lines.push_back(std::string(it.key) + " =" + it.write(s, t));
+  for (int c = 0; c < s.cyclecount; ++c) {
+    support::ui().process_events();
+    lines.push_back("cycle # =" + num(static_cast<int16_t>(c + 1)));
+    for (const auto& it : cycle_items()) lines.push_back(std::string(it.key) + " =" + it.write(s, t, c));
+  }
+  for (int slot = 0; slot < model::kToolSlots - 1; ++slot) {
+    support::ui().process_events();
+    if (vb::Trim(t.toolname[slot]).empty()) continue;
+    lines.push_back("tool # =" + num(static_cast<int16_t>(slot + 1)));
+    for (const auto& it : tool_items()) lines.push_back(std::string(it.key) + " =" + it.write(s, t, slot));
+  }
+  write_text_lines(path, lines);  // a failed write leaves the old file
+  s.systemparamschanged = 0;
+}
+
+// Save Setup As, steps 1 to 3 without the write: false when cancelled.
+bool choose_setup_name() {
+  auto& s = settings();
+  std::string chosen =
+      support::ui().save_file_dialog(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu");
+  s.chosenpath = chosen;
+  if (chosen.empty()) return false;
+  std::string dir, name;
+  Tesk37_X::SplitPath(chosen, dir, name);
+  name = vb::Trim(name);
+  if (name.find('.') == std::string::npos) name += ".msu";
+  s.setupname = name;
+  s.chosenpath = dir + name;
+  s.setupfilename = s.chosenpath;
+  return true;
+}
+
+}  // namespace
+}  // namespace document
+
+namespace frmMain {
+
+using document::settings;
+
+void SetupTesk(const std::string& SaveOrLoad) {
+  try {
+    if (SaveOrLoad == "L")
+      document::read_setup(platform::resolve_path(document::setup_read_path()));
+    else if (SaveOrLoad == "S")
+      document::write_setup(document::setup_write_path());
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.SetupTesk(SaveOrLoad$)", {SaveOrLoad});
+  }
+}
+
+void applydefaults() {
+  try {
+    auto& s = settings();
+    s.visualgrid = s.defaultvisualgrid;
+    s.visualgridf = vb::CInt(s.defaultvisualgridf);
+    s.cursorgrid = s.defaultcursorgrid;
+    s.cursorgridf = vb::CInt(s.defaultcursorgridf);
+    document::call_hook(document::setup_hooks().update_grid_buttons);
+    s.unitsofmeasure = s.defaultunits;
+    s.xorigin = vb::CInt(s.defaultxorigin);
+    s.yorigin = vb::CInt(s.defaultyorigin);
+    s.zorigin = -1;
+    s.drawingtitle = s.defaultdrawingtitle;
+    s.designername = s.defaultdesignername;
+    s.drawingrevision = s.defaultdrawingrevision;
+    s.drawingdate = vb::DateText();
+    if (s.defaultpartmaterial.empty() && s.materialcategory.empty()) {
+      s.materialcategory = "Alluminum Alloys";
+      s.defaultpartmaterial = "Wrought Aluminum Alloys 5000 6000 7000 Series";
+      s.parthardness.clear();
+      s.materialcondition = "Cold Drawn";
+      s.systemparamschanged = -1;
+    }
+    s.partmaterial = s.defaultpartmaterial;
+    s.partdimx = s.defaultpartdimx;
+    s.partdimy = s.defaultpartdimy;
+    s.partdimz = s.defaultpartdimz;
+    if (s.partdimz <= 0) s.partdimz = 0.25f;
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.applydefaults");
+  }
+}
+
+bool load_setup() {
+  auto& s = settings();
+  Tesk37_X::SplitPath(s.setupfilename, s.setupdir, s.setupname);
+  // A bare name has no folder of its own: it is looked for in the program
+  // folder only (never in whatever the working folder happens to be).
+  bool found = !s.setupdir.empty() && MWin32API::FileExists(platform::resolve_path(s.setupdir + s.setupname));
+  if (!found) {
+    s.setupdir = s.programdir;
+    found = MWin32API::FileExists(platform::resolve_path(s.setupdir + s.setupname));
+  }
+  if (!found) {
+    support::msg_box("Could not find setup file: " + s.setupdir + s.setupname, support::MsgButtons::OK,
+                     support::MsgIcon::Critical);
+    return false;
+  }
+  try {
+    SetupTesk("L");
+    return true;
+  } catch (...) {
+    HuntERR31::Report("frmMain.load_setup");
+    return false;
+  }
+}
+
+bool load_defaults() {
+  auto& s = settings();
+  const std::string path = s.programdir + "tesk.def";
+  try {
+    std::vector<std::string> items = document::read_text_items(platform::resolve_path(path));
+    if (items.size() < 2 || vb::Trim(items[1]).empty())
+      document::raise_bad_file("The defaults file " + path + " does not name a setup file.");
+    s.setupfilename = items[1];
+  } catch (...) {
+    HuntERR31::Report("frmMain.load_defaults");
+    return false;
+  }
+  return load_setup();
+}
+
+void save_defaults() {
+  auto& s = settings();
+  Tesk37_X::SplitPath(s.setupfilename, s.setupdir, s.setupname);
+  // The setup first: the defaults file must never name a setup that was not
+  // written (the next start would find no setup at all).
+  if (!save_setup()) return;
+  document::write_text_lines(s.programdir + "tesk.def", {"1.0", s.setupname});
+}
+
+bool save_setup() {
+  for (;;) {
+    try {
+      SetupTesk("S");
+      return true;
+    } catch (...) {
+      support::msg_box("Error saving setup file. Please select another file.", support::MsgButtons::OK,
+                       support::MsgIcon::Exclamation);
+      if (!document::choose_setup_name()) return false;
+    }
+  }
+}
+
+bool save_setup_As() {
+  if (!document::choose_setup_name()) return false;
+  return save_setup();
+}
+
+void readcfg() {
+  try {
+    auto& s = settings();
+    const std::string path = platform::resolve_path(s.programdir + "tesk.cfg");
+    if (MWin32API::FileExists(path)) {
+      std::string name = s.oemname, company = s.oemcompany;
+      for (const auto& item : document::read_text_items(path)) {
+        size_t eq = item.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = vb::LCase(vb::Trim(item.substr(0, eq)));
+        std::string value = vb::Trim(item.substr(eq + 1));
+        if (key == "oem name")
+          name = value;
+        else if (key == "oem company")
+          company = value;
+      }
+      s.oemname = name;
+      s.oemcompany = company;
+    }
+    if (s.oemname.empty()) s.oemname = "Ferrowen Mill";
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.readcfg");
+  }
+}
+
+void mnuOptionLoadSetup_Click() {
+  try {
+    auto& s = settings();
+    bool go_on = !document::drawing_changed();
+    if (!go_on) {
+      model::tables().drawingsaved = 0;
+      int answer = 0;
+      Tesk37_A::ask_user("Drawing not saved! Save now?", 3, answer);
+      if (answer == 1) {
+        document::call_hook(document::setup_hooks().smart_save);
+        go_on = !document::drawing_changed();
+      } else if (answer == 2) {
+        go_on = true;  // load anyway; the drawing stays counted as changed
+      }
+    }
+    if (!go_on) return;
+    s.chosenpath = support::ui().open_file_dialog(s.programdir, "*.MSU", "Setup File Selector");
+    if (s.chosenpath.empty()) return;
+    const std::string old_name = s.setupfilename, old_dir = s.setupdir, old_setupname = s.setupname;
+    s.setupfilename = s.chosenpath;
+    if (!load_setup()) {
+      // Nothing was loaded: keep naming the setup in use.
+      s.setupfilename = old_name;
+      s.setupdir = old_dir;
+      s.setupname = old_setupname;
+      return;
+    }
+    applydefaults();
+    document::call_hook(document::setup_hooks().full_view, 0);
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuOptionLoadSetup_Click");
+  }
+}
+
+void mnuOptionsRevertSaved_Click() {
+  try {
+    int answer = 0;
+    Tesk37_A::ask_user("Changes will be lost! Load defaults from disk now?", 2, answer);
+    if (answer != 1) return;
+    if (!load_defaults()) return;
+    applydefaults();
+    document::call_hook(document::setup_hooks().recover);
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuOptionsRevertSaved_Click");
+  }
+}
+
+void mnuOptionsSaveAsDefault_Click() {
+  try {
+    save_defaults();
+    load_defaults();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuOptionsSaveAsDefault_Click");
+  }
+}
+
+void mnuOptionsSaveSetup_Click() { save_setup(); }
+
+void mnuOptionsSaveSetupAs_Click() { save_setup_As(); }
+
+}  // namespace frmMain

@@ -1,0 +1,80 @@
+#pragma once
+// The setup file (".msu"), the defaults file "tesk.def", the configuration
+// file "tesk.cfg", the copy of the setup layer into the working settings,
+// and the setup commands of the Options menu.
+//
+// A setup read never leaves half a setup behind: the file is read into a
+// copy of the settings and the tool chest, and the copy replaces the live
+// ones only when the whole file was read.  A setup write goes to a
+// temporary file in the same folder that then replaces the old one, so a
+// failed write never loses the old setup.
+#include <functional>
+#include <string>
+
+#include "document/text_io.h"
+
+namespace document {
+
+// Services of other modules that the setup code calls.  Each is installed by
+// its owner at start-up (display: colours, full view, recover; CNC output:
+// the post-processor file; editing: grid buttons; shell: menu checks and the
+// drawing save); one that is not installed is skipped.
+struct SetupHooks {
+  std::function<void()> set_display_colors;   // Tesk37_A::set_display_colors(true)
+  std::function<void()> load_xsetup;          // frmMain::load_xsetup
+  std::function<void()> update_grid_buttons;  // frmMain::UpdateGridButtons
+  std::function<void()> update_menu_checks;   // frmMain::Update_menu_checks
+  std::function<void(int)> full_view;         // Tesk37_A::full_view(keepView)
+  std::function<void()> recover;              // frmMain::recover
+  std::function<void()> smart_save;           // frmMain::smart_save
+};
+// The installed hooks (not reset between tests: install and restore).
+SetupHooks& setup_hooks();
+// Shorthand for the CNC module: the follow-up of every setup read.
+void set_after_setup_read(std::function<void()> load_xsetup);
+
+// The drawing counts as changed when its saved flag is clear, or when a
+// count that is above 0 differs from the count at the last new, read or save.
+bool drawing_changed();
+
+// Name of the program's default setup, shipped in the data folder.
+inline constexpr const char* kShippedSetupName = "standard.msu";
+
+}  // namespace document
+
+namespace frmMain {
+
+// "L" reads the current setup file (setupdir + setupname), "S" writes it
+// (programdir + setupname); anything else does nothing.  A failure passes
+// to the caller with the settings and the tool chest as they were.
+void SetupTesk(const std::string& SaveOrLoad);
+
+// Copies the setup layer into the working title block, stock, units,
+// origins and grids, and dates the drawing today.
+void applydefaults();
+
+// Reads "tesk.def" and then the setup it names.  Returns false (after
+// telling the user) when either could not be read.
+bool load_defaults();
+// Writes "tesk.def" naming the current setup, then the setup file.
+void save_defaults();
+// Finds the setup file (its own folder, then the program folder) and reads
+// it.  Returns false when it was not found ("Could not find setup file: "
+// shown) or could not be read (error report shown).
+bool load_setup();
+// Writes the setup file; on failure tells the user and offers Save Setup As
+// until a write succeeds or the dialog is cancelled.  True when written.
+bool save_setup();
+// Asks for a setup file name, then save_setup.  False when cancelled.
+bool save_setup_As();
+// Reads "tesk.cfg" when present; oemname falls back to "Ferrowen Mill".
+void readcfg();
+
+// The setup commands of the Options menu.
+void mnuOptionLoadSetup_Click();
+void mnuOptionsRevertSaved_Click();
+void mnuOptionsSaveAsDefault_Click();
+void mnuOptionsSaveSetup_Click();
+void mnuOptionsSaveSetupAs_Click();
+
+}  // namespace frmMain

@@ -1,0 +1,74 @@
+#include "document/units.h"
+
+#include <array>
+#include <cmath>
+
+#include "document/settings.h"
+#include "document/undo.h"
+#include "model/tables.h"
+#include "support/errors.h"
+
+namespace {
+
+// v * factor as a single; a product beyond the single range is an error.
+float scaled(float v, float factor) {
+  float r = v * factor;
+  if (std::isfinite(v) && !std::isfinite(r)) support::vb_raise(support::vberr::Overflow);
+  return r;
+}
+
+}  // namespace
+
+namespace frmMain {
+
+void set_num_formats() {
+  auto& s = document::settings();
+  if (s.unitsofmeasure == "M") {
+    s.numformat = "####0.0000";
+    s.coordformat = s.mmreadoutformat;
+    s.cncformat = s.mmcncformat;
+  } else {
+    s.numformat = "##0.00000";
+    s.coordformat = s.inchreadoutformat;
+    s.cncformat = s.inchcncformat;
+  }
+}
+
+void convert() {
+  try {
+    auto& s = document::settings();
+    const float f = s.unitfactor;
+    for (float* v : {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
+                     &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass,
+                     &s.minimumzfinish, &s.visualgrid, &s.cursorgrid})
+      *v = scaled(*v, f);
+    float factor = f;
+    int16_t all = 0;
+    Tesk37_A::scale_entities(factor, all);
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.convert");
+  }
+}
+
+}  // namespace frmMain
+
+namespace Tesk37_A {
+
+void scale_entities(float& Factor, int16_t& SelectedOnly) {
+  auto& t = model::tables();
+  bool first = true;
+  for (int row = 1; row <= t.segcount; ++row) {
+    if (SelectedOnly != 0 && t.sgattr[row] < 30000) continue;
+    const std::array<std::vector<float>*, 6> columns = {&t.x0, &t.y0, &t.x1, &t.y1, &t.xc, &t.yc};
+    // All six products first, so an overflow leaves this row unscaled and
+    // unrecorded (the rows before it stay scaled and recorded).
+    std::array<float, 6> products;
+    for (size_t i = 0; i < columns.size(); ++i) products[i] = scaled((*columns[i])[row], Factor);
+    Utilities::RecordSegmentUndo(row, "D", first);
+    first = false;
+    for (size_t i = 0; i < columns.size(); ++i) (*columns[i])[row] = products[i];
+    Utilities::RecordSegmentUndo(row, "A", false);
+  }
+}
+
+}  // namespace Tesk37_A

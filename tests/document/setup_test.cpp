@@ -1,0 +1,618 @@
+// The setup file, the defaults file, the configuration file and the setup
+// commands of the Options menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "document/setup.h"
+#include "model/tables.h"
+#include "support/clock.h"
+#include "support/module_data.h"
+#include "support/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::MsgResult;
+using testing_support::read_file;
+using testing_support::write_file;
+
+// A clean program folder of this test's own, set as the program folder.
+std::string fresh_program_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  fs::path dir = fs::path(testing_support::home()) / "doc" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  document::settings().programdir = dir.string() + "/";
+  return document::settings().programdir;
+}
+
+std::string golden(const std::string& name) { return read_file(testing_support::fixture("document/golden/" + name)); }
+std::string shipped(const std::string& name) {
+  return read_file(testing_support::fixture("../data/" + name));
+}
+
+// Reads the setup named `name` from the program folder through load_setup.
+bool load(const std::string& name) {
+  document::settings().setupfilename = name;
+  return frmMain::load_setup();
+}
+
+// Writes the working values under `name` in the program folder.
+std::string save_as(const std::string& name) {
+  document::settings().setupname = name;
+  frmMain::SetupTesk("S");
+  return read_file(document::settings().programdir + name);
+}
+
+struct ToolSnapshot {
+  model::ToolTable t;
+  bool operator==(const ToolSnapshot& o) const {
+    return t.toolname == o.t.toolname && t.toolradius == o.t.toolradius && t.toolpathcolor == o.t.toolpathcolor &&
+           t.toolflutes == o.t.toolflutes && t.toolmilltype == o.t.toolmilltype &&
+           t.toolmaterial == o.t.toolmaterial && t.spindlespeed == o.t.spindlespeed &&
+           t.recspindlespeed == o.t.recspindlespeed && t.feedratetext == o.t.feedratetext &&
+           t.cuttingspeed == o.t.cuttingspeed && t.selectedtool == o.t.selectedtool;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Golden files: read, copy the defaults, write back the same bytes.
+
+TEST(SetupFile, GoldenFixtureLoadsAndSavesBackTheSameText) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  ASSERT_TRUE(load("full.msu"));
+  auto& ui = testing_support::ui();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(ui.reports.empty());
+
+  const auto& s = document::settings();
+  const auto& t = model::tools();
+  // Texts with commas come back whole; the material's "|" turns into ",".
+  EXPECT_EQ(s.defaultdrawingtitle, "Bracket, left hand");
+  EXPECT_EQ(s.defaultdesignername, "Jos\u00e9 M\u00fcller");
+  EXPECT_EQ(s.defaultpartmaterial, "Alloy Steel,4140,Annealed");
+  EXPECT_EQ(s.materialcondition, "Hot Rolled, Annealed");
+  EXPECT_EQ(s.cncoutputpath, "/home/shop/cnc, week 12/");
+  EXPECT_EQ(s.defaultyorigin, -1.0);
+  EXPECT_EQ(s.defaultpartdimz, 0.625f);
+  EXPECT_EQ(s.finaldepth, -0.375f);
+  EXPECT_EQ(s.roundstock, -1);
+  EXPECT_EQ(s.aperture, 0.0005f);
+  EXPECT_EQ(s.leadinangle, -30);
+  EXPECT_EQ(s.usingchuck, 1);
+  EXPECT_EQ(s.defaultunits, "I");
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  EXPECT_EQ(s.setupcolors[document::COLOR_STOCK], 14);
+  ASSERT_EQ(s.cyclecount, 3);
+  EXPECT_EQ(s.cycletext[0], "G81 Drill, through");
+  EXPECT_EQ(s.cycledwell[1], 0.25f);
+  EXPECT_EQ(s.cycleincrdepth[2], 0.1f);
+  // Tools 1, 5, 42 and 99 in slots 0, 4, 41 and 98.
+  EXPECT_EQ(t.selectedtool, 4);
+  EXPECT_EQ(t.toolname[0], "1/4 end mill, 2 flute");
+  EXPECT_EQ(t.toolpathcolor[4], 16711680);
+  EXPECT_EQ(t.feedratetext[4], "14, finish 9");
+  EXPECT_EQ(t.recspindlespeed[4], 4456.5f);
+  EXPECT_EQ(t.toolmilltype[41], 1);
+  EXPECT_EQ(t.toolname[98], "#7 drill");
+  EXPECT_EQ(t.toolname[1], "");
+  // Distance is the input (cut width type 2): 0.15 / (2 x 0.1875) x 100.
+  EXPECT_EQ(s.toolspacing, 40.0f);
+  // Reading sets the snap state and clears the changed mark.
+  EXPECT_EQ(s.osnapfactor, 0.1f);
+  EXPECT_EQ(s.osnapfeatures, (std::array<int16_t, 7>{0, -1, -1, -1, -1, -1, 0}));
+  EXPECT_EQ(s.systemparamschanged, 0);
+
+  frmMain::applydefaults();
+  EXPECT_EQ(save_as("saved.msu"), golden("full.msu"));
+}
+
+TEST(SetupFile, ShippedSetupHasEveryKeyAndSavesBackTheSameText) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "standard.msu", shipped("standard.msu"));
+  ASSERT_TRUE(load("standard.msu"));
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  const auto& s = document::settings();
+  ASSERT_EQ(s.cyclecount, 4);
+  std::vector<std::string> numbers;
+  for (const auto& text : s.cycletext) numbers.push_back(text.substr(1, 2));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"81", "82", "83", "79"}));
+  EXPECT_EQ(s.defaultunits, "I");
+  EXPECT_GT(model::tools().toolradius[0], 0.0f);
+  frmMain::applydefaults();
+  const std::string saved = save_as("again.msu");
+  EXPECT_EQ(saved, shipped("standard.msu"));
+  // Every key of the file's 64 fixed lines is there.
+  EXPECT_NE(saved.find("marker color = "), std::string::npos);
+}
+
+TEST(SetupFile, WritingFormsAndRules) {
+  const std::string dir = fresh_program_dir();
+  auto& s = document::settings();
+  s.partdimz = 0;       // saved as 0.25, and the working value follows
+  s.usingchuck = -1;    // magnetic chuck from the G-code dialog: " 1"
+  s.autocomments = 0;
+  s.aperture = 0.001f;  // plain form: no blank
+  s.xstartpos = -2.5f;  // negative: no blank
+  s.partmaterial = "A,B";
+  auto& t = model::tools();
+  t.toolname[99] = "never written";
+  t.toolname[3] = "   ";  // blank name: a free slot
+  s.systemparamschanged = -1;
+  const std::string text = save_as("w.msu");
+  EXPECT_EQ(s.partdimz, 0.25f);
+  EXPECT_EQ(s.systemparamschanged, 0);
+  for (const char* line : {"\r\npart dim z = 0.25\r\n", "\r\nusing chuck = 1\r\n", "\r\nauto comments = 0\r\n",
+                           "\r\ntolerence =0.001\r\n", "\r\nx start pos =-2.5\r\n", "\r\npart material =A|B\r\n",
+                           "\r\nlathe style pocketing =False\r\n", "\r\nround stock =False\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(text.find("tool #"), std::string::npos);
+  EXPECT_EQ(text.find("cycle #"), std::string::npos);
+  EXPECT_EQ(text.substr(0, 14), "x origin = 0\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Reading rules and edge cases.
+
+namespace {
+// A minimal setup text with the extra lines appended (CR LF each).
+std::string setup_text(const std::vector<std::string>& lines) {
+  std::string text = "selected tool = 0\r\ntool # = 1\r\ntool radius = 0.25\r\n";
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+bool load_text(const std::string& text) {
+  write_file(document::settings().programdir + "t.msu", text);
+  return load("t.msu");
+}
+}  // namespace
+
+TEST(SetupFile, ReadingRules) {
+  fresh_program_dir();
+  auto& s = document::settings();
+  auto& t = model::tools();
+  t.toolname[7] = "kept";  // slots the file does not name keep their tools
+  ASSERT_TRUE(load_text(setup_text({
+      "  TOOL SPACING = 50",   // keys in any letter case, blanks around
+      "cut width type = 0",    // 0 becomes 1: the distance is derived
+      "tolerence = 0",         // 0 becomes 0.0001
+      "z origin = 7",
+      "x origin = 0.5",        // halves round to even (in applydefaults)
+      "y origin = 1.5",
+      "gouge avoidance = TRUE",
+      "connect pocketing paths = 2",
+      "auto comments = 2",     // a switch is 1 only for "1"
+      "units of measure = m",
+      "no equals sign here",   // skipped without a message
+      "cycle # = 3", "cycle text =G83 c", "cycle # = 1", "cycle text =G81 a", "cycle # = 2", "cycle text =G82 b",
+      "tool # = 100", "tool name =Slot Ninety-Nine",
+  })));
+  EXPECT_EQ(s.toolspacing, 50.0f);
+  EXPECT_EQ(s.cutwidthtype, 1);
+  EXPECT_EQ(s.toolspacingdistance, 0.25f);  // 2 x 0.25 x 50 / 100
+  EXPECT_EQ(s.aperture, 0.0001f);
+  EXPECT_EQ(s.gougeavoidance, -1);
+  EXPECT_EQ(s.connectpocketingpaths, -1);
+  EXPECT_EQ(s.autocomments, 0);
+  EXPECT_EQ(s.defaultunits, "M");
+  ASSERT_EQ(s.cyclecount, 3);
+  EXPECT_EQ(s.cycletext, (std::vector<std::string>{"G81 a", "G82 b", "G83 c"}));
+  EXPECT_EQ(t.toolname[99], "slot ninety-nine");
+  EXPECT_EQ(t.toolname[7], "kept");
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  frmMain::applydefaults();
+  EXPECT_EQ(s.xorigin, 0);
+  EXPECT_EQ(s.yorigin, 2);
+  EXPECT_EQ(s.zorigin, -1);
+}
+
+TEST(SetupFile, UnknownEntryIsShownAndLoadingGoesOn) {
+  fresh_program_dir();
+  ASSERT_TRUE(load_text(setup_text({"spindle colour = 3", "roughing feedrate = 9"})));
+  auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Unknown setup file entry: \nspindle colour = 3\n\nPress OK to continue loading.");
+  EXPECT_EQ(document::settings().roughingfeedrate, 9.0f);
+}
+
+TEST(SetupFile, StepOverIsLeftAloneWithoutAToolRadius) {
+  fresh_program_dir();
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"radius 0", {"tool radius = 0", "tool spacing = 30", "tool spacing distance = 0.2"}},
+           {"no tool", {"selected tool =-1", "tool spacing = 30", "tool spacing distance = 0.2"}},
+           {"slot 100", {"selected tool = 100", "tool spacing = 30", "tool spacing distance = 0.2"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(load_text(setup_text(c.lines)));
+    EXPECT_EQ(document::settings().toolspacing, 30.0f);
+    EXPECT_EQ(document::settings().toolspacingdistance, 0.2f);
+    EXPECT_TRUE(testing_support::ui().reports.empty());
+  }
+}
+
+// Bad files: a clear message, and nothing changes.
+TEST(SetupFile, BadFilesChangeNothing) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "good.msu", golden("full.msu"));
+  ASSERT_TRUE(load("good.msu"));
+  frmMain::applydefaults();
+  const document::Settings before = document::settings();
+  const ToolSnapshot tools_before{model::tools()};
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;  // part of the text the user sees
+  };
+  const std::string good = golden("full.msu");
+  const std::vector<Case> cases = {
+      {"empty", "", "is empty"},
+      {"binary", std::string("\x00\x01\x02=\xff\xfe", 6) + "x origin = 1\r\n", "is not a text file"},
+      {"drawing file", "1.0\r\nCDM\r\n 1\r\n 0\r\n", "is not a setup file"},
+      {"configuration file", "oem name = Somebody\r\n", "is not a setup file"},
+      {"cut off mid-line", good.substr(0, good.find("tool # = 99") + 6), "incomplete"},
+      {"bad truth value", setup_text({"round stock = maybe"}), "line 4 (round stock = maybe): not a truth value"},
+      {"whole number too big", setup_text({"cutting mode = 40000"}), "whole number out of range"},
+      {"colour too big", setup_text({"tool path color = 3000000000"}), "whole number out of range"},
+      {"single too big", setup_text({"part dim x = 1e39"}), "number out of range"},
+      {"tool 0", setup_text({"tool # = 0", "tool name =x"}), "tool number 0 is not 1 to 100"},
+      {"tool 101", setup_text({"tool # = 101", "tool radius = 1"}), "tool number 101 is not 1 to 100"},
+      {"cycle line first", setup_text({"cycle text =G81"}), "no machine cycle 1"},
+      {"cycle 0", setup_text({"cycle # = 0", "cycle dwell = 1"}), "no machine cycle 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.reports.clear();
+    write_file(dir + "bad.msu", c.bytes);
+    EXPECT_FALSE(load("bad.msu"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "Exception");
+    EXPECT_NE(ui.boxes[0].text.find(c.message), std::string::npos) << ui.boxes[0].text;
+    document::settings().setupfilename = before.setupfilename;
+    document::settings().setupdir = before.setupdir;
+    document::settings().setupname = before.setupname;
+    EXPECT_TRUE(document::settings() == before);
+    EXPECT_TRUE(ToolSnapshot{model::tools()} == tools_before);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Finding the setup file.
+
+TEST(SetupFile, MissingSetupIsReported) {
+  const std::string dir = fresh_program_dir();
+  EXPECT_FALSE(load("nosuch.msu"));
+  auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Could not find setup file: " + dir + "nosuch.msu");
+}
+
+TEST(SetupFile, FoundOnlyInItsOwnFolderIsReadFromThere) {
+  const std::string dir = fresh_program_dir();
+  const std::string other = dir + "elsewhere/";
+  write_file(other + "own.msu", setup_text({"roughing feedrate = 17"}));
+  ASSERT_TRUE(load(other + "own.msu"));
+  EXPECT_EQ(document::settings().roughingfeedrate, 17.0f);
+  EXPECT_EQ(document::settings().setupdir, other);
+}
+
+TEST(SetupFile, BareNameAndMissingFolderFallBackToTheProgramFolder) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "p.msu", setup_text({"roughing feedrate = 11"}));
+  for (const std::string& name : std::vector<std::string>{"p.msu", dir + "gone/p.msu"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(load(name));
+    EXPECT_EQ(document::settings().setupdir, dir);
+    EXPECT_EQ(document::settings().roughingfeedrate, 11.0f);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Defaults file and configuration file.
+
+TEST(DefaultsFile, SaveAsDefaultWritesBothAndReadsBack) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  ASSERT_TRUE(load("full.msu"));
+  frmMain::applydefaults();
+  document::settings().setupfilename = dir + "sub/mine.msu";
+  frmMain::mnuOptionsSaveAsDefault_Click();
+  EXPECT_EQ(read_file(dir + "tesk.def"), "1.0\r\nmine.msu\r\n");
+  EXPECT_EQ(read_file(dir + "mine.msu"), golden("full.msu"));
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+
+  // A restart reads the same setup.
+  support::reset_all_module_data();
+  document::settings().programdir = dir;
+  ASSERT_TRUE(frmMain::load_defaults());
+  EXPECT_EQ(document::settings().setupfilename, "mine.msu");
+  EXPECT_EQ(document::settings().defaultdrawingtitle, "Bracket, left hand");
+}
+
+TEST(DefaultsFile, ShippedDefaultsNameTheShippedSetup) {
+  const std::string dir = fresh_program_dir();
+  for (const char* f : {"tesk.def", "standard.msu"}) write_file(dir + f, shipped(f));
+  ASSERT_TRUE(frmMain::load_defaults());
+  EXPECT_EQ(document::settings().setupfilename, document::kShippedSetupName);
+  EXPECT_EQ(document::settings().setupdir, dir);
+}
+
+TEST(DefaultsFile, BadDefaultsFileIsReported) {
+  const std::string dir = fresh_program_dir();
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+  };
+  for (const Case& c : std::vector<Case>{{"missing", nullptr}, {"empty", ""}, {"one line", "1.0\r\n"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir + "tesk.def");
+    if (c.bytes) write_file(dir + "tesk.def", c.bytes);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.reports.clear();
+    document::settings().setupfilename = "before.msu";
+    EXPECT_FALSE(frmMain::load_defaults());
+    EXPECT_EQ(ui.boxes.size() + ui.reports.size(), 1u);
+    EXPECT_EQ(document::settings().setupfilename, "before.msu");
+  }
+}
+
+TEST(ConfigurationFile, OemName) {
+  const std::string dir = fresh_program_dir();
+  struct Case {
+    const char* name;
+    const char* bytes;  // nullptr: no file
+    const char* oemname;
+    const char* oemcompany;
+  };
+  const std::vector<Case> cases = {
+      {"shipped", nullptr, "Ferrowen Mill", ""},
+      {"missing", nullptr, "Ferrowen Mill", ""},
+      {"keys in capitals", " OEM Name = Acme Mill , Oem Company=Acme Tools\r\nother = x\r\nno item\r\n", "Acme Mill",
+       "Acme Tools"},
+      {"empty name", "oem name =\r\n", "Ferrowen Mill", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir + "tesk.cfg");
+    if (std::string(c.name) == "shipped") write_file(dir + "tesk.cfg", shipped("tesk.cfg"));
+    if (c.bytes) write_file(dir + "tesk.cfg", c.bytes);
+    document::settings().oemname.clear();
+    document::settings().oemcompany.clear();
+    frmMain::readcfg();
+    EXPECT_EQ(document::settings().oemname, c.oemname);
+    EXPECT_EQ(document::settings().oemcompany, c.oemcompany);
+  }
+}
+
+TEST(ConfigurationFile, BinaryFileFailsAndChangesNothing) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "tesk.cfg", std::string("oem name=X\r\n\x00\x01", 14));
+  document::settings().oemname = "Before";
+  EXPECT_ANY_THROW(frmMain::readcfg());
+  EXPECT_EQ(document::settings().oemname, "Before");
+}
+
+// ---------------------------------------------------------------------------
+// Copy of the setup layer.
+
+TEST(ApplyDefaults, CopiesTheLayerAndFillsTheStandardMaterial) {
+  support::set_fixed_now({2024, 3, 7, 10, 0, 0});
+  struct Case {
+    const char* name;
+    std::string material, category;
+    float dimz;
+    std::string want_material, want_category;
+    float want_dimz;
+    int16_t want_changed;
+  };
+  const std::vector<Case> cases = {
+      {"both empty", "", "", 1, "Wrought Aluminum Alloys 5000 6000 7000 Series", "Alluminum Alloys", 1, -1},
+      {"category only", "", "Steels", 0, "", "Steels", 0.25f, 0},
+      {"material given", "Brass", "", -2, "Brass", "", 0.25f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = document::settings();
+    s = document::Settings{};
+    s.defaultpartmaterial = c.material;
+    s.materialcategory = c.category;
+    s.defaultpartdimz = c.dimz;
+    s.defaultdrawingtitle = "T";
+    s.defaultunits = "M";
+    s.defaultvisualgrid = 0.5f;
+    s.defaultvisualgridf = 1;
+    s.defaultcursorgridf = 2.5;
+    s.zorigin = 0;
+    frmMain::applydefaults();
+    EXPECT_EQ(s.partmaterial, c.want_material);
+    EXPECT_EQ(s.defaultpartmaterial, c.want_material);
+    EXPECT_EQ(s.materialcategory, c.want_category);
+    EXPECT_EQ(s.partdimz, c.want_dimz);
+    EXPECT_EQ(s.systemparamschanged, c.want_changed);
+    EXPECT_EQ(s.drawingtitle, "T");
+    EXPECT_EQ(s.unitsofmeasure, "M");
+    EXPECT_EQ(s.drawingdate, "03-07-2024");
+    EXPECT_EQ(s.visualgrid, 0.5f);
+    EXPECT_EQ(s.visualgridf, 1);
+    EXPECT_EQ(s.cursorgridf, 2);
+    EXPECT_EQ(s.zorigin, -1);
+  }
+}
+
+TEST(ApplyDefaults, OverflowPassesToTheCaller) {
+  document::settings().defaultxorigin = 40000;
+  EXPECT_ANY_THROW(frmMain::applydefaults());
+}
+
+// ---------------------------------------------------------------------------
+// Options-menu commands.
+
+namespace {
+struct HookLog {
+  std::vector<std::string> calls;
+  document::SetupHooks saved = document::setup_hooks();
+  HookLog() {
+    auto& h = document::setup_hooks();
+    h.set_display_colors = [this] { calls.push_back("colors"); };
+    h.load_xsetup = [this] { calls.push_back("xsetup"); };
+    h.update_grid_buttons = [this] { calls.push_back("grid"); };
+    h.update_menu_checks = [this] { calls.push_back("checks"); };
+    h.full_view = [this](int keep) { calls.push_back("full_view " + std::to_string(keep)); };
+    h.recover = [this] { calls.push_back("recover"); };
+    h.smart_save = [this] {
+      calls.push_back("smart_save");
+      model::tables().drawingsaved = -1;
+      model::tables().savedsegcount = model::tables().segcount;
+    };
+  }
+  ~HookLog() { document::setup_hooks() = saved; }
+};
+
+void make_drawing_changed() {
+  model::tables().segcount = 3;
+  model::tables().savedsegcount = 2;
+}
+}  // namespace
+
+TEST(LoadSetupCommand, UnchangedDrawingLoadsTheChosenSetup) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  HookLog log;
+  auto& ui = testing_support::ui();
+  ui.file_answers = {dir + "full.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_EQ(ui.dialogs, (std::vector<std::string>{"open:Setup File Selector"}));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");  // the layer was copied
+  EXPECT_EQ(document::settings().setupfilename, dir + "full.msu");
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"colors", "xsetup", "grid", "checks", "grid", "full_view 0"}));
+}
+
+TEST(LoadSetupCommand, ChangedDrawingAnswers) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  struct Case {
+    const char* name;
+    MsgResult answer;
+    bool loads;
+    int16_t drawingsaved_after;
+  };
+  for (const Case& c : std::vector<Case>{{"yes saves first", MsgResult::Yes, true, -1},
+                                         {"no loads, drawing stays changed", MsgResult::No, true, 0},
+                                         {"cancel", MsgResult::Cancel, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    document::settings().programdir = dir;
+    HookLog log;
+    make_drawing_changed();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.dialogs.clear();
+    ui.answers = {c.answer};
+    ui.file_answers = {dir + "full.msu"};
+    frmMain::mnuOptionLoadSetup_Click();
+    ASSERT_GE(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Drawing not saved! Save now?");
+    EXPECT_EQ(document::settings().defaultdrawingtitle == "Bracket, left hand", c.loads);
+    EXPECT_EQ(model::tables().drawingsaved, c.drawingsaved_after);
+    EXPECT_EQ(document::drawing_changed(), c.answer != MsgResult::Yes);
+  }
+}
+
+TEST(LoadSetupCommand, CancelledDialogOrBadFileKeepsTheCurrentSetup) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "bad.msu", "");
+  auto& s = document::settings();
+  s.setupfilename = "standard.msu";
+  s.setupname = "standard.msu";
+  s.setupdir = dir;
+  s.drawingtitle = "Mine";
+  auto& ui = testing_support::ui();
+  ui.file_answers = {""};
+  frmMain::mnuOptionLoadSetup_Click();
+  ui.file_answers = {dir + "bad.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  EXPECT_EQ(s.setupfilename, "standard.msu");
+  EXPECT_EQ(s.setupname, "standard.msu");
+  EXPECT_EQ(s.drawingtitle, "Mine");
+}
+
+TEST(SaveSetupAsCommand, AddsMsuAndWritesInTheProgramFolder) {
+  const std::string dir = fresh_program_dir();
+  auto& s = document::settings();
+  s.setupname = "standard.msu";
+  s.drawingdir = "/drawings/";
+  struct Case {
+    std::string chosen, file;
+  };
+  for (const Case& c : std::vector<Case>{{dir + "other/shop", "shop.msu"}, {dir + "lathe.set", "lathe.set"}}) {
+    SCOPED_TRACE(c.chosen);
+    auto& ui = testing_support::ui();
+    ui.file_answers = {c.chosen};
+    frmMain::mnuOptionsSaveSetupAs_Click();
+    EXPECT_TRUE(fs::exists(dir + c.file));
+    EXPECT_EQ(s.setupname, c.file);
+    EXPECT_EQ(s.drawingdir, "/drawings/");
+  }
+  EXPECT_EQ(s.setupfilename, dir + "lathe.set");
+  EXPECT_EQ(testing_support::ui().dialogs[0], "save:Save Setup As");
+}
+
+TEST(SaveSetupCommand, FailedWriteAsksForAnotherFileAndKeepsTheOldOne) {
+  const std::string dir = fresh_program_dir();
+  auto& s = document::settings();
+  // A folder in place of the setup file: the write cannot replace it.
+  fs::create_directories(dir + "locked.msu");
+  s.setupname = "locked.msu";
+  auto& ui = testing_support::ui();
+  ui.file_answers = {""};  // cancel the Save Setup As dialog
+  s.systemparamschanged = -1;
+  frmMain::mnuOptionsSaveSetup_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Error saving setup file. Please select another file.");
+  EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(ui.dialogs, (std::vector<std::string>{"save:Save Setup As"}));
+  EXPECT_EQ(s.systemparamschanged, -1);
+  EXPECT_TRUE(fs::is_directory(dir + "locked.msu"));
+
+  // A second try under another name succeeds.
+  ui.file_answers = {dir + "free"};
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_TRUE(fs::exists(dir + "free.msu"));
+  EXPECT_EQ(s.systemparamschanged, 0);
+}
+
+TEST(RevertToSavedDefaults, OkReloadsAndCancelDoesNothing) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "tesk.def", "1.0\r\nfull.msu\r\n");
+  write_file(dir + "full.msu", golden("full.msu"));
+  HookLog log;
+  auto& ui = testing_support::ui();
+  ui.answers = {MsgResult::Cancel};
+  frmMain::mnuOptionsRevertSaved_Click();
+  EXPECT_EQ(document::settings().drawingtitle, "");
+  ui.answers = {MsgResult::OK};
+  frmMain::mnuOptionsRevertSaved_Click();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Changes will be lost! Load defaults from disk now?");
+  EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");
+  EXPECT_EQ(log.calls.back(), "recover");
+}

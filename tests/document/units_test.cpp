@@ -1,0 +1,203 @@
+// Number patterns, the conversion of the length settings and the scaling
+// of drawing entities on a change of units.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "document/undo.h"
+#include "document/units.h"
+#include "model/tables.h"
+
+namespace {
+
+void add_entity(int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
+  auto& t = model::tables();
+  const int row = ++t.segcount;
+  for (auto* v : {&t.x0, &t.y0, &t.x1, &t.y1, &t.xc, &t.yc}) v->resize(std::max<size_t>(v->size(), row + 1));
+  t.sgtype.resize(std::max<size_t>(t.sgtype.size(), row + 1));
+  t.sgattr.resize(std::max<size_t>(t.sgattr.size(), row + 1));
+  t.sgtype[row] = type;
+  t.sgattr[row] = attr;
+  t.x0[row] = x0;
+  t.y0[row] = y0;
+  t.x1[row] = x1;
+  t.y1[row] = y1;
+  t.xc[row] = xc;
+  t.yc[row] = yc;
+}
+
+std::vector<float> row_values(int row) {
+  const auto& t = model::tables();
+  return {t.x0[row], t.y0[row], t.x1[row], t.y1[row], t.xc[row], t.yc[row]};
+}
+
+}  // namespace
+
+TEST(NumberFormats, FollowTheUnits) {
+  struct Case {
+    const char* units;
+    const char* numformat;
+    const char* coordformat;
+    const char* cncformat;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"M", "####0.0000", "####0.0000", "####0.0###"},
+           {"I", "##0.00000", "##0.0000", "##0.0####"},
+           {"m", "##0.00000", "##0.0000", "##0.0####"},  // only upper-case M is millimetres
+           {"", "##0.00000", "##0.0000", "##0.0####"},
+       }) {
+    SCOPED_TRACE(c.units);
+    document::settings().unitsofmeasure = c.units;
+    frmMain::set_num_formats();
+    EXPECT_EQ(document::settings().numformat, c.numformat);
+    EXPECT_EQ(document::settings().coordformat, c.coordformat);
+    EXPECT_EQ(document::settings().cncformat, c.cncformat);
+  }
+  // A post-processor's INFORMAT replaces the inch CNC pattern.
+  document::settings().unitsofmeasure = "I";
+  document::settings().inchcncformat = "##0.000";
+  frmMain::set_num_formats();
+  EXPECT_EQ(document::settings().cncformat, "##0.000");
+}
+
+TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
+  auto& s = document::settings();
+  // Converted: the start and tool-change positions, clearance, depths, grids.
+  s.xstartpos = 1;
+  s.ystartpos = -2;
+  s.zstartpos = 0.5f;
+  s.xchange = 4;
+  s.ychange = 0.25f;
+  s.zchange = 3;
+  s.minimumroughingclearance = 0.125f;
+  s.finaldepth = -0.25f;
+  s.startdepth = -0.5f;
+  s.zcutperpass = 0.0625f;
+  s.minimumzfinish = 2;
+  s.visualgrid = 0.5f;
+  s.cursorgrid = 0.25f;
+  // Left alone.
+  s.roughingfeedrate = 10;
+  s.finishingfeedrate = 8;
+  s.zplungerate = 4;
+  s.toolspacingdistance = 0.1f;
+  s.leadinlength = 0.2f;
+  s.pocketdistancefromcenter = 0.05f;
+  s.aperture = 0.001f;
+  s.partdimx = 4;
+  s.defaultvisualgrid = 0.5f;
+  s.defaultpartdimx = 4;
+  s.cyclecount = 1;
+  s.cyclefinaldepth = {-0.5f};
+  model::tools().toolradius[0] = 0.125f;
+  auto& t = model::tables();
+  t.pathcount = 1;
+  t.psx1[1] = 1;
+  add_entity(model::SEG_LINE, 8, 0, 0, 1, 2, 0, 0);
+  add_entity(model::SEG_CCW_ARC, 30008, 1, 0, 0, 1, 0, 0.5f);
+  const document::Settings before = s;
+
+  s.unitfactor = 25.4f;
+  frmMain::convert();
+  const float k = 25.4f;
+  EXPECT_EQ(s.xstartpos, 25.4f);
+  EXPECT_EQ(s.ystartpos, -2 * k);
+  EXPECT_EQ(s.zstartpos, 12.7f);
+  EXPECT_EQ(s.xchange, 4 * k);
+  EXPECT_EQ(s.ychange, 6.35f);
+  EXPECT_EQ(s.zchange, 76.2f);
+  EXPECT_EQ(s.minimumroughingclearance, 3.175f);
+  EXPECT_EQ(s.finaldepth, -6.35f);
+  EXPECT_EQ(s.startdepth, -12.7f);
+  EXPECT_EQ(s.zcutperpass, 1.5875f);
+  EXPECT_EQ(s.minimumzfinish, 50.8f);
+  EXPECT_EQ(s.visualgrid, 12.7f);
+  EXPECT_EQ(s.cursorgrid, 6.35f);
+  // Everything else as it was.
+  document::Settings expect_rest = s;
+  for (auto [field, old] : std::vector<std::pair<float*, float>>{
+           {&expect_rest.xstartpos, before.xstartpos}, {&expect_rest.ystartpos, before.ystartpos},
+           {&expect_rest.zstartpos, before.zstartpos}, {&expect_rest.xchange, before.xchange},
+           {&expect_rest.ychange, before.ychange}, {&expect_rest.zchange, before.zchange},
+           {&expect_rest.minimumroughingclearance, before.minimumroughingclearance},
+           {&expect_rest.finaldepth, before.finaldepth}, {&expect_rest.startdepth, before.startdepth},
+           {&expect_rest.zcutperpass, before.zcutperpass}, {&expect_rest.minimumzfinish, before.minimumzfinish},
+           {&expect_rest.visualgrid, before.visualgrid}, {&expect_rest.cursorgrid, before.cursorgrid},
+           {&expect_rest.unitfactor, before.unitfactor}})
+    *field = old;
+  EXPECT_TRUE(expect_rest == before);
+  EXPECT_EQ(model::tools().toolradius[0], 0.125f);
+  EXPECT_EQ(t.psx1[1], 1.0f);
+  // Entities: every coordinate, the type and attribute untouched.
+  EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 25.4f, 50.8f, 0, 0}));
+  EXPECT_EQ(row_values(2), (std::vector<float>{25.4f, 0, 0, 25.4f, 0, 12.7f}));
+  EXPECT_EQ(t.sgtype[2], model::SEG_CCW_ARC);
+  EXPECT_EQ(t.sgattr[2], 30008);
+  EXPECT_EQ(t.segcount, 2);
+
+  // One undoable action: a "D" and "A" pair per entity, the first starting it.
+  const auto& h = Utilities::undo_history();
+  ASSERT_EQ(h.UndoPos, 4);
+  const std::vector<std::string> kinds = {"D", "A", "D", "A"};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(h.UndoBuffer[i].AddOrDelete, kinds[i]);
+    EXPECT_EQ(h.UndoBuffer[i].StartOfSegment, i == 0);
+    EXPECT_EQ(h.UndoBuffer[i].TypeOfSegment, 0);
+  }
+  EXPECT_EQ(h.UndoBuffer[0].x1, 1.0f);
+  EXPECT_EQ(h.UndoBuffer[1].x1, 25.4f);
+  EXPECT_EQ(h.UndoBuffer[3].CenterY, 12.7f);
+
+  // Back to inches: the values return to within single-precision rounding.
+  s.unitfactor = 1 / 25.4f;
+  frmMain::convert();
+  for (auto [now, was] : std::vector<std::pair<float, float>>{
+           {s.xstartpos, before.xstartpos}, {s.ystartpos, before.ystartpos}, {s.zstartpos, before.zstartpos},
+           {s.xchange, before.xchange}, {s.ychange, before.ychange}, {s.zchange, before.zchange},
+           {s.minimumroughingclearance, before.minimumroughingclearance}, {s.finaldepth, before.finaldepth},
+           {s.startdepth, before.startdepth}, {s.zcutperpass, before.zcutperpass},
+           {s.minimumzfinish, before.minimumzfinish}, {s.visualgrid, before.visualgrid},
+           {s.cursorgrid, before.cursorgrid}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f}})
+    EXPECT_FLOAT_EQ(now, was);
+  EXPECT_EQ(s.roughingfeedrate, 10.0f);
+  EXPECT_EQ(h.UndoPos, 8);
+  EXPECT_TRUE(h.UndoBuffer[4].StartOfSegment);
+}
+
+TEST(Units, ScaleSelectedOnly) {
+  add_entity(model::SEG_LINE, 8, 1, 1, 2, 2, 0, 0);
+  add_entity(model::SEG_LINE, 30008, 1, 1, 2, 2, 0, 0);
+  float factor = 2;
+  int16_t selected_only = -1;
+  Tesk37_A::scale_entities(factor, selected_only);
+  EXPECT_EQ(row_values(1), (std::vector<float>{1, 1, 2, 2, 0, 0}));
+  EXPECT_EQ(row_values(2), (std::vector<float>{2, 2, 4, 4, 0, 0}));
+  EXPECT_EQ(Utilities::undo_history().UndoPos, 2);
+  EXPECT_TRUE(Utilities::undo_history().UndoBuffer[0].StartOfSegment);
+}
+
+TEST(Units, NothingToScaleRecordsNothing) {
+  float factor = 2;
+  int16_t all = 0;
+  Tesk37_A::scale_entities(factor, all);  // no entities
+  add_entity(model::SEG_LINE, 8, 1, 1, 2, 2, 0, 0);
+  int16_t selected_only = 1;
+  Tesk37_A::scale_entities(factor, selected_only);  // nothing selected
+  EXPECT_EQ(Utilities::undo_history().UndoPos, 0);
+  EXPECT_EQ(row_values(1), (std::vector<float>{1, 1, 2, 2, 0, 0}));
+}
+
+TEST(Units, OverflowStopsAtTheRowThatOverflows) {
+  add_entity(model::SEG_LINE, 8, 1, 1, 2, 2, 0, 0);
+  add_entity(model::SEG_LINE, 8, 1, 1e30f, 2, 2, 0, 0);
+  float factor = 1e10f;
+  int16_t all = 0;
+  EXPECT_ANY_THROW(Tesk37_A::scale_entities(factor, all));
+  EXPECT_EQ(row_values(1), (std::vector<float>{1e10f, 1e10f, 2e10f, 2e10f, 0, 0}));
+  EXPECT_EQ(row_values(2), (std::vector<float>{1, 1e30f, 2, 2, 0, 0}));
+  EXPECT_EQ(Utilities::undo_history().UndoPos, 2);
+}
