@@ -1,0 +1,193 @@
+#include "toolpath/tool_chest.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "document/settings.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/ui.h"
+#include "support/vb.h"
+
+namespace ToolChest {
+namespace {
+
+// A number read from the database; nothing for NULL or a text that is no number.
+std::optional<float> stored_number(const std::optional<std::string>& value) {
+  if (!value) return std::nullopt;
+  const auto n = number_in(*value);
+  if (!n) return std::nullopt;
+  return static_cast<float>(*n);
+}
+
+std::string right_aligned_2(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() > 2) digits = digits.substr(digits.size() - 2);
+  return std::string(2 - digits.size(), ' ') + digits;
+}
+
+}  // namespace
+
+MillType mill_type_of(int16_t toolmilltype) {
+  if (toolmilltype == 2) return MillType::Slot;
+  if (toolmilltype == 1) return MillType::Face;
+  return MillType::End;
+}
+
+std::string mill_prefix(MillType mill) {
+  switch (mill) {
+    case MillType::Face: return "Face_";
+    case MillType::Slot: return "Slot_";
+    case MillType::End: break;
+  }
+  return "End_";
+}
+
+std::string shown_tool_name(const std::string& name) {
+  std::string shown = name.substr(0, kShownNameLength);
+  shown.resize(kShownNameLength, ' ');
+  return shown;
+}
+
+std::string tool_list_row(int slot) {
+  return right_aligned_2(model::tool_number(slot)) + ": " + model::tools().toolname.at(slot);
+}
+
+int slot_of_row(std::string_view row) { return static_cast<int>(vb::Val(row)) - 1; }
+
+std::string tool_label(int slot) { return "Tool #" + right_aligned_2(model::tool_number(slot)) + ":"; }
+
+int add_tool() {
+  const int slot = model::first_free_tool_slot();
+  if (slot < 0) {
+    support::msg_box("All available tools are used.", support::MsgButtons::OK, support::MsgIcon::Exclamation,
+                     "Add Tool");
+    return -1;
+  }
+  auto& t = model::tools();
+  t.toolname[slot] = model::default_tool_name(slot);
+  t.toolpathcolor[slot] = 0;
+  t.toolradius[slot] = 0;
+  return slot;
+}
+
+void delete_tool(int slot) {
+  auto& t = model::tools();
+  t.toolname.at(slot) = std::string(kShownNameLength, ' ');
+  t.toolpathcolor[slot] = 0;
+  t.toolradius[slot] = 0;
+}
+
+void update_step_over() {
+  auto& s = document::settings();
+  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+  const int tool = model::tools().selectedtool;
+  if (tool < 0 || tool >= model::kToolSlots) return;
+  const float radius = model::tools().toolradius[tool];
+  if (s.cutwidthtype == 1)
+    s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * radius * s.toolspacing / 100.0f, 4);
+  else if (s.cutwidthtype == 2 && radius != 0)
+    s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * radius) * 100.0f, 2);
+}
+
+std::optional<double> number_in(std::string_view text) {
+  const std::string t = vb::Trim(text);
+  if (t.empty()) return std::nullopt;
+  bool digits = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9')
+      digits = true;
+    else if (c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E')
+      return std::nullopt;
+  }
+  if (!digits) return std::nullopt;
+  char* end = nullptr;
+  const double value = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<std::string>> tool_materials(const std::string& db_path, const std::string& category,
+                                                       MillType mill) {
+  std::optional<Utilities::SpeedsFeedsConnection> conn;
+  if (!Utilities::OpenSpeedsFeedsConnection(conn, db_path)) return std::nullopt;
+  try {
+    const auto table = conn->CategoryTable(category);
+    if (!table) return std::nullopt;
+    const auto rows = conn->MaterialTable(*table);
+    if (rows.rows.empty()) return std::nullopt;
+    const std::string kind = mill_prefix(mill);
+    std::vector<std::string> materials;
+    for (const auto& column : rows.columns) {
+      if (column.rfind("Tool_", 0) != 0 || column.find(kind) == std::string::npos) continue;
+      const std::string material = column.substr(column.rfind('_') + 1);
+      bool listed = false;
+      for (const auto& m : materials) listed = listed || m == material;
+      if (!listed) materials.push_back(material);
+    }
+    return materials;
+  } catch (const platform::SqliteError&) {
+    return std::nullopt;
+  }
+}
+
+std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsConnection>& conn,
+                                    const std::string& description) {
+  std::string code;
+  if (conn) {
+    try {
+      code = conn->ConditionCode(description).value_or("");
+    } catch (const platform::SqliteError&) {
+      code.clear();
+    }
+  }
+  return code.empty() ? description : code;
+}
+
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter) {
+  if (slot < 0 || slot >= model::kToolSlots) return false;
+  auto& t = model::tools();
+  const auto& s = document::settings();
+  const std::string key = mill_prefix(mill) + t.toolmaterial[slot];
+
+  float chip_min = 0, chip_max = 0;
+  {
+    std::optional<Utilities::SpeedsFeedsConnection> conn;
+    if (!Utilities::OpenSpeedsFeedsConnection(conn, db_path)) return true;
+    try {
+      const auto table = conn->CategoryTable(s.materialcategory);
+      if (!table) return true;
+      const std::string code = s.materialcondition.empty() ? "" : material_condition_code(conn, s.materialcondition);
+      const auto rows = conn->SpeedsRows(*table, s.partmaterial, s.parthardness, code);
+      if (!rows.rows.empty()) {
+        if (auto v = stored_number(rows.value(0, "FeedMin_" + key))) chip_min = *v / 1000.0f;
+        if (auto v = stored_number(rows.value(0, "FeedMax_" + key))) chip_max = *v / 1000.0f;
+        if (auto v = stored_number(rows.value(0, "Tool_" + key))) t.cuttingspeed[slot] = *v;
+      }
+    } catch (const platform::SqliteError&) {
+      return true;
+    }
+  }  // the connection closes here
+
+  try {
+    t.recspindlespeed[slot] = Utilities::SpindleRpm(t.cuttingspeed[slot], diameter);
+  } catch (const support::VbError&) {
+    // No diameter to work from: the recommendation stays as it was.
+  }
+  if (t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
+
+  std::string text;
+  try {
+    const int32_t rpm = vb::CLng(t.recspindlespeed[slot]);
+    text = vb::CStr(Utilities::FeedRateFromChipLoad(chip_min, flutes, rpm)) + " to " +
+           vb::CStr(Utilities::FeedRateFromChipLoad(chip_max, flutes, rpm)) + " ipm";
+  } catch (const std::overflow_error&) {
+    text.clear();  // a speed beyond any spindle: no feed to recommend
+  }
+  t.feedratetext[slot] = (text.empty() || text == "0 to 0 ipm") ? kUnableToCompute : text;
+  return true;
+}
+
+}  // namespace ToolChest

@@ -1,0 +1,87 @@
+#pragma once
+// The tool chest's rules, apart from its window: the texts of the tool list,
+// adding and deleting tools, the tool materials the database offers for a
+// mill type, and the recommended cutting speed, spindle speed and feed
+// range of a tool for the part material of the title block.
+//
+// The lookup and the formulas work in inches and feet per minute whatever
+// the drawing's units: a diameter is taken as inches and the feed text
+// always ends in " ipm".
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolpath/speeds_feeds.h"
+
+namespace ToolChest {
+
+// The mill types of the tool table's toolmilltype.
+enum class MillType : int16_t { End = 0, Face = 1, Slot = 2 };
+
+// 2 a slot mill, 1 a face mill, any other value an end mill.
+MillType mill_type_of(int16_t toolmilltype);
+// "End_", "Face_" or "Slot_": the kind part of the database's column names.
+std::string mill_prefix(MillType mill);
+
+// The feed text of a tool whose feed range could not be worked out.
+inline constexpr const char* kUnableToCompute = "Unable to compute.";
+// A name as the name field shows it: padded with blanks, cut to 20 characters.
+inline constexpr size_t kShownNameLength = 20;
+std::string shown_tool_name(const std::string& name);
+
+// The row of a slot in the tool list: the tool number right-aligned in two
+// characters, ": " and the name (" 1: Tool #1").
+std::string tool_list_row(int slot);
+// The slot a row of the tool list stands for (the number it starts with, - 1).
+int slot_of_row(std::string_view row);
+// The label over the name field: "Tool #", the tool number right-aligned in
+// two characters (its last two digits for 100), ":".
+std::string tool_label(int slot);
+
+// Add: names the lowest free slot "Tool #<number>" with colour and radius
+// 0 and returns it; when slots 0..98 are all named, says "All available
+// tools are used." (title "Add Tool") and returns -1.
+int add_tool();
+// Delete: the slot's name becomes 20 blanks, its colour and radius 0; its
+// other fields stay.  The slot keeps its row in the list until Add reuses it.
+void delete_tool(int slot);
+
+// Keeps the finishing step-over pair in step with the tool in use: a
+// missing kind becomes 1 (percent); with percent the distance follows the
+// tool's diameter, with a distance the percentage does (not for a tool of
+// radius 0, whose percentage cannot be worked out).  Nothing when no valid
+// tool is in use.
+void update_step_over();
+
+// A text the dialog's number fields take as a number: an optional sign,
+// digits with at most one decimal point and an optional exponent, blanks
+// around it allowed.
+std::optional<double> number_in(std::string_view text);
+
+// The tool materials the database offers for the mill type: the last part
+// of every "Tool_" column of the category's material table that names the
+// mill's kind, each once, in column order.  Nothing when the database does
+// not open or fails, the category has no milling row, or its table is
+// empty: the caller then keeps the list it has.
+std::optional<std::vector<std::string>> tool_materials(const std::string& db_path, const std::string& category,
+                                                       MillType mill);
+
+// The condition code of a condition description; the description itself
+// when there is no connection or no code is found.
+std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsConnection>& conn,
+                                    const std::string& description);
+
+// Looks up the cutting speed and chip loads of the slot's tool material and
+// the mill type for the part material (partmaterial, parthardness,
+// materialcondition of materialcategory) and writes into the slot:
+// cuttingspeed (from the row), recspindlespeed, spindlespeed (when 0), and
+// feedratetext ("<min> to <max> ipm", or "Unable to compute." when both
+// are 0, as when no row matches).  Values the row lacks keep their old
+// contents.  When the database does not open or fails, or the category has
+// no milling row, nothing changes.  Returns false only for a slot outside
+// 0..99.
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter);
+
+}  // namespace ToolChest

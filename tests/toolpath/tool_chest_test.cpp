@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "model/tables.h"
+#include "support/module_data.h"
+#include "toolpath/test_database.h"
+#include "toolpath/tool_chest.h"
+
+using testing_support::home;
+using ToolChest::MillType;
+
+namespace {
+
+const std::string kShipped = FERROWEN_DATA_DIR "/SpeedsFeeds.db";
+
+void part_material(const std::string& category, const std::string& material, const std::string& hardness,
+                   const std::string& condition) {
+  auto& s = document::settings();
+  s.materialcategory = category;
+  s.partmaterial = material;
+  s.parthardness = hardness;
+  s.materialcondition = condition;
+}
+
+void default_aluminium() {
+  part_material("Alluminum Alloys", "Wrought Aluminum Alloys 5000 6000 7000 Series", "", "Cold Drawn");
+}
+
+TEST(ToolChestTexts, ListRowsLabelsAndNames) {
+  auto& t = model::tools();
+  t.toolname[0] = "Tool #1";
+  t.toolname[11] = "Drill 1/4";
+  EXPECT_EQ(ToolChest::tool_list_row(0), " 1: Tool #1");
+  EXPECT_EQ(ToolChest::tool_list_row(11), "12: Drill 1/4");
+  EXPECT_EQ(ToolChest::slot_of_row(" 1: Tool #1"), 0);
+  EXPECT_EQ(ToolChest::slot_of_row("12: Drill 1/4"), 11);
+  EXPECT_EQ(ToolChest::tool_label(0), "Tool # 1:");
+  EXPECT_EQ(ToolChest::tool_label(98), "Tool #99:");
+  EXPECT_EQ(ToolChest::tool_label(99), "Tool #00:");
+  EXPECT_EQ(ToolChest::shown_tool_name("End mill"), "End mill            ");
+  EXPECT_EQ(ToolChest::shown_tool_name("A name longer than twenty"), "A name longer than t");
+  EXPECT_EQ(ToolChest::mill_type_of(1), MillType::Face);
+  EXPECT_EQ(ToolChest::mill_type_of(2), MillType::Slot);
+  EXPECT_EQ(ToolChest::mill_type_of(0), MillType::End);
+  EXPECT_EQ(ToolChest::mill_type_of(7), MillType::End);
+}
+
+TEST(ToolChestTexts, NumbersTheFieldsTake) {
+  EXPECT_EQ(ToolChest::number_in(" 2 "), 2.0);
+  EXPECT_EQ(ToolChest::number_in("0.50000"), 0.5);
+  EXPECT_EQ(ToolChest::number_in("-1.5e2"), -150.0);
+  for (const char* bad : {"", " ", "two", "2 flutes", "0x10", "inf", "nan", ".", "-"})
+    EXPECT_EQ(ToolChest::number_in(bad), std::nullopt) << bad;
+}
+
+TEST(ToolChestSlots, AddTakesTheLowestFreeSlotAndDeleteFreesIt) {
+  auto& t = model::tools();
+  EXPECT_EQ(ToolChest::add_tool(), 0);
+  EXPECT_EQ(t.toolname[0], "Tool #1");
+  t.toolradius[0] = 0.25f;
+  EXPECT_EQ(ToolChest::add_tool(), 1);
+  t.toolradius[1] = 0.125f;
+  t.toolpathcolor[1] = 12;
+  t.toolflutes[1] = 4;
+  t.toolmaterial[1] = "Carbide";
+  EXPECT_EQ(ToolChest::add_tool(), 2);
+
+  ToolChest::delete_tool(1);
+  EXPECT_EQ(t.toolname[1], std::string(20, ' '));
+  EXPECT_EQ(t.toolradius[1], 0.0f);
+  EXPECT_EQ(t.toolpathcolor[1], 0);
+  EXPECT_EQ(t.toolflutes[1], 4);  // the other fields stay
+  EXPECT_EQ(t.toolmaterial[1], "Carbide");
+  EXPECT_EQ(ToolChest::add_tool(), 1);
+  EXPECT_EQ(t.toolname[1], "Tool #2");
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST(ToolChestSlots, AddWhenSlotsUpTo98AreNamed) {
+  auto& t = model::tools();
+  for (int slot = 0; slot < 99; ++slot) t.toolname[slot] = "T";
+  EXPECT_EQ(ToolChest::add_tool(), -1);
+  EXPECT_TRUE(t.toolname[99].empty());
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "All available tools are used.");
+  EXPECT_EQ(boxes[0].title, "Add Tool");
+  EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+}
+
+TEST(ToolChestSlots, StepOverFollowsTheToolInUse) {
+  struct Case { int16_t type; float spacing, distance, radius; int16_t type_after; float spacing_after, distance_after; };
+  const Case cases[] = {
+      {0, 40, 9, 0.25f, 1, 40, 0.2f},         // no kind yet: percent; 0.5 * 40% = 0.2
+      {1, 33, 9, 0.1875f, 1, 33, 0.1238f},    // 0.375 * 33% = 0.12375, to 4 places
+      {2, 50, 0.1f, 0.1875f, 2, 26.67f, 0.1f},  // 0.1 / 0.375 = 26.666..%
+      {2, 50, 0.1f, 0, 2, 50, 0.1f},          // radius 0: the percentage cannot be worked out
+      {1, 50, 0.3f, 0, 1, 50, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " radius " << c.radius);
+    auto& s = document::settings();
+    s.cutwidthtype = c.type;
+    s.toolspacing = c.spacing;
+    s.toolspacingdistance = c.distance;
+    model::tools().selectedtool = 3;
+    model::tools().toolradius[3] = c.radius;
+    ToolChest::update_step_over();
+    EXPECT_EQ(s.cutwidthtype, c.type_after);
+    EXPECT_FLOAT_EQ(s.toolspacing, c.spacing_after);
+    EXPECT_FLOAT_EQ(s.toolspacingdistance, c.distance_after);
+  }
+  // No tool in use: the pair stays.
+  auto& s = document::settings();
+  s.cutwidthtype = 1;
+  s.toolspacingdistance = 7;
+  model::tools().selectedtool = -1;
+  ToolChest::update_step_over();
+  EXPECT_EQ(s.toolspacingdistance, 7.0f);
+}
+
+TEST(ToolMaterials, FollowTheMillTypeAndTheCategory) {
+  const std::vector<std::string> hss_carbide{"HSS", "Carbide"};
+  for (MillType mill : {MillType::End, MillType::Face, MillType::Slot})
+    EXPECT_EQ(ToolChest::tool_materials(kShipped, "Alluminum Alloys", mill), hss_carbide);
+  const std::string made = test_database::make(home() + "/materials.db");
+  EXPECT_EQ(ToolChest::tool_materials(made, "Test Metals", MillType::End),
+            (std::vector<std::string>{"HSS", "Carbide"}));
+  EXPECT_EQ(ToolChest::tool_materials(made, "Test Metals", MillType::Face), (std::vector<std::string>{"Cobalt"}));
+  EXPECT_EQ(ToolChest::tool_materials(made, "Test Metals", MillType::Slot), std::vector<std::string>{});
+  // Nothing to offer: the caller keeps its list.
+  EXPECT_EQ(ToolChest::tool_materials(made, "Turning Only", MillType::End), std::nullopt);
+  EXPECT_EQ(ToolChest::tool_materials(made, "Ghost", MillType::End), std::nullopt);
+  EXPECT_EQ(ToolChest::tool_materials(made, "Empty", MillType::End), std::nullopt);
+  EXPECT_EQ(ToolChest::tool_materials(home() + "/none.db", "Test Metals", MillType::End), std::nullopt);
+}
+
+TEST(ConditionCode, FromTheDatabaseOrTheDescriptionItself) {
+  std::optional<Utilities::SpeedsFeedsConnection> conn;
+  EXPECT_EQ(ToolChest::material_condition_code(conn, "Cold Drawn"), "Cold Drawn");  // no connection
+  ASSERT_TRUE(Utilities::OpenSpeedsFeedsConnection(conn, kShipped));
+  EXPECT_EQ(ToolChest::material_condition_code(conn, "Cold Drawn"), "CD");
+  EXPECT_EQ(ToolChest::material_condition_code(conn, "Hot Rolled "), "HR");
+  EXPECT_EQ(ToolChest::material_condition_code(conn, "Peened"), "Peened");
+  EXPECT_EQ(ToolChest::material_condition_code(conn, ""), "");
+}
+
+// Each case: the slot's tool material, the mill, flutes and diameter, with
+// the part material set; what the slot holds afterwards, worked by hand
+// from the row (rpm = speed / (d * 3.1415927) * 12 rounded; feed = chip /
+// 1000 * flutes * rpm rounded to 0.1).
+TEST(ComputeSpeedsFeeds, ShippedRows) {
+  struct Case {
+    const char* what; const char* tool_material; MillType mill; int16_t flutes; float diameter;
+    float speed, rpm; const char* feed;
+  };
+  const Case cases[] = {
+      // 600 ft/min, 2..6: 4583.66 -> 4584; 0.002*2*4584 = 18.336; 0.006*2*4584 = 55.008
+      {"end HSS", "HSS", MillType::End, 2, 0.5f, 600, 4584, "18.3 to 55 ipm"},
+      // 1200 ft/min: 9167.32 -> 9167; 36.668, 110.004
+      {"end carbide", "Carbide", MillType::End, 2, 0.5f, 1200, 9167, "36.7 to 110 ipm"},
+      // 660 ft/min, 3..9: 5042.03 -> 5042; 0.003*2*5042 = 30.252; 0.009*2*5042 = 90.756
+      {"face HSS", "HSS", MillType::Face, 2, 0.5f, 660, 5042, "30.3 to 90.8 ipm"},
+      // 480 ft/min, 1.5..4.5, 4 flutes, 0.25 in: 7333.86 -> 7334; 44.004; 132.012
+      {"slot HSS", "HSS", MillType::Slot, 4, 0.25f, 480, 7334, "44 to 132 ipm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    default_aluminium();
+    auto& t = model::tools();
+    t.toolmaterial[0] = c.tool_material;
+    EXPECT_TRUE(ToolChest::compute_speeds_feeds(kShipped, 0, c.mill, c.flutes, c.diameter));
+    EXPECT_EQ(t.cuttingspeed[0], c.speed);
+    EXPECT_EQ(t.recspindlespeed[0], c.rpm);
+    EXPECT_EQ(t.spindlespeed[0], c.rpm);  // was 0
+    EXPECT_EQ(t.feedratetext[0], c.feed);
+  }
+}
+
+TEST(ComputeSpeedsFeeds, WorkedExampleWithAnApostropheInTheMaterial) {
+  const std::string made = test_database::make(home() + "/worked.db");
+  part_material("Test Metals", "Fisher's Alloy", "100", "Cold Drawn");
+  auto& t = model::tools();
+  t.toolmaterial[4] = "HSS";
+  t.spindlespeed[4] = 700;  // a speed the user set stays
+  EXPECT_TRUE(ToolChest::compute_speeds_feeds(made, 4, MillType::End, 2, 0.5f));
+  EXPECT_EQ(t.cuttingspeed[4], 100.0f);
+  EXPECT_EQ(t.recspindlespeed[4], 764.0f);
+  EXPECT_EQ(t.spindlespeed[4], 700.0f);
+  EXPECT_EQ(t.feedratetext[4], "3.1 to 6.1 ipm");
+  // No hardness, no condition: by the material alone.
+  part_material("Test Metals", "Fisher's Alloy", "", "");
+  t.feedratetext[4].clear();
+  EXPECT_TRUE(ToolChest::compute_speeds_feeds(made, 4, MillType::End, 2, 0.5f));
+  EXPECT_EQ(t.feedratetext[4], "3.1 to 6.1 ipm");
+}
+
+TEST(ComputeSpeedsFeeds, NoRowOrNoColumnCannotCompute) {
+  const std::string made = test_database::make(home() + "/norow.db");
+  auto& t = model::tools();
+  struct Case { const char* what; const char* material; const char* hardness; const char* tool; MillType mill; };
+  const Case cases[] = {
+      {"material not in the table", "Unobtainium", "", "HSS", MillType::End},
+      {"hardness not in the table", "Fisher's Alloy", "101", "HSS", MillType::End},
+      {"tool material without columns", "Fisher's Alloy", "", "Diamond", MillType::End},
+      {"empty values", "Fisher's Alloy", "", "Carbide", MillType::End},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    part_material("Test Metals", c.material, c.hardness, "");
+    t.toolmaterial[2] = c.tool;
+    t.cuttingspeed[2] = 250;  // the earlier speed stays
+    EXPECT_TRUE(ToolChest::compute_speeds_feeds(made, 2, c.mill, 2, 0.5f));
+    EXPECT_EQ(t.cuttingspeed[2], 250.0f);
+    EXPECT_EQ(t.recspindlespeed[2], 1910.0f);  // 250 / 1.5707964 * 12 = 1909.86
+    EXPECT_EQ(t.feedratetext[2], "Unable to compute.");
+  }
+}
+
+TEST(ComputeSpeedsFeeds, NothingChangesWithoutDatabaseOrCategory) {
+  const std::string made = test_database::make(home() + "/nocat.db");
+  auto& t = model::tools();
+  t.toolmaterial[0] = "HSS";
+  t.feedratetext[0] = "old";
+  t.recspindlespeed[0] = 11;
+  part_material("Turning Only", "Fisher's Alloy", "", "");
+  EXPECT_TRUE(ToolChest::compute_speeds_feeds(made, 0, MillType::End, 2, 0.5f));
+  default_aluminium();
+  EXPECT_TRUE(ToolChest::compute_speeds_feeds(home() + "/none.db", 0, MillType::End, 2, 0.5f));
+  EXPECT_EQ(t.feedratetext[0], "old");
+  EXPECT_EQ(t.recspindlespeed[0], 11.0f);
+  EXPECT_EQ(t.spindlespeed[0], 0.0f);
+  EXPECT_FALSE(ToolChest::compute_speeds_feeds(kShipped, 100, MillType::End, 2, 0.5f));
+  EXPECT_FALSE(ToolChest::compute_speeds_feeds(kShipped, -1, MillType::End, 2, 0.5f));
+}
+
+}  // namespace
