@@ -30,6 +30,23 @@ class ShellHooks {
   virtual void update_title() { ++title_updates_; }
   // A full redraw of the screen.
   virtual void request_redraw() { ++redraws_; }
+  // Status-bar panels 1 to 5 by number (panel 2 is also the prompt).
+  virtual void set_status_panel(int panel, const std::string& text) {
+    if (panel == 2) prompt_ = text; else panels_[panel] = text;
+  }
+  virtual std::string status_panel(int panel) const {
+    if (panel == 2) return prompt_;
+    auto it = panels_.find(panel);
+    return it == panels_.end() ? std::string() : it->second;
+  }
+  // The statistics read-out: entity count, path count, zoom level.
+  virtual void set_statistics(const std::string& entities, const std::string& paths, const std::string& zoom) {
+    statistics_ = {entities, paths, zoom};
+  }
+  const std::vector<std::string>& statistics() const { return statistics_; }
+  // The property window lists these drawing entities (replacing its list).
+  virtual void show_properties(const std::vector<int>& entities) { properties_ = entities; }
+  const std::vector<int>& properties() const { return properties_; }
 
   int redraws() const { return redraws_; }
   int status_updates() const { return status_updates_; }
@@ -39,6 +56,9 @@ class ShellHooks {
   std::map<std::string, bool> enabled_;
   std::map<std::string, bool> checked_;
   std::string prompt_;
+  std::map<int, std::string> panels_;
+  std::vector<std::string> statistics_;
+  std::vector<int> properties_;
   int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;
 };
 

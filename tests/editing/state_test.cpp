@@ -1,0 +1,358 @@
+// The editing state: setter side effects, prompts, snap kinds, selection,
+// the repeat keys, and the status-bar texts built from it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "editing/status_bar.h"
+#include "model/tables.h"
+#include "support/errors.h"
+#include "support/shell_hooks.h"
+
+namespace {
+
+using editing::AppState;
+
+void add_entities(const std::vector<int16_t>& attrs) {
+  auto& t = model::tables();
+  for (int16_t a : attrs) {
+    ++t.segcount;
+    t.sgtype.resize(t.segcount + 1);
+    t.sgattr.resize(t.segcount + 1);
+    t.sgtype[t.segcount] = model::SEG_LINE;
+    t.sgattr[t.segcount] = a;
+  }
+}
+
+struct PromptCase {
+  int32_t code;
+  const char* prompt;
+};
+
+// Every code a command or a step sets, and the ones without a text.
+const PromptCase kPrompts[] = {
+    {1, "Click near item to delete."},
+    {2, "Click near arc to flip."},
+    {4, "Click near arc to change radius."},
+    {6, "Click near item to display data."},
+    {8, "Click on segment to copy."},
+    {9, "Click on segment to break"},
+    {10, "Click near end point to move, then drag the endpoint."},
+    {11, "Click at new position."},
+    {12, "Click at new start position."},
+    {14, "Click near arc to reverse."},
+    {16, "Click on end point to trim."},
+    {17, "Click on trimming entity."},
+    {18, "Click on 1st end-point to join."},
+    {19, "Click on 2nd end-point to join."},
+    {20, "Click near start point."},
+    {21, "Click to indicate direction."},
+    {22, "Click to indicate finish reference."},
+    {24, "Click on entity or drag to select.  Hold <Shift> for exclusive mode."},
+    {25, "Click on entity or drag to unselect."},
+    {26, "Click to select entity for pocket."},
+    {27, "Click to select entity for island."},
+    {28, "Select zoom window with mouse."},
+    {29, "Click spot to Pan to with mouse."},
+    {30, "Click spot to place text."},
+    {31, "Click on entity to select contiguous entities"},
+    {32, "Click on entity to unselect contiguous entities."},
+    {33, "Click spot to place machine cycle."},
+    {34, "Click near vertex to remove."},
+    {35, "Click on new origin."},
+    {36, "Click on start-point and drag to end-point.  "},
+    {39, "Click near starting Path Segment.  "},
+    {41, "Click near the desired Path Group.  "},
+    {42, "Click near Path Segment to reverse.  "},
+    {43, "Click on 1st end-point to join."},
+    {44, "Click on 2nd end-point to join."},
+    {45, "Click on 3rd point of the joining arc."},
+    {46, "Click near first line to fillet."},
+    {47, "Click near second line to fillet."},
+    {3, "Pending Function # 3"},
+    {5, "Pending Function # 5"},
+    {13, "Pending Function # 13"},
+    {15, "Pending Function # 15"},
+    {23, "Pending Function # 23"},
+    {37, "Pending Function # 37"},
+    {38, "Pending Function # 38"},
+    {40, "Pending Function # 40"},
+    {48, "Pending Function # 48"},
+};
+
+TEST(EditingState, EveryPendingCodeShowsItsPromptInTheStatusBar) {
+  for (const auto& c : kPrompts) {
+    AppState().pendingaction(c.code);
+    EXPECT_EQ(AppState().pendingaction(), c.code);
+    EXPECT_EQ(support::shell().prompt(), c.prompt) << "code " << c.code;
+    EXPECT_EQ(Tesk37_A::pending_prompt(), c.prompt) << "code " << c.code;
+  }
+}
+
+TEST(EditingState, NegativeCodeShowsNoPromptUntilTurnedIntoItsStep) {
+  // Steps of multi-click commands: the step leaves the negative code of the
+  // next one; the mouse-up handler then stores its absolute value.
+  const PromptCase steps[] = {{-17, "Click on trimming entity."},       {-19, "Click on 2nd end-point to join."},
+                              {-21, "Click to indicate direction."},    {-22, "Click to indicate finish reference."},
+                              {-44, "Click on 2nd end-point to join."}, {-45, "Click on 3rd point of the joining arc."},
+                              {-47, "Click near second line to fillet."}};
+  for (const auto& s : steps) {
+    AppState().pendingaction(s.code);
+    EXPECT_EQ(support::shell().prompt(), "") << s.code;
+    EXPECT_EQ(Tesk37_A::pending_prompt(), "Pending Function #" + std::to_string(s.code));
+    AppState().pendingaction(-AppState().pendingaction());
+    EXPECT_EQ(support::shell().prompt(), s.prompt) << s.code;
+  }
+  AppState().pendingaction(0);
+  EXPECT_EQ(support::shell().prompt(), "");
+}
+
+TEST(EditingState, MoveProfilePromptFollowsTheSelectionEachTime) {
+  add_entities({8, 30008});
+  AppState().pendingaction(7);
+  EXPECT_EQ(support::shell().prompt(),
+            "Click at new position to move.  Only selected drawing segments will be moved.");
+  model::tables().sgattr[2] = 30108;  // selected and verified: not counted
+  EXPECT_EQ(Tesk37_A::pending_prompt(),
+            "Click at new position to move.  All drawing and path segments will be moved.");
+}
+
+TEST(EditingState, EveryPendingAssignmentRevertsOneShotSnapsAndRefreshes) {
+  auto& s = document::settings();
+  s.osnapenabled = -1;
+  s.osnapfeatures = {0, -1, 0, 0, 0, -1, 0};
+  AppState().UpdateOSnapFeature(0, editing::osQuadrant);  // one-shot before the command
+  AppState().UpdateOSnapFeature(0, editing::osCenter);
+  EXPECT_EQ(s.osnapactive[2], -1);
+  AppState().pendingaction(20);
+  EXPECT_EQ(s.osnapactive, s.osnapfeatures) << "a one-shot chosen before the command is lost";
+
+  AppState().UpdateOSnapFeature(0, editing::osMidpoint);  // chosen after it: lasts for the click
+  EXPECT_EQ(s.osnapactive[3], -1);
+  support::shell().set_prompt("something else");
+  AppState().pendingaction(20);  // the same value again
+  EXPECT_EQ(s.osnapactive[3], 0);
+  EXPECT_EQ(support::shell().prompt(), "Click near start point.");
+
+  s.osnapenabled = 0;
+  AppState().pendingaction(0);
+  EXPECT_EQ(s.osnapactive, (std::array<int16_t, 7>{}));
+}
+
+TEST(EditingState, ToggledSnapKindIsActiveWhileSnapIsOffUntilTheNextRevert) {
+  auto& s = document::settings();
+  s.osnapenabled = 0;
+  AppState().UpdateOSnapFeature(-1, editing::osEndpoint);
+  EXPECT_EQ(s.osnapfeatures[1], -1);
+  EXPECT_EQ(s.osnapactive[1], -1);
+  AppState().UpdateOSnapFeature(-1, editing::osEndpoint);
+  EXPECT_EQ(s.osnapfeatures[1], 0);
+  EXPECT_EQ(s.osnapactive[1], 0);
+  AppState().UpdateOSnapFeature(-1, editing::osPerpendicular);
+  AppState().RevertOSnapFeatures();
+  EXPECT_EQ(s.osnapactive[5], 0);
+  EXPECT_EQ(s.osnapfeatures[5], -1);
+
+  for (int32_t bad : {-1, 7}) {
+    try {
+      AppState().UpdateOSnapFeature(0, bad);
+      ADD_FAILURE() << "index " << bad;
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, support::vberr::SubscriptOutOfRange);
+    }
+  }
+}
+
+TEST(EditingState, DrawModeCancelsPendingActionOnlyForDrawingModes) {
+  auto& shell = support::shell();
+  AppState().pendingaction(24);
+  AppState().DrawMode(-1);
+  EXPECT_EQ(AppState().pendingaction(), 24);
+  EXPECT_TRUE(shell.tool_checked("miSelect"));
+  EXPECT_FALSE(shell.tool_checked("miUnselect"));
+
+  for (int32_t unselecting : {25, 32}) {
+    AppState().pendingaction(unselecting);
+    AppState().DrawMode(-1);
+    EXPECT_TRUE(shell.tool_checked("miUnselect"));
+    EXPECT_FALSE(shell.tool_checked("miSelect"));
+  }
+
+  shell.set_tool_checked("miPan", true);
+  AppState().DrawMode(0);
+  EXPECT_EQ(AppState().pendingaction(), 32);
+  EXPECT_FALSE(shell.tool_checked("miPan"));
+
+  const struct {
+    int32_t mode;
+    const char* tool;
+  } modes[] = {{1, "miLine"},       {2, "miArc3P"},     {3, "miArcC+2P"},   {5, "miCircle3P"},
+               {6, "miRectangle"}, {7, "miCircleC+1P"}};
+  for (const auto& m : modes) {
+    AppState().pendingaction(24);
+    AppState().DrawMode(m.mode);
+    EXPECT_EQ(AppState().DrawMode(), m.mode);
+    EXPECT_EQ(AppState().pendingaction(), 0);
+    EXPECT_EQ(shell.prompt(), "");
+    for (const auto& other : modes) EXPECT_EQ(shell.tool_checked(other.tool), other.mode == m.mode) << other.tool;
+  }
+
+  AppState().DrawMode(4);  // unused value: nothing pressed, pending cancelled
+  for (const auto& other : modes) EXPECT_FALSE(shell.tool_checked(other.tool));
+  EXPECT_FALSE(shell.tool_checked("miSelect"));
+}
+
+TEST(EditingState, SelectionKeepsOrderRefusesDuplicatesAndListsLiveSelectedEntities) {
+  auto& st = AppState();
+  st.SelectAll();
+  EXPECT_TRUE(st.Selected().empty());
+  EXPECT_TRUE(st.property_refresh_pending());
+  st.UpdatePropertyWindow();
+  EXPECT_FALSE(st.property_refresh_pending());
+
+  add_entities({30008, 30000, 30108, 8, 29100});
+  st.UnselectAll();
+  for (int32_t n : {3, 1, 2, 3, 4, 5, 9}) st.SelectEntity(n);
+  EXPECT_EQ(st.Selected(), (std::vector<int32_t>{3, 1, 2, 4, 5, 9}));
+  st.UnselectEntity(4);
+  st.UnselectEntity(42);  // not there: ignored
+  EXPECT_EQ(st.Selected(), (std::vector<int32_t>{3, 1, 2, 5, 9}));
+
+  st.UpdatePropertyWindow();
+  // 30000 (pen 0) is not above 30000; 29100 is not selected; 9 is past segcount.
+  EXPECT_EQ(support::shell().properties(), (std::vector<int>{3, 1}));
+  EXPECT_EQ(st.Selected().size(), 5u) << "left-out items stay selected";
+
+  support::shell().show_properties({});
+  st.UpdatePropertyWindow();  // flag clear: nothing happens
+  EXPECT_TRUE(support::shell().properties().empty());
+  st.SetUpdatePropertyFlag();
+  st.UpdatePropertyWindow();
+  EXPECT_EQ(support::shell().properties(), (std::vector<int>{3, 1}));
+
+  st.SelectAll();
+  EXPECT_EQ(st.Selected(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+TEST(EditingState, RepeatKeysRunTheLastCommandAgain) {
+  const struct {
+    int16_t code;
+    const char* proc;
+  } table[] = {
+      {2, "frmMain.mnuEditFlipArc_Click"},      {4, "frmMain.mnuChangeRad_Click"},
+      {6, "frmMain.mnuEditEntityInfo_Click"},   {7, "frmMain.mnuEditMoveProf_Click"},
+      {9, "frmMain.mnuEditBreakSeg_Click"},     {10, "frmMain.mnuEditMoveEnd_Click"},
+      {14, "frmMain.mnuEditRevArc_Click"},      {16, "frmMain.mnuEditTrimEntity_Click"},
+      {18, "frmMain.mnuEditJoinEnd_Click"},     {31, "frmMain.mnuDrawSelectContiguous"},
+      {34, "frmMain.mnuDeleteVertex_Click"},    {35, "frmMain.SetOrigin"},
+      {36, "frmMain.measure_distance"},         {37, "frmMain.scaledrawing"},
+      {38, "frmMain.collect_Set_New_pos"},      {42, "frmMain.mnuRevPathDir_Click"},
+      {43, "frmMain.mnuEditJoinEndPtsArc"},     {46, "frmMain.mnuAddFillet_Click"},
+      {47, "frmMain.mnuAddFillet_Click"},       {0, ""},
+      {1, ""},                                  {24, ""},
+      {25, ""},                                 {32, ""},
+      {29, ""},
+  };
+  auto& f = editing::main_fields();
+  for (const auto& row : table) {
+    f.LastCommand = row.code;
+    std::vector<std::string> ran;
+    frmMain::repeat_last_command([&](const std::string& p) { ran.push_back(p); });
+    if (*row.proc)
+      EXPECT_EQ(ran, std::vector<std::string>{row.proc}) << row.code;
+    else
+      EXPECT_TRUE(ran.empty()) << row.code;
+  }
+
+  f.LastCommand = 20;
+  for (int16_t finish : {0, -1}) {
+    f.PlacingFinishPath = finish;
+    std::vector<std::string> ran;
+    frmMain::repeat_last_command([&](const std::string& p) { ran.push_back(p); });
+    EXPECT_EQ(ran, std::vector<std::string>{finish ? "frmMain.mnuCAMPlaceFinishPath_Click"
+                                                   : "frmMain.mnuCAMPlace1PathSeg_Click"});
+  }
+}
+
+TEST(EditingState, RepeatedCyclePlacementNeedsAChosenCycle) {
+  auto& f = editing::main_fields();
+  f.LastCommand = 33;
+  auto never = [](const std::string& p) { ADD_FAILURE() << p; };
+  f.CycleIndex = -1;  // the cycle dialog was cancelled
+  frmMain::repeat_last_command(never);
+  EXPECT_EQ(AppState().pendingaction(), 0);
+  EXPECT_EQ(AppState().DrawMode(), 0);
+
+  f.CycleIndex = 0;
+  frmMain::repeat_last_command(never);
+  EXPECT_EQ(AppState().pendingaction(), 33);
+  EXPECT_EQ(AppState().DrawMode(), -1);
+  EXPECT_EQ(support::shell().prompt(), "Click spot to place machine cycle.");
+}
+
+TEST(StatusBar, ZoomLevelTexts) {
+  const struct {
+    float zoom;
+    const char* text;
+  } cases[] = {{4, " 4"}, {0.25f, "1 / 4"}, {1, " 1"}, {2.5f, " 3"}, {0.4f, "1 / 3"}, {1.49f, " 1"}};
+  for (const auto& c : cases) EXPECT_EQ(Tesk37_A::zoom_text(c.zoom), c.text) << c.zoom;
+}
+
+TEST(StatusBar, RefreshShowsCountsZoomPromptAndCoordinates) {
+  auto& s = document::settings();
+  s.coordformat = "##0.0000";
+  s.finaldepth = 0.25f;
+  s.fullviewsize = 10;
+  s.viewsize = 0;  // replaced by 1.3 in the setting itself
+  add_entities({8, 8, 8});
+  model::tables().pathcount = 2;
+  auto& f = editing::main_fields();
+  f.cursorx = 1.5f;
+  f.cursory = -2.25f;
+
+  Tesk37_A::update_status_bar();
+  EXPECT_FLOAT_EQ(s.viewsize, 1.3f);
+  EXPECT_FLOAT_EQ(s.zoomfactor, 10 / 1.3f);
+  auto& shell = support::shell();
+  EXPECT_EQ(shell.statistics(), (std::vector<std::string>{"3", "2", " 8"}));
+  EXPECT_EQ(shell.prompt(), "");
+  EXPECT_EQ(shell.status_panel(3), "X: 1.5000");
+  EXPECT_EQ(shell.status_panel(4), "Y: -2.2500");
+  EXPECT_EQ(shell.status_panel(5), "Z: -0.2500");
+  EXPECT_FLOAT_EQ(f.cursorz, -0.25f);
+
+  s.fullviewsize = -1;
+  s.viewsize = 5.2f;
+  Tesk37_A::update_status_bar();
+  EXPECT_FLOAT_EQ(s.fullviewsize, 1.3f);
+  EXPECT_EQ(shell.statistics()[2], "1 / 4");
+}
+
+TEST(StatusBar, TitleShowsTheNameInCapitalsOrUntitled) {
+  auto& s = document::settings();
+  Tesk37_A::update_title();
+  EXPECT_EQ(support::shell().status_panel(1), "Drawing:<Untitled>");
+  s.currentfile = "bracket.cdm";
+  Tesk37_A::update_title();
+  EXPECT_EQ(support::shell().status_panel(1), "Drawing:BRACKET.CDM");
+}
+
+TEST(StatusBar, ViewSwitchToolsAreCheckedOnlyForOne) {
+  auto& s = document::settings();
+  s.parttemplate = 1;
+  s.endmarkers = 2;
+  s.showtoolpaths = 1;
+  s.tooloutline = 0;
+  frmMain::Update_menu_checks();
+  auto& shell = support::shell();
+  EXPECT_TRUE(shell.tool_checked("miShowPartTemplate"));
+  EXPECT_FALSE(shell.tool_checked("miShowEndMarkers"));
+  EXPECT_TRUE(shell.tool_checked("miShowToolPaths"));
+  EXPECT_FALSE(shell.tool_checked("miToolRadiusOutline"));
+}
+
+}  // namespace
