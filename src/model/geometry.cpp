@@ -1,5 +1,6 @@
 #include "model/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -74,14 +75,62 @@ int16_t path_group(int32_t attr) { return static_cast<int16_t>((attr > 30000 ? a
 
 constexpr float kSearchStart = 1e6f;
 
+// Passes over drawing rows that cannot come nearer to (px, py) than the best
+// so far, before their (costly) nearest point is computed.  Every point a
+// row's rule can produce lies in a box: lines, rectangles and the start point
+// of other types in the box of the row's two points (the line rule clamps
+// into it); arc and circle points on circles about the centre no larger than
+// the farther stored point, whose radius is at most its coordinate
+// differences added.  A row is passed over only when its box lies farther
+// than the best along an axis by a margin far above single-precision
+// rounding, so the answer is the one measuring every row would give.  The
+// test is written without branches (min and max through fabs): on a large
+// drawing mispredicted branches would cost more than the arithmetic.
+class SegBound {
+ public:
+  SegBound(float px, float py) : px_(px), py_(py), probe_scale_(1 + std::fabs(px) + std::fabs(py)) {
+    const auto& t = model::tables();
+    type_ = t.sgtype.data();
+    x0_ = t.x0.data(), y0_ = t.y0.data(), x1_ = t.x1.data(), y1_ = t.y1.data(), xc_ = t.xc.data(), yc_ = t.yc.data();
+  }
+
+  bool may_beat(int32_t i, float best) const {
+    const float ax = x0_[i], ay = y0_[i], bx = x1_[i], by = y1_[i], cx = xc_[i], cy = yc_[i];
+    const float base = best + kMargin * (best + probe_scale_);
+    // The box of the two points: the gap along x is |px - middle| - half width.
+    const float line_limit = base + kMargin * (std::fabs(ax) + std::fabs(bx) + std::fabs(ay) + std::fabs(by));
+    const bool line_ok = (std::fabs(px_ - 0.5f * (ax + bx)) - 0.5f * std::fabs(ax - bx) <= line_limit) &
+                         (std::fabs(py_ - 0.5f * (ay + by)) - 0.5f * std::fabs(ay - by) <= line_limit);
+    // The square of half side reach about the centre; max(a, b) = (a + b + |a - b|) / 2.
+    const float ra = std::fabs(ax - cx) + std::fabs(ay - cy), rb = std::fabs(bx - cx) + std::fabs(by - cy);
+    const float reach = 0.5f * (ra + rb + std::fabs(ra - rb));
+    const float round_limit = base + reach + kMargin * (std::fabs(cx) + std::fabs(cy) + reach);
+    const bool round_ok = (std::fabs(cx - px_) <= round_limit) & (std::fabs(cy - py_) <= round_limit);
+    const int32_t type = type_[i];
+    const bool round = (type == model::SEG_CW_ARC) | (type == model::SEG_CCW_ARC) | (type == model::SEG_CIRCLE);
+    return (round & round_ok) | (!round & line_ok);
+  }
+
+ private:
+  static constexpr float kMargin = 1e-4f;
+  float px_, py_, probe_scale_;
+  const int32_t* type_;
+  const float *x0_, *y0_, *x1_, *y1_, *xc_, *yc_;
+};
+
+// Every row may win when no bound is known.
+struct NoBound {
+  bool may_beat(int32_t, float) const { return true; }
+};
+
 // The scan shared by the row searches: measure(i, nx, ny) answers whether the
 // row produced a nearest point.
-template <class Take, class Measure>
-int16_t scan_rows(int32_t count, float px, float py, Take take, Measure measure) {
+template <class Take, class Measure, class Bound = NoBound>
+int16_t scan_rows(int32_t count, float px, float py, Take take, Measure measure, const Bound& bound = Bound()) {
   float best = kSearchStart;
   int16_t found = 0;
   for (int32_t i = 1; i <= count; ++i) {
-    if (!take(i)) continue;
+    if (!take(i) || !bound.may_beat(i, best)) continue;
     float nx = 0, ny = 0;
     if (!measure(i, nx, ny)) continue;
     float d = dist(px, py, nx, ny);
@@ -413,14 +462,14 @@ int16_t nearest_seg(float px, float py) {
   const auto& t = model::tables();
   return scan_rows(
       t.segcount, px, py, [](int32_t) { return true; },
-      [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); });
+      [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); }, SegBound(px, py));
 }
 
 int16_t nearest_marked_seg(float px, float py) {
   const auto& t = model::tables();
   return scan_rows(
       t.segcount, px, py, [&](int32_t i) { return t.sgattr[i] == 30108; },
-      [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); });
+      [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); }, SegBound(px, py));
 }
 
 int16_t nearest_line(float px, float py) {
@@ -430,7 +479,8 @@ int16_t nearest_line(float px, float py) {
       [&](int32_t i, float& nx, float& ny) {
         dist_point_line(t.x0[i], t.y0[i], t.x1[i], t.y1[i], px, py, nx, ny);
         return true;
-      });
+      },
+      SegBound(px, py));
 }
 
 namespace {
@@ -445,7 +495,7 @@ int16_t nearest_arc(float px, float py) {
   return scan_rows(
       t.segcount, px, py,
       [&](int32_t i) { return t.sgtype[i] == model::SEG_CW_ARC || t.sgtype[i] == model::SEG_CCW_ARC; },
-      [&](int32_t i, float& nx, float& ny) { return measure_arc_rule(i, px, py, nx, ny); });
+      [&](int32_t i, float& nx, float& ny) { return measure_arc_rule(i, px, py, nx, ny); }, SegBound(px, py));
 }
 
 int16_t nearest_arc_or_circle(float px, float py) {
@@ -455,7 +505,7 @@ int16_t nearest_arc_or_circle(float px, float py) {
       [&](int32_t i) {
         return t.sgtype[i] == model::SEG_CW_ARC || t.sgtype[i] == model::SEG_CCW_ARC || t.sgtype[i] == model::SEG_CIRCLE;
       },
-      [&](int32_t i, float& nx, float& ny) { return measure_arc_rule(i, px, py, nx, ny); });
+      [&](int32_t i, float& nx, float& ny) { return measure_arc_rule(i, px, py, nx, ny); }, SegBound(px, py));
 }
 
 int16_t nearest_path_seg(float px, float py) {

@@ -2,6 +2,12 @@
 // the nearest-item searches.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "geom_rows.h"
 #include "model/aperture.h"
 #include "model/geometry.h"
@@ -280,4 +286,74 @@ TEST(Searches, EndPointsStartBeforeEndLowestRowFirst) {
   nearest_seg_endpoint(8, 8, nx, ny);  // circles by their stored points
   EXPECT_EQ(nx, 9.0f);
   EXPECT_EQ(ny, 9.0f);
+}
+
+// The searches pass over rows that cannot win; the answer must be the one a
+// plain scan of every row gives (strictly nearer, lowest row on ties).
+TEST(Searches, SameAnswerAsMeasuringEveryRow) {
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<float> coord(-300, 300), len(-30, 30), radius(0.1f, 40), angle(0, 6.2831855f);
+  const int32_t types[] = {model::SEG_LINE, model::SEG_CW_ARC, model::SEG_CCW_ARC, model::SEG_CIRCLE,
+                           model::SEG_RECT, 0, 4};
+  for (int k = 0; k < 3000; ++k) {
+    const int32_t type = types[rng() % std::size(types)];
+    const float x = coord(rng), y = coord(rng);
+    if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE) {
+      const float r = radius(rng), a0 = angle(rng), a1 = type == model::SEG_CIRCLE ? a0 : angle(rng);
+      seg(type, x + r * std::cos(a0), y + r * std::sin(a0), x + r * std::cos(a1), y + r * std::sin(a1), x, y,
+          rng() % 4 == 0 ? 30108 : 8);
+    } else {
+      seg(type, x, y, x + len(rng), y + len(rng), coord(rng), coord(rng), rng() % 4 == 0 ? 30108 : 8);
+    }
+  }
+  // Copies of a few rows make exact ties.
+  auto& t = model::tables();
+  for (int i : {5, 77, 901}) seg(t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], t.sgattr[i]);
+
+  // The nearest row by measuring every row that take() accepts.
+  auto plain_scan = [&](float px, float py, auto take) {
+    float best = 1e6f;
+    int16_t found = 0;
+    for (int32_t i = 1; i <= t.segcount; ++i) {
+      if (!take(i)) continue;
+      float nx, ny;
+      if (t.sgtype[i] <= 0) {
+        nx = t.x0[i], ny = t.y0[i];
+      } else if (dist_point_seg(i, px, py, nx, ny) != 0) {
+        continue;
+      }
+      const float d = dist(px, py, nx, ny);
+      if (d < best) best = d, found = static_cast<int16_t>(i);
+    }
+    return found;
+  };
+  auto any = [](int32_t) { return true; };
+  auto marked = [&](int32_t i) { return t.sgattr[i] == 30108; };
+  auto lines = [&](int32_t i) { return t.sgtype[i] == model::SEG_LINE; };
+  auto arcs = [&](int32_t i) { return t.sgtype[i] == model::SEG_CW_ARC || t.sgtype[i] == model::SEG_CCW_ARC; };
+  auto round = [&](int32_t i) { return arcs(i) || t.sgtype[i] == model::SEG_CIRCLE; };
+  std::vector<std::pair<float, float>> probes;
+  for (int k = 0; k < 400; ++k) probes.push_back({coord(rng), coord(rng)});
+  for (int i : {5, 77, 901}) probes.push_back({t.x0[i], t.y0[i]});  // on a tied pair of rows
+  for (const auto& [px, py] : probes) {
+    EXPECT_EQ(nearest_seg(px, py), plain_scan(px, py, any)) << px << "," << py;
+    EXPECT_EQ(nearest_marked_seg(px, py), plain_scan(px, py, marked)) << px << "," << py;
+    EXPECT_EQ(nearest_line(px, py), plain_scan(px, py, lines)) << px << "," << py;
+    EXPECT_EQ(nearest_arc(px, py), plain_scan(px, py, arcs)) << px << "," << py;
+  }
+  // Circles go through the arc rule (5 as direction) in nearest_arc_or_circle.
+  for (const auto& [px, py] : probes) {
+    float best = 1e6f;
+    int16_t found = 0;
+    for (int32_t i = 1; i <= t.segcount; ++i) {
+      float nx, ny;
+      if (!round(i) || dist_point_arc(t.sgtype[i], t.xc[i], t.yc[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], px, py, nx,
+                                      ny) != 0) {
+        continue;
+      }
+      const float d = dist(px, py, nx, ny);
+      if (d < best) best = d, found = static_cast<int16_t>(i);
+    }
+    EXPECT_EQ(nearest_arc_or_circle(px, py), found) << px << "," << py;
+  }
 }
