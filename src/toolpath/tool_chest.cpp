@@ -1,5 +1,6 @@
 #include "toolpath/tool_chest.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -188,6 +189,52 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
   }
   t.feedratetext[slot] = (text.empty() || text == "0 to 0 ipm") ? kUnableToCompute : text;
   return true;
+}
+
+Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
+                                    const std::string& flutes_text, const std::string& diameter_text) {
+  const std::string& material = document::settings().partmaterial;
+  Recommendation shown;
+  shown.material_line = "Material:   " + material;
+  const auto flutes = number_in(flutes_text);
+  // A count beyond an Integer is as invalid as none.
+  if (!flutes || *flutes <= 0 || *flutes >= 32767.5) {
+    shown.material_line = material + " - Invalid # of Flutes";
+    shown.warning = true;
+    return shown;
+  }
+  const auto diameter = number_in(diameter_text);
+  if (!diameter || *diameter <= 0) {
+    shown.material_line = material + " - Invalid Tool Diameter";
+    shown.warning = true;
+    return shown;
+  }
+  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter));
+  const auto& t = model::tools();
+  shown.looked_up = true;
+  shown.feed_rate = t.feedratetext.at(slot);
+  if (shown.feed_rate == kUnableToCompute) {
+    shown.material_line = material + " - Unable to recommend Spindle Speed.";
+    shown.warning = true;
+  }
+  shown.spindle_speed = vb::CStr(t.recspindlespeed[slot]);
+  shown.cutting_speed = vb::CStr(t.cuttingspeed[slot]);
+  shown.actual_speed = vb::CStr(t.spindlespeed[slot] > 0 ? t.spindlespeed[slot] : t.recspindlespeed[slot]);
+  return shown;
+}
+
+void store_tool_fields(int slot, const ShownTool& shown) {
+  auto& t = model::tools();
+  t.toolname.at(slot) = shown.name;
+  if (const auto d = number_in(shown.diameter)) t.toolradius[slot] = static_cast<float>(*d / 2);
+  if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;
+  if (const auto n = number_in(shown.flutes); n && std::fabs(*n) < 32767.5) t.toolflutes[slot] = vb::CInt(*n);
+  if (const auto v = number_in(shown.spindle_speed)) t.spindlespeed[slot] = static_cast<float>(*v);
+  t.feedratetext[slot] = shown.feed_rate;
+  t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
+  if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
+  t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
+  update_step_over();
 }
 
 }  // namespace ToolChest

@@ -84,4 +84,37 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
 // 0..99.
 bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter);
 
+// What the tool chest shows of the recommendation after a refresh.
+struct Recommendation {
+  std::string material_line;  // "Material:   <part material>" or a warning
+  bool warning = false;       // the line is a warning (shown in red)
+  bool looked_up = false;     // the values below are set (not after a warning
+                              // about the flutes or the diameter)
+  std::string cutting_speed, spindle_speed, feed_rate, actual_speed;
+};
+
+// Checks the flutes and diameter texts and, when both are numbers above 0,
+// runs compute_speeds_feeds for the slot and returns the texts to show: the
+// slot's cutting speed, recommended speed and feed text, and as the actual
+// speed the slot's spindle speed, or the recommended one when that is 0 or
+// less.  The material line warns " - Invalid # of Flutes",
+// " - Invalid Tool Diameter" or " - Unable to recommend Spindle Speed.".
+Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
+                                    const std::string& flutes_text, const std::string& diameter_text);
+
+// The fields of the tool chest as shown, to be stored into a slot.
+struct ShownTool {
+  std::string name, diameter, flutes, spindle_speed, feed_rate, cutting_speed, material;
+  int slider = 0;
+  MillType mill = MillType::End;
+};
+
+// Stores the shown fields into the slot: the name as it stands; the radius
+// (half the diameter), the flutes and the actual spindle speed when their
+// texts are numbers (otherwise the slot keeps its value); the slider's
+// palette colour unless the slot has a colour of its own (above 15); the
+// feed text; the cutting speed; the material when not empty; the mill
+// type.  Then the step-over pair follows the tool in use.
+void store_tool_fields(int slot, const ShownTool& shown);
+
 }  // namespace ToolChest

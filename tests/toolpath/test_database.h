@@ -41,6 +41,7 @@ CREATE TABLE EmptyTable (Material TEXT, Hardness INTEGER, Tool_End_HSS REAL);
 // Writes the database to path (replacing any file there) and returns path.
 inline std::string make(const std::string& path) {
   std::filesystem::remove(path);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + path);
   char* error = nullptr;

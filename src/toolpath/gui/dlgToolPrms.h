@@ -1,0 +1,99 @@
+#pragma once
+// The tool chest, "Tool Select & Definition": defines the tools of the tool
+// table, chooses the tool in use and shows the recommended cutting data for
+// the part material.  The window edits the slots in place (a name, diameter,
+// colour or material reaches its slot as soon as it is entered; the other
+// fields when another tool is chosen, on Add and on Accept); Accept makes
+// the shown tool the tool in use and marks the settings as changed, Cancel
+// only hides the window.  One window, created on first use and kept, so its
+// material list and mill type stay between openings.
+#include <QDialog>
+#include <string>
+
+#include "toolpath/tool_chest.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+class dlgToolPrms : public QDialog {
+ public:
+  explicit dlgToolPrms(QWidget* parent = nullptr);
+  // The program's one window.
+  static dlgToolPrms& instance();
+
+  // Fills the window from the tool in use and shows it modally over the
+  // active window; returns when it is hidden again.
+  void Run();
+  // Fills the window from the tool in use: what Run does before it shows it.
+  void Prepare();
+  // The slot shown and edited.
+  int CurrentTool() const { return current_tool_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ToolChest::MillType ChosenMillType() const;
+  void ShowToolFields();
+  void ShowToolName();
+  void ShowToolDiameter();
+  void ShowToolFlutes();
+  void ShowToolMaterial();
+  void ShowMillType();
+  void ShowToolColor();
+  void StoreToolFields();
+  void FillToolList();
+  void RefreshToolList();
+  void LoadToolMaterials();
+  void RefreshSpeedsFeeds();
+
+  void RowChanged(int row);
+  void NameEntered();
+  void DiameterLeft();
+  void MaterialChosen(int index);
+  void MillTypeClicked();
+  void ChooseColor();
+  void UseRecommended();
+  void AddTool();
+  void DeleteTool();
+  void AcceptTool();
+
+  int current_tool_ = 0;
+  bool loading_ = false;  // showing a slot: no refresh, no storing on row change
+  bool opening_ = false;  // filling the window: a material choice is not stored
+  std::string db_path_;
+
+  QListWidget* List1;
+  QLabel* lbltool;
+  QLineEdit* txttool;
+  QLineEdit* txtdiameter;
+  QLineEdit* txtNumberFlutes;
+  QSlider* Slider1;
+  QLabel* shpColor;
+  QPushButton* cmdColorPalette;
+  QRadioButton* optEndMill;
+  QRadioButton* optFaceMill;
+  QRadioButton* optSlotMill;
+  QComboBox* cmbToolMaterial;
+  QLabel* lblMaterial;
+  QLabel* lblCuttingSpeed;
+  QLabel* lblSpindleSpeed;
+  QLabel* lblFeedRate;
+  QLineEdit* txtSpindleSpeed;
+  QPushButton* cmdUse;
+  QPushButton* cmdAdd;
+  QPushButton* cmdDelete;
+  QPushButton* cmdAccept;
+  QPushButton* cmdExit;
+};
+
+namespace frmMain {
+// CAM > Select Tool: the tool chest; a failure is reported.
+void mnuCAMSelectTool_Click();
+}  // namespace frmMain
