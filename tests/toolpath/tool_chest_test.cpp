@@ -238,3 +238,47 @@ TEST(ComputeSpeedsFeeds, NothingChangesWithoutDatabaseOrCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
+  auto& t = model::tools();
+  ToolChest::ShownTool shown;
+  shown.name = "Drill 3/8           ";
+  shown.diameter = "0.37500";
+  shown.flutes = "2.5";  // rounds to even
+  shown.spindle_speed = "1200";
+  shown.feed_rate = "3.1 to 6.1 ipm";
+  shown.cutting_speed = "100";
+  shown.material = "Carbide";
+  shown.slider = 6;
+  shown.mill = MillType::Slot;
+  ToolChest::store_tool_fields(5, shown);
+  EXPECT_EQ(t.toolname[5], "Drill 3/8           ");
+  EXPECT_EQ(t.toolradius[5], 0.1875f);
+  EXPECT_EQ(t.toolflutes[5], 2);
+  EXPECT_EQ(t.spindlespeed[5], 1200.0f);
+  EXPECT_EQ(t.feedratetext[5], "3.1 to 6.1 ipm");
+  EXPECT_EQ(t.cuttingspeed[5], 100.0f);
+  EXPECT_EQ(t.toolmaterial[5], "Carbide");
+  EXPECT_EQ(t.toolpathcolor[5], 6);
+  EXPECT_EQ(t.toolmilltype[5], 2);
+
+  // Texts that are no numbers leave the slot's values; an empty material
+  // and a colour of the slot's own stay too.
+  t.toolpathcolor[5] = 0x123456;
+  shown.diameter = "";
+  shown.flutes = "many";
+  shown.spindle_speed = "fast";
+  shown.cutting_speed = "";
+  shown.material = "";
+  ToolChest::store_tool_fields(5, shown);
+  EXPECT_EQ(t.toolradius[5], 0.1875f);
+  EXPECT_EQ(t.toolflutes[5], 2);
+  EXPECT_EQ(t.spindlespeed[5], 1200.0f);
+  EXPECT_EQ(t.cuttingspeed[5], 0.0f);  // the label's leading number: none
+  EXPECT_EQ(t.toolmaterial[5], "Carbide");
+  EXPECT_EQ(t.toolpathcolor[5], 0x123456);
+}
+
+}  // namespace
