@@ -151,6 +151,9 @@ struct Settings {
   float zoomfactor = 0;
   int16_t picwidth = 0, picheight = 0;
   float viewscalex = 0, viewscaley = 0;
+  // The screen's twips per pixel across and down (15 on a 96 dpi screen);
+  // the display sets them from the screen it shows the drawing on.
+  float twipsperpixelx = 15, twipsperpixely = 15;
 
   // --- Document and file state -------------------------------------------------
   std::string currentfile;          // drawing file name without folder; "" untitled

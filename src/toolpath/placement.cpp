@@ -1,0 +1,117 @@
+#include "toolpath/placement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "document/settings.h"
+#include "model/geometry.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/ui.h"
+#include "support/vb.h"
+#include "toolpath/leads.h"
+#include "toolpath/pocketing_services.h"
+#include "toolpath/profile.h"
+
+namespace toolpath {
+
+std::optional<std::vector<DepthLevel>> depth_levels(const char* action) {
+  const auto& s = document::settings();
+  const float bottom = -(std::fabs(s.finaldepth) - std::fabs(s.minimumzfinish));
+  const float step = std::fabs(s.zcutperpass);
+  std::vector<DepthLevel> levels;
+  if (-std::fabs(s.startdepth) <= bottom) {
+    levels.push_back({-std::fabs(s.finaldepth), s.finishingfeedrate});
+    return levels;
+  }
+  float z = std::max(-(std::fabs(s.startdepth) + step), bottom);
+  levels.push_back({z, s.finishingfeedrate});
+  while (z > bottom) {
+    const float deeper = std::max(z - step, bottom);
+    // A step of 0 (or one too small to change the depth) never gets there.
+    if (!(deeper < z)) {
+      support::msg_box("The depth per pass is 0, so the passes would never reach the final depth. "
+                       "Set a Depth Per Pass above 0 in the pocketing parameters.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, action);
+      return std::nullopt;
+    }
+    z = deeper;
+    levels.push_back({z, s.roughingfeedrate});
+  }
+  if (std::fabs(s.minimumzfinish) > 0) levels.push_back({-std::fabs(s.finaldepth), s.finishingfeedrate});
+  return levels;
+}
+
+}  // namespace toolpath
+
+namespace {
+
+// The leads of the pass in `rows` cut into it: the user may shorten both to
+// the recommended length.  The change joins the pass's undo action.
+void offer_shorter_leads(const toolpath::RowRange& rows) {
+  float d = 0;
+  if (!Utilities::LeadGougeDistance(static_cast<int16_t>(rows.first), static_cast<int16_t>(rows.last), d)) return;
+  const std::string text =
+      "A possible Gouge was detected betweeen the Lead In/Lead Out paths and the Finishing Path.  "
+      "We recommend a Lead In/Out distance of " +
+      vb::CStr(d) + ".\r\n\r\nDo you wish to continue using the recommended Lead In/Out distance ?";
+  if (support::msg_box(text, support::MsgButtons::YesNo, support::MsgIcon::Question, "Gouge Detected") !=
+      support::MsgResult::Yes)
+    return;
+  Utilities::TrimPathLine(static_cast<int16_t>(rows.first), d, 1);
+  Utilities::TrimPathLine(static_cast<int16_t>(rows.last), d, 2);
+}
+
+}  // namespace
+
+namespace frmMain {
+
+void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
+                          int16_t PlacingFinishPath) {
+  auto& t = model::tables();
+  auto& s = document::settings();
+  if (Tesk37_B::points_coincide(PickX0, PickY0, PathDirX, PathDirY)) {
+    support::ui().beep();
+    return;
+  }
+  const auto tool = model::current_tool("Place Path");
+  if (!tool) return;
+  const auto levels = toolpath::depth_levels("Place Path");
+  if (!levels) return;
+  const float radius = model::tools().toolradius[*tool];
+
+  const int count_before = t.pathcount;
+  int block_first = t.pathcount + 1;  // first row of everything placed here
+  for (int pass = s.finishpasses; pass >= 1; --pass) {
+    float offset = radius;
+    if (pass >= 2) offset = s.minimumroughingclearance + radius;
+    if (pass >= 3) offset += static_cast<float>(pass - 2) * s.toolspacingdistance;
+
+    const int before = t.pathcount;
+    Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
+                                 levels->front().feed, PlacingFinishPath, 0, 0, offset);
+    if (t.pathcount == before) continue;  // nothing placed
+    const toolpath::RowRange rows = toolpath::last_placed_path();
+    block_first = std::min(block_first, rows.first);
+
+    if (s.gougeavoidance != 0) {
+      if (levels->size() > 1 && s.leadinlength > 0 && PlacingFinishPath != 0 && s.leadinpath != 0 &&
+          s.leadinangle > 0)
+        offer_shorter_leads(rows);
+      toolpath::pocketing().gouge_check(static_cast<int16_t>(rows.first), "Path");
+    }
+    for (size_t k = 1; k < levels->size(); ++k) {
+      const int16_t count = t.pathcount;
+      Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
+      if (t.pathcount == count) break;  // the table is full
+    }
+  }
+  const int placed = t.pathcount - count_before;
+  if (s.connectpocketingpaths != 0 && placed > 0)
+    toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
+                                       static_cast<int16_t>(block_first + placed - 1));
+  s.showtoolpaths = 1;
+}
+
+}  // namespace frmMain

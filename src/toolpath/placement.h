@@ -1,0 +1,46 @@
+#pragma once
+// The depth levels of a profile path and the work of the placement click:
+// every finishing pass placed around the picked contour, each followed by
+// its deeper levels.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace toolpath {
+
+struct DepthLevel {
+  float z = 0;
+  float feed = 0;
+};
+
+// The levels one pass is cut at, from the depth settings taken by
+// magnitude.  The roughing bottom is -(|finaldepth| - |minimumzfinish|).
+// When -|startdepth| lies at or below it: one level at -|finaldepth|.
+// Otherwise the first level -(|startdepth| + |zcutperpass|) (raised to the
+// bottom), further levels one |zcutperpass| deeper each down to the bottom,
+// then, when minimumzfinish is not 0, the level -|finaldepth|.  The first
+// and the final-depth level take finishingfeedrate, the others
+// roughingfeedrate.  A zcutperpass of 0 would never reach the bottom: the
+// user is told (title `action`) and nothing is returned.
+std::optional<std::vector<DepthLevel>> depth_levels(const char* action);
+
+}  // namespace toolpath
+
+namespace frmMain {
+
+// The third click of Place One Path Segment / Place Finish Path: places
+// finishpasses passes around the contour from drawing row PathStartSeg,
+// starting at (PickX0, PickY0) towards (PathDirX, PathDirY), the outermost
+// first (pass 1 at the tool radius, pass 2 minimumroughingclearance further
+// out, each further pass toolspacingdistance beyond that), each at the
+// levels of toolpath::depth_levels, on the side of the click in
+// editing::main_fields().  With gougeavoidance on, each pass is checked for
+// gouges, and with several levels its leads are first tested against the
+// path ("Gouge Detected"; Yes shortens both leads within the pass's undo
+// action).  With connectpocketingpaths on, gaps between the new elements are
+// linked.  Start and direction points that coincide: a beep, nothing placed.
+// Shows the tool paths; the caller redraws.
+void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
+                          int16_t PlacingFinishPath);
+
+}  // namespace frmMain

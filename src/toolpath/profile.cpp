@@ -1,0 +1,325 @@
+#include "toolpath/profile.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "document/settings.h"
+#include "document/undo.h"
+#include "editing/state.h"
+#include "model/aperture.h"
+#include "model/attributes.h"
+#include "model/chains.h"
+#include "model/geometry.h"
+#include "model/geometry_intersect.h"
+#include "model/geometry_lines.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/helpers.h"
+#include "support/ui.h"
+#include "toolpath/leads.h"
+#include "toolpath/path_groups.h"
+
+namespace {
+
+using model::tables;
+
+int sgn(double v) { return (v > 0) - (v < 0); }
+
+// v rounded to a whole number, halves to the even neighbour.
+long long round_even(double v) { return std::llrint(v); }
+
+// One path element before it goes into the table.
+struct Element {
+  int16_t type = model::PATH_LINE;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
+};
+
+// The arc from (ex, ey) to (fx, fy) about (xc, yc), both ends scaled about
+// the centre by ratio.
+Element scaled_arc(int16_t dir, float ex, float ey, float fx, float fy, float xc, float yc, float ratio) {
+  return {dir, xc + (ex - xc) * ratio, yc + (ey - yc) * ratio, xc + (fx - xc) * ratio, yc + (fy - yc) * ratio, xc, yc};
+}
+
+// The line from (sx, sy) to (ex, ey) moved by `offset` to the right of its
+// direction of travel (side +1), to its left (-1), or not at all (0).
+Element offset_line(float sx, float sy, float ex, float ey, int side, float offset, float xc, float yc) {
+  const float len = Tesk37_X::NonZero(Tesk37_B::dist(sx, sy, ex, ey));
+  const float ux = (ex - sx) / len;
+  const float uy = (ey - sy) / len;
+  const float ox = offset * (std::fabs(uy) * static_cast<float>(sgn(static_cast<double>(side) * uy)));
+  const float oy = offset * (std::fabs(ux) * static_cast<float>(sgn(-static_cast<double>(side) * ux)));
+  return {model::PATH_LINE, sx + ox, sy + oy, ex + ox, ey + oy, xc, yc};
+}
+
+// Whether the click (c) lies off the nearest point (n) of the start entity
+// along one axis, by more than five pixels: -1, 0 or +1.
+int off_entity_sign(float viewscale, float c, float n, float twips_per_pixel) {
+  const long long apart = round_even(static_cast<double>(viewscale * c) - static_cast<double>(viewscale * n));
+  long long five_pixels = round_even(static_cast<double>(twips_per_pixel) * 5);
+  if (five_pixels == 0) five_pixels = 1;
+  return sgn(static_cast<double>(apart / five_pixels));
+}
+
+// Side of a line's offset from where the click lies off it (sx, sy) and its
+// unit direction (ux, uy): +1 right, -1 left, 0 on the line or undecided.
+int16_t line_side(int sx, int sy, float ux, float uy) {
+  const bool across = sx == 0 && sy != 0;
+  const bool along = sy == 0 && sx != 0;
+  if ((sx == sgn(uy) || across) && (sy == sgn(-ux) || along)) return 1;
+  if ((sx == sgn(-uy) || across) && (sy == sgn(ux) || along)) return -1;
+  return 0;
+}
+
+// The work of one call of place_profile_path.
+class Placement {
+ public:
+  Placement(int first, int16_t side, int32_t tool, float z, float feed)
+      : first_(first), row_(first), side_(side), tool_(tool), z_(z), feed_(feed) {}
+
+  int first() const { return first_; }
+  int last() const { return row_ - 1; }
+  int count() const { return row_ - first_; }
+  int16_t side() const { return side_; }
+  void set_side(int16_t side) { side_ = side; }
+
+  // Inserts e at the insert row; false when the table is full.
+  bool insert(const Element& e) { return insert_at(row_, e); }
+
+  // Joins the element at row p to the one at row c, which meet near the
+  // entities' common point (vx, vy): where they cross both are cut back to
+  // the crossing; where they part, a connecting arc about (vx, vy) (a line
+  // for a gap below the tolerance) is inserted before c, or after p for the
+  // closing corner.  False when the table is full.
+  bool join(int p, int c, float vx, float vy, bool closing) {
+    auto& t = tables();
+    if (p < first_) return true;
+    if (closing ? Tesk37_B::points_coincide(t.psx1[p], t.psy1[p], t.psx0[c], t.psy0[c])
+                : Tesk37_B::points_coincide(t.psx0[c], t.psy0[c], t.psx1[c], t.psy1[c]))
+      return true;
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    const int16_t n = Tesk37_B::intersect_path_segs(static_cast<int16_t>(c), static_cast<int16_t>(p), ax, ay, bx, by);
+    if (n > 0) {
+      // Both points on both elements: the crossing at the corner is the one
+      // nearer to it, the other lies across the contour.
+      const bool second = n == 2 || (n == 3 && Tesk37_B::dist(bx, by, vx, vy) < Tesk37_B::dist(ax, ay, vx, vy));
+      const float mx = second ? bx : ax;
+      const float my = second ? by : ay;
+      t.psx1[p] = mx, t.psy1[p] = my;
+      t.psx0[c] = mx, t.psy0[c] = my;
+      return true;
+    }
+    const float gx0 = t.psx1[p], gy0 = t.psy1[p], gx1 = t.psx0[c], gy1 = t.psy0[c];
+    const float aperture = model::aperture();
+    if (Utilities::WithinTol(gx0, gy0, gx1, gy1, aperture / 2)) return true;
+    Element connector{side_ == 1 ? model::PATH_CCW_ARC : model::PATH_CW_ARC, gx0, gy0, gx1, gy1, vx, vy};
+    // An arc only where both ends lie on one circle about the corner (they
+    // do not after an arc too small for the tool was left out): else a line.
+    if (Tesk37_B::dist(gx0, gy0, gx1, gy1) < aperture ||
+        std::fabs(Tesk37_B::dist(gx0, gy0, vx, vy) - Tesk37_B::dist(gx1, gy1, vx, vy)) > aperture)
+      connector = {model::PATH_LINE, gx0, gy0, gx1, gy1, 0, 0};
+    return insert_at(closing ? p + 1 : c, connector);
+  }
+
+  // Records every element placed so far as one undo action, in row order.
+  void record() const {
+    for (int r = first_; r < row_; ++r) Utilities::RecordPathUndo(r, "A", r == first_);
+  }
+
+ private:
+  bool insert_at(int at, const Element& e) {
+    if (!Tesk37_A::insert_path_seg(at, e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc, z_, feed_, tool_)) return false;
+    ++row_;
+    return true;
+  }
+
+  int first_;
+  int row_;
+  int16_t side_;
+  int32_t tool_;
+  float z_, feed_;
+};
+
+bool is_arc(int32_t type) { return type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC; }
+
+// The element of a chained entity entered at (cx, cy); false when it has
+// none (an arc whose offset radius is 0 or less).
+bool chained_element(int seg, float cx, float cy, int16_t side, float offset, Element& e) {
+  const auto& t = tables();
+  const bool at_start = Tesk37_B::points_coincide(cx, cy, t.x0[seg], t.y0[seg]);
+  const float ex = at_start ? t.x0[seg] : t.x1[seg], ey = at_start ? t.y0[seg] : t.y1[seg];
+  const float fx = at_start ? t.x1[seg] : t.x0[seg], fy = at_start ? t.y1[seg] : t.y0[seg];
+  if (is_arc(t.sgtype[seg])) {
+    const auto dir = static_cast<int16_t>(at_start ? t.sgtype[seg] : 5 - t.sgtype[seg]);
+    float r = 0, sa = 0, ea = 0;
+    Tesk37_B::arc_from_center(t.x0[seg], t.y0[seg], t.x1[seg], t.y1[seg], t.xc[seg], t.yc[seg], r, sa, ea);
+    const float R = static_cast<float>((2 * dir - 5) * side) * offset + r;
+    if (R <= 0 || r <= 0) return false;
+    e = scaled_arc(dir, ex, ey, fx, fy, t.xc[seg], t.yc[seg], R / r);
+    return true;
+  }
+  e = offset_line(ex, ey, fx, fy, side, offset, t.xc[seg], t.yc[seg]);
+  return true;
+}
+
+}  // namespace
+
+namespace Tesk37_A {
+
+void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
+                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset) {
+  auto& t = tables();
+  const auto& s = document::settings();
+  if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
+  const auto tool = model::current_tool("Place Path");
+  if (!tool) return;
+  if (Offset == 0) Offset = model::tools().toolradius[*tool];
+
+  const int first = Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
+  std::vector<char> used(t.segcount + 1, 0);
+  if (!ChainVerified && !ChainSelected) {
+    const int16_t group = Utilities::NextPathNumber();
+    if (group == 0) return;
+    t.newpathgroup = group;
+  }
+
+  const int32_t type = t.sgtype[StartSeg];
+  // Only lines and arcs have an offset; anything else gets no path.
+  if ((Tesk37_B::points_coincide(StartX, StartY, DirX, DirY) && !is_arc(type)) ||
+      (type != model::SEG_LINE && !is_arc(type))) {
+    support::ui().beep();
+    return;
+  }
+
+  // The other end; a full circle ends where it starts.
+  const bool from_end = Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg]);
+  const float ox = from_end ? t.x0[StartSeg] : t.x1[StartSeg];
+  const float oy = from_end ? t.y0[StartSeg] : t.y1[StartSeg];
+  bool returned = Tesk37_B::points_coincide(ox, oy, StartX, StartY);
+
+  // Where the last click lies off the start entity.
+  const float cx = editing::main_fields().cursorx, cy = editing::main_fields().cursory;
+  float nx = StartX, ny = StartY;
+  Tesk37_B::dist_point_seg(StartSeg, cx, cy, nx, ny);
+  const int sx = off_entity_sign(s.viewscalex, cx, nx, s.twipsperpixelx);
+  const int sy = off_entity_sign(s.viewscaley, cy, ny, s.twipsperpixely);
+
+  Placement pl(first, 0, *tool, Z, Feed);
+  Element start;
+  bool skip = false;
+  if (is_arc(type)) {
+    const float xc = t.xc[StartSeg], yc = t.yc[StartSeg];
+    auto dir = static_cast<int16_t>(Tesk37_B::points_coincide(StartX, StartY, t.x0[StartSeg], t.y0[StartSeg])
+                                        ? type
+                                        : 5 - type);
+    float r = 0, sa = 0, ea = 0;
+    Tesk37_B::arc_from_center(StartX, StartY, DirX, DirY, xc, yc, r, sa, ea);
+    if (returned)
+      dir = std::fabs(Tesk37_B::arc_sweep(sa, ea, 2)) < std::fabs(Tesk37_B::arc_sweep(sa, ea, 3)) ? 2 : 3;
+    // Outside the arc +1, inside -1, within five pixels of it 0.
+    const float d = Tesk37_B::dist(cx, cy, xc, yc);
+    const int out = sgn(static_cast<double>(d - r) * static_cast<double>(round_even(std::fabs(d - r) * s.viewscalex) / 5));
+    float R = static_cast<float>(out) * Offset + r;
+    pl.set_side(static_cast<int16_t>((2 * dir - 5) * out));
+    // On the entity (or chaining selected entities) the path lies on the arc.
+    if (ChainSelected || (sx == 0 && sy == 0)) {
+      pl.set_side(0);
+      R = r;
+    }
+    skip = R <= 0 || r <= 0;
+    if (!skip) start = scaled_arc(dir, StartX, StartY, ox, oy, xc, yc, R / r);
+  } else {
+    const float len = Tesk37_X::NonZero(Tesk37_B::dist(StartX, StartY, ox, oy));
+    if (ChainVerified)
+      pl.set_side(Utilities::FindInsideSide(StartX, StartY, DirX, DirY));
+    else if (!ChainSelected)
+      pl.set_side(line_side(sx, sy, (ox - StartX) / len, (oy - StartY) / len));
+    start = offset_line(StartX, StartY, ox, oy, pl.side(), Offset, t.xc[StartSeg], t.yc[StartSeg]);
+  }
+
+  float endx = ox, endy = oy;  // where the contour ends on the drawing
+  try {
+    bool room = skip || pl.insert(start);
+    used[StartSeg] = 1;
+
+    if (FinishPath != 0 && room) {
+      int prev = StartSeg;
+      while (true) {
+        if (Tesk37_B::points_coincide(endx, endy, StartX, StartY)) {
+          returned = true;
+          if (pl.count() >= 2) room = pl.join(pl.last(), pl.first(), StartX, StartY, true);
+          break;
+        }
+        int16_t next = 0;
+        float fx = endx, fy = endy;
+        if (ChainVerified)
+          Tesk37_A::find_connected_tagged(static_cast<int16_t>(prev), endx, endy, next, fx, fy, model::kVerifiedSelected);
+        else if (ChainSelected)
+          Tesk37_A::find_connected_tagged(static_cast<int16_t>(prev), endx, endy, next, fx, fy,
+                                          static_cast<int16_t>(model::kSelectedMark + model::kDrawPen));
+        else
+          Tesk37_A::find_connected_seg(prev, endx, endy, next, fx, fy);
+        // The contour ends at a free end, at an entity it already took (a
+        // loop that does not lead back to the start) and at an entity with
+        // no offset (circle, rectangle).
+        if (next == 0 || used[next] || (t.sgtype[next] != model::SEG_LINE && !is_arc(t.sgtype[next]))) break;
+        Element e;
+        const bool made = chained_element(next, endx, endy, pl.side(), Offset, e);
+        used[next] = 1;
+        if (made) {
+          if (!pl.insert(e) || !pl.join(pl.last() - 1, pl.last(), endx, endy, false)) break;
+        }
+        prev = next;
+        endx = fx, endy = fy;
+      }
+    }
+  } catch (...) {
+    pl.record();
+    throw;
+  }
+  pl.record();
+
+  if (FinishPath != 0 && pl.count() > 0 && (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 &&
+      s.leadinlength > 0 && pl.side() != 0 && !ChainVerified)
+    Utilities::AddLeadInOut(static_cast<int16_t>(returned ? -1 : 0), static_cast<int16_t>(pl.first()),
+                            static_cast<int16_t>(pl.last()), Z, Feed, endx, endy);
+
+  editing::AppState().pendingaction(0);
+}
+
+void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
+  auto& t = tables();
+  const toolpath::RowRange run = toolpath::last_placed_path();
+  for (int k = 0; k < run.count(); ++k) {
+    const int src = run.first + k;
+    const int at = run.last + 1 + k;
+    const int32_t attr = t.psattr[src];
+    if (!insert_path_seg(at, t.pstype[src], t.psx0[src], t.psy0[src], t.psx1[src], t.psy1[src], t.psxc[src],
+                         t.psyc[src], Z, Feed, attr))
+      break;
+    // A copy keeps the attribute of the row it copies.
+    t.psattr[at] = attr;
+    t.lastpathgroup = static_cast<int16_t>(model::path_group(attr));
+    Utilities::RecordPathUndo(at, "A", k == 0);
+  }
+  t.drawingsaved = 0;
+}
+
+}  // namespace Tesk37_A
+
+namespace toolpath {
+
+RowRange last_placed_path() {
+  const auto& t = tables();
+  const int32_t group = t.newpathgroup;
+  if (group <= 0) return {};
+  int last = t.pathcount;
+  while (last >= 1 && model::path_group(t.psattr[last]) != group) --last;
+  if (last < 1) return {};
+  int first = last;
+  while (first > 1 && t.psattr[first - 1] == t.psattr[last] && t.psz[first - 1] == t.psz[last]) --first;
+  return {first, last};
+}
+
+}  // namespace toolpath

@@ -1,0 +1,57 @@
+#pragma once
+// Profile paths: a chain of drawn lines and arcs turned into one tool path
+// offset by the tool radius to one side, with its corners joined, inserted
+// as one new path group where the insert mode says, recorded for undo, and
+// given a lead-in and lead-out; and the deeper passes copied from it.
+#include <cstdint>
+
+namespace Tesk37_A {
+
+// Places one pass of a profile path.
+//   StartSeg          drawing row of the start entity
+//   StartX, StartY    start point, an end point of that entity
+//   DirX, DirY        direction point: for a full circle the point the path
+//                     runs towards; otherwise only compared with the start
+//   Z, Feed           depth and feed of every element
+//   FinishPath        0: only the start entity gets an element; otherwise the
+//                     contour is followed and leads are added
+//   ChainVerified     follow only selected verified boundaries (30108), side
+//                     from the inside of the outline, no new group, no leads
+//   ChainSelected     follow only selected pen-8 entities (30008), no offset,
+//                     no new group
+//   Offset            offset distance; 0 means the radius of the tool in use
+// The side is that of the last click (editing::main_fields().cursorx/y); a
+// click on the start entity itself places the path on the entities.
+// Without a tool in use the user is told and nothing changes.  The first
+// element placed starts one undo action that holds the whole pass.  Ends
+// with the pending action cleared.
+void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
+                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset);
+
+// One deeper pass: copies the path placed last (toolpath::last_placed_path)
+// with depth Z and feed Feed, inserts the copies right after it and records
+// them as one undo action; the copies keep its attributes and become the
+// path placed last, so the next call copies them.  Group is not used.
+// Adds nothing when the current group (newpathgroup) has no rows, that is
+// when the command placed nothing.
+void repeat_last_path_group(int Group, float Z, float Feed);
+
+}  // namespace Tesk37_A
+
+namespace toolpath {
+
+// Rows first..last; empty when last < first.
+struct RowRange {
+  int first = 0;
+  int last = -1;
+  int count() const { return last - first + 1; }
+};
+
+// The path placed last.  Every placing command takes a new group number
+// (newpathgroup) for what it places, so that path is the run of rows ending
+// at the last row of group newpathgroup whose rows share its attribute and
+// depth (a batch placed together, or the latest deeper pass), wherever the
+// insert mode put it.  Empty when the group has no rows.
+RowRange last_placed_path();
+
+}  // namespace toolpath
