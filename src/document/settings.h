@@ -76,7 +76,7 @@ struct Settings {
   int16_t gougeavoidance = 0;
   int16_t connectpocketingpaths = 0;
   int16_t autoplacefinishpath = 0;
-  float aperture = 0;               // coincidence tolerance (setup key "tolerence")
+  float aperture = 0.0001f;         // coincidence tolerance (setup key "tolerence")
   int16_t leadinpath = 0;
   int16_t leadinarc = 0;
   float leadinlength = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/text_io.h"
 #include "model/tables.h"
@@ -26,12 +27,6 @@ SetupHooks& setup_hooks() {
 
 void set_after_setup_read(std::function<void()> load_xsetup) {
   setup_hooks().load_xsetup = std::move(load_xsetup);
-}
-
-bool drawing_changed() {
-  const auto& t = model::tables();
-  return t.drawingsaved == 0 || (t.segcount > 0 && t.segcount != t.savedsegcount) ||
-         (t.pathcount > 0 && t.pathcount != t.savedpathcount);
 }
 
 namespace {
@@ -642,14 +637,14 @@ void readcfg() {
 void mnuOptionLoadSetup_Click() {
   try {
     auto& s = settings();
-    bool go_on = !document::drawing_changed();
+    bool go_on = !frmMain::drawing_changed();
     if (!go_on) {
       model::tables().drawingsaved = 0;
       int answer = 0;
       Tesk37_A::ask_user("Drawing not saved! Save now?", 3, answer);
       if (answer == 1) {
         document::call_hook(document::setup_hooks().smart_save);
-        go_on = !document::drawing_changed();
+        go_on = !frmMain::drawing_changed();
       } else if (answer == 2) {
         go_on = true;  // load anyway; the drawing stays counted as changed
       }

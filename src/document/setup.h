@@ -33,10 +33,6 @@ SetupHooks& setup_hooks();
 // Shorthand for the CNC module: the follow-up of every setup read.
 void set_after_setup_read(std::function<void()> load_xsetup);
 
-// The drawing counts as changed when its saved flag is clear, or when a
-// count that is above 0 differs from the count at the last new, read or save.
-bool drawing_changed();
-
 // Name of the program's default setup, shipped in the data folder.
 inline constexpr const char* kShippedSetupName = "standard.msu";
 

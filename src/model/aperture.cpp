@@ -1,20 +1,12 @@
 #include "model/aperture.h"
 
-#include "support/module_data.h"
+#include "document/settings.h"
 
 namespace model {
 
-namespace {
-struct ApertureSetting {
-  float aperture = 0.0001f;
-};
-ApertureSetting& setting() {
-  static ApertureSetting* s = support::module_instance<ApertureSetting>();
-  return *s;
-}
-}  // namespace
-
-float aperture() { return setting().aperture; }
-void set_aperture(float value) { setting().aperture = value; }
+// The tolerance is a machining setting (read from the setup file); the
+// geometry reads it through here so it never has to know the settings.
+float aperture() { return document::settings().aperture; }
+void set_aperture(float value) { document::settings().aperture = value; }
 
 }  // namespace model

@@ -1,7 +1,7 @@
 #pragma once
 // The coincidence tolerance in force ("aperture", default 0.0001): two points
-// coincide when both coordinate differences are at most this.  Held here until
-// the settings module owns it; readers go through aperture() only.
+// coincide when both coordinate differences are at most this.  It is the
+// setting document::settings().aperture; the geometry reads it through here.
 
 namespace model {
 

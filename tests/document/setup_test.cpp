@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
 #include "model/tables.h"
@@ -533,7 +534,7 @@ TEST(LoadSetupCommand, ChangedDrawingAnswers) {
     EXPECT_EQ(ui.boxes[0].text, "Drawing not saved! Save now?");
     EXPECT_EQ(document::settings().defaultdrawingtitle == "Bracket, left hand", c.loads);
     EXPECT_EQ(model::tables().drawingsaved, c.drawingsaved_after);
-    EXPECT_EQ(document::drawing_changed(), c.answer != MsgResult::Yes);
+    EXPECT_EQ(frmMain::drawing_changed(), c.answer != MsgResult::Yes);
   }
 }
 
