@@ -6,6 +6,7 @@
 #include "display/targets.h"
 #include "document/settings.h"
 #include "model/geometry.h"
+#include "model/geometry_lines.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/helpers.h"

@@ -1,7 +1,6 @@
 #include "platform/recording_picture.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 
 namespace platform {
 
@@ -9,11 +8,8 @@ namespace {
 // The shortest text that reads back as the same single.
 std::string num(float v) {
   char buf[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
-  }
-  std::string s = buf;
+  auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  std::string s(buf, end);
   return s == "-0" ? "0" : s;
 }
 }  // namespace

@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "display/draw.h"
+#include "display_fixture.h"
+#include "model/tables.h"
+#include "support/errors.h"
+
+using namespace display_test;
+using ::testing::ElementsAre;
+
+namespace {
+constexpr int kTool = 3;
+
+void set_path(int n, int16_t type, int32_t attr, float x0, float y0, float x1, float y1, float xc = 0,
+              float yc = 0, int16_t visible = -1) {
+  auto& t = model::tables();
+  t.pstype[n] = type;
+  t.psattr[n] = attr;
+  t.psx0[n] = x0;
+  t.psy0[n] = y0;
+  t.psx1[n] = x1;
+  t.psy1[n] = y1;
+  t.psxc[n] = xc;
+  t.psyc[n] = yc;
+  t.psvisible[n] = visible;
+  if (t.pathcount < n) t.pathcount = static_cast<int16_t>(n);
+}
+
+class ToolPathTest : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    model::tools().toolradius[kTool] = 0.25f;
+    model::tools().toolpathcolor[kTool] = 2;  // green, 32768
+  }
+  std::vector<Op> parsed() {
+    std::vector<Op> out;
+    for (auto& line : take()) out.push_back(parse(line));
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(ToolPathTest, HiddenElementsDrawNothing) {
+  for (int16_t type : {1, 2, 81, 79}) {
+    set_path(1, type, 203, 0, 0, 1, 0, 0.5f, 0, 0);
+    frmMain::drawtoolpath(1, screen());
+  }
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ToolPathTest, LineInToolColourOrSelectColourWithArrowFrom30Pixels) {
+  screen().SetDrawMode(10);
+  set_path(1, 1, 203, 1, 1, 4, 1);
+  frmMain::drawtoolpath(1, screen());
+  auto ops = take();
+  ASSERT_EQ(ops.size(), 3u);  // line and two barbs
+  EXPECT_EQ(ops[0], "Line 1 1 4 1 c=32768 m=13 s=0");
+  EXPECT_EQ(parse(ops[1]).rest, "c=32768 m=13 s=0");
+  EXPECT_FLOAT_EQ(parse(ops[1]).v[0], 4);
+
+  set_path(1, 1, 30203, 1, 1, 4, 1);
+  frmMain::drawtoolpath(1, screen());
+  EXPECT_EQ(take()[0], "Line 1 1 4 1 c=255 m=13 s=0");
+
+  set_path(1, 1, 203, 0, 1, 0.29f, 1);  // 29 pixels
+  frmMain::drawtoolpath(1, screen());
+  EXPECT_EQ(take().size(), 1u);
+  set_path(1, 1, 203, 0, 1, 0.3f, 1);  // 30 pixels
+  frmMain::drawtoolpath(1, screen());
+  EXPECT_EQ(take().size(), 3u);
+}
+
+TEST_F(ToolPathTest, ArcArrowIsTurnedTowardsTheChord) {
+  // Counter-clockwise half circle of radius 1 from (3, 1) to (1, 1): the
+  // tangent at the end points down (3pi/2); the arrow turns by asin(8 / 200).
+  set_path(1, 3, 203, 3, 1, 1, 1, 2, 1);
+  frmMain::drawtoolpath(1, screen());
+  auto ops = parsed();
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0].name, "Arc");
+  double ang = 3 * 3.1415927 / 2 - std::asin(8.0 / 200);
+  for (int i = 1; i <= 2; ++i) {
+    double a = ang + 3.1415927 + (i == 1 ? 1 : -1) * 3.1415927 / 12;
+    EXPECT_NEAR(ops[i].v[2], 1 + 0.1 * std::cos(a), 1e-5);
+    EXPECT_NEAR(ops[i].v[3], 1 + 0.1 * std::sin(a), 1e-5);
+  }
+}
+
+TEST_F(ToolPathTest, OutlineViewStampsCirclesAlongALine) {
+  document::settings().tooloutline = 1;
+  set_path(1, 1, 203, 0, 0, 2, 0);
+  frmMain::drawtoolpath(1, screen());
+  auto ops = parsed();
+  ASSERT_EQ(ops.size(), 11u);  // N = 2 * 1.25 / 0.25 + 1
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(ops[i].name, "Circle");
+    EXPECT_NEAR(ops[i].v[0], (i + 1) * 2.0 / 11, 1e-6);
+    EXPECT_FLOAT_EQ(ops[i].v[2], 0.25f);
+  }
+  EXPECT_NEAR(ops[10].v[0], 2, 1e-6);
+
+  set_path(1, 1, 203, 1, 1, 1, 1);  // length 0: one stamp on the point
+  frmMain::drawtoolpath(1, screen());
+  EXPECT_THAT(take(), ElementsAre("Circle 1 1 0.25 c=32768 m=13 s=0"));
+}
+
+TEST_F(ToolPathTest, OutlineViewStampCountOnArcsRoundsHalvesToEven) {
+  document::settings().tooloutline = 1;
+  // A counter-clockwise quarter of radius 1; the radius of the tool is
+  // chosen so that the count comes out exactly n.
+  const float sweep = 1.5707964f;
+  auto radius_for = [&](float n) {
+    float r = sweep * 1.25f / (n - 1);
+    for (int k = 0; k < 64 && std::fabs(sweep * 1.25f * 1.0f / r) + 1 != n; ++k)
+      r = std::nextafter(r, std::fabs(sweep * 1.25f / r) + 1 > n ? 1e9f : 0.0f);
+    EXPECT_EQ(std::fabs(sweep * 1.25f * 1.0f / r) + 1, n);
+    return r;
+  };
+  struct Case {
+    float n;
+    size_t stamps;
+  } cases[] = {{7.5f, 8}, {6.5f, 6}, {2.0f, 3}};
+  for (auto c : cases) {
+    model::tools().toolradius[kTool] = radius_for(c.n);
+    set_path(1, 3, 203, 1, 0, 0, 1, 0, 0);
+    frmMain::drawtoolpath(1, screen());
+    EXPECT_EQ(take().size(), c.stamps) << c.n;
+  }
+}
+
+TEST_F(ToolPathTest, AToolOfRadiusZeroShowsItsCentreLineInTheOutlineView) {
+  document::settings().tooloutline = 1;
+  model::tools().toolradius[kTool] = 0;
+  set_path(1, 1, 203, 1, 1, 4, 1);
+  frmMain::drawtoolpath(1, screen());
+  auto ops = take();
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0], "Line 1 1 4 1 c=32768 m=13 s=0");
+}
+
+TEST_F(ToolPathTest, CycleSymbols) {
+  model::tools().toolradius[kTool] = 0.5f;
+  set_path(1, 81, 203, 1, 1, 3, 3);  // one-point cycle: nothing at its end
+  frmMain::drawtoolpath(1, screen());
+  auto ops = parsed();
+  ASSERT_EQ(ops.size(), 5u);
+  EXPECT_EQ(ops[0].v, (std::vector<float>{0.5f, 1, 1.5f, 1}));
+  EXPECT_EQ(ops[1].v, (std::vector<float>{1, 0.5f, 1, 1.5f}));
+  EXPECT_NEAR(ops[2].v[2], 0.165, 1e-6);
+  EXPECT_NEAR(ops[3].v[2], 0.33, 1e-6);
+  EXPECT_NEAR(ops[4].v[2], 0.5, 1e-6);
+
+  model::tools().toolradius[kTool] = 0.1f;
+  set_path(1, 79, 203, 0, 0, 1, 0);
+  frmMain::drawtoolpath(1, screen());
+  ops = parsed();
+  ASSERT_EQ(ops.size(), 13u);  // two symbols and the band
+  EXPECT_FLOAT_EQ(ops[5].v[0], 0.9f);  // the second symbol's cross at (1, 0)
+  for (int i = 10; i < 13; ++i) {
+    float y = i == 10 ? 0 : (i == 11 ? 0.1f : -0.1f);
+    EXPECT_NEAR(ops[i].v[0], 0, 1e-6);
+    EXPECT_NEAR(ops[i].v[1], y, 1e-6);
+    EXPECT_NEAR(ops[i].v[2], 1, 1e-6);
+    EXPECT_NEAR(ops[i].v[3], y, 1e-6);
+  }
+}
+
+TEST_F(ToolPathTest, ANegativeAttributeFailsTheToolLookup) {
+  set_path(1, 1, -5, 0, 0, 1, 0);
+  try {
+    frmMain::drawtoolpath(1, screen());
+    FAIL();
+  } catch (const support::VbError& e) {
+    EXPECT_EQ(e.Number, support::vberr::SubscriptOutOfRange);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Grid
+
+TEST_F(DisplayTest, GridLinesAtMultiplesOfTheSpacingFromTheOrigin) {
+  document::settings().visualgrid = 1;
+  QB::SetWorldWindow(-2.5f, -1.5f, 3.5f, 2.5f, screen());
+  screen().SetDrawMode(10);
+  frmMain::DisplayGrid(screen());
+  const std::string c = " c=8421504 m=13 s=2";
+  auto h = [&](const char* y) { return std::string("Line -2.5 ") + y + " 3.5 " + y + c; };
+  auto v = [&](const char* x) { return std::string("Line ") + x + " 2.5 " + x + " -1.5" + c; };
+  EXPECT_THAT(take(), ElementsAre(h("0"), h("-1"), h("0"), h("1"), h("2"), v("0"), v("1"), v("2"), v("3"), v("0"),
+                                  v("-1"), v("-2")));
+  EXPECT_EQ(screen().DrawStyle(), 0);
+  EXPECT_EQ(screen().DrawMode(), 13);
+}
+
+TEST_F(DisplayTest, GridLinesBetweenTheOriginAndADistantViewAreTracedFirst) {
+  document::settings().visualgrid = 1;
+  QB::SetWorldWindow(10, 0, 20, 5, screen());
+  frmMain::DisplayGrid(screen());
+  int verticals = 0;
+  for (auto& line : take()) {
+    Op op = parse(line);
+    if (op.v[0] == op.v[2]) {
+      EXPECT_EQ(op.v[0], verticals++);
+    }
+  }
+  EXPECT_EQ(verticals, 21);  // x = 0 .. 20; the leftward loop draws nothing
+}
+
+TEST_F(DisplayTest, NoGridOnAPageOrWithoutAPositiveSpacing) {
+  FakePage page;
+  display::PrintPreviewProxy target(page);
+  document::settings().visualgrid = 1;
+  frmMain::DisplayGrid(target);
+  EXPECT_TRUE(page.ops.empty());
+  for (float g : {0.0f, -1.0f, NAN}) {
+    document::settings().visualgrid = g;
+    frmMain::DisplayGrid(screen());
+    EXPECT_TRUE(take().empty()) << g;
+  }
+}
