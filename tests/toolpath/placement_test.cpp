@@ -1,0 +1,238 @@
+// The placement click: depth levels, finishing passes, the gouge services,
+// the lead gouge question, and undo restoring the path table exactly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/undo.h"
+#include "document/undo_commands.h"
+#include "model/tools.h"
+#include "support/module_data.h"
+#include "toolpath/placement.h"
+#include "toolpath/pocketing_services.h"
+#include "toolpath/profile.h"
+#include "toolpath/profile_fixture.h"
+
+using profile_test::Elem;
+using profile_test::ProfileTest;
+
+namespace {
+
+void set_depths(float start, float step, float final_depth, float min_finish) {
+  auto& s = document::settings();
+  s.startdepth = start, s.zcutperpass = step, s.finaldepth = final_depth, s.minimumzfinish = min_finish;
+  s.finishingfeedrate = 20, s.roughingfeedrate = 30;
+}
+
+// Records what pocketing was asked to do.
+struct RecordingPocketing : toolpath::PocketingServices {
+  std::vector<std::string> calls;
+  void gouge_check(int16_t N, const std::string& Kind) override {
+    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
+  }
+  void LinkPathGaps(int16_t first, int16_t last) override {
+    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
+  }
+};
+
+class PlacementTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    document::settings().finishpasses = 1;
+    set_depths(0.5f, 0.25f, 0.5f, 0);  // one level
+    toolpath::set_pocketing(&pocketing_);
+  }
+  void TearDown() override { toolpath::set_pocketing(nullptr); }
+  // Third click outside the rectangle, started at (0, 0) along the bottom.
+  static void place_around_rectangle(int16_t finish = 1) {
+    click(2, -1);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, finish);
+  }
+  RecordingPocketing pocketing_;
+};
+
+}  // namespace
+
+TEST(DepthLevels, DepthsAndFeedsPerLevel) {
+  struct Case {
+    float start, step, final_depth, min_finish;
+    std::vector<toolpath::DepthLevel> levels;
+  };
+  const float F = 20, R = 30;  // finishing and roughing feeds
+  const std::vector<Case> cases = {
+      {0, 0.125f, 0.5f, 0.125f, {{-0.125f, F}, {-0.25f, R}, {-0.375f, R}, {-0.5f, F}}},
+      {0, 0.1f, 0.35f, 0.01f, {{-0.1f, F}, {-0.2f, R}, {-0.3f, R}, {-0.34f, R}, {-0.35f, F}}},
+      {0, -0.1f, -0.35f, 0.01f, {{-0.1f, F}, {-0.2f, R}, {-0.3f, R}, {-0.34f, R}, {-0.35f, F}}},  // signs ignored
+      {0, 0.25f, 0.5f, 0, {{-0.25f, F}, {-0.5f, R}}},
+      {0.5f, 0.1f, 0.5f, 0.1f, {{-0.5f, F}}},  // start already below the roughing bottom
+      {0, 1, 0.5f, 0, {{-0.5f, F}}},           // first level raised to the bottom
+      {0, 1, 0.5f, 0.05f, {{-0.45f, F}, {-0.5f, F}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " " << c.step << " " << c.final_depth << " " << c.min_finish);
+    support::reset_all_module_data();
+    set_depths(c.start, c.step, c.final_depth, c.min_finish);
+    const auto levels = toolpath::depth_levels("Place Path");
+    ASSERT_TRUE(levels.has_value());
+    ASSERT_EQ(levels->size(), c.levels.size());
+    for (size_t k = 0; k < c.levels.size(); ++k) {
+      EXPECT_NEAR((*levels)[k].z, c.levels[k].z, 1e-6) << k;
+      EXPECT_EQ((*levels)[k].feed, c.levels[k].feed) << k;
+    }
+  }
+}
+
+TEST_F(PlacementTest, DepthPerPassOfZeroIsRefused) {
+  rectangle();
+  set_depths(0, 0, 0.5f, 0);
+  place_around_rectangle();
+  EXPECT_EQ(model::tables().pathcount, 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
+  EXPECT_EQ(testing_support::ui().boxes[0].text,
+            "The depth per pass is 0, so the passes would never reach the final depth. "
+            "Set a Depth Per Pass above 0 in the pocketing parameters.");
+  // One level needs no step.
+  set_depths(0.5f, 0, 0.5f, 0);
+  place_around_rectangle();
+  EXPECT_EQ(model::tables().pathcount, 8);
+}
+
+TEST_F(PlacementTest, EveryLevelCopiesThePass) {
+  rectangle();
+  set_depths(0, 0.125f, 0.5f, 0.125f);
+  place_around_rectangle();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 32);
+  const float z[] = {-0.125f, -0.25f, -0.375f, -0.5f};
+  const float feed[] = {20, 30, 30, 20};
+  for (int level = 0; level < 4; ++level) {
+    for (int r = 1 + 8 * level; r <= 8 * (level + 1); ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(t.psattr[r], 100);
+      EXPECT_NEAR(t.psz[r], z[level], 1e-6);
+      EXPECT_EQ(t.psfeed[r], feed[level]);
+      EXPECT_EQ(t.psx0[r], t.psx0[r - 8 * level]);
+    }
+  }
+  EXPECT_EQ(document::settings().showtoolpaths, 1);
+}
+
+TEST_F(PlacementTest, FinishingPassesOutermostFirst) {
+  rectangle();
+  auto& s = document::settings();
+  s.finishpasses = 3;
+  s.minimumroughingclearance = 0.05f;
+  s.toolspacingdistance = 0.1f;
+  place_around_rectangle();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 24);
+  // Each pass its own group; its first element is the offset bottom line.
+  const float y[] = {-0.275f, -0.175f, -0.125f};
+  for (int pass = 0; pass < 3; ++pass) {
+    const int r = 1 + 8 * pass;
+    EXPECT_EQ(t.psattr[r], 100 * (pass + 1));
+    EXPECT_NEAR(t.psy0[r], y[pass], 1e-6);
+  }
+  EXPECT_TRUE(pocketing_.calls.empty());
+}
+
+TEST_F(PlacementTest, CoincidingStartAndDirectionBeep) {
+  rectangle();
+  click(2, -1);
+  frmMain::place_profile_passes(1, 0, 0, 0, 0, 1);
+  EXPECT_EQ(testing_support::ui().beeps, 1);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+TEST_F(PlacementTest, GougeCheckAndGapLinkingOnlyWhenSwitchedOn) {
+  geom_test::path(1, 10, 10, 11, 10, 0, 0, 100);  // an earlier path
+  rectangle();
+  auto& s = document::settings();
+  place_around_rectangle();
+  EXPECT_TRUE(pocketing_.calls.empty());
+
+  s.gougeavoidance = -1;
+  s.connectpocketingpaths = -1;
+  s.finishpasses = 2;
+  set_depths(0, 0.25f, 0.5f, 0);
+  place_around_rectangle();  // two passes, two levels each: rows 10..41
+  EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 10 Path", "gouge 26 Path", "link 10 41"}));
+}
+
+// Leads of length 3 inside the rectangle reach the top side 2.47487 from
+// the middle of the bottom side: with gouge avoidance the user is asked.
+class LeadGougeTest : public PlacementTest {
+ protected:
+  void SetUp() override {
+    PlacementTest::SetUp();
+    auto& s = document::settings();
+    s.gougeavoidance = -1;
+    s.leadinpath = -1, s.leadinlength = 3, s.leadinangle = 45;
+    set_depths(0, 0.25f, 0.5f, 0);  // two levels
+    rectangle();
+  }
+  static void place_inside() {
+    click(2, 0.5f);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, 1);
+  }
+};
+
+TEST_F(LeadGougeTest, YesShortensBothLeadsBeforeTheDeeperLevels) {
+  testing_support::ui().answers.push_back(support::MsgResult::Yes);
+  place_inside();
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& box = testing_support::ui().boxes[0];
+  EXPECT_EQ(box.title, "Gouge Detected");
+  EXPECT_EQ(box.buttons, support::MsgButtons::YesNo);
+  EXPECT_EQ(box.icon, support::MsgIcon::Question);
+  EXPECT_EQ(box.text,
+            "A possible Gouge was detected betweeen the Lead In/Lead Out paths and the Finishing Path.  "
+            "We recommend a Lead In/Out distance of 2.47487.\r\n\r\n"
+            "Do you wish to continue using the recommended Lead In/Out distance ?");
+  ASSERT_EQ(model::tables().pathcount, 14);
+  // 2.47487 along the 45-degree leads: 1.74999 on each axis.
+  const float a = 2.47487f * 0.7071068f;
+  for (int level = 0; level < 2; ++level) {
+    SCOPED_TRACE(level);
+    expect_elements({{1, 2 - a, 0.125f + a, 2, 0.125f}}, 1 + 7 * level);
+    expect_elements({{1, 2, 0.125f, 2 + a, 0.125f + a}}, 7 + 7 * level);
+  }
+  EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 1 Path"}));
+}
+
+TEST_F(LeadGougeTest, NoKeepsTheLeadsAndStillChecksGouges) {
+  testing_support::ui().answers.push_back(support::MsgResult::No);
+  place_inside();
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const float a = 3 * 0.7071068f;
+  expect_elements({{1, 2 - a, 0.125f + a, 2, 0.125f}}, 1);
+  EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 1 Path"}));
+}
+
+// Undo takes the placement back action by action (each deeper level, then
+// the pass with its leads and their shortening) to the very table it found,
+// also when the path went in before another group.
+TEST_F(LeadGougeTest, UndoRestoresThePathTableExactly) {
+  for (int16_t mode : {3, 1}) {
+    SCOPED_TRACE(mode);
+    support::reset_all_module_data();
+    SetUp();
+    geom_test::path(1, 10, 10, 11, 10, 0, 0, 100);
+    geom_test::path(2, 20, 20, 21, 21, 20, 21, 200);
+    auto& t = model::tables();
+    t.psz[2] = -0.3f, t.psfeed[2] = 7;
+    t.pathinsertmode = mode, t.currentpathgroup = 2;
+    const auto before = path_table();
+    testing_support::ui().answers.push_back(support::MsgResult::Yes);
+    place_inside();
+    ASSERT_EQ(t.pathcount, 2 + 14);
+    frmMain::Undo_Last_Change();  // the deeper level
+    EXPECT_EQ(t.pathcount, 2 + 7);
+    frmMain::Undo_Last_Change();  // the pass, its leads and their shortening
+    EXPECT_EQ(path_table(), before);
+    EXPECT_EQ(Utilities::UndoCount(), 0);
+  }
+}
