@@ -50,3 +50,22 @@ for version, name in (("R12", "mixed_r12.dxf"), ("R2000", "mixed_r2000.dxf")):
 
 doc = ezdxf.new("R2000")
 save(doc, "empty_r2000.dxf")
+
+# The import's own cases (R2000): lines that chain head to tail, a near
+# miss, points with other entities between them, MTEXT before TEXT, a
+# clockwise bulge, and a lightweight polyline seen from below.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((1, 1), (0, 0))            # ends at (0, 0): stored turned
+msp.add_line((3, 0), (1, 1))            # ends where the last one ended: turned
+msp.add_line((5, 5), (3.0000002, 0))    # a near miss: stored as given
+msp.add_point((0, 10))
+msp.add_mtext("NOTE")
+msp.add_point((1, 10))
+msp.add_text("LABEL")
+msp.add_point((2, 11))
+msp.add_lwpolyline([(0, 20, 0, 0, -1.0), (2, 20, 0, 0, 0)], format="xyseb")
+# In object coordinates a counter-clockwise half circle from (1, 0) to
+# (3, 0); seen from below it runs clockwise from (-1, 0) to (-3, 0).
+msp.add_lwpolyline([(1, 0, 0, 0, 1.0), (3, 0, 0, 0, 0)], format="xyseb", dxfattribs={"extrusion": (0, 0, -1)})
+save(doc, "import_r2000.dxf")

@@ -1,0 +1,236 @@
+#include "document/commands.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "document/clipboard.h"
+#include "document/drawing_file.h"
+#include "document/dxf_import.h"
+#include "document/settings.h"
+#include "document/undo.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/shell_hooks.h"
+#include "support/ui.h"
+
+namespace fs = std::filesystem;
+
+namespace frmMain {
+
+namespace {
+
+constexpr const char* kNotSaved = "Drawing not saved! Save now?";
+
+// The save dialog: the chosen path, ".cdm" added to a file name without ".".
+std::string DlgSaveFile(const std::string& dir, const std::string& name, const std::string& title,
+                        const std::string& filter) {
+  std::string path = support::ui().save_file_dialog(dir, name, title, filter);
+  if (path.empty()) return path;
+  std::string folder, file;
+  Tesk37_X::SplitPath(path, folder, file);
+  if (file.find('.') == std::string::npos) path += ".cdm";
+  return path;
+}
+
+bool folder_exists(const std::string& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(platform::resolve_path(dir), ec);
+}
+
+// Removes a file when it exists (a name in any letter case).
+void remove_file(const std::string& name) {
+  const std::string real = platform::resolve_path(name);
+  std::error_code ec;
+  if (fs::is_regular_file(real, ec) && !fs::remove(real, ec) && ec) throw std::system_error(ec, real);
+}
+
+void show_import_window() {
+  if (auto& show = document::show_dxf_import_window()) show();
+}
+
+}  // namespace
+
+bool safe_EXIT(bool /*frmunloading*/) {
+  if (!drawing_changed()) return true;
+  model::tables().drawingsaved = 0;
+  switch (support::msg_box(kNotSaved, support::MsgButtons::YesNoCancel, support::MsgIcon::Information)) {
+    case support::MsgResult::Yes:
+      smart_save();
+      return !drawing_changed();
+    case support::MsgResult::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void smart_New() {
+  try {
+    if (drawing_changed()) {
+      model::tables().drawingsaved = 0;
+      int answer = 0;
+      Tesk37_A::ask_user(kNotSaved, 3, answer);
+      if (answer == 3) return;
+      if (answer == 1) {
+        smart_save();
+        if (drawing_changed()) return;
+      }
+    }
+    new_drawing();
+  } catch (...) {
+    HuntERR31::Report("frmMain.smart_New");
+  }
+}
+
+void smart_save() {
+  if (!document::settings().currentfile.empty())
+    save_Drawing();
+  else
+    save_file_As();
+}
+
+void save_file_As() {
+  auto& s = document::settings();
+  try {
+    const std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
+    s.chosenpath = DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
+    if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
+    std::string folder;
+    const std::string file = Tesk37_X::QualifyFileName(folder, s.chosenpath, "CDM");
+    s.chosenpath = folder + file;
+    s.drawingdir = folder;
+    s.currentfile = file;
+    s.selectedname = file;
+    s.selecteddir = folder;
+    save_Drawing();
+  } catch (...) {
+    HuntERR31::Report("frmMain.save_file_As");
+  }
+}
+
+void select_file() {
+  auto& s = document::settings();
+  const std::string start = folder_exists(s.drawingdir) ? s.drawingdir : s.programdir;
+  s.chosenpath = support::ui().open_file_dialog(start, "*.CDM", "Drawing File Selector");
+  if (s.chosenpath.empty()) return;
+  std::string folder = s.selecteddir;
+  s.selectedname = Tesk37_X::QualifyFileName(folder, s.chosenpath, "CDM");
+  s.selecteddir = folder;
+}
+
+void new_drawing() {
+  auto& t = model::tables();
+  auto& s = document::settings();
+  Tesk37_A::disable_undo();
+  Clear_Paste();
+  t.segcount = 0;
+  s.currentfile.clear();
+  (void)Tesk37_A::grow_seg_arrays(0);
+  t.drawingsaved = -1;
+  t.savedsegcount = t.segcount;
+  t.savedpathcount = 0;
+  t.pathcount = 0;
+  Utilities::ResetUndo();
+}
+
+void mnuFileNew_Click() { smart_New(); }
+
+void mnuFileOpen_Click() {
+  try {
+    if (!safe_EXIT(false)) return;
+    select_file();
+    if (!document::settings().chosenpath.empty()) load_Drawing();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileOpen_Click");
+  }
+}
+
+void mnuFileRevert_Click() {
+  auto& s = document::settings();
+  try {
+    if (s.currentfile.empty()) return;
+    s.selecteddir = s.drawingdir;
+    s.selectedname = s.currentfile;
+    load_Drawing();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileRevert_Click");
+  }
+}
+
+void mnuFileImport_Click() {
+  try {
+    auto& w = document::dxf_import();
+    w.Form_Load();
+    w.OpenDXFFile();
+    show_import_window();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileImport_Click");
+  }
+}
+
+void mnuFileSave_Click() {
+  try {
+    smart_save();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileSave_Click");
+  }
+}
+
+void mnuFileSaveAs_Click() {
+  try {
+    save_file_As();
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileSaveAs_Click");
+  }
+}
+
+void mnuFileDelete_Click() {
+  auto& s = document::settings();
+  const std::string keep = s.currentfile;
+  try {
+    select_file();
+    if (!s.chosenpath.empty()) {
+      remove_file(s.chosenpath);
+      // The path file would otherwise come back with a new drawing of that name.
+      remove_file(document::path_file_name(s.chosenpath));
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuFileDelete_Click");
+  }
+  s.currentfile = keep;
+}
+
+void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
+  auto& s = document::settings();
+  try {
+    if (!safe_EXIT(false)) return;
+    if (files.empty() || files.front().size() <= 1) return;
+    const std::string& path = files.front();
+    std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool dxf = tail == ".DXF";
+    std::string folder;
+    const std::string name = Tesk37_X::QualifyFileName(folder, path, dxf ? ".DXF" : ".CDM");
+    if (!MWin32API::FileExists(folder + name)) return;
+    s.selectedname = name;
+    s.selecteddir = folder;
+    if (dxf) {
+      auto& w = document::dxf_import();
+      w.Form_Load();
+      w.OpenDXFFile_From_DragDrop(s.selecteddir, s.selectedname);
+      show_import_window();
+      return;
+    }
+    s.chosenpath = s.currentfile;
+    load_Drawing();
+    support::shell().update_title();
+  } catch (...) {
+    HuntERR31::Report("frmMain.picDrawing_OLEDragDrop");
+  }
+}
+
+}  // namespace frmMain

@@ -1,0 +1,235 @@
+#include "document/dxf_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "document/settings.h"
+#include "editing/move.h"
+#include "model/extents.h"
+#include "display/zoom.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/module_data.h"
+#include "support/ui.h"
+
+namespace document {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr int16_t kPen = 8;
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// A failure of one entity: the user decides whether the import goes on.
+struct EntityError : support::VbError {
+  explicit EntityError(const std::string& description)
+      : support::VbError(support::vberr::InvalidProcedureCall, "frmDXF", description) {}
+};
+
+// Thrown when the drawing table refuses another row (the user was told).
+struct TableFull {};
+
+// What one import carries from entity to entity.
+struct Conversion {
+  // Where the last LINE, ARC or CIRCLE ended, or the last POINT (0, 0 at
+  // the start); a LINE that ends there is turned to start there.
+  float lastx = 0, lasty = 0;
+  bool have_point = false;
+  float pointx = 0, pointy = 0;
+  std::string unconverted;  // types not converted, each followed by CR LF
+  // The rows of the entity in hand, appended once it converted in full.
+  std::vector<DxfRow> rows;
+};
+
+float single(double v) { return static_cast<float>(v); }
+
+// Converts one entity into conv.rows.  An entity that cannot be converted
+// throws before anything of conv changed.
+void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv) {
+  const std::string type = upper(e.EntityType);
+  const bool known = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "POINT" ||
+                     type == "POLYLINE" || type == "LWPOLYLINE";
+  if (known && !e.complete) throw EntityError("the " + e.EntityType + " entity has values that could not be read");
+  conv.rows.clear();
+  if (type == "LINE") {
+    float x0 = single(e.x0), y0 = single(e.y0), x1 = single(e.x1), y1 = single(e.y1);
+    // The rows hold Singles, so "ends there" is exact in single precision.
+    if (x1 == conv.lastx && y1 == conv.lasty) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    conv.rows.push_back({model::SEG_LINE, x0, y0, x1, y1, 0, 0});
+    conv.lastx = x1;
+    conv.lasty = y1;
+  } else if (type == "ARC") {
+    const double a0 = e.g50 / 57.29578, a1 = e.g51 / 57.29578;
+    const DxfRow arc{model::SEG_CCW_ARC,
+                     single(e.x0 + e.g40 * std::cos(a0)),
+                     single(e.y0 + e.g40 * std::sin(a0)),
+                     single(e.x0 + e.g40 * std::cos(a1)),
+                     single(e.y0 + e.g40 * std::sin(a1)),
+                     single(e.x0),
+                     single(e.y0)};
+    conv.rows.push_back(arc);
+    conv.lastx = arc.x1;
+    conv.lasty = arc.y1;
+  } else if (type == "CIRCLE") {
+    const float sx = single(e.x0 + e.g40), sy = single(e.y0);
+    conv.rows.push_back({model::SEG_CW_ARC, sx, sy, sx, sy, single(e.x0), single(e.y0)});
+    conv.lastx = sx;
+    conv.lasty = sy;
+  } else if (type == "POINT") {
+    const float px = single(e.x0), py = single(e.y0);
+    if (conv.have_point && connect_points) conv.rows.push_back({model::SEG_LINE, conv.pointx, conv.pointy, px, py, 0, 0});
+    conv.have_point = true;
+    conv.pointx = conv.lastx = px;
+    conv.pointy = conv.lasty = py;
+  } else if (type == "POLYLINE" || type == "LWPOLYLINE") {
+    // One row per pair of vertices; the bulge of a pair's first vertex
+    // makes it an arc.  A polyline leaves the last end point alone.
+    const auto& v = e.Vertexes;
+    for (size_t k = 1; k < v.size(); ++k)
+      conv.rows.push_back(polyline_segment(v[k - 1].x0, v[k - 1].y0, v[k].x0, v[k].y0, v[k - 1].bulge));
+    // A closed polyline gets its closing segment, unless its last vertex
+    // already repeats the first.
+    if ((e.g70 & 1) != 0 && v.size() >= 2 &&
+        (single(v.back().x0) != single(v.front().x0) || single(v.back().y0) != single(v.front().y0)))
+      conv.rows.push_back(polyline_segment(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
+  } else if (conv.unconverted.find(e.EntityType) == std::string::npos) {
+    // Listed once; a type contained in one already listed ("TEXT" after
+    // "MTEXT") is not listed again.
+    conv.unconverted += e.EntityType + kCrLf;
+  }
+}
+
+// Appends the rows of one entity to the drawing table.
+void append(const std::vector<DxfRow>& rows) {
+  auto& t = model::tables();
+  for (const auto& r : rows) {
+    const int n = t.segcount + 1;
+    if (n > model::kMaxRows || !Tesk37_A::grow_seg_arrays(n)) throw TableFull{};
+    t.sgtype[n] = r.sgtype;
+    t.sgattr[n] = kPen;
+    t.x0[n] = r.x0;
+    t.y0[n] = r.y0;
+    t.x1[n] = r.x1;
+    t.y1[n] = r.y1;
+    t.xc[n] = r.xc;
+    t.yc[n] = r.yc;
+    t.segcount = static_cast<int16_t>(n);
+  }
+}
+
+}  // namespace
+
+DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (bulge == 0 || (dx == 0 && dy == 0))
+    return {model::SEG_LINE, single(x0), single(y0), single(x1), single(y1), 0, 0};
+  // The centre lies on the chord's perpendicular bisector, (1 - b^2) / (4b)
+  // chord lengths to the left of the chord (to the right for a negative b):
+  // b = 1 is a half circle about the chord's midpoint.
+  const double f = (1 - bulge * bulge) / (4 * bulge);
+  const double cx = (x0 + x1) / 2 - f * dy;
+  const double cy = (y0 + y1) / 2 + f * dx;
+  return {bulge > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, single(x0), single(y0), single(x1), single(y1),
+          single(cx), single(cy)};
+}
+
+void DxfImportWindow::Form_Load() { folder_.clear(); }
+
+bool DxfImportWindow::read(const std::string& path) {
+  if (reader_.Read(path)) {
+    fullpath_ = path;
+    messagepath_ = path;
+    return true;
+  }
+  // Nothing of a file that could not be read can be imported.
+  support::msg_box(reader_.error(), support::MsgButtons::OK, support::MsgIcon::Exclamation, "Open DXF File");
+  fullpath_.clear();
+  return false;
+}
+
+void DxfImportWindow::OpenDXFFile() {
+  const std::string& programdir = settings().programdir;
+  if (folder_.empty()) folder_ = programdir + "DXF/";
+  const std::string start = is_separator(folder_.back()) ? folder_ : programdir + "DXF/";
+  const std::string chosen = support::ui().open_file_dialog(start, "*.DXF", "Open DXF File");
+  // Cancel: no file to import from this dialog (the reader keeps the
+  // previous one for a window already shown).
+  if (chosen.empty() || chosen.find('*') != std::string::npos) {
+    fullpath_.clear();
+    return;
+  }
+  if (!read(chosen)) return;
+  std::string dir, name;
+  Tesk37_X::SplitPath(chosen, dir, name);
+  if (!dir.empty() && is_separator(dir.back())) folder_ = dir;
+  if (!name.empty()) basename_ = name.size() >= 5 && name[name.size() - 4] == '.' ? name.substr(0, name.size() - 4) : name;
+}
+
+void DxfImportWindow::OpenDXFFile_From_DragDrop(const std::string& Path, const std::string& Name) {
+  if (Name.size() < 4 || upper(Name.substr(Name.size() - 4)) != ".DXF") return;
+  if (!read(Path + Name)) return;
+  if (!Path.empty()) basename_ = Name.substr(0, Name.size() - 4);
+}
+
+void import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
+                         const std::string& message_path) {
+  auto& t = model::tables();
+  Conversion conv;
+  const int first = t.segcount + 1;
+  for (const auto& e : entities) {
+    try {
+      convert(e, connect_points, conv);
+      append(conv.rows);
+    } catch (const TableFull&) {
+      break;  // the user was told the drawing is full
+    } catch (...) {
+      // Yes goes on with the next entity; the one that failed is dropped.
+      const support::VbError err = support::current_error();
+      const auto answer = support::msg_box("Error Importing DXF File:  " + err.Description + kCrLf + kCrLf +
+                                               "Would you like to continue importing this file?",
+                                           support::MsgButtons::YesNo, support::MsgIcon::Question);
+      if (answer != support::MsgResult::Yes) break;
+    }
+  }
+  if (!conv.unconverted.empty()) {
+    support::msg_box(std::string("The following drawing entities were found in ") + message_path +
+                         " but were not able to be converted.  The resulting .CNC file may not be complete." +
+                         kCrLf + kCrLf + conv.unconverted + kCrLf + "To insure that all drawing entities " +
+                         "are converted, convert your drawing to only lines and arcs before saving " +
+                         "it as a .DXF file.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "DXF Conversion Error");
+  }
+  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  if (auto_align && Utilities::GetSegmentRangeExtents(first, t.segcount, xmin, ymin, xmax, ymax))
+    editing::move_rows(-xmin, -ymin, first);
+  frmMain::mnuViewZoomExtents();
+}
+
+void DxfImportWindow::cmdImport2Tesk_Click() {
+  import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_);
+  if (!basename_.empty()) settings().DXFFileName = basename_;
+}
+
+DxfImportWindow& dxf_import() {
+  static DxfImportWindow* w = support::module_instance<DxfImportWindow>();
+  return *w;
+}
+
+std::function<void()>& show_dxf_import_window() {
+  static std::function<void()> show;
+  return show;
+}
+
+}  // namespace document

@@ -1,0 +1,250 @@
+#include "document/dxf_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "document/clipboard.h"
+#include "document/commands.h"
+#include "document/settings.h"
+#include "document/undo.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "platform/text_file.h"
+#include "support/errors.h"
+#include "support/vb.h"
+
+namespace {
+
+using document::DxfRow;
+namespace vberr = support::vberr;
+
+// The pairs of one file, read in order.  Every pair is a code line and a
+// value line, whatever the code, so an unknown code cannot put the reading
+// out of step.
+class PairReader {
+ public:
+  PairReader(std::vector<std::string> lines, std::string file) : lines_(std::move(lines)), file_(std::move(file)) {}
+
+  // The next pair; error 62 when the file ends first.
+  void next() {
+    if (pos_ + 1 >= lines_.size())
+      support::vb_raise(vberr::InputPastEndOfFile, "",
+                        "The DXF file " + file_ + " ends before the end of its ENTITIES section.");
+    line_ = pos_ + 1;
+    const double c = number(lines_[pos_], "group code");
+    if (c != std::floor(c) || c < -32768 || c > 32767) bad(pos_, "group code");
+    code = static_cast<int>(c);
+    text = lines_[pos_ + 1];
+    pos_ += 2;
+  }
+  // The value as a number (codes that carry coordinates, radii, angles).
+  double value() const { return number(text, "number", 1); }
+
+  int code = 0;
+  std::string text;
+
+ private:
+  double number(const std::string& s, const char* what, size_t offset = 0) const {
+    const std::string t = vb::Trim(s);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(t.c_str(), &end);
+    if (t.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) bad(line_ - 1 + offset, what);
+    return v;
+  }
+  [[noreturn]] void bad(size_t index, const char* what) const {
+    support::vb_raise(vberr::TypeMismatch, "",
+                      "Line " + std::to_string(index + 1) + " of the DXF file " + file_ + " should hold a " + what +
+                          ".");
+  }
+
+  std::vector<std::string> lines_;
+  std::string file_;
+  size_t pos_ = 0;
+  size_t line_ = 0;  // 1-based number of the code line of the current pair
+};
+
+// The entity whose pairs are being read.
+enum class Kind { Other, Line, Arc, Circle, Polyline, Vertex };
+
+struct Vertex {
+  double x = 0, y = 0, bulge = 0;
+};
+
+class EntityReader {
+ public:
+  std::vector<DxfRow> rows;
+
+  // A code-0 pair: the entity in hand is complete.
+  void header(const std::string& name) {
+    finish();
+    if (name == "SEQEND") {
+      close_polyline();
+      kind_ = Kind::Other;
+    } else if (name == "POLYLINE") {
+      close_polyline();
+      kind_ = Kind::Polyline;
+      flags_ = 0;
+    } else if (name == "VERTEX") {
+      if (!polyline_open_) {
+        polyline_open_ = true;
+        closed_ = (flags_ & 1) != 0;
+        vertices_.clear();
+      }
+      kind_ = Kind::Vertex;
+      vertices_.push_back({});
+    } else {
+      close_polyline();  // a polyline without its SEQEND ends here
+      kind_ = name == "LINE" ? Kind::Line : name == "ARC" ? Kind::Arc : name == "CIRCLE" ? Kind::Circle : Kind::Other;
+      row_ = {};
+      radius_ = start_ = end_ = 0;
+    }
+  }
+
+  // Any other pair of the entity in hand.
+  void value(const PairReader& p) {
+    switch (kind_) {
+      case Kind::Line:
+        if (p.code == 10) row_.x0 = static_cast<float>(p.value());
+        if (p.code == 20) row_.y0 = static_cast<float>(p.value());
+        if (p.code == 11) row_.x1 = static_cast<float>(p.value());
+        if (p.code == 21) row_.y1 = static_cast<float>(p.value());
+        break;
+      case Kind::Arc:
+      case Kind::Circle:
+        if (p.code == 10) row_.xc = static_cast<float>(p.value());
+        if (p.code == 20) row_.yc = static_cast<float>(p.value());
+        if (p.code == 40) radius_ = std::fabs(static_cast<float>(p.value()));
+        if (p.code == 50) start_ = static_cast<float>(p.value()) * 0.017453292f;
+        if (p.code == 51) end_ = static_cast<float>(p.value()) * 0.017453292f;
+        break;
+      case Kind::Polyline:
+        if (p.code == 70) flags_ = vb::CInt(p.value());
+        break;
+      case Kind::Vertex:
+        if (p.code == 10) vertices_.back().x = static_cast<float>(p.value());
+        if (p.code == 20) vertices_.back().y = static_cast<float>(p.value());
+        if (p.code == 42) vertices_.back().bulge = p.value();
+        break;
+      case Kind::Other:
+        break;
+    }
+  }
+
+  // The end of the section.
+  void end() {
+    finish();
+    close_polyline();
+  }
+
+ private:
+  // Stores a LINE, ARC or CIRCLE once all of its pairs were read, so the
+  // order of its groups does not matter.
+  void finish() {
+    if (kind_ == Kind::Line) {
+      row_.sgtype = model::SEG_LINE;
+      add(row_);
+    } else if (kind_ == Kind::Arc || kind_ == Kind::Circle) {
+      const float a0 = kind_ == Kind::Arc ? start_ : 0.0f, a1 = kind_ == Kind::Arc ? end_ : 0.0f;
+      row_.sgtype = model::SEG_CCW_ARC;
+      row_.x0 = row_.xc + radius_ * std::cos(a0);
+      row_.y0 = row_.yc + radius_ * std::sin(a0);
+      row_.x1 = row_.xc + radius_ * std::cos(a1);
+      row_.y1 = row_.yc + radius_ * std::sin(a1);
+      add(row_);
+    }
+    kind_ = Kind::Other;
+  }
+
+  void close_polyline() {
+    if (!polyline_open_) return;
+    polyline_open_ = false;
+    const auto& v = vertices_;
+    for (size_t k = 1; k < v.size(); ++k)
+      add(document::polyline_segment(v[k - 1].x, v[k - 1].y, v[k].x, v[k].y, v[k - 1].bulge));
+    if (closed_ && v.size() >= 2 && (v.back().x != v.front().x || v.back().y != v.front().y))
+      add(document::polyline_segment(v.back().x, v.back().y, v.front().x, v.front().y, v.back().bulge));
+  }
+
+  void add(const DxfRow& r) {
+    if (rows.size() >= static_cast<size_t>(model::kMaxRows))
+      support::vb_raise(vberr::Overflow, "", "The DXF file has more entities than a drawing can hold.");
+    rows.push_back(r);
+  }
+
+  Kind kind_ = Kind::Other;
+  DxfRow row_;
+  float radius_ = 0, start_ = 0, end_ = 0;
+  int flags_ = 0;
+  bool polyline_open_ = false, closed_ = false;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace
+
+namespace Tesk37_A {
+
+std::vector<DxfRow> read_dxf_text(const std::string& FileName) {
+  std::vector<std::string> lines;
+  try {
+    lines = platform::read_lines(FileName);
+  } catch (const std::system_error&) {
+    support::vb_raise(vberr::FileNotFound, "", "Cannot open the DXF file " + FileName + ".");
+  }
+  PairReader p(std::move(lines), FileName);
+  do p.next();
+  while (!(p.code == 0 && p.text == "SECTION"));
+  do p.next();
+  while (p.text != "ENTITIES");
+  EntityReader entities;
+  for (;;) {
+    p.next();
+    if (p.code == 0 && p.text == "ENDSEC") break;
+    if (p.code == 0)
+      entities.header(p.text);
+    else
+      entities.value(p);
+  }
+  entities.end();
+  return std::move(entities.rows);
+}
+
+}  // namespace Tesk37_A
+
+namespace frmMain {
+
+void load_dxf() {
+  auto& t = model::tables();
+  try {
+    const auto rows = Tesk37_A::read_dxf_text(document::settings().chosenpath);
+    const int n = static_cast<int>(rows.size());
+    if (!Tesk37_A::grow_seg_arrays(std::max(n, 1))) return;
+    new_drawing();
+    Tesk37_A::disable_undo();
+    Clear_Paste();
+    for (int i = 1; i <= n; ++i) {
+      const auto& r = rows[i - 1];
+      t.sgtype[i] = r.sgtype;
+      t.sgattr[i] = 8;
+      t.x0[i] = r.x0;
+      t.y0[i] = r.y0;
+      t.x1[i] = r.x1;
+      t.y1[i] = r.y1;
+      t.xc[i] = r.xc;
+      t.yc[i] = r.yc;
+    }
+    t.segcount = static_cast<int16_t>(n);
+    t.drawingsaved = 0;
+    t.savedsegcount = 0;
+    t.savedpathcount = 0;
+    Tesk37_A::disable_undo();
+    Utilities::ResetUndo();
+  } catch (...) {
+    HuntERR31::Report("frmMain.load_dxf");
+  }
+}
+
+}  // namespace frmMain

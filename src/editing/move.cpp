@@ -1,0 +1,63 @@
+#include "editing/move.h"
+
+#include "document/undo.h"
+#include "model/tables.h"
+#include "support/shell_hooks.h"
+
+namespace {
+
+// Shifts drawing rows first..segcount; the row numbered start_row opens the
+// undo action.  Returns true when a row was in range.
+bool shift_rows(float dx, float dy, int first, int start_row) {
+  auto& t = model::tables();
+  const int last = t.segcount;
+  for (int i = first; i <= last; ++i) {
+    Utilities::RecordSegmentUndo(i, "D", i == start_row);
+    t.x0[i] += dx;
+    t.x1[i] += dx;
+    t.xc[i] += dx;
+    t.y0[i] += dy;
+    t.y1[i] += dy;
+    t.yc[i] += dy;
+    Utilities::RecordSegmentUndo(i, "A", false);
+  }
+  return first <= last && last >= 1;
+}
+
+void enable_undo_tools() {
+  support::shell().set_tool_enabled("miUndo", true);
+  support::shell().set_tool_enabled("miRedo", false);
+}
+
+}  // namespace
+
+namespace Tesk37_B {
+
+void move_all(float& dx, float& dy, int32_t First) {
+  auto& t = model::tables();
+  const bool rows = shift_rows(dx, dy, First < 1 ? 1 : First, 1);
+  for (int k = 1; k <= t.pathcount; ++k) {
+    Utilities::RecordPathUndo(k, "D", k == 1);
+    t.psx0[k] += dx;
+    t.psx1[k] += dx;
+    t.psy0[k] += dy;
+    t.psy1[k] += dy;
+    if (t.pstype[k] < model::PATH_FIRST_CYCLE) {
+      t.psxc[k] += dx;
+      t.psyc[k] += dy;
+    }
+    Utilities::RecordPathUndo(k, "A", false);
+  }
+  if (rows || t.pathcount > 0) enable_undo_tools();
+}
+
+}  // namespace Tesk37_B
+
+namespace editing {
+
+void move_rows(float dx, float dy, int first) {
+  if (first < 1) first = 1;
+  if (shift_rows(dx, dy, first, first)) enable_undo_tools();
+}
+
+}  // namespace editing

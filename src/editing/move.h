@@ -1,0 +1,25 @@
+#pragma once
+// Moving the drawing and the tool path by a vector, with undo records.
+#include <cstdint>
+
+namespace Tesk37_B {
+
+// Shifts drawing rows First..segcount and every path element by (dx, dy).
+// Each row is recorded "D" before and "A" after its shift; drawing row 1
+// and path row 1 each open an undo action of their own, so with First = 1
+// one undo takes back the path shift and the next the drawing shift.
+// Machine cycles move their hole position only (their increment depth and
+// dwell stay).  Enables "miUndo" and disables "miRedo" when anything was
+// in range.  Nothing is redrawn and the saved flag is left alone.
+void move_all(float& dx, float& dy, int32_t First);
+
+}  // namespace Tesk37_B
+
+namespace editing {
+
+// Shifts drawing rows first..segcount by (dx, dy) as one undo action of its
+// own (the first moved row opens it); path elements and rows before first
+// stay.  Enables "miUndo" and disables "miRedo" when a row moved.
+void move_rows(float dx, float dy, int first);
+
+}  // namespace editing

@@ -1,0 +1,337 @@
+#include "document/dxf_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "document/undo_commands.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "support/module_data.h"
+#include "support/shell_hooks.h"
+
+using document::DxfRow;
+using platform::DxfEntity;
+using support::MsgResult;
+
+namespace {
+
+constexpr float kQ = 0.5f;  // corner radius of the fixture's rounded rectangle
+
+std::vector<DxfRow> rows_from(int first) {
+  const auto& t = model::tables();
+  std::vector<DxfRow> r;
+  for (int i = first; i <= t.segcount; ++i) {
+    EXPECT_EQ(t.sgattr[i], 8) << "row " << i;
+    r.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+  }
+  return r;
+}
+
+// Rows match within single precision (the values were worked by hand).
+void expect_rows(const std::vector<DxfRow>& got, const std::vector<DxfRow>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(got[i].sgtype, want[i].sgtype);
+    EXPECT_FLOAT_EQ(got[i].x0, want[i].x0);
+    EXPECT_FLOAT_EQ(got[i].y0, want[i].y0);
+    EXPECT_FLOAT_EQ(got[i].x1, want[i].x1);
+    EXPECT_FLOAT_EQ(got[i].y1, want[i].y1);
+    EXPECT_FLOAT_EQ(got[i].xc, want[i].xc);
+    EXPECT_FLOAT_EQ(got[i].yc, want[i].yc);
+  }
+}
+
+std::string fixture_dir() { return testing_support::fixture("platform/dxf/"); }
+
+// Opens a fixture as a dropped file and presses "Import to Tesk".
+void import_fixture(const std::string& name, bool connect, bool align) {
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile_From_DragDrop(fixture_dir(), name);
+  ASSERT_EQ(w.full_path(), fixture_dir() + name);
+  w.ConnectPoints = connect;
+  w.AutoAlign = align;
+  w.cmdImport2Tesk_Click();
+}
+
+std::string conversion_text(const std::string& path, const std::string& list) {
+  return "The following drawing entities were found in " + path +
+         " but were not able to be converted.  The resulting .CNC file may not be complete.\r\n\r\n" + list +
+         "\r\nTo insure that all drawing entities are converted, convert your drawing to only lines and arcs "
+         "before saving it as a .DXF file.";
+}
+
+void put(int i, int32_t type, float x0, float y0, float x1, float y1, float xc, float yc) {
+  auto& t = model::tables();
+  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(i));
+  t.sgtype[i] = type;
+  t.sgattr[i] = 8;
+  t.x0[i] = x0; t.y0[i] = y0; t.x1[i] = x1; t.y1[i] = y1; t.xc[i] = xc; t.yc[i] = yc;
+  t.segcount = static_cast<int16_t>(std::max<int>(t.segcount, i));
+}
+
+}  // namespace
+
+TEST(DxfImport, PolylineSegmentsFromBulges) {
+  struct Case {
+    double x0, y0, x1, y1, bulge;
+    DxfRow want;
+  } cases[] = {
+      {0, 5, 2, 5, 0, {1, 0, 5, 2, 5, 0, 0}},                 // no bulge: a line
+      {0, 5, 2, 5, 1, {3, 0, 5, 2, 5, 1, 5}},                 // CCW half circle about the midpoint
+      {0, 20, 2, 20, -1, {2, 0, 20, 2, 20, 1, 20}},           // CW half circle
+      {11.5, 0, 12, 0.5, 0.41421356237, {3, 11.5, 0, 12, 0.5, 11.5, 0.5}},  // quarter, centre inside
+      {12, 0.5, 11.5, 0, -0.41421356237, {2, 12, 0.5, 11.5, 0, 11.5, 0.5}}, // the same quarter walked back
+      {0, 0, 2, 0, -0.41421356237, {2, 0, 0, 2, 0, 1, -1}},   // CW quarter bulging up: centre below the chord
+      {1, 1, 1, 1, 0.5, {1, 1, 1, 1, 1, 0, 0}},               // no chord: a line, never an arc without a centre
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bulge);
+    expect_rows({document::polyline_segment(c.x0, c.y0, c.x1, c.y1, c.bulge)}, {c.want});
+  }
+}
+
+// The fixtures were written by an independent DXF library from the geometry
+// listed in make_fixtures.py; the rows below are worked from that geometry.
+TEST(DxfImport, FixturesImportAsWorkedByHand) {
+  const float s = 2.0f;  // -Z arc radius
+  struct Case {
+    const char* file;
+    bool connect;
+    std::vector<DxfRow> rows;
+    std::string unconverted;
+  } cases[] = {
+      {"mixed_r2000.dxf", false,
+       {{1, 0, 0, 4, 0, 0, 0},
+        {3, 3, 3, 2, 4, 2, 3},
+        {2, 3, 3, 3, 3, 2, 3},
+        {3, 0, 5, 2, 5, 1, 5},  // bulge 1 on the first vertex: half circle
+        {1, 2, 5, 2, 7, 0, 0},
+        // The rounded rectangle: 4 lines and 4 quarter arcs of radius 0.5,
+        // the last one closing it.
+        {1, 10.5, 0, 11.5, 0, 0, 0},
+        {3, 11.5, 0, 12, 0.5, 11.5, 0.5},
+        {1, 12, 0.5, 12, 1.5, 0, 0},
+        {3, 12, 1.5, 11.5, 2, 11.5, 1.5},
+        {1, 11.5, 2, 10.5, 2, 0, 0},
+        {3, 10.5, 2, 10, 1.5, 10.5, 1.5},
+        {1, 10, 1.5, 10, 0.5, 0, 0},
+        {3, 10, 0.5, 10.5, 0, 10 + kQ, 0.5},
+        // Seen from below: centre (-5, 1), counter-clockwise 90..180.
+        {3, -5, 1 + s, -5 - s, 1, -5, 1},
+        {2, -2.5, 4, -2.5, 4, -3, 4}},
+       "TEXT\r\nMTEXT\r\nSPLINE\r\nINSERT\r\n"},
+      {"mixed_r12.dxf", true,
+       {{1, 0, 0, 4, 0, 0, 0},
+        {3, 3, 3, 2, 4, 2, 3},
+        {2, 3, 3, 3, 3, 2, 3},
+        {1, 1, 1, 2, 2, 0, 0},  // the two points joined, the TEXT between them
+        {3, 0, 5, 2, 5, 1, 5},
+        {1, 2, 5, 2, 7, 0, 0},
+        {1, 10, 0, 12, 0, 0, 0},
+        {1, 12, 0, 12, 1, 0, 0},
+        {1, 12, 1, 10, 0, 0, 0},  // closing segment
+        {3, -5, 3, -7, 1, -5, 1},
+        {2, -2.5, 4, -2.5, 4, -3, 4}},
+       "TEXT\r\nINSERT\r\n"},
+      {"import_r2000.dxf", true,
+       {{1, 0, 0, 1, 1, 0, 0},  // ends at (0, 0), where the import starts: turned
+        {1, 1, 1, 3, 0, 0, 0},  // ends where the last line ended: turned
+        {1, 5, 5, 3.0000002f, 0, 0, 0},  // a near miss is stored as given
+        {1, 0, 10, 1, 10, 0, 0},
+        {1, 1, 10, 2, 11, 0, 0},
+        {2, 0, 20, 2, 20, 1, 20},
+        {2, -1, 0, -3, 0, -2, 0}},  // seen from below: clockwise
+       "MTEXT\r\n"},  // TEXT is part of MTEXT's text: not listed again
+      {"import_r2000.dxf", false,
+       {{1, 0, 0, 1, 1, 0, 0},
+        {1, 1, 1, 3, 0, 0, 0},
+        {1, 5, 5, 3.0000002f, 0, 0, 0},
+        {2, 0, 20, 2, 20, 1, 20},
+        {2, -1, 0, -3, 0, -2, 0}},
+       "MTEXT\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + std::string(c.connect ? " connected" : ""));
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_fixture(c.file, c.connect, false);
+    expect_rows(rows_from(1), c.rows);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    const auto& box = testing_support::ui().boxes[0];
+    EXPECT_EQ(box.title, "DXF Conversion Error");
+    EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+    EXPECT_EQ(box.buttons, support::MsgButtons::OK);
+    EXPECT_EQ(box.text, conversion_text(fixture_dir() + c.file, c.unconverted));
+    // Appended directly: no undo, the saved flag untouched.
+    EXPECT_EQ(Utilities::UndoCount(), 0);
+    EXPECT_EQ(model::tables().drawingsaved, -1);
+    EXPECT_EQ(document::settings().DXFFileName, std::string(c.file).substr(0, std::string(c.file).size() - 4));
+  }
+}
+
+TEST(DxfImport, EmptyFileAddsNothingAndSaysNothing) {
+  put(1, 1, 7, 7, 8, 8, 0, 0);
+  import_fixture("empty_r2000.dxf", true, true);
+  EXPECT_EQ(model::tables().segcount, 1);
+  EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST(DxfImport, AutoAlignMovesOnlyTheImportedRowsAsOneUndoStep) {
+  auto& t = model::tables();
+  put(1, 1, -5, -5, -4, -4, 0, 0);
+  ASSERT_TRUE(Tesk37_B::add_path_seg(1, -9, -9, -8, -8, 0, 0, -0.1f, 10, 101));
+  t.drawingsaved = -1;
+  t.savedsegcount = 1;
+  t.savedpathcount = 1;
+  import_fixture("import_r2000.dxf", false, true);
+  // Box of the imported rows: x from -3 (the clockwise half circle's end)
+  // to 5, y from -1 (its lowest point) to 21 (the top of the other one).
+  // Every field of a row moves, also the unused centre of a line.
+  expect_rows(rows_from(2), {{1, 3, 1, 4, 2, 3, 1},
+                             {1, 4, 2, 6, 1, 3, 1},
+                             {1, 8, 6, 3.0000002f + 3, 1, 3, 1},
+                             {2, 3, 21, 5, 21, 4, 21},
+                             {2, 2, 1, 0, 1, 1, 1}});
+  // What was there before stays where it was.
+  EXPECT_FLOAT_EQ(t.x0[1], -5);
+  EXPECT_FLOAT_EQ(t.psx0[1], -9);
+  EXPECT_FLOAT_EQ(t.psy1[1], -8);
+  EXPECT_TRUE(support::shell().tool_enabled("miUndo"));
+
+  // One undo takes the alignment back; the imported rows stay.
+  frmMain::Undo_Last_Change();
+  auto back = rows_from(2);
+  std::vector<DxfRow> want{{1, 0, 0, 1, 1, 0, 0},
+                           {1, 1, 1, 3, 0, 0, 0},
+                           {1, 5, 5, 3.0000002f, 0, 0, 0},
+                           {2, 0, 20, 2, 20, 1, 20},
+                           {2, -1, 0, -3, 0, -2, 0}};
+  auto key = [](const DxfRow& r) { return std::tie(r.sgtype, r.x0, r.y0, r.x1, r.y1); };
+  std::sort(back.begin(), back.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+  std::sort(want.begin(), want.end(), [&](auto& a, auto& b) { return key(a) < key(b); });
+  expect_rows(back, want);
+  EXPECT_FLOAT_EQ(t.x0[1], -5);
+  EXPECT_EQ(t.pathcount, 1);
+}
+
+TEST(DxfImport, AnswersAfterAnEntityThatCannotBeConverted) {
+  DxfEntity line1;
+  line1.EntityType = "LINE";
+  line1.x0 = 1; line1.y0 = 2; line1.x1 = 3; line1.y1 = 4;
+  DxfEntity broken;
+  broken.EntityType = "LINE";
+  broken.complete = false;
+  DxfEntity circle;
+  circle.EntityType = "CIRCLE";
+  circle.x0 = 2; circle.y0 = 3; circle.g40 = 1;
+  DxfEntity text;
+  text.EntityType = "TEXT";
+  const std::vector<DxfEntity> entities{line1, broken, circle, text};
+  const std::string question =
+      "Error Importing DXF File:  the LINE entity has values that could not be read\r\n\r\n"
+      "Would you like to continue importing this file?";
+
+  struct Case {
+    MsgResult answer;
+    std::vector<DxfRow> rows;
+    size_t boxes;  // the question, then the conversion list when reading went on
+  } cases[] = {
+      {MsgResult::Yes, {{1, 1, 2, 3, 4, 0, 0}, {2, 3, 3, 3, 3, 2, 3}}, 2},
+      {MsgResult::No, {{1, 1, 2, 3, 4, 0, 0}}, 1},
+  };
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers = {c.answer};
+    document::import_dxf_entities(entities, false, false, "part.dxf");
+    expect_rows(rows_from(1), c.rows);
+    ASSERT_EQ(ui.boxes.size(), c.boxes);
+    EXPECT_EQ(ui.boxes[0].text, question);
+    EXPECT_EQ(ui.boxes[0].buttons, support::MsgButtons::YesNo);
+    EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Question);
+    EXPECT_EQ(ui.boxes[0].title, "Ferrowen Mill");
+  }
+}
+
+TEST(DxfImport, ShortPolylinesAndLonePoints) {
+  DxfEntity one;
+  one.EntityType = "LWPOLYLINE";
+  one.g70 = 1;
+  one.Vertexes = {{4, 4, 0}};
+  DxfEntity three;  // closed, its last vertex repeating the first: no zero-length closing row
+  three.EntityType = "polyline";
+  three.g70 = 1;
+  three.Vertexes = {{0, 0, 0}, {1, 0, 0}, {0, 0, 0}};
+  DxfEntity point;
+  point.EntityType = "POINT";
+  point.x0 = 9;
+  document::import_dxf_entities({one, three, point}, true, false, "x.dxf");
+  expect_rows(rows_from(1), {{1, 0, 0, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0}});
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST(DxfImport, FilesThatCannotBeReadChangeNothing) {
+  const std::string dir = testing_support::home() + "/bad/";
+  const std::string whole = testing_support::read_file(fixture_dir() + "mixed_r12.dxf");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"empty.dxf", "", "is empty"},
+      {"garbage.dxf", "this is not a drawing\nat all\n", "not a complete DXF file"},
+      {"truncated.dxf", whole.substr(0, whole.size() / 2), "not a complete DXF file"},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x01'), "binary DXF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    put(1, 1, 7, 7, 8, 8, 0, 0);
+    testing_support::write_file(dir + c.name, c.bytes);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    auto& w = document::dxf_import();
+    w.Form_Load();
+    w.OpenDXFFile_From_DragDrop(dir, c.name);
+    EXPECT_EQ(w.full_path(), "");  // the window closes when it becomes active
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].text.find(c.reason), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+    w.cmdImport2Tesk_Click();
+    EXPECT_EQ(model::tables().segcount, 1);
+    EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
+    EXPECT_EQ(document::settings().DXFFileName, "");
+  }
+}
+
+TEST(DxfImport, OpenDialogRemembersItsFolderAndNamesTheDrawing) {
+  auto& s = document::settings();
+  s.programdir = testing_support::home() + "/";
+  auto& ui = testing_support::ui();
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  ui.file_answers = {fixture_dir() + "mixed_r12.dxf"};
+  w.OpenDXFFile();
+  EXPECT_EQ(ui.dialogs, std::vector<std::string>{"open:Open DXF File"});
+  EXPECT_EQ(w.full_path(), fixture_dir() + "mixed_r12.dxf");
+  EXPECT_EQ(w.remembered_folder(), fixture_dir());
+  EXPECT_EQ(w.base_name(), "mixed_r12");
+
+  // Cancel in the dialog opened again: nothing to import from it.
+  w.OpenDXFFile();
+  EXPECT_EQ(w.full_path(), "");
+  EXPECT_EQ(w.base_name(), "mixed_r12");
+
+  // A fresh loading starts in the program's DXF folder again.
+  w.Form_Load();
+  w.OpenDXFFile();
+  EXPECT_EQ(w.remembered_folder(), s.programdir + "DXF/");
+}
