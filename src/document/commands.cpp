@@ -8,13 +8,15 @@
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
 #include "document/settings.h"
+#include "document/setup.h"
 #include "document/undo.h"
+#include "editing/state.h"
+#include "editing/status_bar.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
 #include "support/helpers.h"
-#include "support/shell_hooks.h"
 #include "support/ui.h"
 
 namespace fs = std::filesystem;
@@ -126,15 +128,20 @@ void new_drawing() {
   auto& t = model::tables();
   auto& s = document::settings();
   Tesk37_A::disable_undo();
+  editing::AppState().UnselectAll();
   Clear_Paste();
+  Update_menu_checks();
   t.segcount = 0;
   s.currentfile.clear();
   (void)Tesk37_A::grow_seg_arrays(0);
   t.drawingsaved = -1;
   t.savedsegcount = t.segcount;
   t.savedpathcount = 0;
+  applydefaults();
   t.pathcount = 0;
   Utilities::ResetUndo();
+  editing::AppState().SetUpdatePropertyFlag(-1);
+  editing::AppState().UpdatePropertyWindow();
 }
 
 void mnuFileNew_Click() { smart_New(); }
@@ -216,7 +223,10 @@ void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
     std::string folder;
     const std::string name = Tesk37_X::QualifyFileName(folder, path, dxf ? ".DXF" : ".CDM");
     if (!MWin32API::FileExists(folder + name)) return;
-    s.selectedname = name;
+    // The name as it is on disk ("part.dxf" for the "part.DXF" asked for).
+    std::string real_folder, real_name;
+    Tesk37_X::SplitPath(platform::resolve_path(folder + name), real_folder, real_name);
+    s.selectedname = real_name;
     s.selecteddir = folder;
     if (dxf) {
       auto& w = document::dxf_import();
@@ -227,7 +237,7 @@ void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
     }
     s.chosenpath = s.currentfile;
     load_Drawing();
-    support::shell().update_title();
+    Tesk37_A::update_title();
   } catch (...) {
     HuntERR31::Report("frmMain.picDrawing_OLEDragDrop");
   }
