@@ -1,0 +1,137 @@
+#include "document/dxf_text.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "support/errors.h"
+
+using document::DxfRow;
+
+namespace {
+
+// A DXF text of pairs: each entry is "code|value".
+std::string dxf(std::initializer_list<const char*> pairs) {
+  std::string s;
+  for (const char* p : pairs) {
+    const std::string pair(p);
+    const size_t bar = pair.find('|');
+    s += pair.substr(0, bar) + "\r\n" + pair.substr(bar + 1) + "\r\n";
+  }
+  return s;
+}
+
+std::string write(const std::string& name, const std::string& text) {
+  const std::string path = testing_support::home() + "/dxftext/" + name;
+  testing_support::write_file(path, text);
+  return path;
+}
+
+void expect_rows(const std::vector<DxfRow>& got, const std::vector<DxfRow>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(got[i].sgtype, want[i].sgtype);
+    EXPECT_FLOAT_EQ(got[i].x0, want[i].x0);
+    EXPECT_FLOAT_EQ(got[i].y0, want[i].y0);
+    EXPECT_FLOAT_EQ(got[i].x1, want[i].x1);
+    EXPECT_FLOAT_EQ(got[i].y1, want[i].y1);
+    EXPECT_NEAR(got[i].xc, want[i].xc, 1e-6);
+    EXPECT_NEAR(got[i].yc, want[i].yc, 1e-6);
+  }
+}
+
+}  // namespace
+
+TEST(DxfText, EntitiesWorkedByHand) {
+  const std::string file = write("a.dxf", dxf({
+      "0|SECTION", "2|HEADER", "9|$ACADVER", "1|AC1009", "0|ENDSEC",
+      "0|SECTION", "2|ENTITIES",
+      // Pairs whose codes the reader does not use, in the middle of an
+      // entity, with values that look like codes: read as pairs all the same.
+      "0|LINE", "5|2A", "100|AcDbEntity", "330|1F", "8|0", "370|0", "90|7", "10|1", "20|2", "11|3", "21|4",
+      // Groups in any order: the arc is computed once it is complete.
+      "0|ARC", "10|2", "20|3", "51|90", "40|-1", "50|0",
+      "0|CIRCLE", "10|2", "20|3", "40|1",
+      "0|line", "10|9", "20|9", "11|8", "21|8",   // not a LINE: skipped
+      "0|LINE ", "10|9", "20|9", "11|8", "21|8",  // nor this
+      // An open polyline with a bulge, then a closed one.
+      "0|POLYLINE", "8|0", "66|1", "70|0",
+      "0|VERTEX", "10|0", "20|5", "42|1", "0|VERTEX", "10|2", "20|5", "0|VERTEX", "10|2", "20|7", "0|SEQEND",
+      "0|POLYLINE", "66|1", "70|1",
+      "0|VERTEX", "10|10", "20|0", "0|VERTEX", "10|12", "20|0", "0|VERTEX", "10|12", "20|1", "42|-1", "0|SEQEND",
+      "0|TEXT", "10|0", "20|0", "1|HELLO",
+      "0|ENDSEC",
+      "0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|1", "11|2", "21|2", "0|ENDSEC",  // only the first is read
+      "0|EOF"}));
+  // The closing segment from (12, 1) to (10, 0) with bulge -1: a clockwise
+  // half circle about the chord's midpoint (11, 0.5).
+  expect_rows(Tesk37_A::read_dxf_text(file), {{1, 1, 2, 3, 4, 0, 0},
+                                              {3, 3, 3, 2, 4, 2, 3},
+                                              {3, 3, 3, 3, 3, 2, 3},
+                                              {3, 0, 5, 2, 5, 1, 5},
+                                              {1, 2, 5, 2, 7, 0, 0},
+                                              {1, 10, 0, 12, 0, 0, 0},
+                                              {1, 12, 0, 12, 1, 0, 0},
+                                              {2, 12, 1, 10, 0, 11, 0.5f}});
+}
+
+TEST(DxfText, FilesThatCannotBeRead) {
+  const std::string whole = dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3", "21|4", "0|ENDSEC"});
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t number;
+    const char* says;
+  } cases[] = {
+      {"empty.dxf", "", 62, "ends before"},
+      {"truncated.dxf", whole.substr(0, whole.size() / 2), 62, "ends before"},
+      {"garbage.dxf", "this is not\r\na drawing\r\n", 13, "Line 1 of the DXF file"},
+      {"badvalue.dxf", dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|one"}), 13, "Line 8 of the DXF file"},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), 13, "should hold a group code"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write(c.name, c.text);
+    try {
+      Tesk37_A::read_dxf_text(path);
+      ADD_FAILURE() << "read";
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, c.number);
+      EXPECT_NE(e.Description.find(c.says), std::string::npos) << e.Description;
+    }
+  }
+  EXPECT_THROW(Tesk37_A::read_dxf_text(testing_support::home() + "/dxftext/missing.dxf"), support::VbError);
+}
+
+TEST(DxfText, LoadReplacesTheDrawingOrChangesNothing) {
+  auto& t = model::tables();
+  auto& s = document::settings();
+  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(1));
+  t.segcount = 1;
+  t.x0[1] = 42;
+  s.currentfile = "old.cdm";
+
+  s.chosenpath = write("bad.dxf", dxf({"0|SECTION", "2|ENTITIES", "0|LINE"}));
+  frmMain::load_dxf();
+  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+  EXPECT_NE(testing_support::ui().reports[0].find("frmMain.load_dxf"), std::string::npos);
+  EXPECT_EQ(t.segcount, 1);
+  EXPECT_FLOAT_EQ(t.x0[1], 42);
+  EXPECT_EQ(s.currentfile, "old.cdm");
+
+  // Rows reused after the drawing was emptied start from zeroed fields.
+  t.xc[1] = 77;
+  s.chosenpath = write("ok.dxf", dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3", "21|4", "0|ENDSEC"}));
+  frmMain::load_dxf();
+  EXPECT_EQ(t.segcount, 1);
+  EXPECT_EQ(t.sgattr[1], 8);
+  EXPECT_FLOAT_EQ(t.x1[1], 3);
+  EXPECT_FLOAT_EQ(t.xc[1], 0);
+  EXPECT_EQ(s.currentfile, "");
+  EXPECT_TRUE(frmMain::drawing_changed());
+  EXPECT_EQ(t.savedsegcount, 0);
+}
