@@ -1,23 +1,50 @@
 #include "shell/application.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
 
 #include "platform/gui/qt_ui.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
 #include "support/ui.h"
 
 namespace shell {
+
+QString instance_lock_path() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  return dir + "/ferrowen.lock";
+}
+
+bool refuse_second_instance(QLockFile& lock) {
+  lock.setStaleLockTime(0);  // a lock left by a crashed run is taken over
+  if (lock.tryLock(0)) return false;
+  support::msg_box("Ferrowen is already running!!!\nOnly one instance of this program can be running at one time.",
+                   support::MsgButtons::OK, support::MsgIcon::Critical, "User Error");
+  return true;
+}
 
 int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ferrowen Mill");
   platform::QtUi ui;
   support::set_ui(&ui);
-  QMainWindow window;
-  window.setWindowTitle("Ferrowen Mill");
-  window.resize(1024, 768);
-  window.show();
-  int rc = QApplication::exec();
+
+  int rc = 0;
+  QLockFile lock(instance_lock_path());
+  if (refuse_second_instance(lock)) {
+    rc = 1;
+  } else {
+    std::string command_line;
+    for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+    MainWindow window;
+    if (frmMain::Form_Initialize(command_line))
+      rc = QApplication::exec();
+    else
+      rc = 1;  // the setup file is missing: the user was told
+  }
   support::set_ui(nullptr);
   return rc;
 }

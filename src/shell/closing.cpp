@@ -1,0 +1,163 @@
+// Leaving a drawing and closing the main window; the keys the main window
+// handles itself.
+#include <QApplication>
+#include <QWidget>
+
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "document/setup.h"
+#include "editing/state.h"
+#include "model/tables.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/shell_hooks.h"
+#include "support/ui.h"
+
+namespace frmMain {
+
+int16_t Unloading = 0;
+
+namespace {
+
+// True while the main window's close request is being answered: a close
+// asked for from inside it (safe_EXIT on an unchanged drawing) is the same
+// close, not a second one.
+bool in_close_request = false;
+
+// Saves the drawing (under its name, or asking for one); afterwards the
+// saved flag tells whether it was saved.
+void smart_save() { run_procedure("frmMain.smart_save"); }
+
+}  // namespace
+
+bool safe_EXIT(bool frmunloading) {
+  try {
+    if (!drawing_changed()) {
+      if (frmunloading) file_EXIT();
+      return true;
+    }
+    auto& t = model::tables();
+    t.drawingsaved = 0;
+    switch (support::msg_box("Drawing not saved! Save now?", support::MsgButtons::YesNoCancel,
+                             support::MsgIcon::Information)) {
+      case support::MsgResult::No: return true;
+      case support::MsgResult::Yes:
+        smart_save();
+        // Saved: the close, or the open or new drawing that asked, goes on.
+        return t.drawingsaved != 0;
+      default: return false;
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.safe_EXIT(frmunloading)", {frmunloading});
+    // Whatever failed, the drawing is kept.
+    return false;
+  }
+}
+
+void Form_QueryUnload(int16_t& Cancel, int UnloadMode) {
+  try {
+    in_close_request = true;
+    const bool leave = safe_EXIT(true);
+    in_close_request = false;
+    if (leave)
+      Unloading = -1;
+    else
+      Cancel = -1;
+  } catch (...) {
+    in_close_request = false;
+    Cancel = -1;
+    HuntERR31::Report("frmMain.Form_QueryUnload(Cancel,UnloadMode)", {Cancel, UnloadMode});
+  }
+}
+
+void file_EXIT() {
+  try {
+    if (in_close_request) return;
+    if (auto* w = shell::main_window()) w->close();
+  } catch (...) {
+    HuntERR31::Report("frmMain.file_EXIT");
+  }
+}
+
+void smart_New() {
+  try {
+    if (drawing_changed()) {
+      model::tables().drawingsaved = 0;
+      int answer = 0;
+      Tesk37_A::ask_user("Drawing not saved! Save now?", 3, answer);
+      if (answer == 3) return;
+      if (answer == 1) {
+        smart_save();
+        if (model::tables().drawingsaved == 0) return;
+      }
+    }
+    run_procedure("frmMain.new_drawing");
+    run_procedure("Tesk37_A.full_view(0)");
+  } catch (...) {
+    HuntERR31::Report("frmMain.smart_New");
+  }
+}
+
+void Form_KeyUp(int16_t KeyCode, int16_t Shift) {
+  if (Shift != 0) return;
+  try {
+    switch (KeyCode) {
+      case 112: run_procedure("frmMain.mnuHelpContents_Click"); break;
+      case 114:
+      case 123: repeat_last_command([](const std::string& name) { run_procedure(name); }); break;
+      case 46: run_procedure("frmMain.mnuEditDelete_Click"); break;
+      default: break;
+    }
+  } catch (...) {
+    // The commands report their own failures; anything else ends here
+    // rather than in the event loop.
+    HuntERR31::Report("frmMain.Form_KeyUp(KeyCode,Shift)", {KeyCode, Shift});
+  }
+}
+
+void Handle_esc() {
+  try {
+    auto& st = editing::AppState();
+    const int32_t pa = st.pendingaction();
+    if (pa == 0) return;
+    if (pa == editing::paSelect || pa == editing::paUnselect || pa == editing::paZoomWindow ||
+        pa == editing::paPlaceText) {
+      // The full redraw removes rubber bands and previews.
+      support::shell().request_redraw();
+      editing::main_fields().MouseIsDown = 0;
+    }
+    st.pendingaction(editing::paNone);
+  } catch (...) {
+    HuntERR31::Report("frmMain.Handle_esc");
+  }
+}
+
+}  // namespace frmMain
+
+namespace shell {
+
+void MainWindow::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  try {
+    auto& s = document::settings();
+    abMain_->save_layout(QString::fromStdString(s.programdir + "Layout.tb3"));
+    abMain_->clear_tools();
+    if (s.systemparamschanged != 0 &&
+        support::msg_box("  System parameters have changed!  Save now ? ", support::MsgButtons::YesNo,
+                         support::MsgIcon::Question) == support::MsgResult::Yes) {
+      // Tells the user and offers another name when the file cannot be written.
+      frmMain::save_setup();
+    }
+    // Every other window of the program, the last opened first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+      if (*it != this && (*it)->isVisible()) (*it)->close();
+  } catch (...) {
+    HuntERR31::Report("frmMain.Form_Unload(Cancel)");
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,255 @@
+// The dispatch of tool clicks: every menu item and toolbar button arrives
+// here by its name and runs the main-window procedure behind it.
+//
+// HOW TO WIRE A COMMAND
+//   1. Find its tool in kToolTable below; it names the procedure to run
+//      ("miOpen" -> "frmMain.mnuFileOpen_Click").
+//   2. Add the procedure to procedures() with the function that implements
+//      it, e.g.  {"frmMain.mnuFileOpen_Click", frmMain::mnuFileOpen_Click},
+//      and include its header.
+//   That is all: the tool becomes enabled (a tool whose procedure is not
+//   listed in procedures() stays disabled) and the repeat keys (F3/F12),
+//   Delete and F1 find the procedure by the same name.
+#include <QAction>
+#include <functional>
+#include <map>
+
+#include "document/setup.h"
+#include "document/undo_commands.h"
+#include "editing/state.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "support/errors.h"
+
+namespace frmMain {
+namespace {
+
+using Procedure = std::function<void()>;
+
+void toggle_edit_target();
+void update_osnap(int16_t toggle, int32_t kind) { editing::AppState().UpdateOSnapFeature(toggle, kind); }
+
+// The main-window procedures built so far, by name.
+std::map<std::string, Procedure>& procedures() {
+  static std::map<std::string, Procedure> p = {
+      // File
+      {"frmMain.mnuFileExit_Click", file_EXIT},
+      // Edit
+      {"frmMain.mnuEditUndo_Click", Undo_Last_Change},  // Edit > Undo only takes back the last change
+      {"frmMain.Redo_Last_Change", Redo_Last_Change},
+      {"frmMain.ToggleEditTarget", toggle_edit_target},
+      // Options
+      {"frmMain.mnuOptionsSaveAsDefault_Click", mnuOptionsSaveAsDefault_Click},
+      {"frmMain.mnuOptionsRevertSaved_Click", mnuOptionsRevertSaved_Click},
+      {"frmMain.mnuOptionLoadSetup_Click", mnuOptionLoadSetup_Click},
+      {"frmMain.mnuOptionsSaveSetup_Click", mnuOptionsSaveSetup_Click},
+      {"frmMain.mnuOptionsSaveSetupAs_Click", mnuOptionsSaveSetupAs_Click},
+      // Object snap kinds: toggled (configured and active) or for the next pick only.
+      {"AppState.UpdateOSnapFeature(-1,1)", [] { update_osnap(-1, 1); }},
+      {"AppState.UpdateOSnapFeature(-1,2)", [] { update_osnap(-1, 2); }},
+      {"AppState.UpdateOSnapFeature(-1,3)", [] { update_osnap(-1, 3); }},
+      {"AppState.UpdateOSnapFeature(-1,4)", [] { update_osnap(-1, 4); }},
+      {"AppState.UpdateOSnapFeature(-1,5)", [] { update_osnap(-1, 5); }},
+      {"AppState.UpdateOSnapFeature(0,1)", [] { update_osnap(0, 1); }},
+      {"AppState.UpdateOSnapFeature(0,2)", [] { update_osnap(0, 2); }},
+      {"AppState.UpdateOSnapFeature(0,3)", [] { update_osnap(0, 3); }},
+      {"AppState.UpdateOSnapFeature(0,4)", [] { update_osnap(0, 4); }},
+      {"AppState.UpdateOSnapFeature(0,5)", [] { update_osnap(0, 5); }},
+  };
+  return p;
+}
+
+struct ToolRow {
+  const char* tool;
+  const char* procedure;
+};
+
+// Every tool of the main window and the procedure a click on it runs.
+// Menu titles ("miFile", ...) are menus, not tools: a click on one does
+// nothing.  The recent-file slots "miRecentFile1".."miRecentFile9" come
+// with the recent-file list.
+const ToolRow kToolTable[] = {
+    // File
+    {"miNew", "frmMain.mnuFileNew_Click"},
+    {"miOpen", "frmMain.mnuFileOpen_Click"},
+    {"miReverttoSaved", "frmMain.mnuFileRevert_Click"},
+    {"miImportDXFfile", "frmMain.mnuFileImport_Click"},
+    {"miSave", "frmMain.mnuFileSave_Click"},
+    {"miSaveAs", "frmMain.mnuFileSaveAs_Click"},
+    {"miDeleteFile", "frmMain.mnuFileDelete_Click"},
+    {"miPrintPicture", "frmMain.mnuFilePrint_Click"},
+    {"miPrintPreview", "frmMain.mnuPrintPreview_Click"},
+    {"miExit", "frmMain.mnuFileExit_Click"},
+    // Edit
+    {"miUndo", "frmMain.mnuEditUndo_Click"},
+    {"miEditSegsOrPaths", "frmMain.ToggleEditTarget"},
+    {"miRedo", "frmMain.Redo_Last_Change"},
+    {"miDelete", "frmMain.mnuEditDelete_Click"},
+    {"miCut", "frmMain.mnuEditCut_Click"},
+    {"miCopy", "frmMain.mnuEditCopy_Click"},
+    {"miPaste", "frmMain.mnuEditPaste_Click"},
+    {"miFlipArc", "frmMain.mnuEditFlipArc_Click"},
+    {"miRevArcDir", "frmMain.mnuEditRevArc_Click"},
+    {"miJoinEndpoints", "frmMain.mnuEditJoinEnd_Click"},
+    {"miMoveEndpoints", "frmMain.mnuEditMoveEnd_Click"},
+    {"miBreakSegment", "frmMain.mnuEditBreakSeg_Click"},
+    {"miJoinEndPtsArc", "frmMain.mnuEditJoinEndPtsArc"},
+    {"miDeleteVertex", "frmMain.mnuDeleteVertex_Click"},
+    {"miChangeRadius", "frmMain.mnuChangeRad_Click"},
+    {"miMoveProfile", "frmMain.mnuEditMoveProf_Click"},
+    {"miAddFillet", "frmMain.mnuAddFillet_Click"},
+    {"miSetOrigin", "frmMain.SetOrigin"},
+    {"miTrimEntity", "frmMain.mnuEditTrimEntity_Click"},
+    {"miEnterPosition", "frmMain.mnuEditEnterPos_Click"},
+    {"miEntityInfo", "frmMain.mnuEditEntityInfo_Click"},
+    {"miScaleDrawing", "frmMain.mnuEditScaleDraw_Click"},
+    {"miMirror", "frmMirror.Show"},
+    {"miRotate", "frmRotate.Show"},
+    {"miRevPath", "frmMain.mnuRevPathDir_Click"},
+    // Draw
+    {"miLine", "frmMain.mnuDrawLine_Click"},
+    {"miRectangle", "frmMain.mnuDrawRect_Click"},
+    {"miArc3P", "frmMain.mnuDrawArc3P_Click"},
+    {"miArcC+2P", "frmMain.mnuDrawArcC2P_Click"},
+    {"miCircle3P", "frmMain.mnuDrawCircle3P_Click"},
+    {"miCircleC+1P", "frmMain.mnuDrawCircleC1P_Click"},
+    {"miBoltCircle", "BoltCircle.Show"},
+    {"miText", "frmMain.OpenTextTool"},
+    {"miToolChest", "frmMain.mnuCAMSelectTool_Click"},
+    {"miMeasureDist", "frmMain.measure_distance"},
+    {"miSelect", "frmMain.mnuDrawSelect_Click"},
+    {"miUnselect", "frmMain.mnuDrawUnselect_Click"},
+    {"miSelectContiguous", "frmMain.mnuDrawSelectContiguous"},
+    {"miUnselectContiguous", "frmMain.mnuDrawUnselectContiguous"},
+    {"miSelectAll", "frmMain.mnuDrawSelectAll_Click"},
+    {"miUnselectAll", "frmMain.mnuDrawUnselectAll_Click"},
+    // View
+    {"miReDraw", "frmMain.mnuViewReDraw_Click"},
+    {"miCenter", "frmMain.mnuViewCenter_Click"},
+    {"miZoomIn", "frmMain.mnuViewZoomIn_Click"},
+    {"miZoomOut", "frmMain.mnuViewZoomOut_Click"},
+    {"miZoomWindow", "frmMain.mnuViewZoomWindow_Click"},
+    {"miZoomExtents", "frmMain.mnuViewZoomExtents"},
+    // Zoom to the extents of what there is, or the stock when there is nothing.
+    {"miFullView", "frmMain.FullViewTool"},
+    {"miPan", "frmMain.mnuViewPan_Click"},
+    {"miShowPartTemplate", "frmMain.mnuViewShowPartTemp_Click"},
+    {"miShowEndMarkers", "frmMain.mnuViewShowEndMark_Click"},
+    {"miShowToolPaths", "frmMain.mnuViewShowToolPath_Click"},
+    {"miToolRadiusOutline", "frmMain.mnuViewToolRadOutline_Click"},
+    // Options
+    {"miDrawingTitleBlock", "frmMain.mnuOptionsDrawTitleBlock_Click"},
+    {"miG-codeControlSetup", "frmMain.mnuOptionsGcodeSetup_Click"},
+    {"miGrid/SnapSelections", "frmMain.mnuOptionsGridSelection_Click"},
+    {"miPrinterOptions", "frmMain.mnuOptionsPrinter_Click"},
+    {"miSaveAsDefault", "frmMain.mnuOptionsSaveAsDefault_Click"},
+    {"miReverttoSavedDefaults", "frmMain.mnuOptionsRevertSaved_Click"},
+    {"miLoadSetup", "frmMain.mnuOptionLoadSetup_Click"},
+    {"miSaveSetup", "frmMain.mnuOptionsSaveSetup_Click"},
+    {"miSaveSetupAs", "frmMain.mnuOptionsSaveSetupAs_Click"},
+    {"miLoadLayout", "frmMain.LoadLayout"},
+    {"miCustomize", "abMain.Customize"},
+    {"miSaveLayoutAs", "frmMain.SaveLayoutAs"},
+    // CAM
+    {"miSelectTool", "frmMain.mnuCAMSelectTool_Click"},
+    {"miPocketingSpecs", "frmMain.mnuCAMPocketSpecs_Click"},
+    {"miVerify/AcceptPocket", "frmMain.mnuCAMVerifyAcceptPocket_Click"},
+    {"miVerify/AcceptIsland", "frmMain.mnuCAMVerifyAcceptIsland_Click"},
+    {"miRoughCutPocket", "frmMain.mnuCAMRoughCutPocket_Click"},
+    {"miPlaceFinishPath", "frmMain.mnuCAMPlaceFinishPath_Click"},
+    {"miPlaceOnePathSegment", "frmMain.mnuCAMPlace1PathSeg_Click"},
+    {"miAddMachineCycle", "frmMain.CAMAddMachCycleDeferred"},
+    {"miUndoLastPlace", "frmMain.mnuCAMUndoLastPlace_Click"},
+    {"miEditPath/Cycle", "frmMain.mnuCAMEditPathCycle_Click"},
+    {"miClearAllPaths", "frmMain.mnuClearAllPaths_Click"},
+    {"miMakeCNCFile", "frmMain.mnuCAMMakeCNCFile_Click"},
+    {"miMakeCNCLatheFile", "frmMain.mnuCAMMakeCNCLatheFile_Click"},
+    {"miBrowseCNCFile", "frmMain.mnuCAMBrowseCNCFile_Click"},
+    {"miQuickPlace", "frmMain.quick_place_paths"},
+    // Help
+    {"miContents", "frmMain.mnuHelpContents_Click"},
+    {"miSearchforHelpon", "frmMain.mnuHelpIndex_Click"},
+    {"miAboutFerrowenMill", "frmMain.mnuAboutFerrowen_Click"},
+    // Switches and snap kinds
+    {"VGrid", "frmMain.Vgrid_ButtonClick"},
+    {"CGrid", "frmMain.Cgrid_ButtonClick"},
+    {"OSnap", "frmMain.OSnap_ButtonClick"},
+    {"miOSnapEndpoints", "AppState.UpdateOSnapFeature(-1,1)"},
+    {"miOSnapCenter", "AppState.UpdateOSnapFeature(-1,2)"},
+    {"miOSnapMidpoint", "AppState.UpdateOSnapFeature(-1,3)"},
+    {"miOSnapQuadrant", "AppState.UpdateOSnapFeature(-1,4)"},
+    {"miOSnapPerpendicular", "AppState.UpdateOSnapFeature(-1,5)"},
+    {"miOSnapEndpointsSingle", "AppState.UpdateOSnapFeature(0,1)"},
+    {"miOSnapCenterSingle", "AppState.UpdateOSnapFeature(0,2)"},
+    {"miOSnapMidpointSingle", "AppState.UpdateOSnapFeature(0,3)"},
+    {"miOSnapQuadrantSingle", "AppState.UpdateOSnapFeature(0,4)"},
+    {"miOSnapPerpendicularSingle", "AppState.UpdateOSnapFeature(0,5)"},
+    // The rest
+    {"miGougeAvoidance", "frmMain.GougeAvoidanceTool"},
+    {"miCleanupDrawing", "frmCleanupDrawing.Show"},
+    {"miVisible", "Utilities.SetSelectedPathsVisible(True)"},
+    {"miInvisible", "Utilities.SetSelectedPathsVisible(False)"},
+};
+
+const char* procedure_of(const std::string& tool) {
+  for (const auto& row : kToolTable)
+    if (tool == row.tool) return row.procedure;
+  return nullptr;
+}
+
+// The edit target: drawing entities or tool-path segments.
+void toggle_edit_target() {
+  auto* w = shell::main_window();
+  if (!w) return;
+  QAction* t = w->abMain().tool("miEditSegsOrPaths");
+  t->setChecked(!t->isChecked());
+  const bool paths = t->isChecked();
+  editing::main_fields().EditPaths = paths ? -1 : 0;
+  for (const char* name : {"miFlipArc", "miRevArcDir", "miBreakSegment", "miChangeRadius", "miMoveProfile",
+                           "miSetOrigin", "miEnterPosition", "miEntityInfo", "miScaleDrawing", "miMirror", "miRotate",
+                           "miAddFillet"})
+    if (QAction* a = w->abMain().tool(name)) a->setVisible(!paths);
+  for (const char* name : {"miRevPath", "miVisible", "miInvisible"})
+    if (QAction* a = w->abMain().tool(name)) a->setVisible(paths);
+}
+
+}  // namespace
+
+bool run_procedure(const std::string& name) {
+  const auto& p = procedures();
+  auto it = p.find(name);
+  if (it == p.end()) return false;
+  it->second();
+  return true;
+}
+
+std::function<void()> register_procedure(const std::string& name, std::function<void()> procedure) {
+  auto& p = procedures();
+  std::function<void()> old;
+  if (auto it = p.find(name); it != p.end()) old = std::move(it->second);
+  if (procedure)
+    p[name] = std::move(procedure);
+  else
+    p.erase(name);
+  return old;
+}
+
+std::string procedure_of_tool(const std::string& tool) {
+  const char* proc = procedure_of(tool);
+  return proc ? proc : "";
+}
+
+bool tool_has_handler(const std::string& tool) {
+  const char* proc = procedure_of(tool);
+  return proc && procedures().count(proc) > 0;
+}
+
+void abMain_ToolClick(const std::string& tool) {
+  try {
+    if (const char* proc = procedure_of(tool)) run_procedure(proc);
+  } catch (...) {
+    HuntERR31::Report("frmMain.abMain_ToolClick(tool)", {tool});
+  }
+}
+
+}  // namespace frmMain

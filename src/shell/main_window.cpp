@@ -1,0 +1,165 @@
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QStatusBar>
+
+#include "editing/state.h"
+#include "editing/status_bar.h"
+#include "shell/frm_main.h"
+#include "support/shell_hooks.h"
+
+namespace shell {
+namespace {
+
+MainWindow* the_window = nullptr;
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The core's tool states and status texts, shown on the real window.
+class WindowHooks : public support::ShellHooks {
+ public:
+  explicit WindowHooks(MainWindow& w) : w_(w) {}
+
+  void set_tool_enabled(const std::string& tool, bool enabled) override {
+    // A tool with nothing behind it in this build stays disabled.
+    if (QAction* a = w_.abMain().tool(q(tool))) a->setEnabled(enabled && frmMain::tool_has_handler(tool));
+  }
+  bool tool_enabled(const std::string& tool) const override {
+    QAction* a = w_.abMain().tool(q(tool));
+    return a && a->isEnabled();
+  }
+  void set_tool_checked(const std::string& tool, bool checked) override {
+    if (QAction* a = w_.abMain().tool(q(tool))) a->setChecked(checked);
+  }
+  bool tool_checked(const std::string& tool) const override {
+    QAction* a = w_.abMain().tool(q(tool));
+    return a && a->isChecked();
+  }
+  void set_prompt(const std::string& text) override { w_.panel(2)->setText(q(text)); }
+  std::string prompt() const override { return w_.panel(2)->text().toStdString(); }
+  void set_status_panel(int panel, const std::string& text) override {
+    if (panel >= 1 && panel <= 5) w_.panel(panel)->setText(q(text));
+  }
+  std::string status_panel(int panel) const override {
+    return panel >= 1 && panel <= 5 ? w_.panel(panel)->text().toStdString() : std::string();
+  }
+  void set_statistics(const std::string& entities, const std::string& paths, const std::string& zoom) override {
+    w_.lblEntities()->setText(q(entities));
+    w_.lblToolPaths()->setText(q(paths));
+    w_.lblZoomLevel()->setText(q(zoom));
+  }
+  void update_status_bar() override { Tesk37_A::update_status_bar(); }
+  void update_title() override { Tesk37_A::update_title(); }
+  void request_redraw() override { w_.picDrawing()->update(); }
+
+ private:
+  MainWindow& w_;
+};
+
+// VB key codes of the keys the main window handles itself.
+int16_t vb_key(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_F1: return 112;
+    case Qt::Key_F3: return 114;
+    case Qt::Key_F12: return 123;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+int16_t vb_shift(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                              (m & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace
+
+MainWindow* main_window() { return the_window; }
+
+MainWindow::MainWindow() {
+  setObjectName("frmMain");
+  setWindowTitle("Ferrowen 2013");
+  abMain_ = new ToolbarControl(this);
+  abMain_->build_default_layout();
+  connect(abMain_, &ToolbarControl::toolClick, this,
+          [](const QString& name) { frmMain::abMain_ToolClick(name.toStdString()); });
+
+  picDrawing_ = new QWidget(this);
+  picDrawing_->setObjectName("picDrawing");
+  picDrawing_->setAutoFillBackground(true);
+  QPalette pal = picDrawing_->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  picDrawing_->setPalette(pal);
+  picDrawing_->setFocusPolicy(Qt::StrongFocus);
+  setCentralWidget(picDrawing_);
+
+  auto* sb = new QStatusBar(this);
+  sb->setObjectName("sbStatusBar");
+  setStatusBar(sb);
+  const int widths[5] = {220, 0, 110, 110, 110};
+  for (int i = 0; i < 5; ++i) {
+    panels_[i] = new QLabel(this);
+    panels_[i]->setObjectName(QString("panel%1").arg(i + 1));
+    if (widths[i]) panels_[i]->setMinimumWidth(widths[i]);
+    sb->addWidget(panels_[i], widths[i] ? 0 : 1);
+  }
+
+  auto* stats = new QWidget(this);
+  stats->setObjectName("frmStatistics");
+  auto* form = new QFormLayout(stats);
+  lblEntities_ = new QLabel(stats);
+  lblToolPaths_ = new QLabel(stats);
+  lblZoomLevel_ = new QLabel(stats);
+  lblEntities_->setObjectName("lblEntities");
+  lblToolPaths_->setObjectName("lblToolPaths");
+  lblZoomLevel_->setObjectName("lblZoomLevel");
+  form->addRow("Entities:", lblEntities_);
+  form->addRow("Tool Paths:", lblToolPaths_);
+  form->addRow("Zoom Level:", lblZoomLevel_);
+  abMain_->host_window("barStatistics", stats);
+
+  for (const QString& name : abMain_->tool_names())
+    abMain_->tool(name)->setEnabled(frmMain::tool_has_handler(name.toStdString()));
+
+  the_window = this;
+  hooks_ = std::make_unique<WindowHooks>(*this);
+  support::set_shell(hooks_.get());
+}
+
+MainWindow::~MainWindow() {
+  if (the_window == this) {
+    support::set_shell(nullptr);
+    the_window = nullptr;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (unloaded_) return event->accept();
+  int16_t cancel = 0;
+  frmMain::Form_QueryUnload(cancel, 0);
+  if (cancel) return event->ignore();
+  Form_Unload();
+  event->accept();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && editing::main_fields().KeyboardCaptured == 0) {
+    frmMain::Handle_esc();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (int16_t key = vb_key(event->key())) {
+    frmMain::Form_KeyUp(key, vb_shift(event->modifiers()));
+    return;
+  }
+  QMainWindow::keyReleaseEvent(event);
+}
+
+}  // namespace shell

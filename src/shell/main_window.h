@@ -1,0 +1,56 @@
+#pragma once
+// The main window: the drawing picture in the middle, the menus, toolbars
+// and bands of its toolbar control around it, the status bar below (panel 1
+// the drawing's name, 2 the prompt or status text, 3 to 5 the cursor
+// coordinates) and the statistics band (entities, tool paths, zoom level).
+#include <QLabel>
+#include <QMainWindow>
+#include <array>
+#include <memory>
+
+#include "support/shell_hooks.h"
+
+#include "shell/toolbar_control.h"
+
+namespace shell {
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  ToolbarControl& abMain() { return *abMain_; }
+  QWidget* picDrawing() const { return picDrawing_; }
+  // Status-bar panels 1 to 5.
+  QLabel* panel(int n) const { return panels_.at(n - 1); }
+  QLabel* lblEntities() const { return lblEntities_; }
+  QLabel* lblToolPaths() const { return lblToolPaths_; }
+  QLabel* lblZoomLevel() const { return lblZoomLevel_; }
+
+  // True once the unload sequence ran (it runs once).
+  bool unloaded() const { return unloaded_; }
+  // The unload sequence (layout save, system-parameters question, ...).
+  void Form_Unload();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  ToolbarControl* abMain_;
+  QWidget* picDrawing_;
+  std::array<QLabel*, 5> panels_{};
+  QLabel* lblEntities_;
+  QLabel* lblToolPaths_;
+  QLabel* lblZoomLevel_;
+  bool unloaded_ = false;
+  std::unique_ptr<support::ShellHooks> hooks_;
+};
+
+// The one main window while it exists (nullptr before and after).
+MainWindow* main_window();
+
+}  // namespace shell

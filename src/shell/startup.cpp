@@ -1,0 +1,147 @@
+// Start-up: from a bare process to the idle main window.
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "document/clipboard.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "document/setup.h"
+#include "document/undo.h"
+#include "document/units.h"
+#include "editing/state.h"
+#include "editing/status_bar.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/shell_hooks.h"
+#include "support/ui.h"
+
+namespace frmMain {
+namespace {
+
+bool tool_checked(const char* name) {
+  QAction* a = shell::main_window()->abMain().tool(name);
+  return a && a->isChecked();
+}
+
+// The setup file the defaults file names is in neither its own folder nor
+// the program folder (load_setup has told the user).
+bool setup_file_missing() {
+  const auto& s = document::settings();
+  return !s.setupname.empty() && !MWin32API::FileExists(platform::resolve_path(s.setupdir + s.setupname));
+}
+
+}  // namespace
+
+std::string Caption() { return std::string("Ferrowen 2013 - Version ") + FERROWEN_VERSION; }
+
+bool Main(const std::string& command_line) {
+  auto& s = document::settings();
+  // Number-format defaults; the post-processor file may replace the CNC pair.
+  s.inchreadoutformat = "##0.0000";
+  s.mmreadoutformat = "####0.0000";
+  s.inchcncformat = "##0.0####";
+  s.mmcncformat = "####0.0###";
+  // The tables start with rows 0 to 10 (model::Tables).
+  s.axismap = "XYZIJK";
+
+  std::string cmd = command_line;
+  if (cmd.size() >= 2 && cmd.front() == '"' && cmd.back() == '"') cmd = cmd.substr(1, cmd.size() - 2);
+
+  s.programdir = platform::program_dir();
+  s.drawingdir = s.programdir + "CNC/";
+
+  // A save of the drawing asked for by a setup command goes through the
+  // drawing commands.
+  document::setup_hooks().smart_save = [] { run_procedure("frmMain.smart_save"); };
+  document::setup_hooks().update_menu_checks = Update_menu_checks;
+
+  if (!load_defaults() && setup_file_missing()) return false;
+  applydefaults();
+  readcfg();
+  run_procedure("frmMain.recover");
+  run_procedure("frmMain.new_drawing");
+  set_num_formats();
+
+  editing::AppState().pendingaction(editing::paNone);
+  MWin32API::SetBusyPointer(0);
+  editing::AppState().DrawMode(editing::dmNone);
+  Update_menu_checks();
+  Tesk37_A::disable_undo();
+  Clear_Paste();
+  Utilities::ResetUndo();
+
+  if (cmd.size() > 1) {
+    s.selectedname = Tesk37_X::QualifyFileName(s.selecteddir, cmd, ".CDM");
+    if (!MWin32API::FileExists(s.selecteddir + s.selectedname)) {
+      // A drawing named on the command line that is not there: start untitled.
+      s.currentfile.clear();
+      cmd.clear();
+    }
+  }
+  if (cmd.size() > 1) {
+    load_Drawing();
+    Tesk37_A::update_title();
+  }
+  return true;
+}
+
+bool Form_Load(const std::string& command_line) {
+  try {
+    if (!Main(command_line)) return false;
+    auto& s = document::settings();
+    LoadLayout(s.programdir + "Layout.tb3");
+    // The switches as the layout left their tools.
+    s.osnapenabled = tool_checked("OSnap") ? -1 : 0;
+    editing::AppState().RevertOSnapFeatures();
+    s.visualgridf = tool_checked("VGrid") ? 1 : 0;
+    s.cursorgridf = tool_checked("CGrid") ? 1 : 0;
+    editing::main_fields().EditPaths = tool_checked("miEditSegsOrPaths") ? -1 : 0;
+    run_procedure("Tesk37_A.full_view(0)");
+  } catch (...) {
+    HuntERR31::Report("frmMain.Form_Load");
+  }
+  return true;
+}
+
+bool Form_Initialize(const std::string& command_line) {
+  auto* w = shell::main_window();
+  if (!Form_Load(command_line)) return false;
+  try {
+    w->setWindowTitle(QString::fromStdString(Caption()));
+    Utilities::InitUndoBuffer();
+    support::shell().set_tool_enabled("miUndo", false);
+    support::shell().set_tool_enabled("miRedo", false);
+    editing::AppState().DrawMode(editing::dmNone);
+    Tesk37_A::update_title();
+    Tesk37_A::update_status_bar();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect avail = screen->availableGeometry();
+      if (w->width() < 0.8 * avail.width()) w->resize(static_cast<int>(0.8 * avail.width()),
+                                                      static_cast<int>(0.8 * avail.height()));
+    }
+    w->showMaximized();
+    run_procedure("Tesk37_A.full_view(0)");
+    QApplication::processEvents();
+  } catch (...) {
+    HuntERR31::Report("frmMain.Form_Initialize");
+    w->show();
+  }
+  return true;
+}
+
+void LoadLayout(const std::string& file_name) {
+  auto* w = shell::main_window();
+  if (!w || !w->abMain().load_layout(QString::fromStdString(file_name))) {
+    support::msg_box("Layout could not be loaded", support::MsgButtons::OK, support::MsgIcon::Exclamation);
+    return;
+  }
+  Update_menu_checks();
+}
+
+}  // namespace frmMain

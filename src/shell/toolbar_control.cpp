@@ -1,0 +1,325 @@
+#include "shell/toolbar_control.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QTextStream>
+#include <QToolBar>
+
+namespace shell {
+namespace {
+
+constexpr const char* kHeader = "FERROWEN LAYOUT 1";
+
+// One tool of the built-in layout.  menu: the menu band it sits in ("" none;
+// "miOSnap" the Object Snap submenu of Options); bar: the toolbar band it
+// also sits on ("" none); short_text: the toolbar button's text.
+struct ToolDef {
+  const char* menu;
+  const char* bar;
+  const char* name;
+  const char* caption;
+  const char* short_text;
+  bool checkable;
+  bool separator_before;
+};
+
+// Menu order and captions follow the usual desktop CAD arrangement.
+const ToolDef kTools[] = {
+    // File
+    {"miFile", "Standard", "miNew", "&New", "New", false, false},
+    {"miFile", "Standard", "miOpen", "&Open...", "Open", false, false},
+    {"miFile", "", "miReverttoSaved", "&Revert to Saved", "", false, false},
+    {"miFile", "", "miImportDXFfile", "&Import DXF File...", "", false, true},
+    {"miFile", "Standard", "miSave", "&Save", "Save", false, true},
+    {"miFile", "", "miSaveAs", "Save &As...", "", false, false},
+    {"miFile", "", "miDeleteFile", "&Delete File...", "", false, false},
+    {"miFile", "Standard", "miPrintPicture", "&Print...", "Print", false, true},
+    {"miFile", "", "miPrintPreview", "Print Pre&view", "", false, false},
+    {"miFile", "", "miRecentFile1", "&1", "", false, true},
+    {"miFile", "", "miRecentFile2", "&2", "", false, false},
+    {"miFile", "", "miRecentFile3", "&3", "", false, false},
+    {"miFile", "", "miRecentFile4", "&4", "", false, false},
+    {"miFile", "", "miRecentFile5", "&5", "", false, false},
+    {"miFile", "", "miRecentFile6", "&6", "", false, false},
+    {"miFile", "", "miRecentFile7", "&7", "", false, false},
+    {"miFile", "", "miRecentFile8", "&8", "", false, false},
+    {"miFile", "", "miRecentFile9", "&9", "", false, false},
+    {"miFile", "", "miExit", "E&xit", "", false, true},
+    // Edit
+    {"miEdit", "Standard", "miUndo", "&Undo", "Undo", false, false},
+    {"miEdit", "Standard", "miRedo", "&Redo", "Redo", false, false},
+    {"miEdit", "Options", "miEditSegsOrPaths", "Edit &Tool Paths", "Edit Paths", true, true},
+    {"miEdit", "", "miDelete", "&Delete", "", false, true},
+    {"miEdit", "Standard", "miCut", "Cu&t", "Cut", false, false},
+    {"miEdit", "Standard", "miCopy", "&Copy", "Copy", false, false},
+    {"miEdit", "Standard", "miPaste", "&Paste", "Paste", false, false},
+    {"miEdit", "", "miFlipArc", "&Flip Arc", "", false, true},
+    {"miEdit", "", "miRevArcDir", "Re&verse Arc Direction", "", false, false},
+    {"miEdit", "", "miJoinEndpoints", "&Join End Points", "", false, false},
+    {"miEdit", "", "miJoinEndPtsArc", "Join End Points with &Arc", "", false, false},
+    {"miEdit", "", "miMoveEndpoints", "&Move End Point", "", false, false},
+    {"miEdit", "", "miBreakSegment", "&Break Segment", "", false, false},
+    {"miEdit", "", "miDeleteVertex", "Remove &Vertex", "", false, false},
+    {"miEdit", "", "miChangeRadius", "Change &Radius", "", false, false},
+    {"miEdit", "", "miAddFillet", "Add Fi&llet", "", false, false},
+    {"miEdit", "", "miTrimEntity", "Tri&m Entity", "", false, false},
+    {"miEdit", "", "miMoveProfile", "M&ove Profile", "", false, true},
+    {"miEdit", "", "miMirror", "Mi&rror...", "", false, false},
+    {"miEdit", "", "miRotate", "Rotat&e...", "", false, false},
+    {"miEdit", "", "miScaleDrawing", "&Scale Drawing...", "", false, false},
+    {"miEdit", "", "miSetOrigin", "Set &Origin", "", false, false},
+    {"miEdit", "", "miEnterPosition", "E&nter Position...", "", false, false},
+    {"miEdit", "", "miEntityInfo", "Entity &Information", "", false, false},
+    {"miEdit", "", "miCleanupDrawing", "Clean &Up Drawing...", "", false, false},
+    {"miEdit", "", "miRevPath", "Reverse &Path Direction", "", false, true},
+    {"miEdit", "", "miVisible", "Make Paths &Visible", "", false, false},
+    {"miEdit", "", "miInvisible", "Make Paths &Invisible", "", false, false},
+    // Draw
+    {"miDraw", "Draw", "miSelect", "&Select", "Select", true, false},
+    {"miDraw", "Draw", "miUnselect", "&Unselect", "Unselect", true, false},
+    {"miDraw", "", "miSelectContiguous", "Select &Contiguous", "", false, false},
+    {"miDraw", "", "miUnselectContiguous", "Unselect C&ontiguous", "", false, false},
+    {"miDraw", "", "miSelectAll", "Select &All", "", false, false},
+    {"miDraw", "", "miUnselectAll", "U&nselect All", "", false, false},
+    {"miDraw", "Draw", "miLine", "&Line", "Line", true, true},
+    {"miDraw", "Draw", "miRectangle", "&Rectangle", "Rectangle", true, false},
+    {"miDraw", "Draw", "miArc3P", "Arc &3 Points", "Arc 3P", true, false},
+    {"miDraw", "Draw", "miArcC+2P", "Arc C&enter + 2 Points", "Arc C+2P", true, false},
+    {"miDraw", "Draw", "miCircle3P", "Circle 3 &Points", "Circle 3P", true, false},
+    {"miDraw", "Draw", "miCircleC+1P", "Circle Center + 1 Poin&t", "Circle C+1P", true, false},
+    {"miDraw", "", "miBoltCircle", "&Bolt Circle...", "", false, true},
+    {"miDraw", "", "miText", "Te&xt...", "", false, false},
+    {"miDraw", "", "miMeasureDist", "&Measure Distance", "", false, true},
+    {"miDraw", "", "miToolChest", "Tool C&hest...", "", false, false},
+    // View
+    {"miView", "View", "miReDraw", "&Redraw", "Redraw", false, false},
+    {"miView", "", "miCenter", "&Center", "", false, false},
+    {"miView", "View", "miZoomIn", "Zoom &In", "Zoom In", false, false},
+    {"miView", "View", "miZoomOut", "Zoom &Out", "Zoom Out", false, false},
+    {"miView", "View", "miZoomWindow", "Zoom &Window", "Window", false, false},
+    {"miView", "", "miZoomExtents", "Zoom &Extents", "", false, false},
+    {"miView", "View", "miFullView", "&Full View", "Full View", false, false},
+    {"miView", "View", "miPan", "&Pan", "Pan", true, false},
+    {"miView", "", "miShowPartTemplate", "Show Part &Template", "", true, true},
+    {"miView", "", "miShowEndMarkers", "Show End &Markers", "", true, false},
+    {"miView", "", "miShowToolPaths", "Show Tool &Paths", "", true, false},
+    {"miView", "", "miToolRadiusOutline", "Tool Radius &Outline", "", true, false},
+    // CAM
+    {"miCAM", "", "miSelectTool", "Select &Tool...", "", false, false},
+    {"miCAM", "", "miPocketingSpecs", "Pocketing &Specifications...", "", false, true},
+    {"miCAM", "", "miVerify/AcceptPocket", "Verify/Accept &Pocket", "", false, false},
+    {"miCAM", "", "miVerify/AcceptIsland", "Verify/Accept &Island", "", false, false},
+    {"miCAM", "", "miRoughCutPocket", "&Rough Cut Pocket", "", false, false},
+    {"miCAM", "", "miGougeAvoidance", "&Gouge Avoidance", "", false, false},
+    {"miCAM", "CAM", "miPlaceOnePathSegment", "Place &One Path Segment", "Place Path", false, true},
+    {"miCAM", "", "miPlaceFinishPath", "Place &Finish Path", "", false, false},
+    {"miCAM", "", "miQuickPlace", "&Quick Place Paths", "", false, false},
+    {"miCAM", "", "miAddMachineCycle", "Add &Machine Cycle...", "", false, false},
+    {"miCAM", "", "miUndoLastPlace", "&Undo Last Place", "", false, false},
+    {"miCAM", "", "miEditPath/Cycle", "&Edit Path/Cycle...", "", false, false},
+    {"miCAM", "", "miClearAllPaths", "&Clear All Paths", "", false, false},
+    {"miCAM", "CAM", "miMakeCNCFile", "Make &CNC File", "Make CNC", false, true},
+    {"miCAM", "", "miMakeCNCLatheFile", "Make CNC &Lathe File", "", false, false},
+    {"miCAM", "", "miBrowseCNCFile", "&Browse CNC File...", "", false, false},
+    // Options
+    {"miOptions", "", "miDrawingTitleBlock", "Drawing &Title Block...", "", false, false},
+    {"miOptions", "", "miG-codeControlSetup", "&G-code Control Setup...", "", false, false},
+    {"miOptions", "", "miGrid/SnapSelections", "Grid/&Snap Selections...", "", false, false},
+    {"miOptions", "", "miPrinterOptions", "&Printer Options...", "", false, false},
+    {"miOptions", "", "miSaveAsDefault", "Save as &Default", "", false, true},
+    {"miOptions", "", "miReverttoSavedDefaults", "&Revert to Saved Defaults", "", false, false},
+    {"miOptions", "", "miLoadSetup", "&Load Setup...", "", false, false},
+    {"miOptions", "", "miSaveSetup", "Sa&ve Setup", "", false, false},
+    {"miOptions", "", "miSaveSetupAs", "Save Setup &As...", "", false, false},
+    {"miOptions", "", "miLoadLayout", "Load La&yout...", "", false, true},
+    {"miOptions", "", "miSaveLayoutAs", "Save Layout As...", "", false, false},
+    {"miOptions", "", "miCustomize", "&Customize...", "", false, false},
+    {"miOSnap", "", "miOSnapEndpoints", "&End Points", "", false, false},
+    {"miOSnap", "", "miOSnapCenter", "&Center", "", false, false},
+    {"miOSnap", "", "miOSnapMidpoint", "&Midpoint", "", false, false},
+    {"miOSnap", "", "miOSnapQuadrant", "&Quadrant", "", false, false},
+    {"miOSnap", "", "miOSnapPerpendicular", "&Perpendicular", "", false, false},
+    {"miOSnap", "", "miOSnapEndpointsSingle", "End Point (next pick only)", "", false, true},
+    {"miOSnap", "", "miOSnapCenterSingle", "Center (next pick only)", "", false, false},
+    {"miOSnap", "", "miOSnapMidpointSingle", "Midpoint (next pick only)", "", false, false},
+    {"miOSnap", "", "miOSnapQuadrantSingle", "Quadrant (next pick only)", "", false, false},
+    {"miOSnap", "", "miOSnapPerpendicularSingle", "Perpendicular (next pick only)", "", false, false},
+    {"", "Options", "VGrid", "Visual Grid", "Grid", true, false},
+    {"", "Options", "CGrid", "Cursor Grid Snap", "Snap", true, false},
+    {"", "Options", "OSnap", "Object Snap", "OSnap", true, false},
+    // Help
+    {"miHelp", "", "miContents", "&Contents", "", false, false},
+    {"miHelp", "", "miSearchforHelpon", "&Search for Help On...", "", false, false},
+    {"miHelp", "", "miAboutFerrowenMill", "&About Ferrowen Mill", "", false, true},
+};
+
+const struct {
+  const char* name;
+  const char* title;
+} kMenus[] = {{"miFile", "&File"}, {"miEdit", "&Edit"},       {"miDraw", "&Draw"}, {"miView", "&View"},
+              {"miCAM", "&CAM"},   {"miOptions", "&Options"}, {"miHelp", "&Help"}};
+
+const struct {
+  const char* name;
+  const char* title;
+} kBars[] = {{"Standard", "Standard"}, {"Draw", "Draw"}, {"View", "View"}, {"CAM", "CAM"}, {"Options", "Options"}};
+
+QString flag(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+ToolbarControl::ToolbarControl(QMainWindow* window) : QObject(window), window_(window) {}
+
+QMenu* ToolbarControl::add_menu(const QString& name, const QString& title) {
+  QMenu* menu = window_->menuBar()->addMenu(title);
+  menu->setObjectName(name);
+  bands_.insert(name, menu);
+  band_order_ << name;
+  return menu;
+}
+
+QToolBar* ToolbarControl::add_toolbar(const QString& name, const QString& title) {
+  QToolBar* bar = window_->addToolBar(title);
+  bar->setObjectName(name);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(bar, &QToolBar::visibilityChanged, this, [this, name](bool visible) {
+    if (visible) emit bandOpen(name); else emit bandClose(name);
+  });
+  bands_.insert(name, bar);
+  band_order_ << name;
+  return bar;
+}
+
+QAction* ToolbarControl::add_tool(QMenu* menu, QToolBar* bar, const QString& name, const QString& caption,
+                                  bool checkable) {
+  auto* a = new QAction(caption, window_);
+  a->setObjectName(name);
+  a->setCheckable(checkable);
+  a->setEnabled(false);
+  connect(a, &QAction::triggered, this, [this, a, name] {
+    // A click does not toggle the tool by itself.
+    if (a->isCheckable()) {
+      QSignalBlocker block(a);
+      a->setChecked(!a->isChecked());
+    }
+    emit toolClick(name);
+  });
+  if (menu) menu->addAction(a);
+  if (bar) bar->addAction(a);
+  tools_.insert(name, a);
+  tool_order_ << name;
+  return a;
+}
+
+void ToolbarControl::build_default_layout() {
+  for (const auto& m : kMenus) add_menu(m.name, m.title);
+  QMenu* snap = static_cast<QMenu*>(bands_.value("miOptions"))->addMenu("Object &Snap");
+  snap->setObjectName("miOSnap");
+  bands_.insert("miOSnap", snap);
+  band_order_ << "miOSnap";
+  for (const auto& b : kBars) add_toolbar(b.name, b.title);
+
+  for (const auto& t : kTools) {
+    QMenu* menu = *t.menu ? static_cast<QMenu*>(bands_.value(t.menu)) : nullptr;
+    QToolBar* bar = *t.bar ? static_cast<QToolBar*>(bands_.value(t.bar)) : nullptr;
+    if (menu && t.separator_before) menu->addSeparator();
+    QAction* a = add_tool(menu, bar, t.name, t.caption, t.checkable);
+    if (*t.short_text) a->setIconText(t.short_text);
+  }
+  // Until the recent-file list gives them captions, its slots stay hidden.
+  for (int i = 1; i <= 9; ++i) tools_.value(QString("miRecentFile%1").arg(i))->setVisible(false);
+  // The edit target starts as the drawing: the path-only tools are hidden.
+  for (const char* name : {"miRevPath", "miVisible", "miInvisible"}) tools_.value(name)->setVisible(false);
+
+  auto* dock = new QDockWidget("Statistics", window_);
+  dock->setObjectName("barStatistics");
+  window_->addDockWidget(Qt::RightDockWidgetArea, dock);
+  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) emit bandOpen("barStatistics"); else emit bandClose("barStatistics");
+  });
+  bands_.insert("barStatistics", dock);
+  band_order_ << "barStatistics";
+}
+
+QAction* ToolbarControl::tool(const QString& name) const { return tools_.value(name, nullptr); }
+QStringList ToolbarControl::tool_names() const { return tool_order_; }
+QWidget* ToolbarControl::band(const QString& name) const { return bands_.value(name, nullptr); }
+QStringList ToolbarControl::band_names() const { return band_order_; }
+
+void ToolbarControl::set_band_visible(const QString& name, bool visible) {
+  if (QWidget* b = band(name)) {
+    if (qobject_cast<QMenu*>(b)) static_cast<QMenu*>(b)->menuAction()->setVisible(visible);
+    else b->setVisible(visible);
+  }
+}
+
+void ToolbarControl::host_window(const QString& band_name, QWidget* w) {
+  if (auto* dock = qobject_cast<QDockWidget*>(band(band_name))) dock->setWidget(w);
+}
+
+bool ToolbarControl::save_layout(const QString& path) const {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+  QTextStream out(&f);
+  out.setEncoding(QStringConverter::Utf8);
+  out << kHeader << "\n";
+  for (const QString& name : tool_order_) {
+    QAction* a = tools_.value(name);
+    out << "tool " << name << " checked=" << flag(a->isChecked()) << " visible=" << flag(a->isVisible())
+        << " caption=" << a->text() << "\n";
+  }
+  for (const QString& name : band_order_) {
+    QWidget* b = bands_.value(name);
+    if (qobject_cast<QMenu*>(b)) continue;
+    out << "band " << name << " visible=" << flag(!b->isHidden()) << "\n";
+  }
+  out << "state " << window_->saveState().toHex() << "\n";
+  out.flush();
+  return f.commit();
+}
+
+bool ToolbarControl::load_layout(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  QTextStream in(&f);
+  in.setEncoding(QStringConverter::Utf8);
+  if (in.readLine().trimmed() != kHeader) return false;
+  while (!in.atEnd()) {
+    const QString line = in.readLine();
+    const QString kind = line.section(' ', 0, 0);
+    const QString name = line.section(' ', 1, 1);
+    auto field = [&line](const QString& key) {
+      const qsizetype at = line.indexOf(" " + key + "=");
+      if (at < 0) return QString();
+      const qsizetype from = at + key.size() + 2;
+      if (key == "caption") return line.mid(from);  // to the line end, blanks included
+      return line.mid(from).section(' ', 0, 0);
+    };
+    if (kind == "tool") {
+      QAction* a = tool(name);
+      if (!a) continue;
+      if (a->isCheckable()) a->setChecked(field("checked") == "1");
+      a->setVisible(field("visible") != "0");
+      if (line.contains(" caption=")) a->setText(field("caption"));
+    } else if (kind == "band") {
+      set_band_visible(name, field("visible") != "0");
+    } else if (kind == "state") {
+      window_->restoreState(QByteArray::fromHex(name.toLatin1()));
+    }
+  }
+  return true;
+}
+
+void ToolbarControl::clear_tools() {
+  for (QAction* a : std::as_const(tools_)) a->deleteLater();
+  tools_.clear();
+  tool_order_.clear();
+}
+
+}  // namespace shell

@@ -1,0 +1,459 @@
+// The main window, offscreen: start-up, the dispatch of every tool, the
+// status bar and caption, closing with its questions, and the main window's
+// keys.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "common/test_support.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "shell/application.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "support/module_data.h"
+#include "support/shell_hooks.h"
+#include "support/vb.h"
+
+namespace {
+
+using support::MsgButtons;
+using support::MsgIcon;
+using support::MsgResult;
+
+const char* kSaveQuestion = "Drawing not saved! Save now?";
+const char* kParamsQuestion = "  System parameters have changed!  Save now ? ";
+
+// Puts a procedure in place for one test and restores the old one after.
+class ProcedureOverride {
+ public:
+  ProcedureOverride(const std::string& name, std::function<void()> fn)
+      : name_(name), old_(frmMain::register_procedure(name, std::move(fn))) {}
+  ~ProcedureOverride() { frmMain::register_procedure(name_, old_); }
+
+ private:
+  std::string name_;
+  std::function<void()> old_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Every test gets a freshly seeded program folder of its own.
+    static int run = 0;
+    home_ = testing_support::home() + "/run" + std::to_string(++run);
+    setenv("FERROWEN_HOME", home_.c_str(), 1);
+    prog_ = platform::program_dir();
+    window_ = std::make_unique<shell::MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
+  }
+
+  shell::MainWindow& w() { return *window_; }
+  QAction* tool(const char* name) { return w().abMain().tool(name); }
+  std::string panel(int n) { return w().panel(n)->text().toStdString(); }
+  support::ScriptedUi& ui() { return testing_support::ui(); }
+
+  // A drawing file of two lines in the drawing folder, written through the
+  // drawing writer from tables that are then emptied again.
+  std::string write_sample_drawing(const std::string& name) {
+    auto& t = model::tables();
+    t.segcount = 2;
+    for (int i = 1; i <= 2; ++i) {
+      t.sgtype[i] = model::SEG_LINE;
+      t.sgattr[i] = 8;
+      t.x0[i] = 0;
+      t.y0[i] = static_cast<float>(i);
+      t.x1[i] = 3;
+      t.y1[i] = static_cast<float>(i);
+    }
+    const std::string path = prog_ + "CNC/" + name;
+    testing_support::write_file(path, document::drawing_file_text());
+    t.segcount = 0;
+    return path;
+  }
+
+  void write_layout(const std::string& lines) {
+    testing_support::write_file(prog_ + "Layout.tb3", "FERROWEN LAYOUT 1\n" + lines);
+  }
+
+  std::vector<std::string> box_texts() {
+    std::vector<std::string> v;
+    for (const auto& b : ui().boxes) v.push_back(b.text);
+    return v;
+  }
+
+  std::string home_, prog_;
+  std::unique_ptr<shell::MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, StartUpReadsSettingsOpensTheCommandLineDrawingAndTakesTheSwitchesFromTheLayout) {
+  write_sample_drawing("BRACKET.CDM");
+  // The setup turns the visual grid on and the cursor grid off; the layout
+  // says the opposite and has the last word.
+  write_layout("tool VGrid checked=0 visible=1\ntool CGrid checked=1 visible=1\ntool OSnap checked=1 visible=1\n"
+               "tool miEditSegsOrPaths checked=1 visible=1\n");
+  document::settings().osnapfeatures = {0, -1, 0, -1, 0, 0, 0};
+
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/bracket.cdm\""));
+
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  EXPECT_EQ(s.programdir, prog_);
+  EXPECT_EQ(s.drawingdir, prog_ + "CNC/");
+  EXPECT_EQ(s.setupname, "standard.msu") << "defaults file and its setup read";
+  EXPECT_EQ(s.oemname, "Ferrowen Mill") << "configuration read";
+  EXPECT_EQ(s.coordformat, "##0.0000") << "inch number formats chosen";
+  EXPECT_EQ(t.segcount, 2) << "command-line drawing opened";
+  EXPECT_EQ(s.currentfile, "bracket.CDM");
+  EXPECT_EQ(panel(1), "Drawing:BRACKET.CDM");
+  EXPECT_EQ(s.visualgridf, 0);
+  EXPECT_EQ(s.cursorgridf, 1);
+  EXPECT_EQ(s.osnapenabled, -1);
+  EXPECT_EQ(s.osnapactive, s.osnapfeatures);
+  EXPECT_EQ(editing::main_fields().EditPaths, -1);
+  EXPECT_EQ(w().windowTitle().toStdString(), std::string("Ferrowen 2013 - Version ") + FERROWEN_VERSION);
+  EXPECT_FALSE(tool("miUndo")->isEnabled());
+  EXPECT_FALSE(tool("miRedo")->isEnabled());
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_EQ(editing::AppState().DrawMode(), 0);
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
+}
+
+TEST_F(MainWindowTest, SnapOffInTheLayoutClearsEveryActiveKindButKeepsTheConfiguredOnes) {
+  write_layout("tool OSnap checked=0 visible=1\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const auto& s = document::settings();
+  EXPECT_EQ(s.osnapenabled, 0);
+  EXPECT_EQ(s.osnapactive, (std::array<int16_t, 7>{}));
+  EXPECT_EQ(s.visualgridf, 0) << "no VGrid line: the built-in tool (unchecked) decides, not the setup";
+}
+
+TEST_F(MainWindowTest, CommandLineEdgeCases) {
+  write_sample_drawing("PART.CDM");
+  const struct {
+    std::string cmd;
+    int16_t segcount;
+    const char* title;
+  } cases[] = {
+      {"x", 0, ""},                                              // one character opens nothing
+      {prog_ + "CNC/missing.cdm", 0, ""},                        // missing: no message
+      {prog_ + "CNC/part.dxf", 2, "Drawing:PART.CDM"},           // extension forced to .CDM
+      {"\"" + prog_ + "CNC/PART\"", 2, "Drawing:PART.CDM"},      // quotes removed
+  };
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    ui().boxes.clear();
+    ASSERT_TRUE(frmMain::Main(c.cmd)) << c.cmd;
+    EXPECT_EQ(model::tables().segcount, c.segcount) << c.cmd;
+    if (c.segcount) EXPECT_EQ(panel(1), c.title) << c.cmd;
+    else EXPECT_EQ(document::settings().currentfile, "") << c.cmd;
+    EXPECT_TRUE(ui().boxes.empty()) << c.cmd;
+  }
+}
+
+TEST_F(MainWindowTest, MissingSetupFileIsShownAndStopsStartUp) {
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\nnosuch.msu\r\n");
+  EXPECT_FALSE(frmMain::Form_Initialize(""));
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "Could not find setup file: " + prog_ + "nosuch.msu");
+  EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(MainWindowTest, MissingLayoutIsReportedAndTheBuiltInLayoutStays) {
+  std::filesystem::remove(prog_ + "Layout.tb3");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"Layout could not be loaded"});
+  EXPECT_EQ(ui().boxes[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(w().isVisible());
+}
+
+TEST_F(MainWindowTest, EveryToolReachesItsProcedureOrIsDisabled) {
+  const QStringList names = w().abMain().tool_names();
+  ASSERT_GT(names.size(), 100);
+  std::set<std::string> procedures;
+  for (const QString& q : names) {
+    const std::string name = q.toStdString();
+    const std::string proc = frmMain::procedure_of_tool(name);
+    if (name.rfind("miRecentFile", 0) == 0) {
+      EXPECT_EQ(proc, "") << name;
+      EXPECT_FALSE(tool(name.c_str())->isEnabled()) << name;
+      continue;
+    }
+    ASSERT_NE(proc, "") << name << " is not in the dispatch table";
+    EXPECT_EQ(tool(name.c_str())->isEnabled(), frmMain::tool_has_handler(name)) << name;
+    procedures.insert(proc);
+  }
+
+  // With a recorder behind every procedure, a click on each tool runs
+  // exactly the procedure of its row.
+  std::vector<std::string> ran;
+  std::vector<std::unique_ptr<ProcedureOverride>> overrides;
+  for (const auto& p : procedures)
+    overrides.push_back(std::make_unique<ProcedureOverride>(p, [&ran, p] { ran.push_back(p); }));
+  for (const QString& q : names) {
+    const std::string name = q.toStdString();
+    if (name.rfind("miRecentFile", 0) == 0) continue;
+    ran.clear();
+    frmMain::abMain_ToolClick(name);
+    EXPECT_EQ(ran, std::vector<std::string>{frmMain::procedure_of_tool(name)}) << name;
+  }
+  ran.clear();
+  for (const char* nothing : {"miFile", "miEdit", "miView", "miHelp", "NoSuchTool", ""})
+    frmMain::abMain_ToolClick(nothing);
+  EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(MainWindowTest, BuiltCommandsAreEnabledAndRunFromTheirTools) {
+  for (const char* built : {"miExit", "miUndo", "miRedo", "miEditSegsOrPaths", "miSaveSetup", "miLoadSetup",
+                            "miSaveSetupAs", "miSaveAsDefault", "miReverttoSavedDefaults", "miOSnapCenter",
+                            "miOSnapQuadrantSingle"})
+    EXPECT_TRUE(tool(built)->isEnabled()) << built;
+  for (const char* unbuilt : {"miAboutFerrowenMill", "miMirror", "miCustomize"})
+    EXPECT_FALSE(tool(unbuilt)->isEnabled()) << unbuilt;
+
+  auto& s = document::settings();
+  tool("miOSnapCenter")->trigger();
+  EXPECT_EQ(s.osnapfeatures[2], -1);
+  EXPECT_EQ(s.osnapactive[2], -1);
+  tool("miOSnapQuadrantSingle")->trigger();
+  EXPECT_EQ(s.osnapfeatures[4], 0);
+  EXPECT_EQ(s.osnapactive[4], -1);
+}
+
+TEST_F(MainWindowTest, EditTargetToggleSwapsEntityAndPathTools) {
+  const char* entity_tools[] = {"miFlipArc",       "miRevArcDir",  "miBreakSegment", "miChangeRadius",
+                                "miMoveProfile",   "miSetOrigin",  "miEnterPosition", "miEntityInfo",
+                                "miScaleDrawing",  "miMirror",     "miRotate",        "miAddFillet"};
+  const char* path_tools[] = {"miRevPath", "miVisible", "miInvisible"};
+  auto check = [&](bool paths) {
+    for (const char* n : entity_tools) EXPECT_EQ(tool(n)->isVisible(), !paths) << n;
+    for (const char* n : path_tools) EXPECT_EQ(tool(n)->isVisible(), paths) << n;
+    EXPECT_EQ(tool("miEditSegsOrPaths")->isChecked(), paths);
+    EXPECT_EQ(editing::main_fields().EditPaths, paths ? -1 : 0);
+  };
+  check(false);
+  tool("miEditSegsOrPaths")->trigger();
+  check(true);
+  tool("miEditSegsOrPaths")->trigger();
+  check(false);
+}
+
+TEST_F(MainWindowTest, StatusBarPanelsAndStatisticsFollowTheState) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_EQ(panel(1), "Drawing:<Untitled>");
+  EXPECT_EQ(panel(2), "");
+  EXPECT_EQ(panel(3), "X: 0.0000");
+  EXPECT_EQ(panel(4), "Y: 0.0000");
+  EXPECT_EQ(panel(5), "Z: " + vb::Format(-std::fabs(document::settings().finaldepth), "##0.0000"));
+  EXPECT_EQ(w().lblEntities()->text(), "0");
+  EXPECT_EQ(w().lblToolPaths()->text(), "0");
+
+  editing::AppState().pendingaction(editing::paBreakSegment);
+  EXPECT_EQ(panel(2), "Click on segment to break");
+  editing::AppState().DrawMode(editing::dmLine);
+  EXPECT_EQ(panel(2), "");
+  EXPECT_TRUE(tool("miLine")->isChecked());
+  editing::AppState().DrawMode(editing::dmRectangle);
+  EXPECT_FALSE(tool("miLine")->isChecked());
+  EXPECT_TRUE(tool("miRectangle")->isChecked());
+
+  document::settings().currentfile = "gear.cdm";
+  support::shell().update_title();
+  EXPECT_EQ(panel(1), "Drawing:GEAR.CDM");
+}
+
+// Closing a changed drawing: Cancel keeps the program, No closes, Yes saves
+// first and closes only when the drawing is then saved.
+TEST_F(MainWindowTest, ClosingAChangedDrawingAsksToSave) {
+  const struct {
+    MsgResult answer;
+    bool save_succeeds;
+    bool closed;
+  } cases[] = {{MsgResult::Cancel, false, false},
+               {MsgResult::No, false, true},
+               {MsgResult::Yes, true, true},
+               {MsgResult::Yes, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer) * 10 + c.save_succeeds);
+    window_.reset();
+    window_ = std::make_unique<shell::MainWindow>();
+    ASSERT_TRUE(frmMain::Form_Initialize(""));
+    std::filesystem::remove(prog_ + "Layout.tb3");
+    auto& t = model::tables();
+    t.segcount = 1;  // an entity added to the untitled drawing: saved flag still set
+    t.drawingsaved = -1;
+    t.savedsegcount = 0;
+    frmMain::Unloading = 0;
+    int saves = 0;
+    ProcedureOverride save("frmMain.smart_save", [&] {
+      ++saves;
+      if (c.save_succeeds) {
+        t.drawingsaved = -1;
+        t.savedsegcount = t.segcount;
+      }
+    });
+    ui().boxes.clear();
+    ui().answers = {c.answer};
+    w().close();
+    ASSERT_EQ(ui().boxes.size(), 1u);
+    EXPECT_EQ(ui().boxes[0].text, kSaveQuestion);
+    EXPECT_EQ(ui().boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(ui().boxes[0].icon, MsgIcon::Information);
+    EXPECT_EQ(saves, c.answer == MsgResult::Yes ? 1 : 0);
+    EXPECT_EQ(w().isVisible(), !c.closed);
+    EXPECT_EQ(w().unloaded(), c.closed);
+    EXPECT_EQ(frmMain::Unloading, c.closed ? -1 : 0);
+    EXPECT_EQ(std::filesystem::exists(prog_ + "Layout.tb3"), c.closed) << "layout saved at unload";
+    if (!c.closed) {
+      EXPECT_EQ(t.drawingsaved, 0) << "the question itself marks the drawing unsaved";
+    }
+  }
+}
+
+TEST_F(MainWindowTest, UnchangedDrawingClosesWithoutAQuestionAndUnloadsOnce) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  model::tables().savedsegcount = 5;  // counts at the last save do not matter for empty tables
+  ui().boxes.clear();
+  EXPECT_TRUE(w().close());
+  EXPECT_TRUE(ui().boxes.empty());
+  EXPECT_TRUE(w().unloaded());
+  EXPECT_EQ(w().abMain().tool_names().size(), 0) << "tools cleared after the layout save";
+}
+
+TEST_F(MainWindowTest, SystemParametersQuestionAtUnload) {
+  for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    window_.reset();
+    window_ = std::make_unique<shell::MainWindow>();
+    std::filesystem::copy_file(platform::data_dir() + "standard.msu", prog_ + "standard.msu",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(frmMain::Form_Initialize(""));
+    auto& s = document::settings();
+    const std::string setup = s.programdir + s.setupname;
+    std::filesystem::remove(setup);
+    s.systemparamschanged = -1;  // a parameter dialog was accepted
+    ui().boxes.clear();
+    ui().answers = {answer};
+    w().close();
+    ASSERT_EQ(ui().boxes.size(), 1u);
+    EXPECT_EQ(ui().boxes[0].text, kParamsQuestion);
+    EXPECT_EQ(ui().boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ui().boxes[0].icon, MsgIcon::Question);
+    EXPECT_EQ(std::filesystem::exists(setup), answer == MsgResult::Yes) << "setup written only on Yes";
+  }
+}
+
+TEST_F(MainWindowTest, LeavingForAnotherDrawingGoesOnAfterASuccessfulSave) {
+  auto& t = model::tables();
+  t.segcount = 1;
+  ProcedureOverride save("frmMain.smart_save", [&] {
+    t.drawingsaved = -1;
+    t.savedsegcount = t.segcount;
+  });
+  ui().answers = {MsgResult::Yes};
+  EXPECT_TRUE(frmMain::safe_EXIT(false));
+  EXPECT_FALSE(w().unloaded());
+
+  t.segcount = 2;
+  ui().answers = {MsgResult::No};
+  EXPECT_TRUE(frmMain::safe_EXIT(false));
+  ui().answers = {MsgResult::Cancel};
+  EXPECT_FALSE(frmMain::safe_EXIT(false));
+}
+
+TEST_F(MainWindowTest, FailureWhileAskingKeepsTheDrawing) {
+  model::tables().segcount = 1;
+  ProcedureOverride save("frmMain.smart_save", [] { throw std::runtime_error("disk gone"); });
+  ui().answers = {MsgResult::Yes};
+  EXPECT_FALSE(frmMain::safe_EXIT(true));
+  EXPECT_EQ(ui().reports.size(), 1u);
+  EXPECT_FALSE(w().unloaded());
+}
+
+TEST_F(MainWindowTest, NewDrawingAsksFirstAndStopsOnCancel) {
+  auto& t = model::tables();
+  int news = 0;
+  ProcedureOverride fresh("frmMain.new_drawing", [&] {
+    ++news;
+    t.segcount = 0;
+    t.drawingsaved = -1;
+  });
+  t.segcount = 3;
+  ui().answers = {MsgResult::Cancel};
+  frmMain::smart_New();
+  EXPECT_EQ(news, 0);
+  EXPECT_EQ(box_texts(), std::vector<std::string>{kSaveQuestion});
+  ui().answers = {MsgResult::No};
+  frmMain::smart_New();
+  EXPECT_EQ(news, 1);
+  ui().boxes.clear();
+  frmMain::smart_New();  // unchanged now: no question
+  EXPECT_EQ(news, 2);
+  EXPECT_TRUE(ui().boxes.empty());
+}
+
+TEST_F(MainWindowTest, KeysRepeatDeleteAndEscape) {
+  std::vector<std::string> ran;
+  ProcedureOverride del("frmMain.mnuEditDelete_Click", [&] { ran.push_back("delete"); });
+  ProcedureOverride flip("frmMain.mnuEditFlipArc_Click", [&] { ran.push_back("flip"); });
+  ProcedureOverride help("frmMain.mnuHelpContents_Click", [&] { ran.push_back("help"); });
+  editing::main_fields().LastCommand = editing::paFlipArc;
+
+  QWidget* pic = w().picDrawing();
+  w().show();
+  QTest::keyClick(pic, Qt::Key_F3);
+  QTest::keyClick(pic, Qt::Key_F12);
+  QTest::keyClick(pic, Qt::Key_F3, Qt::ShiftModifier);  // with a modifier: nothing
+  QTest::keyClick(pic, Qt::Key_Delete);
+  QTest::keyClick(pic, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(pic, Qt::Key_F1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"flip", "flip", "delete", "help"}));
+
+  editing::AppState().pendingaction(editing::paSelect);
+  editing::main_fields().MouseIsDown = -1;
+  QTest::keyClick(pic, Qt::Key_Escape);
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_EQ(editing::main_fields().MouseIsDown, 0);
+
+  editing::AppState().pendingaction(editing::paBreakSegment);
+  editing::main_fields().MouseIsDown = -1;
+  QTest::keyClick(pic, Qt::Key_Escape);
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_EQ(editing::main_fields().MouseIsDown, -1) << "only select, unselect, zoom window and text redraw";
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedWithTheUserErrorBox) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/ferrowen.lock";
+  QLockFile first(path);
+  EXPECT_FALSE(shell::refuse_second_instance(first));
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+
+  QLockFile second(path);
+  EXPECT_TRUE(shell::refuse_second_instance(second));
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& box = testing_support::ui().boxes[0];
+  EXPECT_EQ(box.title, "User Error");
+  EXPECT_EQ(box.text, "Ferrowen is already running!!!\nOnly one instance of this program can be running at one time.");
+  EXPECT_EQ(box.buttons, MsgButtons::OK);
+  EXPECT_EQ(box.icon, MsgIcon::Critical);
+}
+
+}  // namespace
