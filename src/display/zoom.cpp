@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "display/view.h"
 #include "document/settings.h"
 #include "model/extents.h"
 #include "support/errors.h"
-#include "support/shell_hooks.h"
 
 namespace frmMain {
 
@@ -20,10 +20,9 @@ void zoomwindow(double MouseDownX, double MouseDownY, double MouseMoveX, double 
     if (factor > 1 && !allowZoomOut) return;
     s.viewsize = static_cast<float>(s.viewsize * factor);
     if (s.fullviewsize / s.viewsize > 64.0f) s.viewsize = s.fullviewsize / 64;
-    s.viewcenterx = static_cast<float>((MouseDownX + MouseMoveX) / 2);
-    s.viewcentery = static_cast<float>((MouseDownY + MouseMoveY) / 2);
-    s.zoomfactor = s.fullviewsize / s.viewsize;
-    support::shell().request_redraw();
+    float cx = static_cast<float>((MouseDownX + MouseMoveX) / 2);
+    float cy = static_cast<float>((MouseDownY + MouseMoveY) / 2);
+    Tesk37_A::set_view_center(&cx, &cy);
   } catch (...) {
     HuntERR31::PassOn("frmMain.zoomwindow(MouseDownX,MouseDownY,MouseMoveX,MouseMoveY)",
                       {MouseDownX, MouseDownY, MouseMoveX, MouseMoveY});

@@ -9,7 +9,7 @@ namespace frmMain {
 // (MouseMoveX, MouseMoveY), the axis on which it is relatively larger
 // deciding; a rectangle larger than the view zooms out only with
 // allowZoomOut.  The zoom stops at 64 times the full view.  The view is then
-// centred on the rectangle, zoomfactor recomputed and a redraw requested.
+// centred on the rectangle (Tesk37_A::set_view_center, which redraws).
 // A view of no size (before the first full view) changes nothing.
 void zoomwindow(double MouseDownX, double MouseDownY, double MouseMoveX, double MouseMoveY, bool allowZoomOut = false);
 

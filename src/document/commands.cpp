@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "display/draw.h"
+#include "display/state.h"
+#include "display/view.h"
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
@@ -83,6 +86,7 @@ void smart_New() {
       }
     }
     new_drawing();
+    Tesk37_A::full_view(0);
   } catch (...) {
     HuntERR31::Report("frmMain.smart_New");
   }
@@ -138,6 +142,13 @@ void new_drawing() {
   t.savedsegcount = t.segcount;
   t.savedpathcount = 0;
   applydefaults();
+  // The marker cross is drawn by inverting pixels: drawn again where it is
+  // it goes, drawn at the origin it shows there.
+  auto& m = display::markers();
+  Tesk37_G::DrawPointMarker(m.markerx, m.markery);
+  m.markerx = 0;
+  m.markery = 0;
+  Tesk37_G::DrawPointMarker(m.markerx, m.markery);
   t.pathcount = 0;
   Utilities::ResetUndo();
   editing::AppState().SetUpdatePropertyFlag(-1);

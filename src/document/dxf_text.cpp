@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "display/view.h"
 #include "document/clipboard.h"
 #include "document/commands.h"
 #include "document/settings.h"
@@ -241,6 +242,7 @@ void load_dxf() {
     t.savedsegcount = 0;
     t.savedpathcount = 0;
     Tesk37_A::disable_undo();
+    Tesk37_A::full_view(0);
     Utilities::ResetUndo();
   } catch (...) {
     HuntERR31::Report("frmMain.load_dxf");
