@@ -126,6 +126,7 @@ class Collector : public DL_CreationAdapter {
   bool in_block_ = false;
   bool polyline_mirrored_ = false;
   DxfEntity* polyline_ = nullptr;
+  size_t polyline_scan_ = 0;  // sequence entries before it hold no untaken polyline
 
   static double normalize_degrees(double a) {
     a = std::fmod(a, 360.0);
@@ -140,15 +141,15 @@ class Collector : public DL_CreationAdapter {
   }
 
   // dxflib reports POLYLINE and LWPOLYLINE through the same callback; the
-  // type sequence tells which one it is.
+  // type sequence tells which one it is: the first polyline type after the
+  // one the previous callback took (so a file of many polylines is scanned
+  // once, not once per polyline).
   std::string pending_polyline_type() {
-    size_t taken = geometry["POLYLINE"].size() + geometry["LWPOLYLINE"].size();
-    size_t seen = 0;
-    for (const auto& t : sequence) {
-      std::string u = upper(t);
+    for (; polyline_scan_ < sequence.size(); ++polyline_scan_) {
+      std::string u = upper(sequence[polyline_scan_]);
       if (u == "POLYLINE" || u == "LWPOLYLINE") {
-        if (seen == taken) return u;
-        ++seen;
+        ++polyline_scan_;
+        return u;
       }
     }
     return "POLYLINE";
