@@ -1,12 +1,10 @@
 #include "document/commands.h"
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 #include "display/draw.h"
 #include "display/state.h"
-#include "display/view.h"
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
@@ -27,8 +25,6 @@ namespace fs = std::filesystem;
 namespace frmMain {
 
 namespace {
-
-constexpr const char* kNotSaved = "Drawing not saved! Save now?";
 
 // The save dialog: the chosen path, ".cdm" added to a file name without ".".
 std::string DlgSaveFile(const std::string& dir, const std::string& name, const std::string& title,
@@ -53,44 +49,7 @@ void remove_file(const std::string& name) {
   if (fs::is_regular_file(real, ec) && !fs::remove(real, ec) && ec) throw std::system_error(ec, real);
 }
 
-void show_import_window() {
-  if (auto& show = document::show_dxf_import_window()) show();
-}
-
 }  // namespace
-
-bool safe_EXIT(bool /*frmunloading*/) {
-  if (!drawing_changed()) return true;
-  model::tables().drawingsaved = 0;
-  switch (support::msg_box(kNotSaved, support::MsgButtons::YesNoCancel, support::MsgIcon::Information)) {
-    case support::MsgResult::Yes:
-      smart_save();
-      return !drawing_changed();
-    case support::MsgResult::No:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void smart_New() {
-  try {
-    if (drawing_changed()) {
-      model::tables().drawingsaved = 0;
-      int answer = 0;
-      Tesk37_A::ask_user(kNotSaved, 3, answer);
-      if (answer == 3) return;
-      if (answer == 1) {
-        smart_save();
-        if (drawing_changed()) return;
-      }
-    }
-    new_drawing();
-    Tesk37_A::full_view(0);
-  } catch (...) {
-    HuntERR31::Report("frmMain.smart_New");
-  }
-}
 
 void smart_save() {
   if (!document::settings().currentfile.empty())
@@ -155,18 +114,6 @@ void new_drawing() {
   editing::AppState().UpdatePropertyWindow();
 }
 
-void mnuFileNew_Click() { smart_New(); }
-
-void mnuFileOpen_Click() {
-  try {
-    if (!safe_EXIT(false)) return;
-    select_file();
-    if (!document::settings().chosenpath.empty()) load_Drawing();
-  } catch (...) {
-    HuntERR31::Report("frmMain.mnuFileOpen_Click");
-  }
-}
-
 void mnuFileRevert_Click() {
   auto& s = document::settings();
   try {
@@ -184,7 +131,7 @@ void mnuFileImport_Click() {
     auto& w = document::dxf_import();
     w.Form_Load();
     w.OpenDXFFile();
-    show_import_window();
+    if (auto& show = document::show_dxf_import_window()) show();
   } catch (...) {
     HuntERR31::Report("frmMain.mnuFileImport_Click");
   }
@@ -220,38 +167,6 @@ void mnuFileDelete_Click() {
     HuntERR31::Report("frmMain.mnuFileDelete_Click");
   }
   s.currentfile = keep;
-}
-
-void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
-  auto& s = document::settings();
-  try {
-    if (!safe_EXIT(false)) return;
-    if (files.empty() || files.front().size() <= 1) return;
-    const std::string& path = files.front();
-    std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
-    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool dxf = tail == ".DXF";
-    std::string folder;
-    const std::string name = Tesk37_X::QualifyFileName(folder, path, dxf ? ".DXF" : ".CDM");
-    if (!MWin32API::FileExists(folder + name)) return;
-    // The name as it is on disk ("part.dxf" for the "part.DXF" asked for).
-    std::string real_folder, real_name;
-    Tesk37_X::SplitPath(platform::resolve_path(folder + name), real_folder, real_name);
-    s.selectedname = real_name;
-    s.selecteddir = folder;
-    if (dxf) {
-      auto& w = document::dxf_import();
-      w.Form_Load();
-      w.OpenDXFFile_From_DragDrop(s.selecteddir, s.selectedname);
-      show_import_window();
-      return;
-    }
-    s.chosenpath = s.currentfile;
-    load_Drawing();
-    Tesk37_A::update_title();
-  } catch (...) {
-    HuntERR31::Report("frmMain.picDrawing_OLEDragDrop");
-  }
 }
 
 }  // namespace frmMain

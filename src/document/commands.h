@@ -1,25 +1,15 @@
 #pragma once
-// The document commands of the File menu: New, Open, Revert, Save, Save As,
-// Delete, Import, the drop of a file on the drawing, and the questions
-// that keep a changed drawing from being left unsaved.
+// The document commands of the File menu: Revert, Save, Save As, Delete,
+// Import, and the new drawing.  New, Open and the drop of a file, which
+// first ask whether a changed drawing may be left (frmMain::safe_EXIT,
+// frmMain::smart_New of the shell), are in document/gui/file_commands.h.
 //
 // Every command reports its own failures in the error report window under
 // its own name and leaves the state it reached.
 #include <string>
-#include <vector>
 
 namespace frmMain {
 
-// May the current drawing be left?  True at once for an unchanged drawing
-// (frmMain::drawing_changed).  For a changed one the saved flag is cleared
-// and "Drawing not saved! Save now?" asked (Yes, No, Cancel): Cancel false,
-// No true, Yes saves (smart_save) and answers whether the drawing is now
-// saved.  With frmunloading the caller closes the main window on true.
-bool safe_EXIT(bool frmunloading);
-// New with its question (ask_user kind 3, same text): Yes saves first and
-// goes on only when saved, No goes on, Cancel stops; going on makes a new
-// drawing and takes the full view.
-void smart_New();
 // Save: writes drawingdir + currentfile, or asks for a name when untitled.
 void smart_save();
 // Save As: asks for a drawing file name in drawingdir and saves under it.
@@ -32,8 +22,6 @@ void select_file();
 void new_drawing();
 
 // The File menu.
-void mnuFileNew_Click();
-void mnuFileOpen_Click();
 // Re-reads the current drawing from its file, discarding every unsaved
 // change; an untitled drawing has nothing to revert to.
 void mnuFileRevert_Click();
@@ -42,9 +30,5 @@ void mnuFileSave_Click();
 void mnuFileSaveAs_Click();
 // Deletes a chosen drawing file and its path file; the drawing in memory stays.
 void mnuFileDelete_Click();
-// Files dropped on the drawing: the first one is opened, a ".DXF" through
-// the import window, anything else as the drawing of the same name with
-// the extension ".CDM".
-void picDrawing_OLEDragDrop(const std::vector<std::string>& files);
 
 }  // namespace frmMain

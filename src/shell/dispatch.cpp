@@ -14,6 +14,9 @@
 #include <functional>
 #include <map>
 
+#include "display/view.h"
+#include "document/commands.h"
+#include "document/gui/file_commands.h"
 #include "document/setup.h"
 #include "document/undo_commands.h"
 #include "editing/state.h"
@@ -34,6 +37,16 @@ std::map<std::string, Procedure>& procedures() {
   static std::map<std::string, Procedure> p = {
       // File
       {"frmMain.mnuFileExit_Click", file_EXIT},
+      {"frmMain.mnuFileNew_Click", smart_New},
+      {"frmMain.mnuFileOpen_Click", mnuFileOpen_Click},
+      {"frmMain.mnuFileRevert_Click", mnuFileRevert_Click},
+      {"frmMain.mnuFileImport_Click", mnuFileImport_Click},
+      {"frmMain.mnuFileSave_Click", mnuFileSave_Click},
+      {"frmMain.mnuFileSaveAs_Click", mnuFileSaveAs_Click},
+      {"frmMain.mnuFileDelete_Click", mnuFileDelete_Click},
+      {"frmMain.new_drawing", new_drawing},
+      {"frmMain.smart_save", smart_save},
+      {"Tesk37_A.full_view(0)", [] { Tesk37_A::full_view(0); }},
       // Edit
       {"frmMain.mnuEditUndo_Click", Undo_Last_Change},  // Edit > Undo only takes back the last change
       {"frmMain.Redo_Last_Change", Redo_Last_Change},

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 
+#include "document/gui/file_commands.h"
+#include "document/gui/frmDXF.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "shell/frm_main.h"
@@ -96,6 +98,8 @@ MainWindow::MainWindow() {
   picDrawing_->setPalette(pal);
   picDrawing_->setFocusPolicy(Qt::StrongFocus);
   setCentralWidget(picDrawing_);
+  document::accept_file_drops(picDrawing_);
+  document::install_dxf_import_window(this);
 
   auto* sb = new QStatusBar(this);
   sb->setObjectName("sbStatusBar");

@@ -10,6 +10,7 @@
 
 #include "common/test_support.h"
 #include "document/commands.h"
+#include "document/gui/file_commands.h"
 #include "document/dxf_import.h"
 #include "document/settings.h"
 #include "model/tables.h"
