@@ -21,7 +21,14 @@ namespace Tesk37_A {
 //                     no new group
 //   Offset            offset distance; 0 means the radius of the tool in use
 // The side is that of the last click (editing::main_fields().cursorx/y); a
-// click on the start entity itself places the path on the entities.
+// click within five pixels of the start entity places the path on the
+// entities.  Start and direction points that coincide on a line, and a start
+// entity that is neither a line nor an arc, give a beep and no path.  The
+// contour ends at a free end, at a circle or rectangle, and at an entity it
+// already took; leads treat it as closed only when it came back to its start.
+// Where corner offsets part, a connecting arc about the corner joins them, a
+// line when their ends do not lie on one circle about it (after an arc left
+// out because its offset radius was 0 or less).
 // Without a tool in use the user is told and nothing changes.  The first
 // element placed starts one undo action that holds the whole pass.  Ends
 // with the pending action cleared.

@@ -326,3 +326,54 @@ TEST_F(ProfileTest, DeeperPassesFollowThePathInEveryInsertMode) {
     EXPECT_EQ(rest, before);
   }
 }
+
+// A click within five pixels of the start line counts as a click on it: the
+// path runs on the entities and gets no leads.  Five pixels are 75 twips at
+// 15 twips per pixel; the view shows 1440 twips per drawing unit.
+TEST_F(ProfileTest, ClickOnTheStartEntityPlacesThePathOnTheEntities) {
+  struct Case {
+    float click_y, twips_per_pixel;
+    bool on_line;
+  };
+  const Case cases[] = {
+      {-0.05f, 15, true},     // 72 twips off: within 5 pixels
+      {-0.05f, 10, false},    // 72 twips are more than 5 pixels of 10 twips
+      {-0.0521f, 15, false},  // 75.02 twips round to 75: five whole pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.click_y << " " << c.twips_per_pixel);
+    support::reset_all_module_data();
+    SetUp();
+    auto& s = document::settings();
+    s.twipsperpixelx = s.twipsperpixely = c.twips_per_pixel;
+    s.leadinpath = -1, s.leadinlength = 1, s.leadinangle = 45;
+    rectangle();
+    click(2, c.click_y);
+    place(1, 0, 0, 2, 0);
+    const auto& t = model::tables();
+    if (c.on_line) {
+      EXPECT_EQ(t.pathcount, 4);  // on the lines: no corner arcs and no leads
+      expect_elements({{1, 0, 0, 4, 0}});
+    } else {
+      EXPECT_EQ(t.pathcount, 11);  // offset, split, with both leads
+      expect_elements({{1, 2, -0.125f, 4, -0.125f}}, 2);
+    }
+  }
+}
+
+TEST_F(ProfileTest, VerifiedOutlineIsOffsetToItsInside) {
+  rectangle();
+  for (int r = 1; r <= 4; ++r) model::tables().sgattr[r] = 30108;
+  document::settings().leadinpath = -1, document::settings().leadinlength = 1, document::settings().leadinangle = 45;
+  model::tables().newpathgroup = 4;
+  click(2, -1);  // outside, but a line start takes the outline's inside
+  Tesk37_A::place_profile_path(1, 0, 0, 4, 0, -0.1f, 10, 1, -1, 0, 0);
+  EXPECT_EQ(model::tables().pathcount, 4);  // no leads on a verified outline
+  expect_elements({
+      {1, 0.125f, 0.125f, 3.875f, 0.125f},
+      {1, 3.875f, 0.125f, 3.875f, 1.875f},
+      {1, 3.875f, 1.875f, 0.125f, 1.875f},
+      {1, 0.125f, 1.875f, 0.125f, 0.125f},
+  });
+  EXPECT_EQ(model::tables().psattr[1], 400);
+}
