@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/targets.h"
 #include "document/settings.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
@@ -21,8 +22,19 @@ MainFields& main_fields() {
   return *p;
 }
 
+CState::~CState() {
+  if (FeaturePoint_) FeaturePoint_->Draw(display::ScreenProxy());
+}
+
+void CState::FeaturePoint(std::shared_ptr<CFeaturePoint> point) {
+  if (FeaturePoint_) FeaturePoint_->Draw(display::ScreenProxy());
+  FeaturePoint_ = std::move(point);
+  if (FeaturePoint_) FeaturePoint_->Draw(display::ScreenProxy());
+}
+
 void CState::pendingaction(int32_t code) {
   RevertOSnapFeatures();
+  FeaturePoint(nullptr);
   pendingaction_ = code;
   Tesk37_A::update_status_bar();
 }

@@ -9,8 +9,11 @@
 // the work on the clicks.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "model/feature_point.h"
 
 namespace editing {
 
@@ -81,6 +84,12 @@ enum OSnapFeature : int32_t {
 
 class CState {
  public:
+  CState() = default;
+  CState(const CState&) = default;
+  CState& operator=(const CState&) = default;
+  // Erases the snap marker still shown.
+  ~CState();
+
   // The pending action.  Every assignment, also of the value already held,
   // re-makes the snap kinds in force, clears the snap point, stores the code
   // and rebuilds the status bar with the new prompt.
@@ -91,6 +100,12 @@ class CState {
   // action; the draw-mode tools then show the new mode.
   int32_t DrawMode() const { return DrawMode_; }
   void DrawMode(int32_t mode);
+
+  // The object-snap point whose marker is shown on the screen (null: none).
+  // Setting it erases the old marker (drawn again with the not-xor pen) and
+  // draws the new one.
+  const std::shared_ptr<CFeaturePoint>& FeaturePoint() const { return FeaturePoint_; }
+  void FeaturePoint(std::shared_ptr<CFeaturePoint> point);
 
   // Toggle not 0: inverts the configured snap kind Index and makes its
   // active flag follow.  Toggle 0: kind Index is active until the next
@@ -114,6 +129,7 @@ class CState {
   void UpdatePropertyWindow();
 
  private:
+  std::shared_ptr<CFeaturePoint> FeaturePoint_;
   std::vector<int32_t> Selected_;
   int16_t refresh_ = 0;
   int32_t pendingaction_ = 0;

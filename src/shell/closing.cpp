@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "display/redraw.h"
+#include "display/state.h"
+#include "display/view.h"
+#include "editing/status_bar.h"
+#include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
@@ -16,19 +21,12 @@
 #include "support/ui.h"
 
 namespace frmMain {
-
-int16_t Unloading = 0;
-
 namespace {
 
 // True while the main window's close request is being answered: a close
 // asked for from inside it (safe_EXIT on an unchanged drawing) is the same
 // close, not a second one.
 bool in_close_request = false;
-
-// Saves the drawing (under its name, or asking for one); afterwards the
-// saved flag tells whether it was saved.
-void smart_save() { run_procedure("frmMain.smart_save"); }
 
 }  // namespace
 
@@ -45,7 +43,7 @@ bool safe_EXIT(bool frmunloading) {
       case support::MsgResult::No: return true;
       case support::MsgResult::Yes:
         smart_save();
-        // Saved: the close, or the open or new drawing that asked, goes on.
+        // Saved: the close, or the open that asked, goes on.
         return t.drawingsaved != 0;
       default: return false;
     }
@@ -62,11 +60,12 @@ void Form_QueryUnload(int16_t& Cancel, int UnloadMode) {
     const bool leave = safe_EXIT(true);
     in_close_request = false;
     if (leave)
-      Unloading = -1;
+      display::main_fields().Unloading = -1;
     else
       Cancel = -1;
   } catch (...) {
     in_close_request = false;
+    // Whatever failed, the drawing is kept and the program keeps running.
     Cancel = -1;
     HuntERR31::Report("frmMain.Form_QueryUnload(Cancel,UnloadMode)", {Cancel, UnloadMode});
   }
@@ -93,8 +92,9 @@ void smart_New() {
         if (model::tables().drawingsaved == 0) return;
       }
     }
-    run_procedure("frmMain.new_drawing");
-    run_procedure("Tesk37_A.full_view(0)");
+    new_drawing();
+    Tesk37_A::update_title();
+    Tesk37_A::full_view(0);
   } catch (...) {
     HuntERR31::Report("frmMain.smart_New");
   }
@@ -125,7 +125,7 @@ void Handle_esc() {
     if (pa == editing::paSelect || pa == editing::paUnselect || pa == editing::paZoomWindow ||
         pa == editing::paPlaceText) {
       // The full redraw removes rubber bands and previews.
-      support::shell().request_redraw();
+      redrawscreen(nullptr, true, true, true);
       editing::main_fields().MouseIsDown = 0;
     }
     st.pendingaction(editing::paNone);

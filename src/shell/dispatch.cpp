@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-#include "display/view.h"
+#include "display/zoom.h"
 #include "document/commands.h"
 #include "document/gui/file_commands.h"
 #include "document/setup.h"
@@ -23,6 +23,7 @@
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "toolpath/gui/dlgToolPrms.h"
 
 namespace frmMain {
 namespace {
@@ -44,13 +45,14 @@ std::map<std::string, Procedure>& procedures() {
       {"frmMain.mnuFileSave_Click", mnuFileSave_Click},
       {"frmMain.mnuFileSaveAs_Click", mnuFileSaveAs_Click},
       {"frmMain.mnuFileDelete_Click", mnuFileDelete_Click},
-      {"frmMain.new_drawing", new_drawing},
-      {"frmMain.smart_save", smart_save},
-      {"Tesk37_A.full_view(0)", [] { Tesk37_A::full_view(0); }},
       // Edit
       {"frmMain.mnuEditUndo_Click", Undo_Last_Change},  // Edit > Undo only takes back the last change
       {"frmMain.Redo_Last_Change", Redo_Last_Change},
       {"frmMain.ToggleEditTarget", toggle_edit_target},
+      // View
+      {"frmMain.mnuViewZoomExtents", mnuViewZoomExtents},
+      // CAM
+      {"frmMain.mnuCAMSelectTool_Click", mnuCAMSelectTool_Click},
       // Options
       {"frmMain.mnuOptionsSaveAsDefault_Click", mnuOptionsSaveAsDefault_Click},
       {"frmMain.mnuOptionsRevertSaved_Click", mnuOptionsRevertSaved_Click},

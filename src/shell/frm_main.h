@@ -46,17 +46,19 @@ std::function<void()> register_procedure(const std::string& name, std::function<
 std::string procedure_of_tool(const std::string& tool);
 
 // --- Closing and keys ------------------------------------------------------------
-// -1 once closing the main window was allowed (never cleared).
-extern int16_t Unloading;
 // True when the current drawing may be left; asks "Drawing not saved! Save
-// now?" when it changed.  frmunloading: the caller closes the main window.
+// now?" (Yes, No, Cancel) when it changed.  Yes saves first and answers
+// whether the drawing is now saved.  frmunloading: the caller closes the
+// main window.  A failure is reported and keeps the drawing (false).
 bool safe_EXIT(bool frmunloading);
-// The main window's close request: Cancel set when the close must not happen.
+// File > New: the same question, then a new empty drawing and a full view.
+void smart_New();
+// The main window's close request: Cancel set when the close must not
+// happen (the drawing changed and the user kept it); otherwise
+// display::main_fields().Unloading becomes -1.
 void Form_QueryUnload(int16_t& Cancel, int UnloadMode);
 // Closes the main window.
 void file_EXIT();
-// File > New: the save question, then a new empty drawing and a full view.
-void smart_New();
 // Key release on the main window (VB key codes; Shift the modifier bits).
 void Form_KeyUp(int16_t KeyCode, int16_t Shift);
 // Esc: cancels a pending action.

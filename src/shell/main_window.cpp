@@ -9,6 +9,11 @@
 
 #include "document/gui/file_commands.h"
 #include "document/gui/frmDXF.h"
+#include "display/gui/picture_widget.h"
+#include "display/gui/redraw_timers.h"
+#include "display/redraw.h"
+#include "display/targets.h"
+#include "display/view.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "shell/frm_main.h"
@@ -56,7 +61,7 @@ class WindowHooks : public support::ShellHooks {
   }
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }
-  void request_redraw() override { w_.picDrawing()->update(); }
+  void request_redraw() override { frmMain::redrawscreen(nullptr, true, true, true); }
 
  private:
   MainWindow& w_;
@@ -90,16 +95,14 @@ MainWindow::MainWindow() {
   connect(abMain_, &ToolbarControl::toolClick, this,
           [](const QString& name) { frmMain::abMain_ToolClick(name.toStdString()); });
 
-  picDrawing_ = new QWidget(this);
+  picDrawing_ = new display::PictureWidget(this);
   picDrawing_->setObjectName("picDrawing");
-  picDrawing_->setAutoFillBackground(true);
-  QPalette pal = picDrawing_->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  picDrawing_->setPalette(pal);
   picDrawing_->setFocusPolicy(Qt::StrongFocus);
   setCentralWidget(picDrawing_);
   document::accept_file_drops(picDrawing_);
   document::install_dxf_import_window(this);
+  display::set_screen_picture(picDrawing_);
+  timers_ = new display::RedrawTimers(this);
 
   auto* sb = new QStatusBar(this);
   sb->setObjectName("sbStatusBar");
@@ -137,8 +140,15 @@ MainWindow::MainWindow() {
 MainWindow::~MainWindow() {
   if (the_window == this) {
     support::set_shell(nullptr);
+    display::set_screen_picture(nullptr);
     the_window = nullptr;
   }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The picture has its new size by now: fit the stock into it again.
+  if (isVisible()) Tesk37_A::full_view(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

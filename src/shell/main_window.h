@@ -12,6 +12,11 @@
 
 #include "shell/toolbar_control.h"
 
+namespace display {
+class PictureWidget;
+class RedrawTimers;
+}  // namespace display
+
 namespace shell {
 
 class MainWindow : public QMainWindow {
@@ -22,7 +27,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   ToolbarControl& abMain() { return *abMain_; }
-  QWidget* picDrawing() const { return picDrawing_; }
+  display::PictureWidget* picDrawing() const { return picDrawing_; }
   // Status-bar panels 1 to 5.
   QLabel* panel(int n) const { return panels_.at(n - 1); }
   QLabel* lblEntities() const { return lblEntities_; }
@@ -38,10 +43,12 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   ToolbarControl* abMain_;
-  QWidget* picDrawing_;
+  display::PictureWidget* picDrawing_;
+  display::RedrawTimers* timers_;
   std::array<QLabel*, 5> panels_{};
   QLabel* lblEntities_;
   QLabel* lblToolPaths_;

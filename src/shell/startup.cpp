@@ -4,7 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "display/draw.h"
+#include "display/state.h"
+#include "display/view.h"
 #include "document/clipboard.h"
+#include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
@@ -56,16 +60,19 @@ bool Main(const std::string& command_line) {
   s.programdir = platform::program_dir();
   s.drawingdir = s.programdir + "CNC/";
 
-  // A save of the drawing asked for by a setup command goes through the
-  // drawing commands.
-  document::setup_hooks().smart_save = [] { run_procedure("frmMain.smart_save"); };
-  document::setup_hooks().update_menu_checks = Update_menu_checks;
+  // What a setup read or a setup command asks of the other modules.
+  auto& hooks = document::setup_hooks();
+  hooks.set_display_colors = [] { Tesk37_A::set_display_colors(true); };
+  hooks.full_view = [](int keep) { Tesk37_A::full_view(static_cast<int16_t>(keep)); };
+  hooks.recover = recover;
+  hooks.smart_save = smart_save;
+  hooks.update_menu_checks = Update_menu_checks;
 
   if (!load_defaults() && setup_file_missing()) return false;
   applydefaults();
   readcfg();
-  run_procedure("frmMain.recover");
-  run_procedure("frmMain.new_drawing");
+  recover();
+  new_drawing();
   set_num_formats();
 
   editing::AppState().pendingaction(editing::paNone);
@@ -102,7 +109,7 @@ bool Form_Load(const std::string& command_line) {
     s.visualgridf = tool_checked("VGrid") ? 1 : 0;
     s.cursorgridf = tool_checked("CGrid") ? 1 : 0;
     editing::main_fields().EditPaths = tool_checked("miEditSegsOrPaths") ? -1 : 0;
-    run_procedure("Tesk37_A.full_view(0)");
+    Tesk37_A::full_view(0);
   } catch (...) {
     HuntERR31::Report("frmMain.Form_Load");
   }
@@ -114,6 +121,8 @@ bool Form_Initialize(const std::string& command_line) {
   if (!Form_Load(command_line)) return false;
   try {
     w->setWindowTitle(QString::fromStdString(Caption()));
+    // A staged redraw still queued by the load sequence is dropped.
+    display::main_fields().TaskQueueState = display::TQ_IDLE;
     Utilities::InitUndoBuffer();
     support::shell().set_tool_enabled("miUndo", false);
     support::shell().set_tool_enabled("miRedo", false);
@@ -126,7 +135,8 @@ bool Form_Initialize(const std::string& command_line) {
                                                       static_cast<int>(0.8 * avail.height()));
     }
     w->showMaximized();
-    run_procedure("Tesk37_A.full_view(0)");
+    QApplication::processEvents();
+    Tesk37_A::full_view(0);
     QApplication::processEvents();
   } catch (...) {
     HuntERR31::Report("frmMain.Form_Initialize");

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "display/targets.h"
+#include "platform/recording_picture.h"
 #include "document/settings.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
@@ -353,6 +355,38 @@ TEST(StatusBar, ViewSwitchToolsAreCheckedOnlyForOne) {
   EXPECT_FALSE(shell.tool_checked("miShowEndMarkers"));
   EXPECT_TRUE(shell.tool_checked("miShowToolPaths"));
   EXPECT_FALSE(shell.tool_checked("miToolRadiusOutline"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditingState, SnapPointMarkerIsErasedByTheNextPointAndByEveryPendingAssignment) {
+  auto& pic = static_cast<platform::RecordingPicture&>(display::screen_picture());
+  pic.ops.clear();
+  auto a = std::make_shared<CFeaturePoint>();
+  a->SetPointType(2);
+  a->SetX(1);
+  a->SetY(2);
+  AppState().FeaturePoint(a);
+  ASSERT_EQ(pic.ops.size(), 1u);
+  const std::string marker_a = pic.ops[0];
+  EXPECT_NE(marker_a.find(" m=10"), std::string::npos) << marker_a;
+
+  auto b = std::make_shared<CFeaturePoint>();
+  b->SetPointType(2);
+  b->SetX(5);
+  AppState().FeaturePoint(b);
+  ASSERT_EQ(pic.ops.size(), 3u);
+  EXPECT_EQ(pic.ops[1], marker_a) << "the old marker drawn again erases it";
+  EXPECT_EQ(AppState().FeaturePoint(), b);
+
+  AppState().pendingaction(24);
+  EXPECT_EQ(AppState().FeaturePoint(), nullptr);
+  ASSERT_EQ(pic.ops.size(), 4u);
+  EXPECT_EQ(pic.ops[3], pic.ops[2]);
+  AppState().pendingaction(24);  // nothing shown: nothing drawn
+  EXPECT_EQ(pic.ops.size(), 4u);
 }
 
 }  // namespace

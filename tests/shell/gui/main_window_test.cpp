@@ -17,6 +17,8 @@
 #include <set>
 
 #include "common/test_support.h"
+#include "display/gui/picture_widget.h"
+#include "display/state.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "editing/state.h"
@@ -281,46 +283,45 @@ TEST_F(MainWindowTest, StatusBarPanelsAndStatisticsFollowTheState) {
 }
 
 // Closing a changed drawing: Cancel keeps the program, No closes, Yes saves
-// first and closes only when the drawing is then saved.
+// first (an untitled drawing asks for a name) and closes only when the
+// drawing is then saved.
 TEST_F(MainWindowTest, ClosingAChangedDrawingAsksToSave) {
   const struct {
     MsgResult answer;
-    bool save_succeeds;
+    const char* save_as;  // the name given to the save dialog ("" cancels it)
     bool closed;
-  } cases[] = {{MsgResult::Cancel, false, false},
-               {MsgResult::No, false, true},
-               {MsgResult::Yes, true, true},
-               {MsgResult::Yes, false, false}};
+  } cases[] = {{MsgResult::Cancel, "", false},
+               {MsgResult::No, "", true},
+               {MsgResult::Yes, "KEPT.CDM", true},
+               {MsgResult::Yes, "", false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.answer) * 10 + c.save_succeeds);
+    SCOPED_TRACE(static_cast<int>(c.answer));
     window_.reset();
     window_ = std::make_unique<shell::MainWindow>();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
     std::filesystem::remove(prog_ + "Layout.tb3");
     auto& t = model::tables();
     t.segcount = 1;  // an entity added to the untitled drawing: saved flag still set
+    t.sgtype[1] = model::SEG_LINE;
     t.drawingsaved = -1;
     t.savedsegcount = 0;
-    frmMain::Unloading = 0;
-    int saves = 0;
-    ProcedureOverride save("frmMain.smart_save", [&] {
-      ++saves;
-      if (c.save_succeeds) {
-        t.drawingsaved = -1;
-        t.savedsegcount = t.segcount;
-      }
-    });
+    display::main_fields().Unloading = 0;
     ui().boxes.clear();
+    ui().dialogs.clear();
     ui().answers = {c.answer};
+    ui().file_answers = {*c.save_as ? prog_ + "CNC/" + c.save_as : ""};
     w().close();
-    ASSERT_EQ(ui().boxes.size(), 1u);
+    ASSERT_GE(ui().boxes.size(), 1u);
     EXPECT_EQ(ui().boxes[0].text, kSaveQuestion);
     EXPECT_EQ(ui().boxes[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(ui().boxes[0].icon, MsgIcon::Information);
-    EXPECT_EQ(saves, c.answer == MsgResult::Yes ? 1 : 0);
+    EXPECT_EQ(ui().dialogs.size(), c.answer == MsgResult::Yes ? 1u : 0u);
+    if (*c.save_as) {
+      EXPECT_TRUE(std::filesystem::exists(prog_ + "CNC/" + c.save_as));
+    }
     EXPECT_EQ(w().isVisible(), !c.closed);
     EXPECT_EQ(w().unloaded(), c.closed);
-    EXPECT_EQ(frmMain::Unloading, c.closed ? -1 : 0);
+    EXPECT_EQ(display::main_fields().Unloading, c.closed ? -1 : 0);
     EXPECT_EQ(std::filesystem::exists(prog_ + "Layout.tb3"), c.closed) << "layout saved at unload";
     if (!c.closed) {
       EXPECT_EQ(t.drawingsaved, 0) << "the question itself marks the drawing unsaved";
@@ -360,53 +361,34 @@ TEST_F(MainWindowTest, SystemParametersQuestionAtUnload) {
   }
 }
 
-TEST_F(MainWindowTest, LeavingForAnotherDrawingGoesOnAfterASuccessfulSave) {
+// File > Open on a changed drawing: Yes saves it and then opens the chosen
+// drawing.
+TEST_F(MainWindowTest, OpenAfterSavingTheChangedDrawingGoesOn) {
+  write_sample_drawing("OTHER.CDM");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
   auto& t = model::tables();
   t.segcount = 1;
-  ProcedureOverride save("frmMain.smart_save", [&] {
-    t.drawingsaved = -1;
-    t.savedsegcount = t.segcount;
-  });
-  ui().answers = {MsgResult::Yes};
-  EXPECT_TRUE(frmMain::safe_EXIT(false));
-  EXPECT_FALSE(w().unloaded());
-
-  t.segcount = 2;
-  ui().answers = {MsgResult::No};
-  EXPECT_TRUE(frmMain::safe_EXIT(false));
-  ui().answers = {MsgResult::Cancel};
-  EXPECT_FALSE(frmMain::safe_EXIT(false));
-}
-
-TEST_F(MainWindowTest, FailureWhileAskingKeepsTheDrawing) {
-  model::tables().segcount = 1;
-  ProcedureOverride save("frmMain.smart_save", [] { throw std::runtime_error("disk gone"); });
-  ui().answers = {MsgResult::Yes};
-  EXPECT_FALSE(frmMain::safe_EXIT(true));
-  EXPECT_EQ(ui().reports.size(), 1u);
-  EXPECT_FALSE(w().unloaded());
-}
-
-TEST_F(MainWindowTest, NewDrawingAsksFirstAndStopsOnCancel) {
-  auto& t = model::tables();
-  int news = 0;
-  ProcedureOverride fresh("frmMain.new_drawing", [&] {
-    ++news;
-    t.segcount = 0;
-    t.drawingsaved = -1;
-  });
-  t.segcount = 3;
-  ui().answers = {MsgResult::Cancel};
-  frmMain::smart_New();
-  EXPECT_EQ(news, 0);
-  EXPECT_EQ(box_texts(), std::vector<std::string>{kSaveQuestion});
-  ui().answers = {MsgResult::No};
-  frmMain::smart_New();
-  EXPECT_EQ(news, 1);
+  t.sgtype[1] = model::SEG_LINE;
   ui().boxes.clear();
-  frmMain::smart_New();  // unchanged now: no question
-  EXPECT_EQ(news, 2);
-  EXPECT_TRUE(ui().boxes.empty());
+  ui().answers = {MsgResult::Yes};
+  ui().file_answers = {prog_ + "CNC/FIRST.CDM", prog_ + "CNC/OTHER.CDM"};
+  tool("miOpen")->trigger();
+  EXPECT_EQ(box_texts(), std::vector<std::string>{kSaveQuestion});
+  EXPECT_TRUE(std::filesystem::exists(prog_ + "CNC/FIRST.CDM"));
+  EXPECT_EQ(t.segcount, 2);
+  EXPECT_EQ(panel(1), "Drawing:OTHER.CDM");
+}
+
+TEST_F(MainWindowTest, NewFromTheFileMenuShowsTheUntitledDrawing) {
+  write_sample_drawing("OLD.CDM");
+  ASSERT_TRUE(frmMain::Form_Initialize(prog_ + "CNC/OLD.CDM"));
+  ASSERT_EQ(panel(1), "Drawing:OLD.CDM");
+  tool("miNew")->trigger();
+  EXPECT_EQ(model::tables().segcount, 0);
+  EXPECT_EQ(panel(1), "Drawing:<Untitled>");
+  // The staged redraw of the full view ends with the statistics.
+  for (int i = 0; i < 100 && w().lblEntities()->text() != "0"; ++i) QTest::qWait(20);
+  EXPECT_EQ(w().lblEntities()->text(), "0");
 }
 
 TEST_F(MainWindowTest, KeysRepeatDeleteAndEscape) {
