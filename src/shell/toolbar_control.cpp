@@ -223,7 +223,11 @@ void ToolbarControl::build_default_layout() {
   snap->setObjectName("miOSnap");
   bands_.insert("miOSnap", snap);
   band_order_ << "miOSnap";
-  for (const auto& b : kBars) add_toolbar(b.name, b.title);
+  for (const auto& b : kBars) {
+    // Two rows: file, edit and draw tools above, view, CAM and switches below.
+    if (QString(b.name) == "View") window_->addToolBarBreak();
+    add_toolbar(b.name, b.title);
+  }
 
   for (const auto& t : kTools) {
     QMenu* menu = *t.menu ? static_cast<QMenu*>(bands_.value(t.menu)) : nullptr;
