@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "display/draw.h"
 #include "document/settings.h"
 #include "model/tables.h"
 #include "model/tools.h"
@@ -30,16 +31,6 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& q) { return q.toStdString(); }
-
-// The colour value (0x00BBGGRR) of a tool path colour: a palette number
-// 0..15 or a colour value above 15.
-int32_t ColorValue(int32_t c) {
-  static constexpr int32_t kPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                           0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                           0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-  if (c < 0) return 0;
-  return c <= 15 ? kPalette[c] : c;
-}
 
 // A colour value (0x00BBGGRR) as a Qt colour.
 QColor color_of(int32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -303,7 +294,7 @@ void dlgToolPrms::ShowToolColor() {
     Slider1->setValue(colour);
   }
   QPalette palette = shpColor->palette();
-  palette.setColor(QPalette::Window, color_of(ColorValue(colour)));
+  palette.setColor(QPalette::Window, color_of(Utilities::ColorValue(colour)));
   shpColor->setPalette(palette);
 }
 
@@ -442,7 +433,7 @@ void dlgToolPrms::DiameterLeft() {
 }
 
 void dlgToolPrms::ChooseColor() {
-  const QColor initial = color_of(ColorValue(model::tools().toolpathcolor.at(current_tool_)));
+  const QColor initial = color_of(Utilities::ColorValue(model::tools().toolpathcolor.at(current_tool_)));
   const QColor chosen = QColorDialog::getColor(initial, this);
   if (!chosen.isValid()) return;  // cancelled: the colour stays
   model::tools().toolpathcolor.at(current_tool_) = value_of(chosen);
