@@ -1,0 +1,76 @@
+#include "toolpath/finish_path.h"
+
+#include <stdexcept>
+
+#include "document/settings.h"
+#include "model/tables.h"
+#include "support/helpers.h"
+#include "support/vb.h"
+
+namespace {
+
+// The radius of the tool in use; nothing without one or when it is 0.
+std::optional<float> tool_radius() {
+  const auto& tools = model::tools();
+  if (tools.selectedtool < 0 || tools.selectedtool >= model::kToolSlots) return std::nullopt;
+  const float r = tools.toolradius[tools.selectedtool];
+  if (!(r > 0)) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+namespace toolpath {
+
+PassCountRule pass_count_rule(const std::string& text) {
+  int16_t n = 0;
+  try {
+    n = vb::CInt(Utilities::ParseNumber(text));
+  } catch (const std::overflow_error&) {
+    n = 0;  // too large for a count: refused like any other bad count
+  }
+  PassCountRule rule;
+  if (n < 1 || n > 99) {
+    rule.reset_box = true;
+    return rule;
+  }
+  rule.passes = n;
+  rule.clearance_enabled = n >= 2;
+  rule.stepover_enabled = n >= 3;
+  return rule;
+}
+
+std::optional<std::string> stepover_distance_text(const std::string& percent_text) {
+  const auto r = tool_radius();
+  if (!r) return std::nullopt;
+  const double percent = vb::Val(percent_text);
+  return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(2 * static_cast<double>(*r) * (percent / 100)), 4));
+}
+
+std::optional<std::string> stepover_percent_text(const std::string& distance_text) {
+  const auto r = tool_radius();
+  if (!r) return std::nullopt;
+  const double distance = vb::Val(distance_text);
+  return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(distance / (2 * static_cast<double>(*r)) * 100), 2));
+}
+
+int16_t opening_cut_width_type() {
+  auto& s = document::settings();
+  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+  return s.cutwidthtype;
+}
+
+void accept_finish_path_options(const FinishPathChoices& c) {
+  auto& s = document::settings();
+  s.finishpasses = c.passes;
+  s.minimumroughingclearance = static_cast<float>(vb::Val(c.clearance_text));
+  s.toolspacingdistance = static_cast<float>(vb::Val(c.distance_text));
+  s.toolspacing = static_cast<float>(vb::Val(c.percent_text));
+  s.cutwidthtype = c.cut_width_type;
+  s.gougeavoidance = c.gouge_avoidance ? -1 : 0;
+  s.connectpocketingpaths = c.connect_paths ? -1 : 0;
+}
+
+void cancel_finish_path_options() { document::settings().finishpasses = 1; }
+
+}  // namespace toolpath

@@ -1,0 +1,49 @@
+#pragma once
+// The rules of the "Finishing Path Options" window: how many finishing
+// passes the placement makes and how far apart they lie, gouge avoidance
+// and the connecting of paths.  The window (toolpath/gui/frmFinishPath.h)
+// shows the settings and hands the user's edits to these rules; the
+// settings change only on OK (and finishpasses on Cancel).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace toolpath {
+
+// What the pass-count box allows for its text: 1 disables both frames, 2
+// enables only the rough-cut clearance, 3 to 99 both.  Anything else (0 or
+// less, 100 or more, no number) is one pass and the box must show "1".
+struct PassCountRule {
+  int16_t passes = 1;
+  bool reset_box = false;  // the box is to show "1"
+  bool clearance_enabled = false;
+  bool stepover_enabled = false;
+};
+PassCountRule pass_count_rule(const std::string& text);
+
+// The step-over in the other unit, as the box shows it, for the tool in
+// use (radius r): percent p gives RoundTo(2r * p / 100, 4), distance d gives
+// RoundTo(d / 2r * 100, 2).  Nothing without a tool or with a radius of 0
+// (the other box keeps its text).
+std::optional<std::string> stepover_distance_text(const std::string& percent_text);
+std::optional<std::string> stepover_percent_text(const std::string& distance_text);
+
+// The cut-width type the window opens with: cutwidthtype, where 0 becomes 1
+// (stored at once).
+int16_t opening_cut_width_type();
+
+// What OK stores.  The boxes' texts are read with Val.
+struct FinishPathChoices {
+  int16_t passes = 1;
+  std::string clearance_text;
+  std::string percent_text;
+  std::string distance_text;
+  int16_t cut_width_type = 1;
+  bool gouge_avoidance = false;
+  bool connect_paths = false;
+};
+void accept_finish_path_options(const FinishPathChoices& choices);
+// Cancel: one pass, nothing else changes.
+void cancel_finish_path_options();
+
+}  // namespace toolpath
