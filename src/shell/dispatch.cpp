@@ -24,6 +24,9 @@
 #include "shell/main_window.h"
 #include "support/errors.h"
 #include "toolpath/gui/dlgToolPrms.h"
+#include "toolpath/gui/frmFinishPath.h"
+#include "toolpath/path_queries.h"
+#include "toolpath/placement_commands.h"
 
 namespace frmMain {
 namespace {
@@ -53,6 +56,14 @@ std::map<std::string, Procedure>& procedures() {
       {"frmMain.mnuViewZoomExtents", mnuViewZoomExtents},
       // CAM
       {"frmMain.mnuCAMSelectTool_Click", mnuCAMSelectTool_Click},
+      {"frmMain.mnuCAMPlace1PathSeg_Click", mnuCAMPlace1PathSeg_Click},
+      {"frmMain.mnuCAMPlaceFinishPath_Click", [] { mnuCAMPlaceFinishPath_Click(); }},
+      {"frmMain.mnuCAMUndoLastPlace_Click", mnuCAMUndoLastPlace_Click},
+      {"frmMain.mnuClearAllPaths_Click", mnuClearAllPaths_Click},
+      {"frmMain.mnuRevPathDir_Click", mnuRevPathDir_Click},
+      {"frmMain.quick_place_paths", quick_place_paths},
+      {"Utilities.SetSelectedPathsVisible(True)", [] { Utilities::SetSelectedPathsVisible(-1); }},
+      {"Utilities.SetSelectedPathsVisible(False)", [] { Utilities::SetSelectedPathsVisible(0); }},
       // Options
       {"frmMain.mnuOptionsSaveAsDefault_Click", mnuOptionsSaveAsDefault_Click},
       {"frmMain.mnuOptionsRevertSaved_Click", mnuOptionsRevertSaved_Click},

@@ -1,0 +1,201 @@
+#include "toolpath/gui/frmFinishPath.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "document/settings.h"
+#include "support/gui/select_all.h"
+#include "support/vb.h"
+#include "toolpath/finish_path.h"
+#include "toolpath/placement_commands.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& q) { return q.toStdString(); }
+
+QLineEdit* number_box(const char* name) {
+  auto* box = new QLineEdit;
+  box->setObjectName(name);
+  box->setMaximumWidth(90);
+  QB::SelectAllOnFocus(box);
+  return box;
+}
+
+QLabel* label(const char* name, const char* text) {
+  auto* l = new QLabel(text);
+  l->setObjectName(name);
+  return l;
+}
+
+}  // namespace
+
+frmFinishPath::frmFinishPath(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmFinishPath");
+  setWindowTitle("Finishing Path Options");
+
+  Label1 = label("Label1", "Total Number of Passes");
+  txtNumPasses = number_box("txtNumPasses");
+  auto* passes_row = new QHBoxLayout;
+  passes_row->addWidget(Label1);
+  passes_row->addWidget(txtNumPasses);
+  passes_row->addStretch();
+
+  FraRoughCuts = new QGroupBox;
+  FraRoughCuts->setObjectName("FraRoughCuts");
+  Label10 = label("Label10", "Rough Cut Clearance :");
+  Label3 = label("Label3", "X & Y :");
+  txtminroughclear = number_box("txtminroughclear");
+  auto* rough = new QGridLayout(FraRoughCuts);
+  rough->addWidget(Label10, 0, 0, 1, 2);
+  rough->addWidget(Label3, 1, 0, Qt::AlignRight);
+  rough->addWidget(txtminroughclear, 1, 1);
+  rough->setColumnStretch(2, 1);
+
+  FraStepOver = new QGroupBox(" Step Over Amount ");
+  FraStepOver->setObjectName("FraStepOver");
+  OptCutWidth1 = new QRadioButton("Percentage :");
+  OptCutWidth1->setObjectName("OptCutWidth1");
+  OptCutWidth2 = new QRadioButton("Distance :");
+  OptCutWidth2->setObjectName("OptCutWidth2");
+  txtToolSpacingPercent = number_box("txtToolSpacingPercent");
+  txtToolSpacingDistance = number_box("txtToolSpacingDistance");
+  auto* step = new QGridLayout(FraStepOver);
+  step->addWidget(OptCutWidth1, 0, 0);
+  step->addWidget(txtToolSpacingPercent, 0, 1);
+  step->addWidget(OptCutWidth2, 1, 0);
+  step->addWidget(txtToolSpacingDistance, 1, 1);
+  step->setColumnStretch(2, 1);
+
+  chkGougeAvoidance = new QCheckBox("Apply Gouge Avoidance");
+  chkGougeAvoidance->setObjectName("chkGougeAvoidance");
+  chkConnectPocketPaths = new QCheckBox("Connect Pocket Paths");
+  chkConnectPocketPaths->setObjectName("chkConnectPocketPaths");
+
+  cmdOK = new QPushButton("&OK");
+  cmdOK->setObjectName("cmdOK");
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton("&Cancel");
+  cmdCancel->setObjectName("cmdCancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(passes_row);
+  layout->addWidget(FraRoughCuts);
+  layout->addWidget(FraStepOver);
+  layout->addWidget(chkGougeAvoidance);
+  layout->addWidget(chkConnectPocketPaths);
+  layout->addLayout(buttons);
+
+  connect(txtNumPasses, &QLineEdit::textChanged, this, [this] { PassesChanged(); });
+  connect(OptCutWidth1, &QRadioButton::toggled, this, [this](bool on) { CutWidthClicked(1, on); });
+  connect(OptCutWidth2, &QRadioButton::toggled, this, [this](bool on) { CutWidthClicked(2, on); });
+  connect(txtToolSpacingPercent, &QLineEdit::textChanged, this, [this] { PercentChanged(); });
+  connect(txtToolSpacingDistance, &QLineEdit::textChanged, this, [this] { DistanceChanged(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { Ok(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void frmFinishPath::Run() {
+  frmFinishPath window(QApplication::activeWindow());
+  window.Load();
+  window.exec();
+}
+
+void frmFinishPath::Load() {
+  const auto& st = document::settings();
+  txtminroughclear->setText(q(vb::CStr(st.minimumroughingclearance)));
+  // Always one pass to begin with.
+  txtNumPasses->setText("1");
+  PassesChanged();
+
+  cut_width_type_ = toolpath::opening_cut_width_type();
+  if (cut_width_type_ == 1) OptCutWidth1->setChecked(true);
+  if (cut_width_type_ == 2) OptCutWidth2->setChecked(true);
+
+  // Both boxes as stored; then the box of the chosen type sets the other,
+  // so the step-over the user chose is the one kept.
+  busy_ = true;
+  txtToolSpacingPercent->setText(q(vb::CStr(st.toolspacing)));
+  txtToolSpacingDistance->setText(q(vb::CStr(st.toolspacingdistance)));
+  busy_ = false;
+  if (cut_width_type_ == 2)
+    DistanceChanged();
+  else
+    PercentChanged();
+
+  chkGougeAvoidance->setChecked(st.gougeavoidance != 0);
+  chkConnectPocketPaths->setChecked(st.connectpocketingpaths != 0);
+}
+
+void frmFinishPath::PassesChanged() {
+  const toolpath::PassCountRule rule = toolpath::pass_count_rule(s(txtNumPasses->text()));
+  passes_ = rule.passes;
+  if (rule.reset_box) {
+    const QSignalBlocker quiet(txtNumPasses);
+    txtNumPasses->setText("1");
+  }
+  FraRoughCuts->setEnabled(rule.clearance_enabled);
+  FraStepOver->setEnabled(rule.stepover_enabled);
+}
+
+void frmFinishPath::CutWidthClicked(int index, bool on) {
+  if (!on) return;
+  cut_width_type_ = static_cast<int16_t>(index);
+  txtToolSpacingPercent->setEnabled(index == 1);
+  txtToolSpacingDistance->setEnabled(index == 2);
+}
+
+void frmFinishPath::PercentChanged() {
+  if (busy_) return;
+  const auto distance = toolpath::stepover_distance_text(s(txtToolSpacingPercent->text()));
+  if (!distance) return;
+  busy_ = true;
+  txtToolSpacingDistance->setText(q(*distance));
+  busy_ = false;
+}
+
+void frmFinishPath::DistanceChanged() {
+  if (busy_) return;
+  const auto percent = toolpath::stepover_percent_text(s(txtToolSpacingDistance->text()));
+  if (!percent) return;
+  busy_ = true;
+  txtToolSpacingPercent->setText(q(*percent));
+  busy_ = false;
+}
+
+void frmFinishPath::Ok() {
+  toolpath::FinishPathChoices c;
+  c.passes = passes_;
+  c.clearance_text = s(txtminroughclear->text());
+  c.percent_text = s(txtToolSpacingPercent->text());
+  c.distance_text = s(txtToolSpacingDistance->text());
+  c.cut_width_type = cut_width_type_;
+  c.gouge_avoidance = chkGougeAvoidance->isChecked();
+  c.connect_paths = chkConnectPocketPaths->isChecked();
+  toolpath::accept_finish_path_options(c);
+  accept();
+}
+
+void frmFinishPath::reject() {
+  toolpath::cancel_finish_path_options();
+  QDialog::reject();
+}
+
+namespace frmMain {
+
+void mnuCAMPlaceFinishPath_Click() { mnuCAMPlaceFinishPath_Click(frmFinishPath::Run); }
+
+}  // namespace frmMain

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "model/tables.h"
+#include "toolpath/gui/frmFinishPath.h"
+
+namespace {
+
+class FinishPathDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = document::settings();
+    s.finishpasses = 5;
+    s.minimumroughingclearance = 0.02f;
+    s.cutwidthtype = 1;
+    s.toolspacing = 40;
+    s.toolspacingdistance = 0.1f;
+    s.gougeavoidance = -1;
+    s.connectpocketingpaths = 0;
+    model::tools().toolradius[0] = 0.125f;
+    model::tools().selectedtool = 0;
+  }
+
+  frmFinishPath& open() {
+    dialog_ = std::make_unique<frmFinishPath>();
+    dialog_->Load();
+    return *dialog_;
+  }
+  template <class T>
+  T* find(const char* name) {
+    T* w = dialog_->findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  std::string field(const char* box) { return find<QLineEdit>(box)->text().toStdString(); }
+  void type_into(const char* box, const QString& text) {
+    QLineEdit* edit = find<QLineEdit>(box);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+  void click(const char* button) { find<QAbstractButton>(button)->click(); }
+  bool enabled(const char* name) { return find<QWidget>(name)->isEnabled(); }
+
+  std::unique_ptr<frmFinishPath> dialog_;
+};
+
+}  // namespace
+
+TEST_F(FinishPathDialog, OpensFromTheSettingsWithOnePass) {
+  open();
+  EXPECT_EQ(dialog_->windowTitle().toStdString(), "Finishing Path Options");
+  EXPECT_EQ(find<QLabel>("Label1")->text().toStdString(), "Total Number of Passes");
+  EXPECT_EQ(find<QLabel>("Label10")->text().toStdString(), "Rough Cut Clearance :");
+  EXPECT_EQ(find<QLabel>("Label3")->text().toStdString(), "X & Y :");
+  EXPECT_EQ(find<QGroupBox>("FraStepOver")->title().toStdString(), " Step Over Amount ");
+  EXPECT_EQ(find<QRadioButton>("OptCutWidth1")->text().toStdString(), "Percentage :");
+  EXPECT_EQ(find<QRadioButton>("OptCutWidth2")->text().toStdString(), "Distance :");
+  EXPECT_EQ(find<QCheckBox>("chkGougeAvoidance")->text().toStdString(), "Apply Gouge Avoidance");
+  EXPECT_EQ(find<QCheckBox>("chkConnectPocketPaths")->text().toStdString(), "Connect Pocket Paths");
+  EXPECT_EQ(find<QPushButton>("cmdOK")->text().toStdString(), "&OK");
+  EXPECT_EQ(find<QPushButton>("cmdCancel")->text().toStdString(), "&Cancel");
+
+  EXPECT_EQ(field("txtNumPasses"), "1");  // whatever finishpasses holds
+  EXPECT_EQ(field("txtminroughclear"), "0.02");
+  EXPECT_EQ(field("txtToolSpacingPercent"), "40");
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.1");
+  EXPECT_TRUE(find<QRadioButton>("OptCutWidth1")->isChecked());
+  EXPECT_TRUE(find<QCheckBox>("chkGougeAvoidance")->isChecked());
+  EXPECT_FALSE(find<QCheckBox>("chkConnectPocketPaths")->isChecked());
+  EXPECT_FALSE(enabled("FraRoughCuts"));
+  EXPECT_FALSE(enabled("FraStepOver"));
+}
+
+TEST_F(FinishPathDialog, TheChosenStepOverIsTheOneKeptOnOpening) {
+  // The tool changed since: 40 % of 0.5 is 0.2, not the stored 0.1 ...
+  model::tools().toolradius[0] = 0.25f;
+  open();
+  EXPECT_EQ(field("txtToolSpacingPercent"), "40");
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.2");
+  // ... and with the distance chosen, 0.1 of 0.5 is 20 %.
+  document::settings().cutwidthtype = 2;
+  open();
+  EXPECT_TRUE(find<QRadioButton>("OptCutWidth2")->isChecked());
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.1");
+  EXPECT_EQ(field("txtToolSpacingPercent"), "20");
+}
+
+TEST_F(FinishPathDialog, OpeningWithNoCutWidthTypeChoosesPercentAndStoresIt) {
+  document::settings().cutwidthtype = 0;
+  open();
+  EXPECT_TRUE(find<QRadioButton>("OptCutWidth1")->isChecked());
+  EXPECT_EQ(document::settings().cutwidthtype, 1);
+}
+
+TEST_F(FinishPathDialog, PassCountEnablesTheFrames) {
+  open();
+  struct Case {
+    const char* typed;
+    const char* shown;
+    bool clearance, stepover;
+  };
+  const Case cases[] = {
+      {"2", "2", true, false},  {"3", "3", true, true},   {"99", "99", true, true}, {"1", "1", false, false},
+      {"150", "1", false, false}, {"0", "1", false, false}, {"-3", "1", false, false}, {"x", "1", false, false},
+      {"100", "1", false, false}, {"99999", "1", false, false},
+  };
+  // Each text put in whole, as pasted.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    find<QLineEdit>("txtNumPasses")->setText(c.typed);
+    EXPECT_EQ(field("txtNumPasses"), c.shown);
+    EXPECT_EQ(enabled("FraRoughCuts"), c.clearance);
+    EXPECT_EQ(enabled("FraStepOver"), c.stepover);
+  }
+  // Typed key by key: "1", "15", then "150" turns back into "1".
+  type_into("txtNumPasses", "150");
+  EXPECT_EQ(field("txtNumPasses"), "1");
+  EXPECT_FALSE(enabled("FraRoughCuts"));
+  EXPECT_FALSE(enabled("FraStepOver"));
+}
+
+TEST_F(FinishPathDialog, StepOverPercentAndDistanceFollowEachOther) {
+  open();
+  type_into("txtNumPasses", "3");
+  EXPECT_TRUE(enabled("txtToolSpacingPercent"));
+  EXPECT_FALSE(enabled("txtToolSpacingDistance"));
+  type_into("txtToolSpacingPercent", "50");
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.125");
+  type_into("txtToolSpacingPercent", "40");
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.1");
+
+  click("OptCutWidth2");
+  EXPECT_FALSE(enabled("txtToolSpacingPercent"));
+  EXPECT_TRUE(enabled("txtToolSpacingDistance"));
+  type_into("txtToolSpacingDistance", "0.05");
+  EXPECT_EQ(field("txtToolSpacingPercent"), "20");
+  // Rounded: 0.0333 of 0.25 is 13.32 %.
+  type_into("txtToolSpacingDistance", "0.0333");
+  EXPECT_EQ(field("txtToolSpacingPercent"), "13.32");
+}
+
+TEST_F(FinishPathDialog, WithoutAToolTheOtherBoxKeepsItsText) {
+  for (int16_t tool : {-1, 100}) {
+    SCOPED_TRACE(tool);
+    model::tools().selectedtool = tool;
+    open();
+    type_into("txtNumPasses", "3");
+    type_into("txtToolSpacingPercent", "60");
+    EXPECT_EQ(field("txtToolSpacingDistance"), "0.1");
+  }
+  model::tools().selectedtool = 0;
+  model::tools().toolradius[0] = 0;
+  open();
+  type_into("txtNumPasses", "3");
+  type_into("txtToolSpacingPercent", "60");
+  EXPECT_EQ(field("txtToolSpacingDistance"), "0.1");
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST_F(FinishPathDialog, OkStoresEveryValue) {
+  open();
+  type_into("txtNumPasses", "4");
+  type_into("txtminroughclear", "0.03");
+  click("OptCutWidth2");
+  type_into("txtToolSpacingDistance", "0.05");
+  click("chkGougeAvoidance");
+  click("chkConnectPocketPaths");
+  const int16_t changed = document::settings().systemparamschanged;
+  click("cmdOK");
+  const auto& s = document::settings();
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(s.finishpasses, 4);
+  EXPECT_EQ(s.minimumroughingclearance, 0.03f);
+  EXPECT_EQ(s.toolspacingdistance, 0.05f);
+  EXPECT_EQ(s.toolspacing, 20.f);
+  EXPECT_EQ(s.cutwidthtype, 2);
+  EXPECT_EQ(s.gougeavoidance, 0);
+  EXPECT_EQ(s.connectpocketingpaths, -1);
+  EXPECT_EQ(s.systemparamschanged, changed);
+}
+
+TEST_F(FinishPathDialog, CancelOnlySetsOnePass) {
+  for (const char* how : {"cmdCancel", "Escape"}) {
+    SCOPED_TRACE(how);
+    SetUp();
+    open();
+    type_into("txtNumPasses", "4");
+    type_into("txtminroughclear", "0.5");
+    type_into("txtToolSpacingPercent", "70");
+    click("chkConnectPocketPaths");
+    if (std::string(how) == "Escape")
+      QTest::keyClick(dialog_.get(), Qt::Key_Escape);
+    else
+      click(how);
+    const auto& s = document::settings();
+    EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+    EXPECT_EQ(s.finishpasses, 1);
+    EXPECT_EQ(s.minimumroughingclearance, 0.02f);
+    EXPECT_EQ(s.toolspacing, 40.f);
+    EXPECT_EQ(s.toolspacingdistance, 0.1f);
+    EXPECT_EQ(s.cutwidthtype, 1);
+    EXPECT_EQ(s.connectpocketingpaths, 0);
+  }
+}
+
+TEST_F(FinishPathDialog, NumberBoxesSelectTheirTextOnFocus) {
+  open();
+  dialog_->show();
+  dialog_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+  type_into("txtNumPasses", "3");
+  for (const char* name : {"txtNumPasses", "txtminroughclear", "txtToolSpacingPercent"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* box = find<QLineEdit>(name);
+    box->deselect();
+    find<QPushButton>("cmdCancel")->setFocus(Qt::TabFocusReason);
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->selectedText(), box->text());
+  }
+}
