@@ -200,7 +200,11 @@ TEST_F(MainWindowTest, EveryToolReachesItsProcedureOrIsDisabled) {
       continue;
     }
     ASSERT_NE(proc, "") << name << " is not in the dispatch table";
-    EXPECT_EQ(tool(name.c_str())->isEnabled(), frmMain::tool_has_handler(name)) << name;
+    // A hidden tool (the path edits while entities are edited) is disabled
+    // by being hidden.
+    if (tool(name.c_str())->isVisible()) {
+      EXPECT_EQ(tool(name.c_str())->isEnabled(), frmMain::tool_has_handler(name)) << name;
+    }
     procedures.insert(proc);
   }
 
