@@ -65,6 +65,18 @@ QStringList name_filters(const std::string& filter) {
 
 QString folder(const std::string& dir) { return dir.empty() ? QString() : q(dir); }
 
+// The extension a name without "." gets: that of the filter's first pattern
+// ("*.msu" for setups), ".cdm" when the filter names none.
+QString default_suffix(const std::string& filter) {
+  QStringList parts = q(filter).split('|');
+  if (parts.size() >= 2) {
+    QString first = parts[1].split(';').front().trimmed();
+    QString ext = first.startsWith("*.") ? first.mid(2) : QString();
+    if (!ext.isEmpty() && !ext.contains('*') && !ext.contains('?')) return ext.toLower();
+  }
+  return "cdm";
+}
+
 }  // namespace
 
 MsgResult QtUi::message_box(const support::MessageBoxRequest& request) {
@@ -118,7 +130,7 @@ std::string QtUi::save_file_dialog(const std::string& dir, const std::string& na
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // Appended to a name without "." before the dialog checks for an
   // existing file, so that "part" cannot replace "part.cdm" unasked.
-  dialog.setDefaultSuffix("cdm");
+  dialog.setDefaultSuffix(default_suffix(filter));
   QStringList filters = name_filters(filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
