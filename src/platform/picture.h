@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/rgb_image.h"
+
 namespace platform {
 
 class Picture {
@@ -91,6 +93,9 @@ class Picture {
   virtual void SetMousePointer(int pointer) = 0;
   // Saves the persistent image as a bitmap file; false on failure.
   virtual bool SaveImage(const std::string& path) const = 0;
+  // The persistent image's pixels, (0, 0) to (width - 1, height - 1); an
+  // empty image from a surface that keeps no pixels.
+  virtual RgbImage Pixels() const { return {}; }
 
  protected:
   int32_t fore_color_ = 0;  // black, never set by the program

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStatusBar>
 
 #include "document/gui/file_commands.h"
@@ -14,6 +15,8 @@
 #include "display/redraw.h"
 #include "display/targets.h"
 #include "display/view.h"
+#include "document/gui/picture_window.h"
+#include "document/picture_commands.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "shell/frm_main.h"
@@ -103,6 +106,8 @@ MainWindow::MainWindow() {
   document::install_dxf_import_window(this);
   display::set_screen_picture(picDrawing_);
   timers_ = new display::RedrawTimers(this);
+  document::install_picture_window(this);
+  add_picture_commands();
 
   auto* sb = new QStatusBar(this);
   sb->setObjectName("sbStatusBar");
@@ -135,6 +140,26 @@ MainWindow::MainWindow() {
   the_window = this;
   hooks_ = std::make_unique<WindowHooks>(*this);
   support::set_shell(hooks_.get());
+}
+
+// The picture commands are items of the File menu alone, not tools of the
+// toolbar control: no toolbar offers them and no layout file names them.
+// They follow the print items.
+void MainWindow::add_picture_commands() {
+  auto* file = qobject_cast<QMenu*>(abMain_->band("miFile"));
+  QAction* preview = abMain_->tool("miPrintPreview");
+  if (!file || !preview) return;
+  const QList<QAction*> items = file->actions();
+  const qsizetype at = items.indexOf(preview);
+  QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+  auto* save = new QAction("Save Pictu&re", this);
+  save->setObjectName("mnuFileSavePic");
+  connect(save, &QAction::triggered, this, [] { frmMain::mnuFileSavePic_Click(); });
+  auto* view = new QAction("View Pi&cture...", this);
+  view->setObjectName("mnuFileViewPic");
+  connect(view, &QAction::triggered, this, [] { frmMain::mnuFileViewPic_Click(); });
+  file->insertAction(before, save);
+  file->insertAction(before, view);
 }
 
 MainWindow::~MainWindow() {

@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow {
   QLabel* lblToolPaths_;
   QLabel* lblZoomLevel_;
   bool unloaded_ = false;
+
+  void add_picture_commands();
   std::unique_ptr<support::ShellHooks> hooks_;
 };
 

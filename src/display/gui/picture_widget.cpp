@@ -104,6 +104,19 @@ bool PictureWidget::SaveImage(const std::string& path) const {
   return image_.save(QString::fromStdString(path), "BMP");
 }
 
+platform::RgbImage PictureWidget::Pixels() const {
+  end_painting();
+  const QImage rgb = image_.convertToFormat(QImage::Format_RGB888);
+  platform::RgbImage out;
+  out.width = rgb.width();
+  out.height = rgb.height();
+  const std::size_t row = std::size_t(3) * rgb.width();
+  out.rgb.resize(row * rgb.height());
+  for (int y = 0; y < rgb.height(); ++y)  // image lines may be padded
+    std::copy_n(rgb.constScanLine(y), row, out.rgb.data() + row * y);
+  return out;
+}
+
 QPainter& PictureWidget::painter_for(int32_t color) {
   if (!painter_) {
     painter_ = std::make_unique<QPainter>(&image_);

@@ -42,6 +42,7 @@ class PictureWidget : public QWidget, public platform::Picture {
   int MousePointer() const override { return pointer_; }
   void SetMousePointer(int pointer) override;
   bool SaveImage(const std::string& path) const override;
+  platform::RgbImage Pixels() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
