@@ -25,29 +25,38 @@ struct Out {
 }  // namespace
 
 TEST(IntersectLineLine, CrossingsParallelsAndMisses) {
-  // tol 0: exact.  A vertical segment's slope is rise / 0.000001, which
-  // moves a crossing on it by up to 0.000001.
+  // The crossing is solved from the end points, so it is exact: a vertical
+  // segment no longer takes the slope rise / 0.000001, which put a crossing
+  // on it up to a millionth off (3.999999 for the corner at 4).  These
+  // expectations were near within 1.1e-6 before; a cutter needs the corner
+  // itself.
   struct Case {
     float ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
     int16_t result;
     float x, y;
     const char* what;
-    float tol = 0;
   } cases[] = {
-      {0, 0, 10, 0, 5, -5, 5, 5, 1, 5, 0, "vertical slope absorbed by the rounding to 6 places"},
+      {0, 0, 10, 0, 5, -5, 5, 5, 1, 5, 0, "horizontal across vertical"},
       {0, 0, 1, 1, 2, 0, 3, 1, -1, 99, 99, "equal slopes: nothing written"},
       {0, 0, 1, 0, 5, -1, 5, 1, 0, 5, 0, "crossing outside the first segment, still written"},
       {0, 0, 4, 4, 0, 4, 4, 0, 1, 2, 2, "diagonals"},
-      {0, 0, 2, 0, 2, 0, 2, 3, 1, 2, 0, "meeting at an end point", 1.1e-6f},
-      {0, 0, 2, 0, 2.001f, -1, 2.001f, 1, 1, 2.001f, 0, "a miss of 0.001 passes the widened box", 1.1e-6f},
-      {0, 0, 2, 0, 2.002f, -1, 2.002f, 1, 0, 2.002f, 0, "a miss of 0.002 does not", 1.1e-6f},
-      {3, 0, 3, 2, 3, 7, 3, 9, -1, 99, 99, "two vertical segments of equal rise are parallel"},
+      {0, 0, 2, 0, 2, 0, 2, 3, 1, 2, 0, "meeting at an end point"},
+      {0, 0, 4, 0, 4, 0, 4, 2.5f, 1, 4, 0, "the square corner of the sample plate"},
+      {0, 0.125f, 4, 0.125f, 3.875f, 0, 3.875f, 2.5f, 1, 3.875f, 0.125f, "its inside offset lines"},
+      {0, 0, 2, 0, 2.001f, -1, 2.001f, 1, 1, 2.001f, 0, "a miss of 0.001 passes the widened box"},
+      {0, 0, 2, 0, 2.002f, -1, 2.002f, 1, 0, 2.002f, 0, "a miss of 0.002 does not"},
+      {0, 0, 3, 1, 1, 0, 2, 3, 1, 1.125f, 0.375f, "sloped both ways: x / 3 = 3 (x - 1)"},
+      // x = 1/3 and y = 2/3 rounded to 6 places.
+      {0, 0, 1, 2, 0, 1, 1, 0, 1, 0.333333f, 0.666667f, "rounded to six places"},
+      {3, 0, 3, 2, 3, 7, 3, 9, -1, 99, 99, "two vertical segments are parallel"},
+      {3, 0, 3, 2, 5, 7, 5, 10, -1, 99, 99, "also of unequal rise: they never cross"},
+      {1, 1, 1, 1, 0, 0, 2, 2, -1, 99, 99, "a segment of no length has no direction"},
   };
   for (const auto& c : cases) {
     float x = 99, y = 99;
     EXPECT_EQ(intersect_line_line(c.ax0, c.ay0, c.ax1, c.ay1, c.bx0, c.by0, c.bx1, c.by1, x, y), c.result) << c.what;
-    EXPECT_NEAR(x, c.x, c.tol) << c.what;
-    EXPECT_NEAR(y, c.y, c.tol) << c.what;
+    EXPECT_EQ(x, c.x) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
   }
 }
 
@@ -162,6 +171,91 @@ TEST(IntersectLineArc, MaskOfPointsOnBothItems) {
       EXPECT_EQ(o.y2, 0.5f) << c.what;
     }
   }
+}
+
+// Near a tangent the crossings move by the square root of the line's error,
+// so a line within the aperture (0.0001) of the rim, outside or inside,
+// touches the circle at the foot of the perpendicular from its centre.
+TEST(TangentContact, LineWithinTheApertureOfTheRimTouchesAtTheFoot) {
+  const float p_out = 0.70714214f;  // 1.00005 / sqrt(2): the line x + y = 2p misses by 0.00005
+  const float p_in = 0.70707142f;   // 0.99995 / sqrt(2): it cuts by 0.00005
+  struct Case {
+    float x, y, m;
+    int16_t result;
+    float x1, y1, x2, y2;
+    const char* what;
+  } cases[] = {
+      {-2, 1.00005f, 0, 1, 0, 1.00005f, 0, 1.00005f, "horizontal, 0.00005 above the top"},
+      {-2, 0.99995f, 0, 1, 0, 0.99995f, 0, 0.99995f, "horizontal, 0.00005 below the top"},
+      {0.99995f, 7, 2e5f, 1, 0.99995f, 0, 0.99995f, 0, "vertical, 0.00005 inside the side"},
+      {p_out, p_out, -1, 1, p_out, p_out, p_out, p_out, "sloped, missing by 0.00005"},
+      {p_in, p_in, -1, 1, p_in, p_in, p_in, p_in, "sloped, cutting by 0.00005"},
+  };
+  for (const auto& c : cases) {
+    Out o;
+    EXPECT_EQ(intersect_line_circle(c.x, c.y, c.m, 0, 0, 1, o.x1, o.y1, o.x2, o.y2), c.result) << c.what;
+    EXPECT_EQ(o.x1, c.x1) << c.what;
+    EXPECT_EQ(o.y1, c.y1) << c.what;
+    EXPECT_EQ(o.x2, c.x2) << c.what;
+    EXPECT_EQ(o.y2, c.y2) << c.what;
+  }
+
+  // Cutting by 2^-12 = 0.000244, beyond the aperture: two crossings at
+  // x = +-sqrt(1 - (1 - 2^-12)^2) = +-sqrt(2^-11 - 2^-24) = +-0.022095738.
+  Out o;
+  EXPECT_EQ(intersect_line_circle(-2, 0.999755859375f, 0, 0, 0, 1, o.x1, o.y1, o.x2, o.y2), 2);
+  EXPECT_FLOAT_EQ(o.x1, 0.022095738f);
+  EXPECT_FLOAT_EQ(o.x2, -0.022095738f);
+  // Missing by 0.0002: none.
+  EXPECT_EQ(intersect_line_circle(-2, 1.0002f, 0, 0, 0, 1, o.x1, o.y1, o.x2, o.y2), -2);
+  EXPECT_EQ(intersect_line_circle(p_out + 0.0001f, p_out + 0.0001f, -1, 0, 0, 1, o.x1, o.y1, o.x2, o.y2), -2);
+  // A circle narrower than the aperture (radius 0.00005) is still cut twice
+  // by a line through its centre.
+  EXPECT_EQ(intersect_line_circle(-2, 0, 0, 0, 0, 0.00005f, o.x1, o.y1, o.x2, o.y2), 2);
+  EXPECT_EQ(o.x1, 0.00005f);
+  EXPECT_EQ(o.x2, -0.00005f);
+}
+
+TEST(TangentContact, LineOfTheSamplePlateTouchesItsCornerArc) {
+  // The right side of the plate, a millionth off x = 4, against the corner
+  // arc about (3.5, 2.5) of radius 0.5 from (4, 2.5) to (3.5, 3): it touches
+  // at (3.999999, 2.5), on both items (once it swung to y = 2.500976).
+  Out o;
+  EXPECT_EQ(intersect_line_arc(3.999999f, 0, 3.999999f, 2.5f, 3, 3.5f, 2.5f, 4, 2.5f, 3.5f, 3, o.x1, o.y1, o.x2, o.y2),
+            3);
+  EXPECT_EQ(o.x1, 3.999999f);
+  EXPECT_EQ(o.y1, 2.5f);
+  EXPECT_EQ(o.x2, 3.999999f);
+  EXPECT_EQ(o.y2, 2.5f);
+  // The line exactly through (4, 0) and (4, 2.5) touches at (4, 2.5).
+  EXPECT_EQ(intersect_line_arc(4, 0, 4, 2.5f, 3, 3.5f, 2.5f, 4, 2.5f, 3.5f, 3, o.x1, o.y1, o.x2, o.y2), 3);
+  EXPECT_EQ(o.x1, 4.0f);
+  EXPECT_EQ(o.y1, 2.5f);
+  // The top of the plate, y = 3, leaving the arc at its end (3.5, 3).
+  EXPECT_EQ(intersect_line_arc(3.5f, 3, 0.5f, 3, 3, 3.5f, 2.5f, 4, 2.5f, 3.5f, 3, o.x1, o.y1, o.x2, o.y2), 3);
+  EXPECT_EQ(o.x1, 3.5f);
+  EXPECT_EQ(o.y1, 3.0f);
+}
+
+TEST(TangentContact, ArcsWithinTheApertureOfEachOtherTouchOnTheLineOfCentres) {
+  Out o;
+  // Radius 0.5 about (0, 0) and (0.999999, 0), overlapping by a millionth:
+  // one contact at a = d / 2 = 0.4999995 on the line of centres (once two
+  // points 0.0014 apart).
+  EXPECT_EQ(Tesk37_G::IntersectArcs(3, 0, 0, 0.5f, 0, 0.5f, 0, 3, 0.999999f, 0, 1.499999f, 0, 1.499999f, 0, o.x1,
+                                    o.y1, o.x2, o.y2),
+            3);
+  EXPECT_NEAR(o.x1, 0.4999995f, 1e-7);
+  EXPECT_EQ(o.y1, 0.0f);
+  EXPECT_EQ(o.x2, o.x1);
+  EXPECT_EQ(o.y2, 0.0f);
+
+  // Radius 10 about (0, 0) and 0.001 about (10.011, 0): 0.01 apart.  The
+  // radical line stands only 0.000006 outside the large circle, but far from
+  // the small one: they do not meet.
+  EXPECT_EQ(Tesk37_G::IntersectArcs(3, 0, 0, 10, 0, 10, 0, 3, 10.011f, 0, 10.012f, 0, 10.012f, 0, o.x1, o.y1, o.x2,
+                                    o.y2),
+            -2);
 }
 
 TEST(IntersectArcs, RadicalLineCases) {
