@@ -47,6 +47,12 @@ class ShellHooks {
   // The property window lists these drawing entities (replacing its list).
   virtual void show_properties(const std::vector<int>& entities) { properties_ = entities; }
   const std::vector<int>& properties() const { return properties_; }
+  // True while the main window's start-up is still in progress.
+  virtual bool starting_up() const { return starting_up_; }
+  virtual void set_starting_up(bool on) { starting_up_ = on; }
+  // Text printed onto the main window itself (messages met during start-up).
+  virtual void print_on_main_window(const std::string& text) { printed_.push_back(text); }
+  const std::vector<std::string>& printed() const { return printed_; }
 
   int redraws() const { return redraws_; }
   int status_updates() const { return status_updates_; }
@@ -59,6 +65,8 @@ class ShellHooks {
   std::map<int, std::string> panels_;
   std::vector<std::string> statistics_;
   std::vector<int> properties_;
+  std::vector<std::string> printed_;
+  bool starting_up_ = false;
   int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;
 };
 

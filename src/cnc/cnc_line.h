@@ -1,0 +1,40 @@
+#pragma once
+// The CNC line formatter: builds and writes one movement line (a G word and
+// the coordinate, centre, radius, feed and dwell words it needs).  It is
+// modal like the controls it writes for: it remembers the last X, Y, Z and
+// feed written and leaves out words that did not change, drops lines that
+// move nothing and arcs too short to show at the output precision.
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace cnc {
+
+// What the formatter remembers from one line to the next.  The reset mode
+// clears all of it, so every program starts from the same state.
+struct FormatterState {
+  float lastx = 0, lasty = 0, lastz = 0;
+  float lastfeed = 0;  // ten times the feed of the last F word
+};
+FormatterState& formatter_state();
+
+// Writes one program line: the text converted to the file's code page,
+// followed by CR LF.  Raises "Device I/O error" when the stream fails.
+void put_line(std::ostream& out, std::string_view text);
+
+}  // namespace cnc
+
+namespace frmMain {
+
+// One movement line.  X, Y, Z: the end point, already mapped to machine
+// axes; i, J: the arc centre values; k: the K word (lathe centre along Z or
+// a cycle's peck depth); frx: the feed as held in the path table; D: the D
+// word (a cycle's dwell).  usey: the program has a Y axis; forcexy: write X
+// and Y even when unchanged; zonly: a Z-only move; resetonly: clear the
+// remembered values and write nothing; radius: the R word, 0 for none.
+// After a call that reaches the words, g is "" and i, J, k are 0.
+void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
+                 float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
+                 float radius);
+
+}  // namespace frmMain

@@ -1,0 +1,100 @@
+#include "cnc/make_cnc.h"
+
+#include "cnc/program_writer.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "document/setup.h"
+#include "document/undo.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/module_data.h"
+#include "support/ui.h"
+
+namespace cnc {
+namespace {
+
+// Make CNC Mill File and Make CNC Lathe File.
+void make_and_show(const std::string& kind) {
+  Tesk37_A::disable_undo();
+  if (model::tables().pathcount == 0) {
+    int answer = 0;
+    Tesk37_A::ask_user("No Path Segments Placed!", 1, answer);
+    return;
+  }
+  if (!frmMain::make_cnc(kind)) return;
+  if (auto& show = make_cnc_hooks().show_program) show(output_dir() + cncfilename());
+}
+
+}  // namespace
+
+MakeCncHooks& make_cnc_hooks() {
+  static MakeCncHooks* p = support::module_instance<MakeCncHooks>();
+  return *p;
+}
+
+}  // namespace cnc
+
+namespace frmMain {
+
+bool make_cnc(const std::string& kind) {
+  try {
+    auto& t = model::tables();
+    if (drawing_changed()) {
+      // Declining the save writes the program from the unsaved drawing; the
+      // drawing still counts as changed, so closing will ask again.
+      t.drawingsaved = 0;
+      int answer = 0;
+      Tesk37_A::ask_user("Drawing not saved! Save now?", 3, answer);
+      if (answer == 3) return false;
+      if (answer == 1 && document::setup_hooks().smart_save) document::setup_hooks().smart_save();
+    }
+    const auto& s = document::settings();
+    if (s.currentfile.empty()) {
+      int answer = 0;
+      Tesk37_A::ask_user("No CNC file written: the drawing has no name yet. Save the drawing first.", 1, answer);
+      return false;
+    }
+    std::string dir;
+    cnc::cncfilename() = Tesk37_X::QualifyFileName(dir, s.currentfile, ".CNC");
+    WriteCncFinish(kind);
+    return true;
+  } catch (...) {
+    HuntERR31::Report("frmMain.make_cnc(kind$)", {kind});
+    return false;
+  }
+}
+
+void mnuCAMMakeCNCFile_Click() {
+  try {
+    cnc::make_and_show("Mill");
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuCAMMakeCNCFile_Click");
+  }
+}
+
+void mnuCAMMakeCNCLatheFile_Click() {
+  try {
+    cnc::make_and_show("Lathe");
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuCAMMakeCNCLatheFile_Click");
+  }
+}
+
+void mnuCAMBrowseCNCFile_Click() {
+  try {
+    auto& s = document::settings();
+    const std::string chosen = support::ui().open_file_dialog(s.drawingdir, "*.CNC", "CNC File Selector");
+    if (chosen.empty()) return;
+    std::string dir;
+    const std::string name = Tesk37_X::QualifyFileName(dir, chosen, ".CNC");
+    s.cncoutputpath = dir;
+    // The name now ends in ".CNC"; on disk it may be written in any case.
+    if (auto& show = cnc::make_cnc_hooks().show_program) show(platform::resolve_path(s.cncoutputpath + name));
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuCAMBrowseCNCFile_Click");
+  }
+}
+
+}  // namespace frmMain

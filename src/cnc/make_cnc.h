@@ -1,0 +1,32 @@
+#pragma once
+// The commands that lead to a CNC program: Make CNC Mill File, Make CNC
+// Lathe File and View CNC File, and the common step that makes sure the
+// drawing is saved, names the program and writes it.
+#include <functional>
+#include <string>
+
+namespace cnc {
+
+// What the make commands need of the program window (a Qt window the core
+// cannot open itself); installed at start-up by cnc::install_hooks() (and by
+// tests).  The drawing is saved through document::setup_hooks().smart_save.
+struct MakeCncHooks {
+  // Shows a CNC program in the program window.
+  std::function<void(const std::string& path)> show_program;
+};
+MakeCncHooks& make_cnc_hooks();
+
+}  // namespace cnc
+
+namespace frmMain {
+
+void mnuCAMMakeCNCFile_Click();
+void mnuCAMMakeCNCLatheFile_Click();
+void mnuCAMBrowseCNCFile_Click();
+
+// Asks to save a changed drawing, names the program after the drawing and
+// writes it; true when a program was written.  An untitled drawing gets no
+// program (there is no name to give it).
+bool make_cnc(const std::string& kind);
+
+}  // namespace frmMain

@@ -1,0 +1,202 @@
+// The movement section of a CNC program: positioning, plunges, cutting
+// moves, arcs and machine cycles for every path segment, with the tool
+// changes between segments of different tools.
+#include <cmath>
+#include <string>
+
+#include "cnc/program_writer.h"
+#include "cnc/writer_state.h"
+#include "document/settings.h"
+#include "model/aperture.h"
+#include "model/attributes.h"
+#include "model/geometry.h"
+#include "model/geometry_lines.h"
+#include "model/tables.h"
+
+namespace cnc {
+namespace {
+
+// The depth lathe-style roughing gives its connecting moves.
+constexpr float kPositioningDepth = -99.0f;
+
+// R word of an arc: 0 for a full circle or without R words; negative when
+// the arc sweeps more than half a turn.
+float arc_radius(const WriterState& w, int i) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  if (s.userparamforarcs == 0 || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i])) return 0;
+  float r = std::sqrt(w.arci * w.arci + w.arcj * w.arcj);
+  if (r < model::aperture()) r = 0;
+  float as = 0, ae = 0, length = 0;
+  Utilities::LineAngleLength(t.psxc[i], t.psyc[i], t.psx0[i], t.psy0[i], as, length);
+  Utilities::LineAngleLength(t.psxc[i], t.psyc[i], t.psx1[i], t.psy1[i], ae, length);
+  float sweep = 0;
+  if (t.pstype[i] == 2) {
+    if (as < ae) as += 360;
+    sweep = as - ae;
+  } else {
+    if (ae < as) ae += 360;
+    sweep = ae - as;
+  }
+  return sweep > 180.0f ? -r : r;
+}
+
+void write_cycle(WriterState& w, int i) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  const int type = t.pstype[i];
+  w.curx = t.psx1[i];
+  w.cury = t.psy1[i];
+  w.curz = std::fabs(t.psz[i]);
+  w.cyclek = (type == 81 || type == 82 || type == 85 || type == 89) ? 0 : t.psxc[i];
+  w.cycled = (type == 79 || type == 81 || type == 83 || type == 87) ? 0 : t.psyc[i];
+  const std::string number = std::to_string(type);
+  const std::string g = "G" + number.substr(number.size() - 2);
+  if (w.lathe) {
+    emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+    return;
+  }
+  if (type == 79) emit(w, "G00", t.psx0[i], t.psy0[i], s.zstartpos, {.forcexy = true});
+  emit(w, g, w.curx, w.cury, w.curz, {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+}
+
+void write_arc(WriterState& w, int i) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  w.curx = t.psx1[i];
+  w.cury = t.psy1[i];
+  w.curz = t.psz[i];
+  if (s.abscenter != 0 && s.userparamforarcs == 0) {
+    w.arci = t.psxc[i];
+    w.arcj = t.psyc[i];
+  } else {
+    w.arci = t.psxc[i] - t.psx0[i];
+    w.arcj = t.psyc[i] - t.psy0[i];
+  }
+  const float r = arc_radius(w, i);
+  const std::string g = t.pstype[i] == 2 ? "G02" : "G03";
+  if (w.lathe) {
+    emit(w, g, w.cury, 0, w.curx, {.i = w.arcj, .k = w.arci, .f = t.psfeed[i], .r = r});
+  } else {
+    emit(w, g, w.curx, w.cury, w.curz, {.i = w.arci, .j = w.arcj, .f = t.psfeed[i], .r = r});
+  }
+}
+
+void write_line(WriterState& w, int i) {
+  const auto& t = model::tables();
+  if (w.lathe) {
+    // A straight move outward from the axis, or a connecting move of the
+    // lathe-style roughing, needs no feed.
+    w.rapid = (w.curx == t.psx1[i] && w.cury < t.psy1[i]) || t.psz[i] == kPositioningDepth;
+  }
+  w.curx = t.psx1[i];
+  w.cury = t.psy1[i];
+  w.curz = t.psz[i];
+  if (!w.lathe) {
+    emit(w, "G01", w.curx, w.cury, w.curz, {.f = t.psfeed[i]});
+  } else if (w.rapid) {
+    emit(w, "G00", w.cury, 0, w.curx);
+  } else {
+    emit(w, "G01", w.cury, 0, w.curx, {.f = t.psfeed[i]});
+  }
+}
+
+void write_segment_move(WriterState& w, int i) {
+  const auto& t = model::tables();
+  const int type = t.pstype[i];
+  if (type == 0) {
+    w.curx = t.psx1[i];
+    w.cury = t.psy1[i];
+    w.curz = t.psz[i];
+    if (w.lathe) {
+      emit(w, "G00", w.cury, 0, w.curx, {.f = t.psfeed[i]});
+    } else {
+      emit(w, "G00", w.curx, w.cury, w.curz, {.f = t.psfeed[i]});
+    }
+  } else if (type == 1) {
+    write_line(w, i);
+  } else if (type == 2 || type == 3) {
+    write_arc(w, i);
+  } else if (type > 20) {
+    write_cycle(w, i);
+  }
+}
+
+// A mill row at the lathe-style positioning depth is never cut at that
+// depth: the tool rises to the start height and moves over the row's end.
+void write_mill_positioning_row(WriterState& w, int i) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  emit(w, "G00", w.curx, w.cury, s.zstartpos);
+  w.curz = s.zstartpos;
+  if (t.pstype[i] > 3) return;
+  w.curx = t.psx1[i];
+  w.cury = t.psy1[i];
+  emit(w, "G00", w.curx, w.cury, w.curz);
+}
+
+}  // namespace
+
+void write_movement(WriterState& w) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  auto positioning_row = [&](int i) { return !w.lathe && t.pstype[i] < 20 && t.psz[i] == kPositioningDepth; };
+  // The depth a mill row is cut at (the start height for a positioning row).
+  auto mill_depth = [&](int i) { return positioning_row(i) ? s.zstartpos : t.psz[i]; };
+
+  if (t.pstype[1] < 20) {
+    w.curx = t.psx0[1];
+    w.cury = t.psy0[1];
+    w.curz = s.zstartpos;
+    if (w.lathe) {
+      emit(w, "G00", w.cury, 0, w.curx, {.f = t.psfeed[1]});
+    } else {
+      emit(w, "G00", w.curx, w.cury, w.curz, {.zonly = true});
+      emit(w, "G00", w.curx, w.cury, w.curz, {.forcexy = true});
+      w.curz = mill_depth(1);
+      emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
+    }
+  }
+
+  const int count = t.pathcount;
+  for (int i = 1; i <= count; ++i) {
+    const int type = t.pstype[i];
+    w.curtool = model::path_tool_number(t.psattr.at(i));
+    if (w.curtool != w.prevtool) {
+      if (!w.lathe) emit(w, "G00", w.curx, w.cury, s.zstartpos);
+      write_tool_block(w, w.curtool);
+      if (!w.lathe && type < 20) {
+        w.curx = t.psx0[i];
+        w.cury = t.psy0[i];
+        emit(w, "G00", w.curx, w.cury, s.zstartpos);
+        w.curz = mill_depth(i);
+        emit(w, "G00", w.curx, w.cury, w.curz);
+      }
+      w.prevtool = w.curtool;
+    }
+
+    if (positioning_row(i)) {
+      write_mill_positioning_row(w, i);
+      continue;
+    }
+
+    const bool coincide = Tesk37_B::points_coincide(w.curx, w.cury, t.psx0[i], t.psy0[i]);
+    if (w.lathe) {
+      if (!coincide) emit(w, "G00", t.psy0[i], 0, t.psx0[i], {.f = t.psfeed[i]});
+    } else if (!((coincide && w.curz == t.psz[i]) || type >= 20)) {
+      if (!coincide) {
+        emit(w, "G00", w.curx, w.cury, s.zstartpos);
+        w.curx = t.psx0[i];
+        w.cury = t.psy0[i];
+        emit(w, "G00", w.curx, w.cury, s.zstartpos);
+      }
+      w.curz = t.psz[i];
+      emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
+    }
+    if (!w.lathe && type >= 20) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
+
+    write_segment_move(w, i);
+  }
+}
+
+}  // namespace cnc

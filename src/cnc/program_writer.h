@@ -1,0 +1,34 @@
+#pragma once
+// The CNC program writer: turns the path table into one ".CNC" program for
+// a mill or a lathe (comment header, tool list, units and mode words, tool
+// blocks, the movement section, the reset to the first tool, the trailer).
+#include <ostream>
+#include <string>
+
+namespace cnc {
+
+// Writes the whole program to out.  kind "Lathe" (exactly) makes a lathe
+// program, any other text a mill program; cncfilename is the name shown in
+// the header.  Raises "Device I/O error" when the stream fails.
+void write_program(std::ostream& out, const std::string& kind, const std::string& cncfilename);
+
+// The folder programs are written to: cncoutputpath, or the drawing folder
+// when it is "".
+std::string output_dir();
+
+// The name of the program being made (the drawing's name with ".CNC").
+std::string& cncfilename();
+
+}  // namespace cnc
+
+namespace frmMain {
+
+// Writes the program for kind to output_dir() + cncfilename().  The file is
+// replaced only when the whole program was written: an error (thrown on to
+// the caller) never leaves a half-written program under the program's name.
+void WriteCncFinish(const std::string& kind);
+
+// A comment line: commentchr followed by line_.
+void WriteRemLine(std::ostream& out, const std::string& line_);
+
+}  // namespace frmMain

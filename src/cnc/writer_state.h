@@ -1,0 +1,35 @@
+#pragma once
+// What the program writer and its movement section share during one run.
+#include <ostream>
+#include <string>
+
+namespace cnc {
+
+struct WriterState {
+  std::ostream& out;
+  bool lathe = false;
+  int curtool = 0, prevtool = 0, firsttool = 0;
+  float curx = 0, cury = 0, curz = 0;  // drawing coordinates reached
+  float arci = 0, arcj = 0;            // arc centre values
+  float cyclek = 0, cycled = 0;        // peck depth and dwell of a cycle
+  bool rapid = false;                  // lathe: the line is a rapid move
+};
+
+// The optional words of one formatter call.
+struct Words {
+  float i = 0, j = 0, k = 0, f = 0, d = 0, r = 0;
+  bool forcexy = false, zonly = false;
+};
+
+// One call of the line formatter; mill calls have a Y axis, lathe calls not.
+void emit(WriterState& w, std::string g, float x, float y, float z, Words words = {});
+
+// The block that announces and loads a tool: the framed comment, M06 and,
+// for a spindle speed above 0, M03.
+void write_tool_block(WriterState& w, int tool);
+
+// The movement section: the first positioning, then every path segment with
+// its tool changes, positioning and movement lines.
+void write_movement(WriterState& w);
+
+}  // namespace cnc

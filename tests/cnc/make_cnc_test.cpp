@@ -1,0 +1,167 @@
+// Make CNC Mill File, Make CNC Lathe File and View CNC File.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cnc/make_cnc.h"
+#include "cnc/program_writer.h"
+#include "cnc_fixture.h"
+#include "document/setup.h"
+#include "support/shell_hooks.h"
+
+namespace {
+
+using support::MsgResult;
+namespace fs = std::filesystem;
+
+class MakeCnc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cnc_test::inch_mill_setup();
+    dir_ = testing_support::home() + "/drawings-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::create_directories(dir_);
+    auto& s = document::settings();
+    s.drawingdir = dir_;
+    s.currentfile = "bracket.cdm";
+    saved_hook_ = document::setup_hooks().smart_save;
+    document::setup_hooks().smart_save = [this] {
+      ++saves_;
+      if (!save_names_.empty()) document::settings().currentfile = save_names_;
+      auto& t = model::tables();
+      t.drawingsaved = -1;
+      t.savedsegcount = t.segcount;
+      t.savedpathcount = t.pathcount;
+    };
+    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
+  }
+  void TearDown() override { document::setup_hooks().smart_save = saved_hook_; }
+  // A drawing with one path row, saved as it is.
+  void saved_drawing() {
+    cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+    auto& t = model::tables();
+    t.drawingsaved = -1;
+    t.savedpathcount = t.pathcount;
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const auto& box : testing_support::ui().boxes) out.push_back(box.text);
+    return out;
+  }
+  size_t files() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+  std::string dir_;
+  std::string save_names_;
+  int saves_ = 0;
+  std::vector<std::string> shown_;
+  std::function<void()> saved_hook_;
+};
+
+TEST_F(MakeCnc, NoPathSegments) {
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_EQ(texts(), std::vector<std::string>{"No Path Segments Placed!"});
+  EXPECT_EQ(files(), 0u);
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_FALSE(support::shell().tool_enabled("miUndo"));
+}
+
+TEST_F(MakeCnc, SavedDrawingWritesAndShowsTheProgram) {
+  saved_drawing();
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_TRUE(texts().empty());
+  EXPECT_EQ(shown_, std::vector<std::string>{dir_ + "bracket.CNC"});
+  EXPECT_EQ(testing_support::read_file(dir_ + "bracket.CNC"), cnc_test::write("Mill", "bracket.CNC"));
+}
+
+TEST_F(MakeCnc, LatheCommandWritesALatheProgram) {
+  saved_drawing();
+  frmMain::mnuCAMMakeCNCLatheFile_Click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(testing_support::read_file(shown_[0]), cnc_test::write("Lathe", "bracket.CNC"));
+}
+
+TEST_F(MakeCnc, ChangedDrawingAnswers) {
+  struct Case {
+    MsgResult answer;
+    bool written;
+    int saves;
+    int16_t saved_after;
+  } cases[] = {
+      {MsgResult::Cancel, false, 0, 0},
+      {MsgResult::No, true, 0, 0},  // written, and the drawing still counts as changed
+      {MsgResult::Yes, true, 1, -1},
+  };
+  cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  for (const auto& c : cases) {
+    fs::remove(dir_ + "bracket.CNC");
+    shown_.clear();
+    saves_ = 0;
+    testing_support::ui().boxes.clear();
+    model::tables().drawingsaved = 0;
+    model::tables().savedpathcount = 0;
+    testing_support::ui().answers.push_back(c.answer);
+    frmMain::mnuCAMMakeCNCFile_Click();
+    EXPECT_EQ(texts(), std::vector<std::string>{"Drawing not saved! Save now?"});
+    EXPECT_EQ(fs::exists(dir_ + "bracket.CNC"), c.written);
+    EXPECT_EQ(shown_.size(), c.written ? 1u : 0u);
+    EXPECT_EQ(saves_, c.saves);
+    EXPECT_EQ(model::tables().drawingsaved, c.saved_after);
+  }
+}
+
+TEST_F(MakeCnc, UntitledDrawingGetsNoProgram) {
+  document::settings().currentfile.clear();
+  cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  // Declined, and accepted with the name dialog cancelled (smart_save leaves it untitled).
+  for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    testing_support::ui().boxes.clear();
+    testing_support::ui().answers.push_back(answer);
+    EXPECT_FALSE(frmMain::make_cnc("Mill"));
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts()[1], "No CNC file written: the drawing has no name yet. Save the drawing first.");
+  }
+  EXPECT_EQ(files(), 0u);
+  EXPECT_FALSE(fs::exists(dir_ + ".CNC"));
+}
+
+TEST_F(MakeCnc, UntitledDrawingSavedUnderANameIsWritten) {
+  document::settings().currentfile.clear();
+  save_names_ = "newpart.cdm";
+  cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  testing_support::ui().answers.push_back(MsgResult::Yes);
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_EQ(shown_, std::vector<std::string>{dir_ + "newpart.CNC"});
+}
+
+TEST_F(MakeCnc, ProgramIsNamedAfterThePartBeforeTheFirstDot) {
+  saved_drawing();
+  document::settings().currentfile = "shaft.rev2.cdm";
+  document::settings().cncoutputpath = dir_ + "out/";
+  fs::create_directories(dir_ + "out/");
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_EQ(shown_, std::vector<std::string>{dir_ + "out/shaft.CNC"});
+  EXPECT_TRUE(fs::exists(dir_ + "out/shaft.CNC"));
+}
+
+TEST_F(MakeCnc, WriterErrorIsReportedAndNothingShown) {
+  saved_drawing();
+  document::settings().cncoutputpath = dir_ + "missing/";
+  EXPECT_FALSE(frmMain::make_cnc("Mill"));
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_TRUE(shown_.empty());
+  ASSERT_EQ(testing_support::ui().reports.size(), 2u);
+  EXPECT_NE(testing_support::ui().reports[0].find("frmMain.make_cnc"), std::string::npos);
+}
+
+TEST_F(MakeCnc, ViewCncFileMakesItsFolderTheOutputFolder) {
+  auto& ui = testing_support::ui();
+  ui.file_answers.push_back("");
+  frmMain::mnuCAMBrowseCNCFile_Click();
+  EXPECT_TRUE(shown_.empty());
+  ui.file_answers.push_back("/elsewhere/programs/old.CNC");
+  frmMain::mnuCAMBrowseCNCFile_Click();
+  EXPECT_EQ(ui.dialogs, (std::vector<std::string>{"open:CNC File Selector", "open:CNC File Selector"}));
+  EXPECT_EQ(document::settings().cncoutputpath, "/elsewhere/programs/");
+  EXPECT_EQ(shown_, std::vector<std::string>{"/elsewhere/programs/old.CNC"});
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Whole programs against golden files worked out by hand.
+#include <gtest/gtest.h>
+
+#include "cnc/cnc_line.h"
+#include "cnc_fixture.h"
+
+namespace {
+
+using cnc_test::add_rows;
+using cnc_test::golden;
+using cnc_test::write;
+
+class ProgramWriter : public ::testing::Test {
+ protected:
+  void SetUp() override { cnc_test::inch_mill_setup(); }
+};
+
+// One closed profile with a counter-clockwise arc, cut at two depths.
+void profile_pass(float z, int32_t attr = 100) {
+  add_rows({{1, 0.5f, 0.5f, 2.5f, 0.5f, 0, 0, z, 10, attr},
+            {3, 2.5f, 0.5f, 3.0f, 1.0f, 2.5f, 1.0f, z, 10, attr},
+            {1, 3.0f, 1.0f, 3.0f, 2.5f, 0, 0, z, 10, attr},
+            {1, 3.0f, 2.5f, 0.5f, 2.5f, 0, 0, z, 10, attr},
+            {1, 0.5f, 2.5f, 0.5f, 0.5f, 0, 0, z, 10, attr}});
+}
+
+TEST_F(ProgramWriter, MillProfileAtTwoDepths) {
+  document::settings().autocomments = 1;
+  profile_pass(-0.1f);
+  profile_pass(-0.2f);
+  EXPECT_EQ(write("Mill", "BRACKET.CNC"), golden("a_mill_profile.cnc"));
+}
+
+TEST_F(ProgramWriter, SecondToolGetsToolChangeAndResetBlock) {
+  add_rows({{1, 0.5f, 0.5f, 2.5f, 0.5f, 0, 0, -0.1f, 10},
+            {3, 2.5f, 0.5f, 3.0f, 1.0f, 2.5f, 1.0f, -0.1f, 10},
+            {1, 1.0f, 2.0f, 2.0f, 2.0f, 0, 0, -0.1f, 10},
+            {1, 1.0f, 1.0f, 1.5f, 1.0f, 0, 0, -0.05f, 8, 201},
+            {1, 1.5f, 1.0f, 1.5f, 1.5f, 0, 0, -0.05f, 8, 201}});
+  EXPECT_EQ(write("Mill", "PLATE.CNC"), golden("b_two_tools.cnc"));
+}
+
+TEST_F(ProgramWriter, DrillingAndPeckCycles) {
+  add_rows({{81, 1, 1, 1, 1, 0, 0, -0.5f, 4},
+            {81, 2, 1, 2, 1, 0, 0, -0.5f, 4},
+            {83, 2, 2, 2, 2, 0.1f, 0, -0.75f, 3},
+            {82, 1, 2, 1, 2, 0, 0.5f, -0.25f, 4}});
+  EXPECT_EQ(write("Mill", "HOLES.CNC"), golden("c_cycles.cnc"));
+}
+
+TEST_F(ProgramWriter, LatheMapsDrawingXToZAndYToX) {
+  auto& s = document::settings();
+  s.drawingtitle = "Shaft";
+  s.drawingrevision = "A";
+  s.partmaterial = "1018 Steel";
+  s.roundstock = -1;
+  s.usingchuck = -1;
+  s.partdimx = 3;
+  s.partdimy = 0.75f;
+  s.xstartpos = 0.5f;
+  model::tools().spindlespeed[0] = 800;
+  add_rows({{1, 0.25f, 0.75f, -1.5f, 0.75f, 0, 0, -0.125f, 5},
+            {1, -1.5f, 0.75f, -1.5f, 1.0f, 0, 0, -0.125f, 5},
+            {2, 0.25f, 0.5f, -0.25f, 0.0f, -0.25f, 0.5f, -0.125f, 4},
+            {1, -0.25f, 0.0f, 0.5f, 1.0f, 0, 0, -99.0f, 5},
+            {81, -0.5f, 0.0f, -0.5f, 0.0f, 0, 0, -0.5f, 2}});
+  EXPECT_EQ(write("Lathe", "SHAFT.CNC"), golden("d_lathe.cnc"));
+}
+
+TEST_F(ProgramWriter, RWordsForArcs) {
+  document::settings().userparamforarcs = -1;
+  add_rows({{3, 3, 2, 1, 2, 2, 2, -0.1f, 10},    // half circle: R positive
+            {3, 1, 2, 2, 3, 2, 2, -0.1f, 10},    // three quarters: R negative
+            {2, 2, 3, 2, 3, 2, 2, -0.1f, 10},    // full circle: I and J
+            {2, 2, 3, 2, 1, 2, 2, -0.1f, 10},    // half circle clockwise
+            {2, 2, 1, 3, 2, 2, 2, -0.1f, 10}});  // three quarters clockwise
+  EXPECT_EQ(write("Mill", "ARCS.CNC"), golden("e_r_words.cnc"));
+}
+
+TEST_F(ProgramWriter, AbsoluteCentresAndForcedWords) {
+  auto& s = document::settings();
+  s.abscenter = -1;
+  s.forcexyz = -1;
+  s.forceijk = -1;
+  add_rows({{1, 0.5f, 0.5f, 2.5f, 0.5f, 0, 0, -0.1f, 10},
+            {3, 2.5f, 0.5f, 3.0f, 1.0f, 2.5f, 1.0f, -0.1f, 10},
+            {1, 3.0f, 1.0f, 3.0f, 2.0f, 0, 0, -0.1f, 10}});
+  EXPECT_EQ(write("Mill", "ABSC.CNC"), golden("e_abscenter_forced.cnc"));
+}
+
+TEST_F(ProgramWriter, MillimetreProgram) {
+  auto& s = document::settings();
+  s.unitsofmeasure = "M";
+  s.cncformat = "####0.0###";
+  s.drawingtitle = "Flange";
+  s.drawingrevision = "C";
+  s.roundstock = -1;
+  s.usingchuck = -1;
+  s.partdimx = 100;
+  s.partdimy = 75;
+  s.partdimz = 12.7f;
+  s.zstartpos = 25;
+  s.zplungerate = 100;
+  auto& tools = model::tools();
+  tools.toolname[0] = "6MM 2FL";
+  tools.toolradius[0] = 3;
+  tools.spindlespeed[0] = 3000;
+  add_rows({{1, 10, 10, 60, 10, 0, 0, -2.5f, 250},
+            {3, 60, 10, 70, 20, 60, 20, -2.5f, 250},
+            {1, 70, 20, 70, 45.5f, 0, 0, -2.5f, 250}});
+  EXPECT_EQ(write("Mill", "FLANGE.CNC"), golden("f_millimetre.cnc"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Rules of the program layout and the movement section, one at a time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "cnc/program_writer.h"
+#include "cnc_fixture.h"
+#include "support/errors.h"
+
+namespace {
+
+using cnc_test::add_rows;
+using cnc_test::write;
+using Lines = std::vector<std::string>;
+
+class WriterRules : public ::testing::Test {
+ protected:
+  void SetUp() override { cnc_test::inch_mill_setup(); }
+};
+
+Lines lines(const std::string& text) {
+  Lines out;
+  size_t from = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    out.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  EXPECT_EQ(from, text.size()) << "text after the last CR LF";
+  return out;
+}
+
+// The lines after the first tool block (from the first line after its last
+// M06/M03 line up to, not including, the trailer's three lines).
+Lines movement(const std::string& text) {
+  Lines all = lines(text);
+  auto at = std::find_if(all.begin(), all.end(), [](const std::string& l) { return l.rfind("M06 T", 0) == 0; });
+  EXPECT_NE(at, all.end());
+  ++at;
+  if (at != all.end() && at->rfind("M03 S", 0) == 0) ++at;
+  return {at, all.end() - 3};
+}
+
+TEST_F(WriterRules, EmptyHeaderAndTrailerGiveEmptyFirstAndLastLines) {
+  auto& s = document::settings();
+  s.headertext.clear();
+  s.trailertext.clear();
+  s.commentchr = "(";
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  const Lines all = lines(write("Mill", "X.CNC"));
+  EXPECT_EQ(all.front(), "");
+  EXPECT_EQ(all.back(), "");
+  EXPECT_EQ(all[18], "(*  Tool Setup");  // a parenthesis that is never closed
+}
+
+TEST_F(WriterRules, ToolsListedOnceInOrderOfFirstUseAndSpindleOnlyWhenRunning) {
+  auto& tools = model::tools();
+  tools.toolname[11] = " DRILL";
+  tools.toolradius[11] = 0.0625f;
+  tools.spindlespeed[11] = 1500.5f;
+  tools.spindlespeed[0] = 0;
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10, 111},
+            {1, 1, 0, 2, 0, 0, 0, -0.1f, 10, 100},
+            {1, 2, 0, 3, 0, 0, 0, -0.1f, 10, 211}});
+  const Lines all = lines(write("Mill", "X.CNC"));
+  EXPECT_EQ(Lines(all.begin() + 18, all.begin() + 22),
+            (Lines{";*  Tool Setup", ";*  {Tool}:  #12, DRILL, Diameter = 0.125",
+                   ";*  {Tool}:  #1, 1/4 END MILL, Diameter = 0.25", ";" + std::string(75, '*')}));
+  const std::string dashes = ";" + std::string(75, '-');
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100",   // tool 12, S1500.5 above
+                   "G00 Z1.0", dashes, ";     << Tool #1 code >>", dashes, "M06 T1",  // no M03 for speed 0
+                   // already over the start point: the move there is dropped, the feed is unchanged
+                   "G00 Z-0.1", "G01 X2.0",
+                   "G00 Z1.0", dashes, ";     << Tool #12 code >>", dashes, "M06 T12", "M03 S1500.5",
+                   "G00 Z-0.1", "G01 X3.0"}));  // ends on the first tool: no reset
+}
+
+TEST_F(WriterRules, MillNeverMovesToThePositioningDepth) {
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10},
+            {1, 1, 0, 2, 2, 0, 0, -99.0f, 10},
+            {1, 2, 2, 3, 2, 0, 0, -0.1f, 10}});
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100",
+                   "G00 Z1.0", "G00 X2.0 Y2.0",  // the positioning row: up, then across
+                   "G01 Z-0.1 F50", "G01 X3.0 F100"}));
+}
+
+TEST_F(WriterRules, MillPositioningRowFirstAndAfterAToolChange) {
+  add_rows({{1, 0, 0, 1, 1, 0, 0, -99.0f, 10},
+            {1, 1, 1, 2, 1, 0, 0, -0.1f, 10},
+            {1, 2, 1, 3, 3, 0, 0, -99.0f, 10, 101}});
+  const std::string dashes = ";" + std::string(75, '-');
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G00 X1.0 Y1.0", "G01 Z-0.1 F50", "G01 X2.0 F100", "G00 Z1.0",
+                   dashes, ";     << Tool #2 code >>", dashes, "M06 T2", "G00 X3.0 Y3.0",
+                   dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
+}
+
+TEST_F(WriterRules, UnknownSegmentTypeWritesOnlyItsPositioning) {
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {5, 2, 2, 3, 3, 0, 0, -0.2f, 10}});
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100", "G00 Z1.0", "G00 X2.0 Y2.0",
+                   "G01 Z-0.2 F50"}));
+}
+
+TEST_F(WriterRules, EveryProgramIsTheSameWhateverWasWrittenBefore) {
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  const std::string first = write("Mill", "X.CNC");
+  EXPECT_EQ(write("Mill", "X.CNC"), first);
+  write("Lathe", "X.CNC");
+  EXPECT_EQ(write("Mill", "X.CNC"), first);
+}
+
+TEST_F(WriterRules, FileIsReplacedOnlyByACompleteProgram) {
+  namespace fs = std::filesystem;
+  const std::string dir = testing_support::home() + "/out/";
+  fs::create_directories(dir);
+  document::settings().cncoutputpath = dir;
+  cnc::cncfilename() = "PART.CNC";
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
+  frmMain::WriteCncFinish("Mill");
+  const std::string good = testing_support::read_file(dir + "PART.CNC");
+  EXPECT_EQ(good, write("Mill", "PART.CNC"));
+
+  // A row whose tool is outside the chest fails half way through.
+  add_rows({{1, 1, 0, 2, 0, 0, 0, -0.1f, 10, -5}});
+  EXPECT_THROW(frmMain::WriteCncFinish("Mill"), std::exception);
+  EXPECT_EQ(testing_support::read_file(dir + "PART.CNC"), good);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(WriterRules, OutputFolderIsTheDrawingFolderUnlessSet) {
+  auto& s = document::settings();
+  s.drawingdir = "/drawings/";
+  EXPECT_EQ(cnc::output_dir(), "/drawings/");
+  s.cncoutputpath = "/programs/";
+  EXPECT_EQ(cnc::output_dir(), "/programs/");
+}
+
+}  // namespace
