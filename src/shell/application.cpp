@@ -5,6 +5,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "cnc/gui/install.h"
 #include "platform/gui/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -31,6 +32,7 @@ int run(int argc, char** argv) {
   QApplication::setApplicationName("Ferrowen Mill");
   platform::QtUi ui;
   support::set_ui(&ui);
+  cnc::install_hooks();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

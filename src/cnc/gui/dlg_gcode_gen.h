@@ -1,0 +1,47 @@
+#pragma once
+// The G-code setup dialog "G-code Control Parameters": start and tool-change
+// positions, work-hold method, automatic comments, R words for arcs, the CNC
+// output folder and where the mill control program is installed.  The
+// number fields and switches write their settings while the user edits.
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class dlgGcodeGen : public QDialog {
+  Q_OBJECT
+ public:
+  explicit dlgGcodeGen(QWidget* owner = nullptr);
+
+  // Fills the dialog from the settings and shows it modally.
+  void dlgGcodeGen_();
+  // Fills the dialog from the settings (what dlgGcodeGen_ does before showing it).
+  void fill();
+
+  void cmdAccept_Click();
+  void cmdBrowse_Click();
+
+  QLineEdit *txtxstart, *txtystart, *txtzstart;
+  QLineEdit *txtxchange, *txtychange, *txtzchange;
+  QRadioButton* optChuck[2];
+  QCheckBox* chkautocomment;
+  QCheckBox* chkBuildCNCWithRParam;
+  QLineEdit* txtcncpath;
+  QLineEdit* txtQRX_Path;
+  QPushButton* cmdBrowse;
+  QPushButton* cmdAccept;
+
+ protected:
+  void showEvent(QShowEvent* event) override;  // the Activate event
+
+ private:
+  void read_numbers();
+};
+
+namespace frmMain {
+// Options > G-code Control Setup: the dialog, then a redraw when the start
+// position changed.
+void mnuOptionsGcodeSetup_Click();
+}  // namespace frmMain

@@ -1,0 +1,175 @@
+// The G-code setup dialog: fields, immediate writes, OK and Browse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "cnc/control_program.h"
+#include "cnc/gui/dlg_gcode_gen.h"
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "platform/program_folder.h"
+#include "support/shell_hooks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using document::settings;
+
+std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string location() { return testing_support::read_file(platform::program_dir() + "qrx_loc.dat"); }
+
+class GcodeDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove(cnc::location_file());
+    auto& s = settings();
+    s.xstartpos = 1.5f;
+    s.ystartpos = -0.25f;
+    s.zstartpos = 1;
+    s.xchange = 0;
+    s.ychange = 10;
+    s.zchange = 2.5f;
+    s.autocomments = 1;
+    s.userparamforarcs = 0;
+    s.cncoutputpath = "/home/me/cnc/";
+  }
+  void TearDown() override { fs::remove(cnc::location_file()); }
+};
+
+TEST_F(GcodeDialog, FieldsShowTheSettings) {
+  dlgGcodeGen dialog;
+  dialog.fill();
+  EXPECT_EQ(dialog.windowTitle(), "G-code Control Parameters");
+  EXPECT_EQ(text(dialog.txtxstart), " 1.5");
+  EXPECT_EQ(text(dialog.txtystart), "-0.25");
+  EXPECT_EQ(text(dialog.txtzstart), " 1");
+  EXPECT_EQ(text(dialog.txtxchange), " 0");
+  EXPECT_EQ(text(dialog.txtychange), " 10");
+  EXPECT_EQ(text(dialog.txtzchange), " 2.5");
+  EXPECT_TRUE(dialog.chkautocomment->isChecked());
+  EXPECT_FALSE(dialog.chkBuildCNCWithRParam->isChecked());
+  EXPECT_EQ(text(dialog.txtcncpath), "/home/me/cnc/");
+  EXPECT_EQ(dialog.chkautocomment->text(), "Automatic Comments");
+  EXPECT_EQ(dialog.chkBuildCNCWithRParam->text(), "Use R-Parameter for Arcs");
+  EXPECT_EQ(dialog.optChuck[0]->text(), "Magnetic Chuck");
+  EXPECT_EQ(dialog.optChuck[1]->text(), "Hold-down Clamps");
+  EXPECT_EQ(dialog.cmdAccept->text(), "&OK");
+  EXPECT_EQ(dialog.cmdBrowse->text(), "Browse");
+  EXPECT_EQ(settings().xstartpos, 1.5f);  // filling writes nothing back
+}
+
+TEST_F(GcodeDialog, FieldsWriteTheirSettingsWhileTyping) {
+  dlgGcodeGen dialog;
+  dialog.fill();
+  dialog.txtxstart->clear();
+  QTest::keyClick(dialog.txtxstart, '1');
+  EXPECT_EQ(settings().xstartpos, 1.0f);
+  QTest::keyClick(dialog.txtxstart, '2');
+  EXPECT_EQ(settings().xstartpos, 12.0f);
+  dialog.txtzchange->setText("abc");
+  EXPECT_EQ(settings().zchange, 0.0f);
+  dialog.txtychange->setText(" 3 . 5x");
+  EXPECT_EQ(settings().ychange, 3.5f);
+
+  dialog.chkautocomment->click();
+  EXPECT_EQ(settings().autocomments, 0);
+  dialog.chkBuildCNCWithRParam->click();
+  EXPECT_NE(settings().userparamforarcs, 0);
+  dialog.optChuck[0]->click();
+  EXPECT_EQ(settings().usingchuck, -1);
+  dialog.optChuck[1]->click();
+  EXPECT_EQ(settings().usingchuck, 0);
+
+  dialog.reject();  // the close box: no OK steps, the typed values stay
+  EXPECT_EQ(settings().xstartpos, 12.0f);
+  EXPECT_EQ(settings().cncoutputpath, "/home/me/cnc/");
+  EXPECT_EQ(settings().systemparamschanged, 0);
+}
+
+TEST_F(GcodeDialog, OkStoresTheFolderAndTheLocationFile) {
+  struct Case {
+    std::string typed, folder;
+  } cases[] = {
+      {"/srv/cnc", "/srv/cnc/"},
+      {"  /srv/cnc/  ", ""},  // a leading blank means the drawing folder
+      {"programs", "programs/"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    dlgGcodeGen dialog;
+    dialog.fill();
+    dialog.txtcncpath->setText(QString::fromStdString(c.typed));
+    dialog.txtQRX_Path->setText("/opt/ctl/zelcore");
+    dialog.cmdAccept_Click();
+    EXPECT_EQ(settings().cncoutputpath, c.folder) << c.typed;
+    EXPECT_EQ(text(dialog.txtcncpath), c.folder);
+    EXPECT_FALSE(dialog.isVisible());
+  }
+  EXPECT_EQ(location(), "/opt/ctl/zelcore\r\n");
+  EXPECT_EQ(settings().systemparamschanged, -1);
+
+  dlgGcodeGen dialog;
+  dialog.fill();
+  dialog.txtQRX_Path->clear();
+  dialog.txtxchange->blockSignals(true);
+  dialog.txtxchange->setText("7");  // read again on OK
+  dialog.cmdAccept_Click();
+  EXPECT_EQ(location(), "< NO PATH ASSIGNED >\r\n");
+  EXPECT_EQ(settings().xchange, 7.0f);
+}
+
+TEST_F(GcodeDialog, BrowseWritesTheLocationAtOnce) {
+  auto& ui = testing_support::ui();
+  dlgGcodeGen dialog;
+  dialog.fill();
+  dialog.txtQRX_Path->setText("/old/zelcore");
+  ui.file_answers.push_back("");
+  dialog.cmdBrowse_Click();
+  EXPECT_EQ(text(dialog.txtQRX_Path), "/old/zelcore");
+  EXPECT_FALSE(fs::exists(platform::program_dir() + "qrx_loc.dat"));
+
+  ui.file_answers.push_back("/opt/new control/zelcore");
+  dialog.cmdBrowse_Click();
+  EXPECT_EQ(text(dialog.txtQRX_Path), "/opt/new control/zelcore");
+  EXPECT_EQ(location(), "/opt/new control/zelcore\r\n");
+  dialog.reject();
+  EXPECT_EQ(location(), "/opt/new control/zelcore\r\n");
+}
+
+TEST_F(GcodeDialog, ShowingTheDialogShowsTheLocationOrTheDefault) {
+  {
+    dlgGcodeGen dialog;
+    dialog.show();
+    EXPECT_EQ(text(dialog.txtQRX_Path), cnc::default_executable());
+  }
+  cnc::write_location("/srv/sender, extra");
+  dlgGcodeGen dialog;
+  dialog.show();
+  EXPECT_EQ(text(dialog.txtQRX_Path), "/srv/sender");
+}
+
+TEST_F(GcodeDialog, MenuCommandRedrawsOnlyWhenTheStartPositionChanged) {
+  for (const auto& [field, redraws] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}) {
+    const int before = support::shell().redraws();
+    QTimer::singleShot(0, [field] {
+      auto* dialog = qobject_cast<dlgGcodeGen*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      (field == 0 ? dialog->txtxchange : dialog->txtystart)->setText("4");
+      dialog->reject();
+    });
+    frmMain::mnuOptionsGcodeSetup_Click();
+    EXPECT_EQ(support::shell().redraws() - before, redraws);
+  }
+  EXPECT_EQ(settings().xchange, 4.0f);
+  EXPECT_EQ(settings().ystartpos, 4.0f);
+}
+
+}  // namespace
