@@ -3,6 +3,7 @@
 // and menu layer, the status bar and caption, and redraw requests.  The main
 // window installs the real hooks; until then (and in tests) a recording
 // default keeps the states in memory so they can be checked.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,19 @@ class ShellHooks {
   virtual void update_title() { ++title_updates_; }
   // A full redraw of the screen.
   virtual void request_redraw() { ++redraws_; }
+  // Blinking on the screen picture: path row `row` in a colour value with
+  // `radius` for the marks of a machine cycle, or every row of path group
+  // `group` in its tools' colours.
+  struct Blink {
+    int row_or_group = 0;
+    int32_t colour = 0;
+    float radius = 0;
+    bool whole_group = false;
+    bool operator==(const Blink&) const = default;
+  };
+  virtual void blink_path_row(int row, int32_t colour, float radius) { blinks_.push_back({row, colour, radius, false}); }
+  virtual void blink_path_group(int group) { blinks_.push_back({group, 0, 0, true}); }
+  const std::vector<Blink>& blinks() const { return blinks_; }
   // Status-bar panels 1 to 5 by number (panel 2 is also the prompt).
   virtual void set_status_panel(int panel, const std::string& text) {
     if (panel == 2) prompt_ = text; else panels_[panel] = text;
@@ -67,6 +81,7 @@ class ShellHooks {
   std::vector<int> properties_;
   std::vector<std::string> printed_;
   bool starting_up_ = false;
+  std::vector<Blink> blinks_;
   int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;
 };
 

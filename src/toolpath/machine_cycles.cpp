@@ -1,0 +1,231 @@
+#include "toolpath/machine_cycles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "document/settings.h"
+#include "document/undo.h"
+#include "editing/state.h"
+#include "editing/status_bar.h"
+#include "model/attributes.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/module_data.h"
+#include "support/shell_hooks.h"
+#include "support/vb.h"
+#include "toolpath/path_groups.h"
+
+namespace MachineCycles {
+
+int16_t MachineCycleCode(std::string_view cycletext) {
+  if (cycletext.size() < 2) return 0;
+  const double v = vb::Val(cycletext.substr(1, 2));
+  // Two characters hold at most 99 (or -9): no overflow is possible.
+  return vb::CInt(v);
+}
+
+FieldEnabling cycle_fields(std::string_view cycletext) {
+  if (cycletext.size() < 3) return {true, true};
+  switch (MachineCycleCode(cycletext)) {
+    case 79: case 83: case 87: return {true, false};
+    case 81: return {false, false};
+    case 82: case 85: case 89: return {false, true};
+    default: return {true, true};
+  }
+}
+
+bool cycle_defined(int index) {
+  const auto& s = document::settings();
+  if (index < 0 || index >= s.cyclecount) return false;
+  const size_t i = static_cast<size_t>(index);
+  return i < s.cycletext.size() && i < s.cyclefinaldepth.size() && i < s.cycleincrdepth.size() &&
+         i < s.cycledwell.size() && i < s.cyclefeedrate.size();
+}
+
+namespace {
+
+// The array of the settings a field stands for.
+std::vector<float>& values_of(CycleField f) {
+  auto& s = document::settings();
+  switch (f) {
+    case CycleField::FinalDepth: return s.cyclefinaldepth;
+    case CycleField::IncrDepth: return s.cycleincrdepth;
+    case CycleField::Dwell: return s.cycledwell;
+    case CycleField::FeedRate: break;
+  }
+  return s.cyclefeedrate;
+}
+
+// A field's text for a stored value: the lengths in the dialog's length
+// format, dwell and feed as their plain text with a blank before a value
+// that is not negative.
+std::string field_text(CycleField f, float v) {
+  if (f == CycleField::FinalDepth || f == CycleField::IncrDepth)
+    return vb::Format(v, document::settings().numformat);
+  return vb::Str(v);
+}
+
+// A field's text when there is no cycle to read.
+std::string empty_field_text(CycleField f) { return f == CycleField::Dwell ? "" : "0"; }
+
+// A typed number as a single; beyond its range it is the largest single.
+float to_single(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
+}  // namespace
+
+void CycleDialog::Open(int16_t cycle_count) {
+  count_ = cycle_count;
+  // A setup with fewer cycles may have been loaded since the last use.
+  const int available = std::max<int>(0, count_);
+  if (current_ >= available) current_ = std::max(0, available - 1);
+  if (current_ < 0) current_ = 0;
+  FillList();
+}
+
+void CycleDialog::FillList() {
+  const auto& s = document::settings();
+  list_.clear();
+  for (int i = 0; i < count_ && static_cast<size_t>(i) < s.cycletext.size(); ++i) list_.push_back(s.cycletext[i]);
+  if (!list_.empty()) {
+    current_ = std::min(current_, static_cast<int>(list_.size()) - 1);
+    Choose(current_);
+  } else {
+    FillFields();
+  }
+}
+
+void CycleDialog::Choose(int index) {
+  if (index < 0 || index >= static_cast<int>(list_.size())) return;
+  current_ = index;
+  FillFields();
+  enabling_ = cycle_fields(list_[index]);
+}
+
+void CycleDialog::FillFields() {
+  for (CycleField f : {CycleField::FinalDepth, CycleField::IncrDepth, CycleField::Dwell, CycleField::FeedRate}) {
+    const bool known = !list_.empty() && cycle_defined(current_);
+    fields_[static_cast<int>(f)] = known ? field_text(f, values_of(f)[current_]) : empty_field_text(f);
+  }
+}
+
+void CycleDialog::Leave(CycleField f) {
+  std::string& text = fields_[static_cast<int>(f)];
+  if (list_.empty() || !cycle_defined(current_)) {
+    text = empty_field_text(f);
+    return;
+  }
+  float& stored = values_of(f)[current_];
+  stored = to_single(vb::Val(text));
+  text = field_text(f, stored);
+}
+
+int CycleDialog::Accept(bool at_selected_circles) {
+  result_ = count_ <= 0 || list_.empty() ? -1 : current_;
+  FillList();
+  if (at_selected_circles) {
+    if (result_ >= 0) PlaceAtSelectedCircles(result_);
+    result_ = -1;
+  }
+  return result_;
+}
+
+int CycleDialog::Cancel() {
+  result_ = -1;
+  return result_;
+}
+
+CycleDialog& cycle_dialog() {
+  static CycleDialog* d = support::module_instance<CycleDialog>();
+  return *d;
+}
+
+namespace {
+
+// Appends cycle `index` as one path row of group newpathgroup.
+bool append_cycle_row(int index, int tool, float x0, float y0, float x1, float y1) {
+  const auto& s = document::settings();
+  const auto& t = model::tables();
+  const int16_t type = MachineCycleCode(s.cycletext[index]);
+  return Tesk37_B::add_path_seg(type, x0, y0, x1, y1, s.cycleincrdepth[index], s.cycledwell[index],
+                                s.cyclefinaldepth[index], s.cyclefeedrate[index],
+                                model::make_path_attr(t.newpathgroup, tool));
+}
+
+// A new group for a placement; false when none is left.
+bool take_new_group() {
+  const int16_t group = Utilities::NextPathNumber();
+  if (group == 0) return false;
+  model::tables().newpathgroup = group;
+  return true;
+}
+
+// After a placement: the paths are shown and the new row drawn.
+void show_placed_paths() {
+  document::settings().showtoolpaths = 1;
+  frmMain::Update_menu_checks();
+  support::shell().request_redraw();
+}
+
+constexpr const char* kAction = "Machine Cycle";
+
+}  // namespace
+
+int PlaceAtSelectedCircles(int index) {
+  if (!cycle_defined(index)) return 0;
+  const auto& t = model::tables();
+  int placed = 0;
+  int tool = 0;
+  for (int i = 1; i <= t.segcount; ++i) {
+    const int32_t type = t.sgtype[i];
+    if (!model::seg_selected(t.sgattr[i])) continue;
+    if (type != model::SEG_CW_ARC && type != model::SEG_CCW_ARC && type != model::SEG_CIRCLE) continue;
+    if (t.x0[i] != t.x1[i] || t.y0[i] != t.y1[i]) continue;
+    if (placed == 0) {
+      const auto current = model::current_tool(kAction);
+      if (!current || !take_new_group()) return 0;
+      tool = *current;
+    }
+    if (!append_cycle_row(index, tool, t.xc[i], t.yc[i], t.xc[i], t.yc[i])) break;
+    Utilities::RecordPathUndo(t.pathcount, "A", placed == 0);
+    ++placed;
+  }
+  if (placed > 0) show_placed_paths();
+  return placed;
+}
+
+bool add_cycle_at_marker(int index, float markerx, float markery) {
+  if (!cycle_defined(index)) return false;
+  const auto tool = model::current_tool(kAction);
+  if (!tool || !take_new_group()) return false;
+  if (!append_cycle_row(index, *tool, markerx, markery, markerx, markery)) return false;
+  show_placed_paths();
+  return true;
+}
+
+bool place_cycle_at_click(int index, float markerx, float markery, float x, float y) {
+  if (!cycle_defined(index)) return false;
+  const auto tool = model::current_tool(kAction);
+  if (!tool || !take_new_group()) return false;
+  const bool from_marker = MachineCycleCode(document::settings().cycletext[index]) == model::PATH_FIRST_CYCLE;
+  if (!append_cycle_row(index, *tool, from_marker ? markerx : x, from_marker ? markery : y, x, y)) return false;
+  Utilities::RecordPathUndo(model::tables().pathcount, "A", true);
+  show_placed_paths();
+  return true;
+}
+
+void defer_cycle(int chosen) {
+  auto& f = editing::main_fields();
+  f.LastCommand = editing::paPlaceCycle;
+  f.CycleIndex = static_cast<int16_t>(chosen < 0 ? -1 : chosen);
+  if (chosen >= 0) {
+    editing::AppState().pendingaction(editing::paPlaceCycle);
+    editing::AppState().DrawMode(editing::dmSelect);
+  }
+}
+
+}  // namespace MachineCycles

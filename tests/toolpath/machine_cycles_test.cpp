@@ -1,0 +1,255 @@
+#include "toolpath/machine_cycles.h"
+
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
+#include "document/settings.h"
+#include "document/undo_commands.h"
+#include "editing/state.h"
+#include "model/table_rows.h"
+#include "model/tables.h"
+#include "support/shell_hooks.h"
+
+using MachineCycles::CycleField;
+using table_rows::Path;
+using table_rows::path;
+using testing_support::ui;
+
+namespace {
+
+// Four cycles of a setup, inch units, tool slot 2 in use.
+class CycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = document::settings();
+    s.numformat = "##0.00000";
+    s.cyclecount = 4;
+    s.cycletext = {"G81 Drill", "G83 Peck drill", "G79 Bore to depth", "G82 Spot with dwell"};
+    s.cyclefinaldepth = {-0.5f, -1.25f, -0.75f, -0.1f};
+    s.cycleincrdepth = {0.1f, 0.25f, 0.2f, 0};
+    s.cycledwell = {0, 0, 0, 1.5f};
+    s.cyclefeedrate = {10, 12.5f, 8, 5};
+    model::tools().toolname[2] = "Drill 1/4";
+    model::tools().selectedtool = 2;
+  }
+
+  // Drawing rows written directly.
+  static void add_entity(int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
+    auto& t = model::tables();
+    const int i = t.segcount + 1;
+    ASSERT_TRUE(Tesk37_A::grow_seg_arrays(i));
+    t.sgtype[i] = type, t.sgattr[i] = attr;
+    t.x0[i] = x0, t.y0[i] = y0, t.x1[i] = x1, t.y1[i] = y1, t.xc[i] = xc, t.yc[i] = yc;
+    t.segcount = static_cast<int16_t>(i);
+  }
+  // One path row of an earlier placement (group 4).
+  static void add_earlier_path() {
+    ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, 0, 1, 0, 0, 0, -0.1f, 10, 400));
+  }
+
+  MachineCycles::CycleDialog dialog;
+};
+
+TEST(MachineCycleCode, FromCharactersTwoAndThreeOnly) {
+  struct Case { const char* text; int16_t code; };
+  const Case cases[] = {
+      {"G81 Drill", 81}, {"G83", 83}, {"G79Bore", 79}, {"G8", 8},    {"G 8 x", 8},
+      {"GAB Tap", 0},    {"G", 0},    {"", 0},         {"X8.5", 8},  {"X.5", 0}, {"X.6", 1},  // rounded, halves to even
+      {"G-5 x", -5},     {"G123", 12}, {"g89", 89},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MachineCycles::MachineCycleCode(c.text), c.code) << c.text;
+}
+
+TEST(MachineCycleCode, FieldEnablingByGNumber) {
+  struct Case { const char* text; bool incr, dwell; };
+  const Case cases[] = {
+      {"G79 Bore", true, false}, {"G81 Drill", false, false}, {"G82 Spot", false, true}, {"G83 Peck", true, false},
+      {"G85 Ream", false, true}, {"G87 Back", true, false},   {"G89 Bore", false, true}, {"G84 Tap", true, true},
+      {"GXY", true, true},
+      // Two characters: both fields, whatever they hold.
+      {"G8", true, true}, {"81", true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MachineCycles::cycle_fields(c.text), (MachineCycles::FieldEnabling{c.incr, c.dwell})) << c.text;
+  }
+}
+
+TEST_F(CycleTest, OpeningFillsTheListAndTheFirstCycle) {
+  dialog.Open(document::settings().cyclecount);
+  EXPECT_EQ(dialog.List(), (std::vector<std::string>{"G81 Drill", "G83 Peck drill", "G79 Bore to depth",
+                                                     "G82 Spot with dwell"}));
+  EXPECT_EQ(dialog.CurrentIndex(), 0);
+  EXPECT_EQ(dialog.Field(CycleField::FinalDepth), "-0.50000");
+  EXPECT_EQ(dialog.Field(CycleField::IncrDepth), "0.10000");
+  EXPECT_EQ(dialog.Field(CycleField::Dwell), " 0");
+  EXPECT_EQ(dialog.Field(CycleField::FeedRate), " 10");
+  EXPECT_FALSE(dialog.IncrDepthEnabled());
+  EXPECT_FALSE(dialog.DwellEnabled());
+
+  dialog.Choose(3);
+  EXPECT_EQ(dialog.Field(CycleField::FinalDepth), "-0.10000");
+  EXPECT_EQ(dialog.Field(CycleField::Dwell), " 1.5");
+  EXPECT_FALSE(dialog.IncrDepthEnabled());
+  EXPECT_TRUE(dialog.DwellEnabled());
+  dialog.Choose(1);
+  EXPECT_EQ(dialog.Field(CycleField::FeedRate), " 12.5");
+  EXPECT_TRUE(dialog.IncrDepthEnabled());
+  EXPECT_FALSE(dialog.DwellEnabled());
+  dialog.Choose(7);  // not in the list: nothing changes
+  EXPECT_EQ(dialog.CurrentIndex(), 1);
+}
+
+TEST_F(CycleTest, MillimetreLengthsAndNegativeDwell) {
+  auto& s = document::settings();
+  s.numformat = "####0.0000";
+  s.cycledwell[0] = -0.25f;
+  dialog.Open(s.cyclecount);
+  EXPECT_EQ(dialog.Field(CycleField::FinalDepth), "-0.5000");
+  EXPECT_EQ(dialog.Field(CycleField::Dwell), "-0.25");
+}
+
+TEST_F(CycleTest, ReopensOnTheCycleUsedLastAndClampsToTheSetup) {
+  dialog.Open(4);
+  dialog.Choose(3);
+  EXPECT_EQ(dialog.Accept(false), 3);
+  dialog.Open(4);
+  EXPECT_EQ(dialog.CurrentIndex(), 3);
+  EXPECT_EQ(dialog.Field(CycleField::Dwell), " 1.5");
+
+  // A setup with two cycles was loaded since.
+  document::settings().cyclecount = 2;
+  dialog.Open(2);
+  EXPECT_EQ(dialog.List().size(), 2u);
+  EXPECT_EQ(dialog.CurrentIndex(), 1);
+  EXPECT_EQ(dialog.Field(CycleField::FinalDepth), "-1.25000");
+  EXPECT_EQ(dialog.Accept(false), 1);
+}
+
+TEST_F(CycleTest, NoCyclesGiveAnEmptyListAndNothingToPlace) {
+  document::settings().cyclecount = 0;
+  dialog.Open(0);
+  EXPECT_TRUE(dialog.List().empty());
+  EXPECT_EQ(dialog.CurrentIndex(), -1);
+  EXPECT_EQ(dialog.Field(CycleField::FinalDepth), "0");
+  EXPECT_EQ(dialog.Field(CycleField::IncrDepth), "0");
+  EXPECT_EQ(dialog.Field(CycleField::Dwell), "");
+  EXPECT_EQ(dialog.Field(CycleField::FeedRate), "0");
+  dialog.Type(CycleField::FeedRate, "25");
+  dialog.Leave(CycleField::FeedRate);  // no cycle to store into
+  EXPECT_EQ(dialog.Field(CycleField::FeedRate), "0");
+  EXPECT_EQ(document::settings().cyclefeedrate[0], 10);
+  EXPECT_EQ(dialog.Accept(false), -1);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+TEST_F(CycleTest, LeavingAFieldStoresItAtOnceAndCancelKeepsIt) {
+  dialog.Open(4);
+  dialog.Choose(3);
+  struct Case { CycleField field; const char* typed; float stored; const char* shown; };
+  const Case cases[] = {
+      {CycleField::Dwell, "2.25 sec", 2.25f, " 2.25"},
+      {CycleField::FeedRate, "  7", 7, " 7"},
+      {CycleField::FinalDepth, "-0.1234567", -0.1234567f, "-0.12346"},
+      {CycleField::IncrDepth, "deep", 0, "0.00000"},
+  };
+  for (const Case& c : cases) {
+    dialog.Type(c.field, c.typed);
+    dialog.Leave(c.field);
+    EXPECT_EQ(dialog.Field(c.field), c.shown) << c.typed;
+  }
+  EXPECT_EQ(dialog.Cancel(), -1);
+  const auto& s = document::settings();
+  EXPECT_EQ(s.cycledwell[3], 2.25f);
+  EXPECT_EQ(s.cyclefeedrate[3], 7);
+  EXPECT_EQ(s.cyclefinaldepth[3], -0.1234567f);
+  EXPECT_EQ(s.cycleincrdepth[3], 0);
+  EXPECT_EQ(s.systemparamschanged, 0);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+TEST_F(CycleTest, MenuCommandPlacesAtTheMarkerWithStartEqualToEndEvenForG79) {
+  add_earlier_path();
+  const int redraws = support::shell().redraws();
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(2, 1.5f, -2.25f));
+  EXPECT_EQ(model::tables().pathcount, 2);
+  EXPECT_EQ(path(2), (Path{79, 502, 1.5f, -2.25f, 1.5f, -2.25f, 0.2f, 0, -0.75f, 8, -1}));
+  EXPECT_EQ(model::tables().newpathgroup, 5);
+  EXPECT_EQ(Utilities::UndoCount(), 0);  // the menu command records no undo
+  EXPECT_EQ(document::settings().showtoolpaths, 1);
+  EXPECT_TRUE(support::shell().tool_checked("miShowToolPaths"));
+  EXPECT_GT(support::shell().redraws(), redraws);
+}
+
+TEST_F(CycleTest, ClickPlacementRunsFromTheMarkerOnlyForG79) {
+  ASSERT_TRUE(MachineCycles::place_cycle_at_click(2, 1, 1, 3, 4));
+  EXPECT_EQ(path(1), (Path{79, 102, 1, 1, 3, 4, 0.2f, 0, -0.75f, 8, -1}));
+  ASSERT_TRUE(MachineCycles::place_cycle_at_click(3, 1, 1, 3, 4));
+  EXPECT_EQ(path(2), (Path{82, 202, 3, 4, 3, 4, 0, 1.5f, -0.1f, 5, -1}));
+  EXPECT_EQ(Utilities::UndoCount(), 2);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(model::tables().pathcount, 1);
+  EXPECT_EQ(path(1).type, 79);
+}
+
+TEST_F(CycleTest, NothingIsPlacedWithoutACycleOrATool) {
+  EXPECT_FALSE(MachineCycles::place_cycle_at_click(4, 0, 0, 1, 1));  // beyond the setup's cycles
+  EXPECT_FALSE(MachineCycles::add_cycle_at_marker(-1, 0, 0));
+  EXPECT_TRUE(ui().boxes.empty());
+  model::tools().selectedtool = -1;
+  EXPECT_FALSE(MachineCycles::add_cycle_at_marker(0, 0, 0));
+  EXPECT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].title, "Machine Cycle");
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(model::tables().newpathgroup, 0);
+}
+
+TEST_F(CycleTest, SelectedCirclesShareOneGroupAndOneUndo) {
+  add_earlier_path();
+  add_entity(5, 30008, 2, 1, 2, 1, 1, 1);       // selected circle
+  add_entity(2, 30008, 5, 5, 5, 5, 4, 5);       // selected full CW arc
+  add_entity(2, 30008, 0, 0, 1, 1, 0, 1);       // selected arc, not full: skipped
+  add_entity(5, 8, 9, 9, 9, 9, 8, 9);           // circle, not selected: skipped
+  add_entity(1, 30008, 3, 3, 3, 3, 0, 0);       // selected line: skipped
+  add_entity(3, 30108, 7, 6, 7, 6, 6.5f, 6);    // selected verified full CCW arc
+  auto& s = document::settings();
+  s.cyclecount = 2;  // the dialog offers cycles 0 and 1
+  dialog.Open(s.cyclecount);
+  dialog.Choose(1);
+  EXPECT_EQ(dialog.Accept(true), -1);
+  auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 4);
+  EXPECT_EQ(path(2), (Path{83, 502, 1, 1, 1, 1, 0.25f, 0, -1.25f, 12.5f, -1}));
+  EXPECT_EQ(path(3), (Path{83, 502, 4, 5, 4, 5, 0.25f, 0, -1.25f, 12.5f, -1}));
+  EXPECT_EQ(path(4), (Path{83, 502, 6.5f, 6, 6.5f, 6, 0.25f, 0, -1.25f, 12.5f, -1}));
+  EXPECT_EQ(s.showtoolpaths, 1);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(t.pathcount, 1);
+}
+
+TEST_F(CycleTest, SelectedCirclesWithNoFullCircleTakeNoGroup) {
+  add_entity(2, 30008, 0, 0, 1, 1, 0, 1);
+  add_entity(5, 8, 9, 9, 9, 9, 8, 9);
+  model::tables().newpathgroup = 3;
+  dialog.Open(4);
+  EXPECT_EQ(dialog.Accept(true), -1);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(model::tables().newpathgroup, 3);
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+TEST_F(CycleTest, DeferredCommandWaitsForTheClick) {
+  MachineCycles::defer_cycle(2);
+  EXPECT_EQ(editing::main_fields().LastCommand, 33);
+  EXPECT_EQ(editing::main_fields().CycleIndex, 2);
+  EXPECT_EQ(editing::AppState().pendingaction(), 33);
+  EXPECT_EQ(editing::AppState().DrawMode(), -1);
+  EXPECT_EQ(support::shell().prompt(), "Click spot to place machine cycle.");
+
+  editing::AppState().pendingaction(0);
+  MachineCycles::defer_cycle(-1);
+  EXPECT_EQ(editing::main_fields().LastCommand, 33);
+  EXPECT_EQ(editing::main_fields().CycleIndex, -1);
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+}
+
+}  // namespace
