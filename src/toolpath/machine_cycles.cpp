@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "display/draw.h"
+#include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "editing/state.h"
@@ -13,7 +15,6 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/module_data.h"
-#include "support/shell_hooks.h"
 #include "support/vb.h"
 #include "toolpath/path_groups.h"
 
@@ -165,10 +166,10 @@ bool take_new_group() {
 }
 
 // After a placement: the paths are shown and the new row drawn.
-void show_placed_paths() {
+void show_placed_paths(int row) {
   document::settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
-  support::shell().request_redraw();
+  frmMain::drawtoolpath(row, display::ScreenProxy());
 }
 
 constexpr const char* kAction = "Machine Cycle";
@@ -192,9 +193,9 @@ int PlaceAtSelectedCircles(int index) {
     }
     if (!append_cycle_row(index, tool, t.xc[i], t.yc[i], t.xc[i], t.yc[i])) break;
     Utilities::RecordPathUndo(t.pathcount, "A", placed == 0);
+    show_placed_paths(t.pathcount);
     ++placed;
   }
-  if (placed > 0) show_placed_paths();
   return placed;
 }
 
@@ -203,7 +204,7 @@ bool add_cycle_at_marker(int index, float markerx, float markery) {
   const auto tool = model::current_tool(kAction);
   if (!tool || !take_new_group()) return false;
   if (!append_cycle_row(index, *tool, markerx, markery, markerx, markery)) return false;
-  show_placed_paths();
+  show_placed_paths(model::tables().pathcount);
   return true;
 }
 
@@ -214,7 +215,7 @@ bool place_cycle_at_click(int index, float markerx, float markery, float x, floa
   const bool from_marker = MachineCycleCode(document::settings().cycletext[index]) == model::PATH_FIRST_CYCLE;
   if (!append_cycle_row(index, *tool, from_marker ? markerx : x, from_marker ? markery : y, x, y)) return false;
   Utilities::RecordPathUndo(model::tables().pathcount, "A", true);
-  show_placed_paths();
+  show_placed_paths(model::tables().pathcount);
   return true;
 }
 

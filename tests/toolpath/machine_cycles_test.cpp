@@ -169,7 +169,6 @@ TEST_F(CycleTest, LeavingAFieldStoresItAtOnceAndCancelKeepsIt) {
 
 TEST_F(CycleTest, MenuCommandPlacesAtTheMarkerWithStartEqualToEndEvenForG79) {
   add_earlier_path();
-  const int redraws = support::shell().redraws();
   ASSERT_TRUE(MachineCycles::add_cycle_at_marker(2, 1.5f, -2.25f));
   EXPECT_EQ(model::tables().pathcount, 2);
   EXPECT_EQ(path(2), (Path{79, 502, 1.5f, -2.25f, 1.5f, -2.25f, 0.2f, 0, -0.75f, 8, -1}));
@@ -177,7 +176,6 @@ TEST_F(CycleTest, MenuCommandPlacesAtTheMarkerWithStartEqualToEndEvenForG79) {
   EXPECT_EQ(Utilities::UndoCount(), 0);  // the menu command records no undo
   EXPECT_EQ(document::settings().showtoolpaths, 1);
   EXPECT_TRUE(support::shell().tool_checked("miShowToolPaths"));
-  EXPECT_GT(support::shell().redraws(), redraws);
 }
 
 TEST_F(CycleTest, ClickPlacementRunsFromTheMarkerOnlyForG79) {
