@@ -1,0 +1,183 @@
+#include "toolpath/gui/dlgSelectCycle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "display/state.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "support/errors.h"
+#include "support/gui/select_all.h"
+
+using MachineCycles::CycleField;
+
+namespace {
+constexpr CycleField kFields[] = {CycleField::FinalDepth, CycleField::IncrDepth, CycleField::Dwell,
+                                  CycleField::FeedRate};
+QLineEdit* named_box(const char* name) {
+  auto* box = new QLineEdit;
+  box->setObjectName(name);
+  QB::SelectAllOnFocus(box);
+  return box;
+}
+}  // namespace
+
+dlgSelectCycle::dlgSelectCycle(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Cycle Select & Definition");
+  auto* cycles = new QGroupBox("Canned cycles");
+  List1 = new QListWidget;
+  List1->setObjectName("List1");
+  List1->setMinimumWidth(240);
+  (new QVBoxLayout(cycles))->addWidget(List1);
+
+  txtcyclefinaldepth = named_box("txtcyclefinaldepth");
+  txtcycleincrdepth = named_box("txtcycleincrdepth");
+  txtcycledwell = named_box("txtcycledwell");
+  txtcyclefeedrate = named_box("txtcyclefeedrate");
+  auto* fields = new QGridLayout;
+  const char* labels[] = {"Final Depth:", "Incr Depth:", "Dwell (sec):", "Feed Rate:"};
+  for (int k = 0; k < 4; ++k) {
+    fields->addWidget(new QLabel(labels[k]), k, 0);
+    fields->addWidget(FieldBox(kFields[k]), k, 1);
+  }
+  chkSelectedCircles = new QCheckBox("Centers of All Selected Circles");
+  chkSelectedCircles->setObjectName("chkSelectedCircles");
+  fields->addWidget(chkSelectedCircles, 4, 0, 1, 2);
+  fields->setRowStretch(5, 1);
+
+  cmdAccept = new QPushButton("&OK");
+  cmdAccept->setObjectName("cmdAccept");
+  cmdCancel = new QPushButton("&Cancel");
+  cmdCancel->setObjectName("cmdCancel");
+  cmdAccept->setAutoDefault(false);
+  cmdCancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdAccept);
+  buttons->addWidget(cmdCancel);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(cycles, 1);
+  top->addLayout(fields);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(top);
+  all->addLayout(buttons);
+
+  connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    MachineCycles::cycle_dialog().Choose(row);
+    ShowFields();
+  });
+  for (CycleField f : kFields) {
+    connect(FieldBox(f), &QLineEdit::editingFinished, this, [this, f] { FieldLeft(f); });
+  }
+  connect(cmdAccept, &QPushButton::clicked, this, [this] { AcceptCycle(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+dlgSelectCycle& dlgSelectCycle::instance() {
+  static dlgSelectCycle* window = new dlgSelectCycle;
+  return *window;
+}
+
+QLineEdit* dlgSelectCycle::FieldBox(CycleField f) const {
+  switch (f) {
+    case CycleField::FinalDepth: return txtcyclefinaldepth;
+    case CycleField::IncrDepth: return txtcycleincrdepth;
+    case CycleField::Dwell: return txtcycledwell;
+    case CycleField::FeedRate: break;
+  }
+  return txtcyclefeedrate;
+}
+
+void dlgSelectCycle::Prepare(int16_t CycleCount) {
+  setWindowTitle("Cycle Select & Definition");
+  MachineCycles::cycle_dialog().Open(CycleCount);
+  ShowList();
+}
+
+int dlgSelectCycle::Run(int16_t CycleCount) {
+  Prepare(CycleCount);
+  if (QWidget* over = QApplication::activeWindow(); over && over != this && over != parentWidget())
+    setParent(over, windowFlags());
+  exec();
+  return MachineCycles::cycle_dialog().Result();
+}
+
+void dlgSelectCycle::ShowList() {
+  const auto& d = MachineCycles::cycle_dialog();
+  {
+    const QSignalBlocker block(List1);
+    List1->clear();
+    for (const std::string& text : d.List()) List1->addItem(QString::fromStdString(text));
+    List1->setCurrentRow(d.CurrentIndex());
+  }
+  ShowFields();
+}
+
+void dlgSelectCycle::ShowFields() {
+  const auto& d = MachineCycles::cycle_dialog();
+  for (CycleField f : kFields) FieldBox(f)->setText(QString::fromStdString(d.Field(f)));
+  txtcycleincrdepth->setEnabled(d.IncrDepthEnabled());
+  txtcycledwell->setEnabled(d.DwellEnabled());
+}
+
+void dlgSelectCycle::FieldLeft(CycleField f) {
+  auto& d = MachineCycles::cycle_dialog();
+  d.Type(f, FieldBox(f)->text().toStdString());
+  d.Leave(f);
+  FieldBox(f)->setText(QString::fromStdString(d.Field(f)));
+}
+
+// A field still being typed in when OK is pressed is left first.
+void dlgSelectCycle::LeaveTypedFields() {
+  for (CycleField f : kFields)
+    if (FieldBox(f)->text().toStdString() != MachineCycles::cycle_dialog().Field(f)) FieldLeft(f);
+}
+
+void dlgSelectCycle::AcceptCycle() {
+  LeaveTypedFields();
+  MachineCycles::cycle_dialog().Accept(chkSelectedCircles->isChecked());
+  chkSelectedCircles->setChecked(false);
+  ShowList();
+  QDialog::accept();
+}
+
+// Cancel, Escape and the close box: nothing is to be placed.
+void dlgSelectCycle::reject() {
+  MachineCycles::cycle_dialog().Cancel();
+  QDialog::reject();
+}
+
+namespace frmMain {
+
+void mnuCAMAddMachCycle_Click() {
+  try {
+    editing::main_fields().LastCommand = editing::paPlaceCycle;
+    const int i = dlgSelectCycle::instance().Run(document::settings().cyclecount);
+    if (i >= 0) {
+      const auto& m = display::markers();
+      MachineCycles::add_cycle_at_marker(i, m.markerx, m.markery);
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuCAMAddMachCycle_Click");
+  }
+}
+
+void CAMAddMachCycleDeferred() {
+  try {
+    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::settings().cyclecount));
+  } catch (...) {
+    HuntERR31::Report("frmMain.CAMAddMachCycleDeferred");
+  }
+}
+
+}  // namespace frmMain

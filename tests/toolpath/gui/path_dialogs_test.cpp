@@ -1,0 +1,282 @@
+// The cycle dialog, the path order map and the path segment editor, driven
+// offscreen through their widgets.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "common/test_support.h"
+#include "display/state.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "model/table_rows.h"
+#include "model/tables.h"
+#include "toolpath/gui/dlgEditPath.h"
+#include "toolpath/gui/dlgSelectCycle.h"
+#include "toolpath/gui/frmPathMap.h"
+
+using table_rows::Path;
+using table_rows::path;
+using testing_support::ui;
+
+namespace {
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+  T* c = w.findChild<T*>(name);
+  EXPECT_NE(c, nullptr) << name;
+  return c;
+}
+std::string text_of(QWidget& w, const char* name) {
+  if (auto* e = w.findChild<QLineEdit*>(name)) return e->text().toStdString();
+  return child<QLabel>(w, name)->text().toStdString();
+}
+void click(QWidget& w, const char* name) { child<QAbstractButton>(w, name)->click(); }
+void type_into(QWidget& w, const char* name, const char* text) {
+  QLineEdit* e = child<QLineEdit>(w, name);
+  e->selectAll();
+  QTest::keyClicks(e, text);
+}
+// Runs `act` once the modal window of the next exec() is up.
+void when_shown(std::function<void()> act) { QTimer::singleShot(0, std::move(act)); }
+
+void put_paths(const std::vector<Path>& rows) {
+  auto& t = model::tables();
+  ASSERT_TRUE(Tesk37_A::grow_path_arrays(static_cast<int>(rows.size())));
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const int i = static_cast<int>(k + 1);
+    const Path& p = rows[k];
+    t.pstype[i] = p.type, t.psattr[i] = p.attr;
+    t.psx0[i] = p.x0, t.psy0[i] = p.y0, t.psx1[i] = p.x1, t.psy1[i] = p.y1;
+    t.psxc[i] = p.xc, t.psyc[i] = p.yc, t.psz[i] = p.z, t.psfeed[i] = p.feed, t.psvisible[i] = p.visible;
+  }
+  t.pathcount = static_cast<int16_t>(rows.size());
+}
+std::vector<Path> table() {
+  std::vector<Path> out;
+  for (int i = 1; i <= model::tables().pathcount; ++i) out.push_back(path(i));
+  return out;
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = document::settings();
+    s.numformat = "##0.00000";
+    s.aperture = 0.0001f;
+    s.cyclecount = 3;
+    s.cycletext = {"G81 Drill", "G83 Peck", "G82 Spot"};
+    s.cyclefinaldepth = {-0.5f, -1, -0.1f};
+    s.cycleincrdepth = {0.1f, 0.25f, 0};
+    s.cycledwell = {0, 0, 1.5f};
+    s.cyclefeedrate = {10, 12.5f, 5};
+    model::tools().toolname[0] = "Drill";
+    model::tools().selectedtool = 0;
+  }
+};
+
+// ---- cycle dialog ----------------------------------------------------------
+
+TEST_F(DialogTest, CycleDialogShowsAndEditsCycles) {
+  dlgSelectCycle w;
+  w.Prepare(3);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Cycle Select & Definition");
+  QListWidget* list = child<QListWidget>(w, "List1");
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(text_of(w, "txtcyclefinaldepth"), "-0.50000");
+  EXPECT_FALSE(child<QLineEdit>(w, "txtcycleincrdepth")->isEnabled());
+  EXPECT_FALSE(child<QLineEdit>(w, "txtcycledwell")->isEnabled());
+  list->setCurrentRow(2);
+  EXPECT_EQ(text_of(w, "txtcycledwell"), " 1.5");
+  EXPECT_TRUE(child<QLineEdit>(w, "txtcycledwell")->isEnabled());
+
+  w.show();
+  type_into(w, "txtcycledwell", "2.5");
+  QTest::keyClick(child<QLineEdit>(w, "txtcycledwell"), Qt::Key_Return);  // the field is done with
+  EXPECT_EQ(text_of(w, "txtcycledwell"), " 2.5");
+  click(w, "cmdCancel");
+  EXPECT_EQ(MachineCycles::cycle_dialog().Result(), -1);
+  EXPECT_EQ(document::settings().cycledwell[2], 2.5f);  // kept after Cancel
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(DialogTest, CycleDialogOkReturnsTheCycleAndTheCloseBoxCancels) {
+  dlgSelectCycle& w = dlgSelectCycle::instance();
+  when_shown([&] {
+    child<QListWidget>(w, "List1")->setCurrentRow(1);
+    type_into(w, "txtcyclefeedrate", "14");  // still in the field when OK is pressed
+    click(w, "cmdAccept");
+  });
+  EXPECT_EQ(w.Run(3), 1);
+  EXPECT_EQ(document::settings().cyclefeedrate[1], 14);
+
+  // Reopened on the cycle used last; closed by its close box: nothing placed.
+  when_shown([&] {
+    EXPECT_EQ(child<QListWidget>(w, "List1")->currentRow(), 1);
+    w.close();
+  });
+  EXPECT_EQ(w.Run(3), -1);
+
+  // The commands: nothing placed or pending after the close box.
+  when_shown([&] { w.close(); });
+  frmMain::CAMAddMachCycleDeferred();
+  EXPECT_EQ(editing::main_fields().CycleIndex, -1);
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  when_shown([&] { w.close(); });
+  frmMain::mnuCAMAddMachCycle_Click();
+  EXPECT_EQ(model::tables().pathcount, 0);
+
+  when_shown([&] { click(w, "cmdAccept"); });
+  frmMain::CAMAddMachCycleDeferred();
+  EXPECT_EQ(editing::main_fields().CycleIndex, 1);
+  EXPECT_EQ(editing::AppState().pendingaction(), 33);
+
+  display::markers().markerx = 2;
+  display::markers().markery = 3;
+  when_shown([&] { click(w, "cmdAccept"); });
+  frmMain::mnuCAMAddMachCycle_Click();
+  ASSERT_EQ(model::tables().pathcount, 1);
+  EXPECT_EQ(path(1), (Path{83, 100, 2, 3, 2, 3, 0.25f, 0, -1, 14, -1}));
+  EXPECT_EQ(editing::main_fields().LastCommand, 33);
+}
+
+TEST_F(DialogTest, CycleDialogPlacesAtSelectedCircles) {
+  auto& t = model::tables();
+  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(2));
+  for (int i = 1; i <= 2; ++i) {
+    t.sgtype[i] = 5, t.sgattr[i] = 30008;
+    t.x0[i] = t.x1[i] = static_cast<float>(i + 1), t.y0[i] = t.y1[i] = 0;
+    t.xc[i] = static_cast<float>(i), t.yc[i] = 0;
+  }
+  t.segcount = 2;
+  dlgSelectCycle w;
+  w.Prepare(3);
+  child<QCheckBox>(w, "chkSelectedCircles")->setChecked(true);
+  click(w, "cmdAccept");
+  EXPECT_EQ(MachineCycles::cycle_dialog().Result(), -1);
+  EXPECT_FALSE(child<QCheckBox>(w, "chkSelectedCircles")->isChecked());
+  ASSERT_EQ(t.pathcount, 2);
+  EXPECT_EQ(path(1), (Path{81, 100, 1, 0, 1, 0, 0.1f, 0, -0.5f, 10, -1}));
+  EXPECT_EQ(path(2), (Path{81, 100, 2, 0, 2, 0, 0.1f, 0, -0.5f, 10, -1}));
+}
+
+// ---- path order map --------------------------------------------------------
+
+const std::vector<Path> kAbc = {
+    {1, 100, 0, 0, 1, 0, 0, 0, -0.1f, 10, -1}, {1, 100, 1, 0, 1, 1, 0, 0, -0.1f, 10, -1},
+    {2, 201, 5, 5, 6, 6, 5, 6, -0.2f, 12.7f, 0}, {81, 302, 9, 9, 9, 9, 0.1f, 0, -0.5f, 5, -1}};
+
+TEST_F(DialogTest, OrderMapMovesGroupsAndApplies) {
+  put_paths(kAbc);
+  frmPathMap w;
+  w.Prepare();
+  EXPECT_EQ(w.windowTitle().toStdString(), "Path Segments");
+  QListWidget* list = child<QListWidget>(w, "lstPathSegments");
+  ASSERT_EQ(list->count(), 7);
+  EXPECT_EQ(list->item(0)->text().toStdString(), "Path Group #1:  Group 1");
+  EXPECT_EQ(list->item(6)->text().toStdString(), "   Machine Cylcle 4");
+  EXPECT_EQ(text_of(w, "lblPathOrSeg"), "Path Group");
+  list->setCurrentRow(4);
+  EXPECT_EQ(text_of(w, "lblSegmentName"), "CW Arc Segment 3");
+  EXPECT_EQ(text_of(w, "lblCenter"), "(5, 6)");
+  EXPECT_EQ(text_of(w, "lblFeedRate"), "12.7");
+  click(w, "cmdPromote");  // the only segment of its group
+  EXPECT_EQ(ui().boxes.back().text, "You cannot promote the first segment of a Path Group.");
+  list->setCurrentRow(3);  // header of group 2
+  click(w, "cmdPromote");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->item(0)->text().toStdString(), "Path Group #2:  Group 2");
+  EXPECT_EQ(table(), kAbc);  // only the working copy moved
+  click(w, "cmdApply");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(table(), (std::vector<Path>{kAbc[2], kAbc[0], kAbc[1], kAbc[3]}));
+}
+
+TEST_F(DialogTest, OrderMapExitAndTheCloseBoxDiscard) {
+  put_paths(kAbc);
+  for (bool close_box : {false, true}) {
+    frmPathMap w;
+    when_shown([&] {
+      child<QListWidget>(w, "lstPathSegments")->setCurrentRow(0);
+      click(w, "cmdDemote");
+      close_box ? (void)w.close() : click(w, "cmdExit");
+    });
+    w.Run();
+    EXPECT_EQ(table(), kAbc);
+  }
+}
+
+// ---- path segment editor --------------------------------------------------
+
+TEST_F(DialogTest, EditorBrowsesWithoutChangingAndStoresWhatIsTyped) {
+  put_paths(kAbc);
+  dlgEditPath w;
+  w.Prepare();
+  EXPECT_EQ(w.windowTitle().toStdString(), "View/Edit Path Segments");
+  EXPECT_EQ(text_of(w, "txtps"), "1");
+  EXPECT_EQ(text_of(w, "lblTotalSegments"), "Total Segments : 4");
+  EXPECT_EQ(text_of(w, "lblCurrGroup"), "3");
+  EXPECT_TRUE(child<QRadioButton>(w, "optApplyToSegment")->isChecked());
+  EXPECT_TRUE(child<QRadioButton>(w, "chkInsertAtEnd")->isChecked());
+  EXPECT_FALSE(child<QPushButton>(w, "cmdPrev")->isEnabled());
+  w.show();
+  for (int k = 0; k < 3; ++k) click(w, "cmdNext");
+  EXPECT_EQ(child<QComboBox>(w, "lstType")->currentText().toStdString(), "8 - Machine Cycle");
+  EXPECT_EQ(text_of(w, "lblCycleCode"), "Cycle Code : G81");
+  EXPECT_FALSE(child<QLineEdit>(w, "txtIncrDepth")->isEnabled());
+  EXPECT_FALSE(child<QPushButton>(w, "cmdNext")->isEnabled());
+  click(w, "cmdPrev");
+  EXPECT_EQ(text_of(w, "txtpsfeed"), "13");
+  EXPECT_TRUE(child<QLineEdit>(w, "txtpsxc")->isEnabled());
+  for (int k = 0; k < 3; ++k) click(w, "cmdPrev");
+  click(w, "optApplyToAll");
+  EXPECT_EQ(child<QCheckBox>(w, "chkVisible")->checkState(), Qt::PartiallyChecked);
+  click(w, "cmdNext");
+  click(w, "optApplyToSegment");
+  click(w, "cmdRefresh");
+  EXPECT_EQ(table(), kAbc);
+  EXPECT_TRUE(ui().boxes.empty());
+
+  // Typed into the row-number field: row 3; a new feed; Accept stores it.
+  type_into(w, "txtps", "3");
+  EXPECT_EQ(text_of(w, "txtpsz"), "-0.20000");
+  type_into(w, "txtpsfeed", "15.5");
+  click(w, "cmdAccept");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(path(3).feed, 15.5f);
+  EXPECT_EQ(path(3).z, -0.2f);
+}
+
+TEST_F(DialogTest, EditorCloseBoxStoresNothingAndTheLastGroupClosesIt) {
+  put_paths(kAbc);
+  dlgEditPath& w = dlgEditPath::instance();
+  when_shown([&] {
+    type_into(w, "txtpsfeed", "99");
+    w.close();
+  });
+  frmMain::mnuCAMEditPathCycle_Click();
+  EXPECT_EQ(table(), kAbc);
+  EXPECT_EQ(display::main_fields().DrawingPathsFlag, 0);
+
+  put_paths({kAbc[0]});
+  ui().answers = {support::MsgResult::OK};
+  when_shown([&] { click(w, "cmdDeletePathGroup"); });
+  frmMain::mnuCAMEditPathCycle_Click();  // returns once the window closed
+  EXPECT_EQ(model::tables().pathcount, 0);
+
+  ui().boxes.clear();
+  frmMain::mnuCAMEditPathCycle_Click();
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "No Path Segments To Edit");
+}
+
+}  // namespace
