@@ -66,14 +66,16 @@ void write_arc(WriterState& w, int i) {
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
   w.curz = t.psz[i];
-  if (s.abscenter != 0 && s.userparamforarcs == 0) {
+  w.arci = t.psxc[i] - t.psx0[i];
+  w.arcj = t.psyc[i] - t.psy0[i];
+  const float r = arc_radius(w, i);
+  // Whenever the arc goes out with centre words (no R word: R words off, a
+  // full circle, a radius below the tolerance), a control reading absolute
+  // centres must get the absolute centre, never the offset from the start.
+  if (s.abscenter != 0 && r == 0) {
     w.arci = t.psxc[i];
     w.arcj = t.psyc[i];
-  } else {
-    w.arci = t.psxc[i] - t.psx0[i];
-    w.arcj = t.psyc[i] - t.psy0[i];
   }
-  const float r = arc_radius(w, i);
   const std::string g = t.pstype[i] == 2 ? "G02" : "G03";
   if (w.lathe) {
     emit(w, g, w.cury, 0, w.curx, {.i = w.arcj, .k = w.arci, .f = t.psfeed[i], .r = r});

@@ -104,6 +104,35 @@ TEST_F(WriterRules, UnknownSegmentTypeWritesOnlyItsPositioning) {
                    "G01 Z-0.2 F50"}));
 }
 
+TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) {
+  auto& s = document::settings();
+  s.abscenter = -1;
+  s.userparamforarcs = -1;
+  add_rows({{3, 3, 2, 1, 2, 2, 2, -0.1f, 10},    // half circle: R from the offset to the centre
+            {2, 1, 2, 1, 2, 2, 2, -0.1f, 10}});  // full circle: no R, so the absolute centre (2, 2)
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X3.0 Y2.0", "G01 Z-0.1 F50", "G03 X1.0 R1.0 F100",
+                   "G02 I2.0"}));  // J2.0 left out: the centre is on the start's Y
+}
+
+TEST_F(WriterRules, Cycle79GoesToItsStartBeforeTheCycleLine) {
+  add_rows({{79, 0.5f, 0.5f, 1.5f, 0.5f, 0.2f, 0.3f, -0.4f, 6}});  // peck 0.2 kept, dwell dropped
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60"}));
+}
+
+TEST_F(WriterRules, LatheToolChangeHasNoMovementAndLatheCyclesNoK) {
+  add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},
+            {84, -0.5f, 0, -0.5f, 0, 0.1f, 0.2f, -0.75f, 2, 101}});
+  const std::string dashes = ";" + std::string(75, '-');
+  EXPECT_EQ(movement(write("Lathe", "X.CNC")),
+            (Lines{"G00 X0.5", "G01 Z-1.0 F50",
+                   dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
+                   "G00 X0.0 Z-0.5",  // the start of the cycle, no retract
+                   "G84 X0.0 Y0.0 F20 D0.2",
+                   dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
+}
+
 TEST_F(WriterRules, EveryProgramIsTheSameWhateverWasWrittenBefore) {
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}});
   const std::string first = write("Mill", "X.CNC");
