@@ -45,7 +45,7 @@ TEST(PostProcessor, ShippedStandardDefinition) {
   frmMain::loadxsetup2(platform::data_dir() + "standard.msx");
   const auto& s = settings();
   EXPECT_EQ(s.headertext, "%");
-  EXPECT_EQ(s.trailertext, "M05\r\nM09\r\nM30\r\n%");
+  EXPECT_EQ(s.trailertext, "G91 G28 Z0\r\nG90\r\nM05\r\nM09\r\nM30\r\n%");
   EXPECT_EQ(s.commentchr, ";");
   EXPECT_EQ(s.abscenter, 0);
   EXPECT_EQ(s.forcexyz, 0);
@@ -143,7 +143,7 @@ TEST_F(PostProcessorFile, SetupsOwnDefinitionFirstThenStandard) {
   frmMain::load_xsetup();
   EXPECT_EQ(settings().commentchr, ";");
   EXPECT_EQ(settings().headertext, "%");
-  EXPECT_EQ(settings().trailertext, "M05\r\nM09\r\nM30\r\n%");
+  EXPECT_EQ(settings().trailertext, "G91 G28 Z0\r\nG90\r\nM05\r\nM09\r\nM30\r\n%");
 
   // The setup's name, cut at its first ".", with ".msx"; any letter case.
   testing_support::write_file(dir_ + "MILL.msx", "COMMENTCHR,(\r\n");
@@ -175,7 +175,7 @@ TEST_F(PostProcessorFile, ReadAfterEverySetupRead) {
   frmMain::SetupTesk("L");
   document::setup_hooks().load_xsetup = saved;
   EXPECT_EQ(s.commentchr, ";");
-  EXPECT_EQ(s.trailertext, "M05\r\nM09\r\nM30\r\n%");
+  EXPECT_EQ(s.trailertext, "G91 G28 Z0\r\nG90\r\nM05\r\nM09\r\nM30\r\n%");
 }
 
 TEST_F(PostProcessorFile, AMissingFileIsReportedAndTheValuesStay) {
