@@ -23,6 +23,8 @@
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "toolpath/gui/dlgEditPath.h"
+#include "toolpath/gui/dlgSelectCycle.h"
 #include "toolpath/gui/dlgToolPrms.h"
 #include "toolpath/gui/frmFinishPath.h"
 #include "toolpath/path_queries.h"
@@ -62,6 +64,8 @@ std::map<std::string, Procedure>& procedures() {
       {"frmMain.mnuClearAllPaths_Click", mnuClearAllPaths_Click},
       {"frmMain.mnuRevPathDir_Click", mnuRevPathDir_Click},
       {"frmMain.quick_place_paths", quick_place_paths},
+      {"frmMain.CAMAddMachCycleDeferred", CAMAddMachCycleDeferred},
+      {"frmMain.mnuCAMEditPathCycle_Click", mnuCAMEditPathCycle_Click},
       {"Utilities.SetSelectedPathsVisible(True)", [] { Utilities::SetSelectedPathsVisible(-1); }},
       {"Utilities.SetSelectedPathsVisible(False)", [] { Utilities::SetSelectedPathsVisible(0); }},
       // Options

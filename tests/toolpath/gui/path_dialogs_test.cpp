@@ -19,6 +19,7 @@
 #include "editing/state.h"
 #include "model/table_rows.h"
 #include "model/tables.h"
+#include "shell/frm_main.h"
 #include "toolpath/gui/dlgEditPath.h"
 #include "toolpath/gui/dlgSelectCycle.h"
 #include "toolpath/gui/frmPathMap.h"
@@ -136,7 +137,7 @@ TEST_F(DialogTest, CycleDialogOkReturnsTheCycleAndTheCloseBoxCancels) {
   EXPECT_EQ(model::tables().pathcount, 0);
 
   when_shown([&] { click(w, "cmdAccept"); });
-  frmMain::CAMAddMachCycleDeferred();
+  EXPECT_TRUE(frmMain::run_procedure("frmMain.CAMAddMachCycleDeferred"));  // the tool "miAddMachineCycle"
   EXPECT_EQ(editing::main_fields().CycleIndex, 1);
   EXPECT_EQ(editing::AppState().pendingaction(), 33);
 
@@ -274,7 +275,7 @@ TEST_F(DialogTest, EditorCloseBoxStoresNothingAndTheLastGroupClosesIt) {
   EXPECT_EQ(model::tables().pathcount, 0);
 
   ui().boxes.clear();
-  frmMain::mnuCAMEditPathCycle_Click();
+  EXPECT_TRUE(frmMain::run_procedure("frmMain.mnuCAMEditPathCycle_Click"));  // the tool "miEditPath/Cycle"
   ASSERT_EQ(ui().boxes.size(), 1u);
   EXPECT_EQ(ui().boxes[0].text, "No Path Segments To Edit");
 }
