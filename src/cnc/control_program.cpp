@@ -17,11 +17,11 @@ constexpr const char* kFirstDir = "/opt/Stavelock Pro/";
 constexpr const char* kSecondDir = "/usr/local/Stavelock Pro/";
 constexpr const char* kExecutable = "zelcore";
 
+// An unreadable folder, or one that fails while it is listed, holds none.
 bool folder_holds_a_file(const std::string& dir) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-    if (entry.is_regular_file(ec)) return true;
-  }
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) return true;
   return false;
 }
 
@@ -56,8 +56,17 @@ void write_location(const std::string& path) {
   text.commit(location_file());
 }
 
+std::string installed_folder(const std::string& first_dir, const std::string& second_dir) {
+  for (const std::string& dir : {first_dir, second_dir})
+    if (folder_holds_a_file(dir)) return dir;
+  return "";
+}
+
+std::string installed_folder() { return installed_folder(kFirstDir, kSecondDir); }
+
 std::string default_executable(const std::string& first_dir, const std::string& second_dir) {
-  return (folder_holds_a_file(first_dir) ? first_dir : second_dir) + kExecutable;
+  const std::string dir = installed_folder(first_dir, second_dir);
+  return (dir.empty() ? second_dir : dir) + kExecutable;
 }
 
 std::string default_executable() { return default_executable(kFirstDir, kSecondDir); }

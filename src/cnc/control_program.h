@@ -20,8 +20,14 @@ bool read_location(std::string& path);
 // path is ""), ended by CR LF.  Throws std::system_error on failure.
 void write_location(const std::string& path);
 
-// The default mill control: the first folder's executable when that folder
-// holds a file, else the second folder's.
+// The folder the mill control is installed in: the first of the two folders
+// that holds a file, "" when neither does.  Without arguments the install
+// folders "/opt/Stavelock Pro/", then "/usr/local/Stavelock Pro/".
+std::string installed_folder(const std::string& first_dir, const std::string& second_dir);
+std::string installed_folder();
+
+// The default mill control: the executable in the installed folder, in the
+// second folder when neither holds a file.
 std::string default_executable(const std::string& first_dir, const std::string& second_dir);
 std::string default_executable();
 

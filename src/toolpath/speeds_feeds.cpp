@@ -2,10 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
 
+#include "cnc/control_program.h"
 #include "platform/program_folder.h"
-#include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/helpers.h"
 #include "support/vb.h"
@@ -17,48 +16,19 @@ using platform::quote_identifier;
 using platform::SqliteStatement;
 
 constexpr const char* kDbName = "SpeedsFeeds.db";
-// Where the mill control program is installed when no location file says.
-constexpr const char* kControlDirs[] = {"/opt/Stavelock Pro/", "/usr/local/Stavelock Pro/"};
-
-bool folder_holds_a_file(const std::string& dir) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) return true;
-  return false;
-}
-
-// The first item of the location file: leading blanks skipped, up to the
-// first comma, or the text between double quotes.  Nothing when the file
-// cannot be read.
-std::optional<std::string> location_item(const std::string& file) {
-  try {
-    const auto lines = platform::read_lines(file);
-    if (lines.empty()) return std::string();
-    const std::string& line = lines.front();
-    size_t at = line.find_first_not_of(' ');
-    if (at == std::string::npos) return std::string();
-    if (line[at] == '"') {
-      const size_t close = line.find('"', at + 1);
-      return line.substr(at + 1, close == std::string::npos ? std::string::npos : close - at - 1);
-    }
-    return line.substr(at, line.find(',', at) - at);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
 
 // The folder of the mill control program, with its trailing separator;
-// "" when none is known.
+// "" when none is known.  A location file that cannot be read names none.
 std::string control_folder() {
-  const std::string location = platform::resolve_path(platform::program_dir() + "qrx_loc.dat");
-  if (MWin32API::FileExists(location)) {
-    std::string dir, name;
-    if (const auto item = location_item(location)) Tesk37_X::SplitPath(*item, dir, name);
-    return dir;
+  std::string path;
+  try {
+    if (!cnc::read_location(path)) return cnc::installed_folder();
+  } catch (...) {
+    return "";
   }
-  for (const char* dir : kControlDirs)
-    if (folder_holds_a_file(dir)) return dir;
-  return "";
+  std::string dir, name;
+  Tesk37_X::SplitPath(path, dir, name);
+  return dir;
 }
 
 // A text column compared with a bound value as the original engine did:

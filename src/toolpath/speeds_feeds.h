@@ -72,11 +72,10 @@ class SpeedsFeedsConnection {
 // The database file: "SpeedsFeeds.db" in the folder of the mill control
 // program when that folder holds one, else in the program folder (whether
 // or not it is there).  The control program's folder is the folder of the
-// executable that "qrx_loc.dat" in the program folder names; without that
-// file, the control's install folder ("/opt/Stavelock Pro/", else
-// "/usr/local/Stavelock Pro/", whichever holds a file).  A location that
-// names no folder ("< NO PATH ASSIGNED >") tests the bare file name in the
-// current folder.
+// executable that the location file names (cnc::read_location); without
+// that file, the control's install folder (cnc::installed_folder).  A
+// location that names no folder ("< NO PATH ASSIGNED >") or cannot be read
+// tests the bare file name in the current folder.
 std::string GetSpeedsFeedsDbPath();
 
 // Replaces conn with a new connection to the file at path; true when it is

@@ -35,11 +35,19 @@ TEST_F(ControlProgram, LocationFileNameInAnyCase) {
   EXPECT_FALSE(cnc::read_location(path));
 }
 
-TEST_F(ControlProgram, DefaultIsTheFirstFolderWhenItHoldsAFile) {
+TEST_F(ControlProgram, InstalledFolderIsTheFirstThatHoldsAFile) {
   const std::string first = testing_support::home() + "/first/", second = testing_support::home() + "/second/";
+  fs::remove_all(first);
+  fs::remove_all(second);
   fs::create_directories(first);
+  fs::create_directories(second + "subfolder");  // a folder alone is not a file
+  EXPECT_EQ(cnc::installed_folder(first, second), "");
+  EXPECT_EQ(cnc::default_executable(first, second), second + "zelcore");
+  testing_support::write_file(second + "readme.txt", "x");
+  EXPECT_EQ(cnc::installed_folder(first, second), second);
   EXPECT_EQ(cnc::default_executable(first, second), second + "zelcore");
   testing_support::write_file(first + "readme.txt", "x");
+  EXPECT_EQ(cnc::installed_folder(first, second), first);
   EXPECT_EQ(cnc::default_executable(first, second), first + "zelcore");
 }
 

@@ -225,6 +225,14 @@ TEST_F(DatabaseLocation, LocationFolderWithoutTheFileFallsBackToTheProgramFolder
   EXPECT_EQ(Utilities::GetSpeedsFeedsDbPath(), platform::program_dir() + "SpeedsFeeds.db");
 }
 
+TEST_F(DatabaseLocation, UnreadableLocationFileNamesNoFolder) {
+  // A damaged location file (a NUL byte) is ignored like a missing folder:
+  // the bare name in the current folder, then the program folder's copy.
+  write_file(control_ + "SpeedsFeeds.db", "the control program's copy");
+  write_file(home() + "/qrx_loc.dat", control_ + std::string("zelcore\0\r\n", 10));
+  EXPECT_EQ(Utilities::GetSpeedsFeedsDbPath(), platform::program_dir() + "SpeedsFeeds.db");
+}
+
 TEST_F(DatabaseLocation, NoPathAssignedTestsTheBareNameInTheCurrentFolder) {
   write_file(home() + "/qrx_loc.dat", "< NO PATH ASSIGNED >\r\n");
   const fs::path before = fs::current_path();
