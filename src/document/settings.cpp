@@ -1,5 +1,7 @@
 #include "document/settings.h"
 
+#include "model/tables.h"
+#include "support/helpers.h"
 #include "support/module_data.h"
 
 namespace document {
@@ -7,6 +9,24 @@ namespace document {
 Settings& settings() {
   static Settings* p = support::module_instance<Settings>();
   return *p;
+}
+
+std::optional<float> step_over_radius(const model::ToolTable& tools) {
+  const int tool = tools.selectedtool;
+  if (tool < 0 || tool >= model::kToolSlots) return std::nullopt;
+  const float r = tools.toolradius[tool];
+  if (!(r > 0)) return std::nullopt;
+  return r;
+}
+
+void derive_step_over(Settings& s, const model::ToolTable& tools) {
+  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+  const auto r = step_over_radius(tools);
+  if (!r) return;
+  if (s.cutwidthtype == 1)
+    s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * *r * s.toolspacing / 100.0f, 4);
+  else if (s.cutwidthtype == 2)
+    s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * *r) * 100.0f, 2);
 }
 
 }  // namespace document

@@ -16,8 +16,13 @@
 // selected tool lives with the tool chest (model::ToolTable::selectedtool).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace model {
+struct ToolTable;
+}
 
 namespace document {
 
@@ -172,5 +177,18 @@ struct Settings {
 
 // The one instance (reset by support::reset_all_module_data()).
 Settings& settings();
+
+// The radius the step-over pair is worked out with: that of the tool in use
+// (tools.selectedtool).  Nothing without a valid tool or for a radius of 0
+// or less, where neither value follows from the other: the pair then stays
+// as it is.
+std::optional<float> step_over_radius(const model::ToolTable& tools);
+
+// Keeps the finishing step-over pair in step with the tool in use: a
+// missing kind (cutwidthtype 0) becomes 1; then, with a step_over_radius r,
+// percent (1) gives toolspacingdistance = RoundTo(2r x toolspacing / 100, 4)
+// and distance (2) gives toolspacing = RoundTo(toolspacingdistance / 2r x
+// 100, 2).
+void derive_step_over(Settings& s, const model::ToolTable& tools);
 
 }  // namespace document

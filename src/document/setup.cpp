@@ -432,16 +432,7 @@ void read_setup(const std::string& path) {
   }
 
   // Settings that depend on others, and the fallbacks.
-  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
-  const int tool = t.selectedtool;
-  // No tool, or a tool without a radius: the step-over pair stays as read.
-  if (tool >= 0 && tool < model::kToolSlots && t.toolradius[tool] != 0) {
-    const float radius = t.toolradius[tool];
-    if (s.cutwidthtype == 1)
-      s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * radius * s.toolspacing / 100.0f, 4);
-    else if (s.cutwidthtype == 2)
-      s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * radius) * 100.0f, 2);
-  }
+  derive_step_over(s, t);
   if (s.aperture <= 0) s.aperture = 0.0001f;
 
   settings() = std::move(s);

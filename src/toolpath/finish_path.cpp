@@ -7,19 +7,6 @@
 #include "support/helpers.h"
 #include "support/vb.h"
 
-namespace {
-
-// The radius of the tool in use; nothing without one or when it is 0.
-std::optional<float> tool_radius() {
-  const auto& tools = model::tools();
-  if (tools.selectedtool < 0 || tools.selectedtool >= model::kToolSlots) return std::nullopt;
-  const float r = tools.toolradius[tools.selectedtool];
-  if (!(r > 0)) return std::nullopt;
-  return r;
-}
-
-}  // namespace
-
 namespace toolpath {
 
 PassCountRule pass_count_rule(const std::string& text) {
@@ -41,14 +28,14 @@ PassCountRule pass_count_rule(const std::string& text) {
 }
 
 std::optional<std::string> stepover_distance_text(const std::string& percent_text) {
-  const auto r = tool_radius();
+  const auto r = document::step_over_radius(model::tools());
   if (!r) return std::nullopt;
   const double percent = vb::Val(percent_text);
   return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(2 * static_cast<double>(*r) * (percent / 100)), 4));
 }
 
 std::optional<std::string> stepover_percent_text(const std::string& distance_text) {
-  const auto r = tool_radius();
+  const auto r = document::step_over_radius(model::tools());
   if (!r) return std::nullopt;
   const double distance = vb::Val(distance_text);
   return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(distance / (2 * static_cast<double>(*r)) * 100), 2));

@@ -23,8 +23,8 @@ PassCountRule pass_count_rule(const std::string& text);
 
 // The step-over in the other unit, as the box shows it, for the tool in
 // use (radius r): percent p gives RoundTo(2r * p / 100, 4), distance d gives
-// RoundTo(d / 2r * 100, 2).  Nothing without a tool or with a radius of 0
-// (the other box keeps its text).
+// RoundTo(d / 2r * 100, 2), r being document::step_over_radius.  Nothing
+// without that radius (the other box keeps its text).
 std::optional<std::string> stepover_distance_text(const std::string& percent_text);
 std::optional<std::string> stepover_percent_text(const std::string& distance_text);
 

@@ -81,18 +81,6 @@ void delete_tool(int slot) {
   t.toolradius[slot] = 0;
 }
 
-void update_step_over() {
-  auto& s = document::settings();
-  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
-  const int tool = model::tools().selectedtool;
-  if (tool < 0 || tool >= model::kToolSlots) return;
-  const float radius = model::tools().toolradius[tool];
-  if (s.cutwidthtype == 1)
-    s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * radius * s.toolspacing / 100.0f, 4);
-  else if (s.cutwidthtype == 2 && radius != 0)
-    s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * radius) * 100.0f, 2);
-}
-
 std::optional<double> number_in(std::string_view text) {
   const std::string t = vb::Trim(text);
   if (t.empty()) return std::nullopt;
@@ -234,7 +222,7 @@ void store_tool_fields(int slot, const ShownTool& shown) {
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
-  update_step_over();
+  document::derive_step_over(document::settings(), t);
 }
 
 }  // namespace ToolChest

@@ -48,13 +48,6 @@ int add_tool();
 // other fields stay.  The slot keeps its row in the list until Add reuses it.
 void delete_tool(int slot);
 
-// Keeps the finishing step-over pair in step with the tool in use: a
-// missing kind becomes 1 (percent); with percent the distance follows the
-// tool's diameter, with a distance the percentage does (not for a tool of
-// radius 0, whose percentage cannot be worked out).  Nothing when no valid
-// tool is in use.
-void update_step_over();
-
 // A text the dialog's number fields take as a number: an optional sign,
 // digits with at most one decimal point and an optional exponent, blanks
 // around it allowed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "document/settings.h"
+#include "model/tables.h"
 
 // Start-up values of the settings that are not zero or empty.
 TEST(Settings, StartUpValues) {
@@ -15,3 +16,49 @@ TEST(Settings, StartUpValues) {
   EXPECT_TRUE(s.cycletext.empty());
 }
 
+
+// The step-over pair after a setup load or a tool change, worked by hand.
+TEST(Settings, StepOverFollowsTheToolInUse) {
+  struct Case {
+    int16_t type;
+    float spacing, distance, radius;
+    int16_t type_after;
+    float spacing_after, distance_after;
+  };
+  const Case cases[] = {
+      {0, 40, 9, 0.25f, 1, 40, 0.2f},           // no kind yet: percent; 0.5 x 40% = 0.2
+      {1, 33, 9, 0.1875f, 1, 33, 0.1238f},      // 0.375 x 33% = 0.12375, to 4 places
+      {2, 50, 0.1f, 0.1875f, 2, 26.67f, 0.1f},  // 0.1 / 0.375 = 26.666..%
+      {2, 50, 0.1f, 0, 2, 50, 0.1f},            // radius 0: no percentage for a distance
+      {1, 50, 0.3f, 0, 1, 50, 0.3f},            // nor a distance worth keeping in step
+      {1, 50, 0.3f, -0.25f, 1, 50, 0.3f},       // a negative radius is no tool either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " radius " << c.radius);
+    document::Settings s;
+    s.cutwidthtype = c.type;
+    s.toolspacing = c.spacing;
+    s.toolspacingdistance = c.distance;
+    model::ToolTable t;
+    t.selectedtool = 3;
+    t.toolradius[3] = c.radius;
+    EXPECT_EQ(document::step_over_radius(t).has_value(), c.radius > 0);
+    document::derive_step_over(s, t);
+    EXPECT_EQ(s.cutwidthtype, c.type_after);
+    EXPECT_FLOAT_EQ(s.toolspacing, c.spacing_after);
+    EXPECT_FLOAT_EQ(s.toolspacingdistance, c.distance_after);
+  }
+  // No tool in use, or a slot past the table: the pair stays.
+  for (int16_t tool : {int16_t{-1}, int16_t{100}}) {
+    document::Settings s;
+    s.cutwidthtype = 1;
+    s.toolspacing = 50;
+    s.toolspacingdistance = 7;
+    model::ToolTable t;
+    t.toolradius.fill(0.25f);
+    t.selectedtool = tool;
+    EXPECT_FALSE(document::step_over_radius(t));
+    document::derive_step_over(s, t);
+    EXPECT_EQ(s.toolspacingdistance, 7.0f);
+  }
+}

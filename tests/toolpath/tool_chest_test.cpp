@@ -89,37 +89,6 @@ TEST(ToolChestSlots, AddWhenSlotsUpTo98AreNamed) {
   EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
 }
 
-TEST(ToolChestSlots, StepOverFollowsTheToolInUse) {
-  struct Case { int16_t type; float spacing, distance, radius; int16_t type_after; float spacing_after, distance_after; };
-  const Case cases[] = {
-      {0, 40, 9, 0.25f, 1, 40, 0.2f},         // no kind yet: percent; 0.5 * 40% = 0.2
-      {1, 33, 9, 0.1875f, 1, 33, 0.1238f},    // 0.375 * 33% = 0.12375, to 4 places
-      {2, 50, 0.1f, 0.1875f, 2, 26.67f, 0.1f},  // 0.1 / 0.375 = 26.666..%
-      {2, 50, 0.1f, 0, 2, 50, 0.1f},          // radius 0: the percentage cannot be worked out
-      {1, 50, 0.3f, 0, 1, 50, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " radius " << c.radius);
-    auto& s = document::settings();
-    s.cutwidthtype = c.type;
-    s.toolspacing = c.spacing;
-    s.toolspacingdistance = c.distance;
-    model::tools().selectedtool = 3;
-    model::tools().toolradius[3] = c.radius;
-    ToolChest::update_step_over();
-    EXPECT_EQ(s.cutwidthtype, c.type_after);
-    EXPECT_FLOAT_EQ(s.toolspacing, c.spacing_after);
-    EXPECT_FLOAT_EQ(s.toolspacingdistance, c.distance_after);
-  }
-  // No tool in use: the pair stays.
-  auto& s = document::settings();
-  s.cutwidthtype = 1;
-  s.toolspacingdistance = 7;
-  model::tools().selectedtool = -1;
-  ToolChest::update_step_over();
-  EXPECT_EQ(s.toolspacingdistance, 7.0f);
-}
-
 TEST(ToolMaterials, FollowTheMillTypeAndTheCategory) {
   const std::vector<std::string> hss_carbide{"HSS", "Carbide"};
   for (MillType mill : {MillType::End, MillType::Face, MillType::Slot})
@@ -263,6 +232,15 @@ TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
   EXPECT_EQ(t.toolmaterial[5], "Carbide");
   EXPECT_EQ(t.toolpathcolor[5], 6);
   EXPECT_EQ(t.toolmilltype[5], 2);
+
+  // The step-over pair follows the stored tool when it is the one in use:
+  // 2 x 0.1875 x 40% = 0.15.
+  auto& s = document::settings();
+  s.cutwidthtype = 1;
+  s.toolspacing = 40;
+  t.selectedtool = 5;
+  ToolChest::store_tool_fields(5, shown);
+  EXPECT_EQ(s.toolspacingdistance, 0.15f);
 
   // Texts that are no numbers leave the slot's values; an empty material
   // and a colour of the slot's own stay too.
