@@ -65,6 +65,14 @@ class WindowHooks : public support::ShellHooks {
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }
   void request_redraw() override { frmMain::redrawscreen(nullptr, true, true, true); }
+  // Start-up messages stay in the status bar, one after the other, until the
+  // status bar shows another message (a tool's tip, say).
+  void print_on_main_window(const std::string& text) override {
+    ShellHooks::print_on_main_window(text);
+    QString shown;
+    for (const auto& line : printed()) shown += (shown.isEmpty() ? "" : "   ") + q(line);
+    w_.statusBar()->showMessage(shown);
+  }
 
  private:
   MainWindow& w_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <optional>
 
 #include "display/draw.h"
 #include "display/state.h"
@@ -57,6 +58,14 @@ bool Main(const std::string& command_line) {
   std::string cmd = command_line;
   if (cmd.size() >= 2 && cmd.front() == '"' && cmd.back() == '"') cmd = cmd.substr(1, cmd.size() - 2);
 
+  // While the settings are read, the post-processor reader prints what it
+  // finds wrong onto the main window rather than stopping start-up with a
+  // box; once they are read (or their reading failed) it shows boxes again.
+  struct StartingUp {
+    StartingUp() { support::shell().set_starting_up(true); }
+    ~StartingUp() { support::shell().set_starting_up(false); }
+  };
+  std::optional<StartingUp> starting_up(std::in_place);
   s.programdir = platform::program_dir();
   s.drawingdir = s.programdir + "CNC/";
 
@@ -74,6 +83,7 @@ bool Main(const std::string& command_line) {
   recover();
   new_drawing();
   set_num_formats();
+  starting_up.reset();
 
   editing::AppState().pendingaction(editing::paNone);
   MWin32API::SetBusyPointer(0);

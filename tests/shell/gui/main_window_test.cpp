@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLockFile>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,12 +16,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
+#include "cnc/post_processor.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/state.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
+#include "document/setup.h"
 #include "editing/state.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -177,6 +181,36 @@ TEST_F(MainWindowTest, MissingSetupFileIsShownAndStopsStartUp) {
   ASSERT_EQ(ui().boxes.size(), 1u);
   EXPECT_EQ(ui().boxes[0].text, "Could not find setup file: " + prog_ + "nosuch.msu");
   EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(MainWindowTest, PostProcessorErrorsAtStartUpArePrintedOnTheMainWindow) {
+  // The post-processor reader as the program installs it, for this test only.
+  struct ReaderInstalled {
+    std::function<void()> kept = std::exchange(document::setup_hooks().load_xsetup, frmMain::load_xsetup);
+    ~ReaderInstalled() { document::setup_hooks().load_xsetup = kept; }
+  } reader;
+  testing_support::write_file(prog_ + "standard.msx", "COMMENTCHR,#\r\nBOGUS\r\nSPINDLE,ON\r\n");
+
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
+  const std::vector<std::string> printed{"Error in Post processor definition file:BOGUS",
+                                         "Error in Post processor definition file:SPINDLE",
+                                         "Error in Post processor definition file:ON"};
+  EXPECT_EQ(support::shell().printed(), printed);
+  EXPECT_EQ(w().statusBar()->currentMessage().toStdString(), printed[0] + "   " + printed[1] + "   " + printed[2]);
+  EXPECT_EQ(document::settings().commentchr, "#") << "the file was read";
+  EXPECT_FALSE(support::shell().starting_up());
+
+  // Once started, the same file is told in a box, item by item.
+  frmMain::load_xsetup();
+  EXPECT_EQ(box_texts(), printed);
+  EXPECT_EQ(support::shell().printed().size(), 3u);
+}
+
+TEST_F(MainWindowTest, FailedStartUpEndsTheStartingUpState) {
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\nnosuch.msu\r\n");
+  EXPECT_FALSE(frmMain::Main(""));
+  EXPECT_FALSE(support::shell().starting_up());
 }
 
 TEST_F(MainWindowTest, MissingLayoutIsReportedAndTheBuiltInLayoutStays) {
