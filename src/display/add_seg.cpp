@@ -12,15 +12,7 @@ namespace {
 bool append_row(int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
   auto& t = model::tables();
   if (!Tesk37_A::grow_seg_arrays(t.segcount + 1)) return false;
-  int n = ++t.segcount;
-  t.sgtype[n] = type;
-  t.sgattr[n] = attr;
-  t.x0[n] = x0;
-  t.y0[n] = y0;
-  t.x1[n] = x1;
-  t.y1[n] = y1;
-  t.xc[n] = xc;
-  t.yc[n] = yc;
+  Tesk37_A::set_seg(++t.segcount, type, attr, x0, y0, x1, y1, xc, yc);
   return true;
 }
 

@@ -54,15 +54,9 @@ void Paste_segment(float markerx, float markery) try {
     if (!Tesk37_A::grow_seg_arrays(r)) break;
     const clsSegment& s = c.ClipboardSegments[k];
     const int32_t type = vb::CLng(s.SegType);
-    t.x0[r] = s.x0 + dx;
-    t.y0[r] = s.y0 + dy;
-    t.x1[r] = s.x1 + dx;
-    t.y1[r] = s.y1 + dy;
     const bool has_centre = type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE;
-    t.xc[r] = has_centre ? s.CenterX + dx : 0.0f;
-    t.yc[r] = has_centre ? s.CenterY + dy : 0.0f;
-    t.sgtype[r] = type;
-    t.sgattr[r] = vb::CInt(s.SegAttr);
+    Tesk37_A::set_seg(r, type, vb::CInt(s.SegAttr), s.x0 + dx, s.y0 + dy, s.x1 + dx, s.y1 + dy,
+                      has_centre ? s.CenterX + dx : 0.0f, has_centre ? s.CenterY + dy : 0.0f);
     rec.SetSegment(t.x0[r], t.y0[r], t.x1[r], t.y1[r], t.xc[r], t.yc[r], static_cast<float>(t.sgtype[r]),
                    static_cast<float>(t.sgattr[r]), "A", k == 1);
     Utilities::PushUndo(rec, true);

@@ -350,14 +350,7 @@ void commit(const DrawingContents& c) {
   Clear_Paste();
   for (int i = 1; i <= n; ++i) {
     const auto& e = c.entities[i - 1];
-    t.sgtype[i] = e.sgtype;
-    t.sgattr[i] = e.pen;
-    t.x0[i] = e.x0;
-    t.y0[i] = e.y0;
-    t.x1[i] = e.x1;
-    t.y1[i] = e.y1;
-    t.xc[i] = e.xc;
-    t.yc[i] = e.yc;
+    Tesk37_A::set_seg(i, e.sgtype, e.pen, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
   }
   t.segcount = static_cast<int16_t>(n);
   for (int i = 1; i <= m; ++i) {

@@ -20,7 +20,6 @@ namespace document {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr int16_t kPen = 8;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -117,19 +116,17 @@ void append(const std::vector<DxfRow>& rows) {
   for (const auto& r : rows) {
     const int n = t.segcount + 1;
     if (n > model::kMaxRows || !Tesk37_A::grow_seg_arrays(n)) throw TableFull{};
-    t.sgtype[n] = r.sgtype;
-    t.sgattr[n] = kPen;
-    t.x0[n] = r.x0;
-    t.y0[n] = r.y0;
-    t.x1[n] = r.x1;
-    t.y1[n] = r.y1;
-    t.xc[n] = r.xc;
-    t.yc[n] = r.yc;
+    store_dxf_row(n, r);
     t.segcount = static_cast<int16_t>(n);
   }
 }
 
 }  // namespace
+
+void store_dxf_row(int i, const DxfRow& r) {
+  constexpr int16_t kPen = 8;
+  Tesk37_A::set_seg(i, r.sgtype, kPen, r.x0, r.y0, r.x1, r.y1, r.xc, r.yc);
+}
 
 DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge) {
   const double dx = x1 - x0, dy = y1 - y0;

@@ -31,6 +31,10 @@ struct DxfRow {
   bool operator==(const DxfRow&) const = default;
 };
 
+// Writes the row as drawing row i (which the arrays hold), drawn with the
+// pen every imported entity gets (8).
+void store_dxf_row(int i, const DxfRow& r);
+
 // The row of the polyline segment from (x0, y0) to (x1, y1) whose start
 // vertex carries bulge (tan of a quarter of the included angle, positive
 // counter-clockwise): a line for no bulge or a segment of no length, else

@@ -226,17 +226,7 @@ void load_dxf() {
     new_drawing();
     Tesk37_A::disable_undo();
     Clear_Paste();
-    for (int i = 1; i <= n; ++i) {
-      const auto& r = rows[i - 1];
-      t.sgtype[i] = r.sgtype;
-      t.sgattr[i] = 8;
-      t.x0[i] = r.x0;
-      t.y0[i] = r.y0;
-      t.x1[i] = r.x1;
-      t.y1[i] = r.y1;
-      t.xc[i] = r.xc;
-      t.yc[i] = r.yc;
-    }
+    for (int i = 1; i <= n; ++i) document::store_dxf_row(i, rows[i - 1]);
     t.segcount = static_cast<int16_t>(n);
     t.drawingsaved = 0;
     t.savedsegcount = 0;

@@ -46,15 +46,8 @@ void restore_recorded(const clsSegment& r) {
   if (r.TypeOfSegment != 1) {
     const int row = t.segcount + 1;
     if (!Tesk37_A::grow_seg_arrays(row)) return;
+    Tesk37_A::set_seg(row, vb::CLng(r.SegType), vb::CInt(r.SegAttr), r.x0, r.y0, r.x1, r.y1, r.CenterX, r.CenterY);
     t.segcount = static_cast<int16_t>(row);
-    t.sgtype[row] = vb::CLng(r.SegType);
-    t.sgattr[row] = vb::CInt(r.SegAttr);
-    t.x0[row] = r.x0;
-    t.y0[row] = r.y0;
-    t.x1[row] = r.x1;
-    t.y1[row] = r.y1;
-    t.xc[row] = r.CenterX;
-    t.yc[row] = r.CenterY;
   } else {
     int at = r.WhereDeletedFrom;
     if (at < 1 || at > t.pathcount + 1) at = t.pathcount + 1;

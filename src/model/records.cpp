@@ -67,6 +67,13 @@ bool grow_path_arrays(int n) {
   return true;
 }
 
+void set_seg(int i, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
+  Tables& t = model::tables();
+  t.sgtype[i] = type;
+  t.sgattr[i] = attr;
+  t.x0[i] = x0, t.y0[i] = y0, t.x1[i] = x1, t.y1[i] = y1, t.xc[i] = xc, t.yc[i] = yc;
+}
+
 int16_t insert_seg(int at, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc,
                    float yc) {
   if (x0 == x1 && y0 == y1) return kDegenerate;
@@ -74,9 +81,7 @@ int16_t insert_seg(int at, int32_t type, int16_t attr, float x0, float y0, float
   require_row(at, 1, t.segcount + 1, "insert_seg");
   if (!grow_seg_arrays(t.segcount + 1)) return kTableFull;
   for_each_seg_column(t, [&](auto& c) { std::copy_backward(c.begin() + at, c.begin() + t.segcount + 1, c.begin() + t.segcount + 2); });
-  t.sgtype[at] = type;
-  t.sgattr[at] = attr;
-  t.x0[at] = x0, t.y0[at] = y0, t.x1[at] = x1, t.y1[at] = y1, t.xc[at] = xc, t.yc[at] = yc;
+  set_seg(at, type, attr, x0, y0, x1, y1, xc, yc);
   ++t.segcount;
   t.drawingsaved = 0;
   return kInserted;

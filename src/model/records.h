@@ -33,6 +33,10 @@ namespace Tesk37_A {
 // psgroupname is not touched.
 [[nodiscard]] bool grow_path_arrays(int n);
 
+// Writes all eight fields of drawing row i, which the arrays must hold; the
+// count and the saved flag are the caller's.
+void set_seg(int i, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc);
+
 // Status of insert_seg.
 constexpr int16_t kInserted = 0;
 constexpr int16_t kDegenerate = -13;  // start equals end exactly: nothing inserted
