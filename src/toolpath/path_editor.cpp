@@ -8,6 +8,7 @@
 #include "display/redraw.h"
 #include "document/settings.h"
 #include "editing/status_bar.h"
+#include "model/attributes.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -37,6 +38,17 @@ float single_clamped(const std::string& text) {
   return static_cast<float>(std::clamp(vb::Val(text), -kMax, kMax));
 }
 int16_t whole_of(const std::string& text) { return vb::CInt(vb::Val(text)); }
+
+// The attribute of a group and tool number.  The editor shows a selected
+// row's group with its selection mark (group + 300), so such a row may carry
+// a number above kMaxPathGroup; on a row that is not selected it would give
+// a code that reads as selected, and is refused.
+int32_t path_code(double group, int16_t tool, int32_t old_code) {
+  if (group > model::kMaxPathGroup && old_code <= 30000)
+    support::vb_raise(support::vberr::Overflow, "",
+                      "Path group numbers go up to " + std::to_string(model::kMaxPathGroup) + ".");
+  return vb::CInt(group * 100 + tool - 1);
+}
 
 // The group of a row as the editor reads it: the selection mark stays.
 int32_t editor_group(int row) { return model::tables().psattr[row] / 100; }
@@ -307,7 +319,7 @@ bool PathEditor::SavePathSegment(int n) {
 void PathEditor::StoreSegment(int n, int16_t tool) {
   auto& t = model::tables();
   if (tool != 0)
-    step([&] { t.psattr[n] = vb::CInt(vb::Val(f.group) * 100 + tool - 1); });
+    step([&] { t.psattr[n] = path_code(vb::Val(f.group), tool, t.psattr[n]); });
   if (Changed(&Fields::type))
     if (const int entry = type_entry(f.type); entry >= 0) t.pstype[n] = static_cast<int16_t>(entry + 1);
   const std::pair<std::string Fields::*, std::vector<float>*> coords[] = {
@@ -343,7 +355,7 @@ void PathEditor::StoreGroup(int n, int16_t tool) {
     if (z && *z != z0 && t.psz[i] == z0) t.psz[i] = *z;
     if (feed) t.psfeed[i] = *feed;
     if (visible) t.psvisible[i] = static_cast<int16_t>(f.visible != 0 ? -1 : 0);
-    if (tool != 0) step([&] { t.psattr[i] = vb::CInt(*group * 100.0 + tool - 1); });
+    if (tool != 0) step([&] { t.psattr[i] = path_code(*group, tool, t.psattr[i]); });
   }
   if (any && Changed(&Fields::group_name)) step([&] { group_name_slot(*group) = f.group_name; });
 }

@@ -377,16 +377,27 @@ TEST_F(PathEditorTest, RowNumberBeyondTheTableStoresTheShownRow) {
 
 TEST_F(PathEditorTest, FailuresWhileStoringAreToldAndTheStoreGoesOn) {
   open();
-  ed.f.group = "400";  // 400 * 100 does not fit the attribute
+  ed.f.group = "400";  // above the last group number
   ed.f.feed = "8";
   ed.f.z = "1e39";
   ed.Apply();
   ASSERT_EQ(ui().boxes.size(), 2u);
-  EXPECT_EQ(ui().boxes[0].text, "Error Saving Path Data:  Overflow");
+  EXPECT_EQ(ui().boxes[0].text, "Error Saving Path Data:  Path group numbers go up to 299.");
   EXPECT_EQ(ui().boxes[1].text, "Error Saving Path Data:  Overflow");
   EXPECT_EQ(path(1).attr, 102);
   EXPECT_EQ(path(1).z, -0.1f);
   EXPECT_EQ(path(1).feed, 8);
+}
+
+// Group 300 with tool 1 would be code 30000, which reads as selected.
+TEST_F(PathEditorTest, GroupAboveTheLastNumberIsRefused) {
+  open();
+  const int32_t before = path(1).attr;
+  ed.f.group = "300";
+  ed.Apply();
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "Error Saving Path Data:  Path group numbers go up to 299.");
+  EXPECT_EQ(path(1).attr, before);
 }
 
 }  // namespace
