@@ -171,8 +171,10 @@ void write_movement(WriterState& w) {
         w.curx = t.psx0[i];
         w.cury = t.psy0[i];
         emit(w, "G00", w.curx, w.cury, s.zstartpos);
+        // The new tool goes down to its depth at the plunge feed like every
+        // other descent: a rapid move may end in solid stock.
         w.curz = mill_depth(i);
-        emit(w, "G00", w.curx, w.cury, w.curz);
+        emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
       }
       w.prevtool = w.curtool;
     }

@@ -70,10 +70,10 @@ TEST_F(WriterRules, ToolsListedOnceInOrderOfFirstUseAndSpindleOnlyWhenRunning) {
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
             (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100",   // tool 12, S1500.5 above
                    "G00 Z1.0", dashes, ";     << Tool #1 code >>", dashes, "M06 T1",  // no M03 for speed 0
-                   // already over the start point: the move there is dropped, the feed is unchanged
-                   "G00 Z-0.1", "G01 X2.0",
+                   // already over the start point: the move there is dropped
+                   "G01 Z-0.1 F50", "G01 X2.0 F100",
                    "G00 Z1.0", dashes, ";     << Tool #12 code >>", dashes, "M06 T12", "M03 S1500.5",
-                   "G00 Z-0.1", "G01 X3.0"}));  // ends on the first tool: no reset
+                   "G01 Z-0.1 F50", "G01 X3.0 F100"}));  // ends on the first tool: no reset
 }
 
 TEST_F(WriterRules, MillNeverMovesToThePositioningDepth) {
