@@ -139,6 +139,13 @@ void write_mill_positioning_row(WriterState& w, int i) {
 
 }  // namespace
 
+void write_retract(WriterState& w) {
+  const auto& s = document::settings();
+  if (w.lathe) return;
+  emit(w, "G00", w.curx, w.cury, s.zstartpos);
+  w.curz = s.zstartpos;
+}
+
 void write_movement(WriterState& w) {
   const auto& s = document::settings();
   const auto& t = model::tables();
@@ -165,7 +172,7 @@ void write_movement(WriterState& w) {
     const int type = t.pstype[i];
     w.curtool = model::path_tool_number(t.psattr.at(i));
     if (w.curtool != w.prevtool) {
-      if (!w.lathe) emit(w, "G00", w.curx, w.cury, s.zstartpos);
+      write_retract(w);
       write_tool_block(w, w.curtool);
       if (!w.lathe && type < 20) {
         w.curx = t.psx0[i];

@@ -147,6 +147,9 @@ void write_program(std::ostream& out, const std::string& kind, const std::string
   write_movement(w);
 
   if (w.firsttool != w.curtool) {
+    // The spindle stops and the first tool goes back in only with the tool
+    // clear of the work.
+    write_retract(w);
     rem(w, kDashes);
     rem(w, "     << Reset to first tool used.  Tool #" + std::to_string(w.firsttool) + " >>");
     rem(w, kDashes);

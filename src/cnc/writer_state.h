@@ -28,6 +28,10 @@ void emit(WriterState& w, std::string g, float x, float y, float z, Words words 
 // for a spindle speed above 0, M03.
 void write_tool_block(WriterState& w, int tool);
 
+// Takes the tool up clear of the work before a tool change: on the mill to
+// the start height (nothing is written when it is already there).
+void write_retract(WriterState& w);
+
 // The movement section: the first positioning, then every path segment with
 // its tool changes, positioning and movement lines.
 void write_movement(WriterState& w);

@@ -94,6 +94,17 @@ TEST_F(WriterRules, MillPositioningRowFirstAndAfterAToolChange) {
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
             (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G00 X1.0 Y1.0", "G01 Z-0.1 F50", "G01 X2.0 F100", "G00 Z1.0",
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2", "G00 X3.0 Y3.0",
+                   // already up at the start height: no retract before the reset
+                   dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
+}
+
+TEST_F(WriterRules, ToolComesUpFromCuttingDepthBeforeTheResetToTheFirstTool) {
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {1, 1, 0, 2, 0, 0, 0, -0.2f, 10, 101}});
+  const std::string dashes = ";" + std::string(75, '-');
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100", "G00 Z1.0",
+                   dashes, ";     << Tool #2 code >>", dashes, "M06 T2", "G01 Z-0.2 F50", "G01 X2.0 F100",
+                   "G00 Z1.0",  // up from Z-0.2 before the spindle stops
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
 }
 
