@@ -1,9 +1,11 @@
 // The movement section of a CNC program: positioning, plunges, cutting
 // moves, arcs and machine cycles for every path segment, with the tool
 // changes between segments of different tools.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "cnc/cnc_line.h"
 #include "cnc/program_writer.h"
 #include "cnc/writer_state.h"
 #include "document/settings.h"
@@ -137,11 +139,34 @@ void write_mill_positioning_row(WriterState& w, int i) {
   emit(w, "G00", w.curx, w.cury, w.curz);
 }
 
+// Lathe: the radial level (drawing Y) the tool is clear of the stock at,
+// from where it stands now: the stock radius, or further out when it is
+// already there.  The formatter holds where the last line left the tool.
+float lathe_clear_level() {
+  const auto& m = formatter_state();
+  return std::max(m.lastx, document::settings().partdimy);
+}
+
+// Lathe: a rapid move to (x, y) in drawing coordinates that never goes
+// through stock: out to the clear level, along Z, then in.  Parts of it
+// that move nothing are left out by the formatter.
+void lathe_rapid_to(WriterState& w, float x, float y) {
+  const auto& m = formatter_state();
+  if (m.lastx == y && m.lastz == x) return;  // already there
+  const float level = std::max(lathe_clear_level(), y);  // a start further out is reached going out first
+  emit(w, "G00", level, 0, m.lastz);
+  emit(w, "G00", level, 0, x);
+  emit(w, "G00", y, 0, x);
+}
+
 }  // namespace
 
 void write_retract(WriterState& w) {
   const auto& s = document::settings();
-  if (w.lathe) return;
+  if (w.lathe) {
+    emit(w, "G00", lathe_clear_level(), 0, formatter_state().lastz);
+    return;
+  }
   emit(w, "G00", w.curx, w.cury, s.zstartpos);
   w.curz = s.zstartpos;
 }
@@ -174,6 +199,9 @@ void write_movement(WriterState& w) {
     if (w.curtool != w.prevtool) {
       write_retract(w);
       write_tool_block(w, w.curtool);
+      // The lathe's new tool comes back from the clear level to the
+      // segment's start the same safe way.
+      if (w.lathe) lathe_rapid_to(w, t.psx0[i], t.psy0[i]);
       if (!w.lathe && type < 20) {
         w.curx = t.psx0[i];
         w.cury = t.psy0[i];
@@ -193,7 +221,7 @@ void write_movement(WriterState& w) {
 
     const bool coincide = Tesk37_B::points_coincide(w.curx, w.cury, t.psx0[i], t.psy0[i]);
     if (w.lathe) {
-      if (!coincide) emit(w, "G00", t.psy0[i], 0, t.psx0[i], {.f = t.psfeed[i]});
+      if (!coincide) lathe_rapid_to(w, t.psx0[i], t.psy0[i]);
     } else if (!((coincide && w.curz == t.psz[i]) || type >= 20)) {
       if (!coincide) {
         emit(w, "G00", w.curx, w.cury, s.zstartpos);

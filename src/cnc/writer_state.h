@@ -28,8 +28,9 @@ void emit(WriterState& w, std::string g, float x, float y, float z, Words words 
 // for a spindle speed above 0, M03.
 void write_tool_block(WriterState& w, int tool);
 
-// Takes the tool up clear of the work before a tool change: on the mill to
-// the start height (nothing is written when it is already there).
+// Takes the tool clear of the work before a tool change: on the mill up to
+// the start height, on the lathe out to the stock radius (nothing is written
+// when it is already there).
 void write_retract(WriterState& w);
 
 // The movement section: the first positioning, then every path segment with

@@ -132,16 +132,33 @@ TEST_F(WriterRules, Cycle79GoesToItsStartBeforeTheCycleLine) {
             (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60"}));
 }
 
-TEST_F(WriterRules, LatheToolChangeHasNoMovementAndLatheCyclesNoK) {
+TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveNoK) {
   add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},
             {84, -0.5f, 0, -0.5f, 0, 0.1f, 0.2f, -0.75f, 2, 101}});
   const std::string dashes = ";" + std::string(75, '-');
   EXPECT_EQ(movement(write("Lathe", "X.CNC")),
             (Lines{"G00 X0.5", "G01 Z-1.0 F50",
+                   "G00 X3.0",  // out to the stock radius (partdimy 3) before the change
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
-                   "G00 X0.0 Z-0.5",  // the start of the cycle, no retract
+                   "G00 Z-0.5", "G00 X0.0",  // along at the stock radius, then in to the cycle's start
                    "G84 X0.0 Y0.0 F20 D0.2",
+                   "G00 X3.0",  // out again before the reset
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
+}
+
+TEST_F(WriterRules, LatheRapidBetweenPathsThatDoNotJoinGoesOutAlongAndIn) {
+  document::settings().partdimy = 1;
+  add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},         // ends at X0.5 Z-1
+            {1, 0.5f, 0.25f, -0.5f, 0.25f, 0, 0, -0.1f, 5},   // starts at X0.25 Z0.5
+            {1, -0.5f, 1.5f, -2, 1.5f, 0, 0, -0.1f, 5},       // beyond the stock radius
+            {1, -1, 1.25f, -1.5f, 1.25f, 0, 0, -0.1f, 5}});   // between radius and the last level
+  EXPECT_EQ(movement(write("Lathe", "X.CNC")),
+            (Lines{"G00 X0.5", "G01 Z-1.0 F50",
+                   "G00 X1.0", "G00 Z0.5", "G00 X0.25", "G01 Z-0.5",
+                   "G00 X1.5",  // straight out past the radius: nothing along, nothing in
+                   "G01 Z-2.0",
+                   "G00 Z-1.0", "G00 X1.25",  // already outside the radius: along at X1.5, then in
+                   "G01 Z-1.5"}));
 }
 
 TEST_F(WriterRules, EveryProgramIsTheSameWhateverWasWrittenBefore) {
