@@ -13,6 +13,11 @@ FormatterState& formatter_state() {
   return *p;
 }
 
+bool same_when_written(float a, float b) {
+  const std::string& pattern = document::settings().cncformat;
+  return vb::Val(vb::Format(a, pattern)) == vb::Val(vb::Format(b, pattern));
+}
+
 void put_line(std::ostream& out, std::string_view text) {
   out << platform::to_cp1252(text) << "\r\n";
   if (!out) support::vb_raise(support::vberr::DeviceIOError);
@@ -25,9 +30,6 @@ namespace {
 
 // Character n (1-based) of text, "" past its end.
 std::string letter(const std::string& text, size_t n) { return n <= text.size() ? text.substr(n - 1, 1) : ""; }
-
-// A value as it reads back after formatting with the program's pattern.
-double as_written(float v, const std::string& pattern) { return vb::Val(vb::Format(v, pattern)); }
 
 }  // namespace
 
@@ -46,10 +48,12 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
 
   const bool unmoved = X == m.lastx && Y == m.lasty && Z == m.lastz;
   if (unmoved && !zonly && !forcexy && gnum < 2) return;
-  // An arc or cycle whose end differs from the last point only below the
-  // output precision would be written as a move to where the tool already is.
-  if (gnum > 1 && !unmoved && as_written(X, fmt) == as_written(m.lastx, fmt) &&
-      as_written(Y, fmt) == as_written(m.lasty, fmt) && as_written(Z, fmt) == as_written(m.lastz, fmt))
+  // A cycle whose end differs from the last point only below the output
+  // precision would be written as a move to where the tool already is.  An
+  // arc is never dropped here: the writer hands such an arc over as the full
+  // circle it is.
+  if (gnum > 3 && !unmoved && cnc::same_when_written(X, m.lastx) && cnc::same_when_written(Y, m.lasty) &&
+      cnc::same_when_written(Z, m.lastz))
     return;
 
   auto word = [&](const std::string& l, float v) { return " " + l + vb::Format(v, fmt); };

@@ -3,7 +3,7 @@
 // the coordinate, centre, radius, feed and dwell words it needs).  It is
 // modal like the controls it writes for: it remembers the last X, Y, Z and
 // feed written and leaves out words that did not change, drops lines that
-// move nothing and arcs too short to show at the output precision.
+// move nothing and cycles too short to show at the output precision.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,6 +17,10 @@ struct FormatterState {
   float lastfeed = 0;  // ten times the feed of the last F word
 };
 FormatterState& formatter_state();
+
+// True when a and b give the same number once written with the program's
+// number pattern.
+bool same_when_written(float a, float b);
 
 // Writes one program line: the text converted to the file's code page,
 // followed by CR LF.  Raises "Device I/O error" when the stream fails.

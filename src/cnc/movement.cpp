@@ -23,10 +23,10 @@ constexpr float kPositioningDepth = -99.0f;
 
 // R word of an arc: 0 for a full circle or without R words; negative when
 // the arc sweeps more than half a turn.
-float arc_radius(const WriterState& w, int i) {
+float arc_radius(const WriterState& w, int i, bool full_circle) {
   const auto& s = document::settings();
   const auto& t = model::tables();
-  if (s.userparamforarcs == 0 || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i])) return 0;
+  if (s.userparamforarcs == 0 || full_circle) return 0;
   float r = std::sqrt(w.arci * w.arci + w.arcj * w.arcj);
   if (r < model::aperture()) r = 0;
   float as = 0, ae = 0, length = 0;
@@ -68,9 +68,22 @@ void write_arc(WriterState& w, int i) {
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
   w.curz = t.psz[i];
+  // An arc that ends where the tool stands, at the output precision, is a
+  // full circle: it is cut as one, from the point reached back to it, with
+  // centre words.  Written with its own end it would read as no move at all.
+  const auto& m = formatter_state();
+  const float lastx = w.lathe ? m.lastz : m.lastx, lasty = w.lathe ? m.lastx : m.lasty;
+  const bool at_start = same_when_written(w.curx, lastx) && same_when_written(w.cury, lasty) &&
+                        (w.lathe || same_when_written(w.curz, m.lastz));
+  if (at_start) {
+    w.curx = lastx;
+    w.cury = lasty;
+    if (!w.lathe) w.curz = m.lastz;
+  }
+  const bool full_circle = at_start || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
   w.arci = t.psxc[i] - t.psx0[i];
   w.arcj = t.psyc[i] - t.psy0[i];
-  const float r = arc_radius(w, i);
+  const float r = arc_radius(w, i, full_circle);
   // Whenever the arc goes out with centre words (no R word: R words off, a
   // full circle, a radius below the tolerance), a control reading absolute
   // centres must get the absolute centre, never the offset from the start.

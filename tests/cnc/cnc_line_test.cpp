@@ -64,11 +64,12 @@ TEST_F(Formatter, ResetStartsEveryProgramAfresh) {
   EXPECT_EQ(line({.g = "G01", .x = 1, .y = 2, .z = -0.1f, .f = 10}), "G01 X1.0 Y2.0 Z-0.1 F100");
 }
 
-TEST_F(Formatter, ArcsAndCyclesTooShortToShowAreDropped) {
+TEST_F(Formatter, CyclesTooShortToShowAreDroppedArcsNever) {
   document::settings().cncformat = "####0.0###";
   line({.g = "G00", .x = 1, .y = 1, .z = 0, .forcexy = true});
-  EXPECT_EQ(line({.g = "G02", .x = 1.00001f, .y = 1, .z = 0, .i = 0.5f}), "");
-  // A full circle ends exactly where it starts and is written.
+  EXPECT_EQ(line({.g = "G81", .x = 1.00001f, .y = 1, .z = 0}), "");
+  // An arc is never dropped (the writer hands a near-full circle over with
+  // its end on the start); a full circle ends exactly where it starts.
   EXPECT_EQ(line({.g = "G02", .x = 1, .y = 1, .z = 0, .i = 0.5f}), "G02 I0.5");
   // A cycle with nothing changed is written as its bare G word.
   EXPECT_EQ(line({.g = "G81", .x = 1, .y = 1, .z = 0}), "G81");

@@ -115,6 +115,34 @@ TEST_F(WriterRules, UnknownSegmentTypeWritesOnlyItsPositioning) {
                    "G01 Z-0.2 F50"}));
 }
 
+TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
+  struct Case {
+    const char* kind;
+    const char* format;
+    int rwords;
+    float endx;
+    Lines expected;
+  };
+  const Case cases[] = {
+      // end 0.000002 past the start: below both the 5 decimals and the tolerance
+      {"Mill", "##0.0####", 0, 1.000002f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100"}},
+      // 0.0003 past it: beyond the tolerance but below 3 decimals; no R word
+      {"Mill", "##0.0##", -1, 1.0003f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100"}},
+      // lathe: the centre along Z is the K word
+      {"Lathe", "##0.0####", 0, 1.000002f, {"G00 X2.0 Z1.0", "G02 K1.0 F100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.format);
+    cnc_test::inch_mill_setup();
+    model::tables().pathcount = 0;
+    auto& s = document::settings();
+    s.cncformat = c.format;
+    s.userparamforarcs = c.rwords;
+    add_rows({{2, 1, 2, c.endx, 2, 2, 2, -0.1f, 10}});
+    EXPECT_EQ(movement(write(c.kind, "X.CNC")), c.expected);
+  }
+}
+
 TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) {
   auto& s = document::settings();
   s.abscenter = -1;
