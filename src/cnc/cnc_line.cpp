@@ -76,7 +76,15 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
   if (k != 0) line += word("K", k);
   line += rword;
   if (!g.empty() && g[0] == 'G' && g != "G00" && g != "G92" && f10 != m.lastfeed && f10 > 0) {
-    line += " F" + vb::Format(f10, "####");
+    // A feed below 0.05 rounds to no digits at all.  A bare F would leave the
+    // control to guess, and the smallest feed the word can carry would cut
+    // faster than asked: the program is refused instead.
+    const std::string feed = vb::Format(f10, "####");
+    if (feed.empty())
+      support::vb_raise(cnc::kErrFeedTooSmall, "",
+                        "The feed rate " + vb::CStr(frx) +
+                            " is too small to write: the CNC program carries feed rates of 0.05 and more.");
+    line += " F" + feed;
     m.lastfeed = f10;
   }
   if (D != 0) line += word("D", D);

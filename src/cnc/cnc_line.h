@@ -4,11 +4,19 @@
 // modal like the controls it writes for: it remembers the last X, Y, Z and
 // feed written and leaves out words that did not change, drops lines that
 // move nothing and cycles too short to show at the output precision.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "support/errors.h"
+
 namespace cnc {
+
+// The error raised for a feed too small for the F word, which carries ten
+// times the feed as a whole number: an application-range error, so the user
+// reads its text as a plain message and no program is written.
+inline constexpr int32_t kErrFeedTooSmall = HuntERR31::APP_ERROR_FIRST + 200;
 
 // What the formatter remembers from one line to the next.  The reset mode
 // clears all of it, so every program starts from the same state.

@@ -191,6 +191,7 @@ void write_movement(WriterState& w) {
   // The depth a mill row is cut at (the start height for a positioning row).
   auto mill_depth = [&](int i) { return positioning_row(i) ? s.zstartpos : t.psz[i]; };
 
+  w.row = 1;
   if (t.pstype[1] < 20) {
     w.curx = t.psx0[1];
     w.cury = t.psy0[1];
@@ -207,6 +208,7 @@ void write_movement(WriterState& w) {
 
   const int count = t.pathcount;
   for (int i = 1; i <= count; ++i) {
+    w.row = i;
     const int type = t.pstype[i];
     w.curtool = model::path_tool_number(t.psattr.at(i));
     if (w.curtool != w.prevtool) {

@@ -10,6 +10,7 @@
 #include "model/attributes.h"
 #include "model/tables.h"
 #include "platform/text_file.h"
+#include "support/errors.h"
 #include "support/module_data.h"
 #include "support/vb.h"
 #include "support/version.h"
@@ -100,8 +101,14 @@ std::string output_dir() {
 }
 
 void emit(WriterState& w, std::string g, float x, float y, float z, Words words) {
-  frmMain::FormCncLine(w.out, g, x, y, z, words.i, words.j, words.k, words.f, words.d, !w.lathe,
-                       words.forcexy, words.zonly, false, words.r);
+  try {
+    frmMain::FormCncLine(w.out, g, x, y, z, words.i, words.j, words.k, words.f, words.d, !w.lathe,
+                         words.forcexy, words.zonly, false, words.r);
+  } catch (const support::VbError& e) {
+    // The user must learn which segment to mend.
+    if (e.Number != kErrFeedTooSmall || w.row == 0) throw;
+    support::vb_raise(e.Number, e.Source, "Path segment " + std::to_string(w.row) + ": " + e.Description);
+  }
 }
 
 void write_tool_block(WriterState& w, int tool) {

@@ -13,6 +13,7 @@ struct WriterState {
   float arci = 0, arcj = 0;            // arc centre values
   float cyclek = 0, cycled = 0;        // peck depth and dwell of a cycle
   bool rapid = false;                  // lathe: the line is a rapid move
+  int row = 0;                         // the path segment being written
 };
 
 // The optional words of one formatter call.

@@ -75,6 +75,11 @@ TEST_F(Formatter, CyclesTooShortToShowAreDroppedArcsNever) {
   EXPECT_EQ(line({.g = "G81", .x = 1, .y = 1, .z = 0}), "G81");
 }
 
+TEST_F(Formatter, NeverWritesABareFeedWord) {
+  EXPECT_THROW(line({.g = "G01", .x = 2, .f = 0.049f}), support::VbError);  // tenfold below 0.5: no digits
+  EXPECT_EQ(line({.g = "G00", .x = 3, .f = 0.01f}), "G00 X3.0");  // no F word on a rapid move
+}
+
 TEST_F(Formatter, CentreWords) {
   auto& s = document::settings();
   line({.g = "G00", .x = 2, .y = 1, .z = 0, .forcexy = true});
@@ -113,7 +118,7 @@ TEST_F(Formatter, FeedWordRules) {
     std::string expected;
   } cases[] = {
       {"G01", 12.5f, "G01 X1.0 F125"},
-      {"G01", 0.04f, "G01 X1.0 F"},  // tenfold below 0.5: no digits
+      {"G01", 0.05f, "G01 X1.0 F1"},  // the smallest feed the word carries
       {"G01", 0, "G01 X1.0"},        // no feed
       {"G00", 12.5f, "G00 X1.0"},
       {"G92", 12.5f, "G92 X1.0"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cnc/cnc_line.h"
 #include "cnc/program_writer.h"
 #include "cnc_fixture.h"
 #include "support/errors.h"
@@ -141,6 +142,31 @@ TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
     add_rows({{2, 1, 2, c.endx, 2, 2, 2, -0.1f, 10}});
     EXPECT_EQ(movement(write(c.kind, "X.CNC")), c.expected);
   }
+}
+
+TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
+  auto feed_error = [](const std::string& kind) {
+    try {
+      write(kind, "X.CNC");
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, cnc::kErrFeedTooSmall);
+      return e.Description;
+    }
+    return std::string("written");
+  };
+  const std::string rule = " is too small to write: the CNC program carries feed rates of 0.05 and more.";
+  // A rapid row carries no F word: its feed does not matter.
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {0, 1, 0, 2, 0, 0, 0, -0.1f, 0.001f}, {1, 2, 0, 3, 0, 0, 0, -0.1f, 0.04f}});
+  EXPECT_EQ(feed_error("Mill"), "Path segment 3: The feed rate 0.04" + rule);
+  EXPECT_EQ(feed_error("Lathe"), "Path segment 3: The feed rate 0.04" + rule);
+  // The plunge rate goes out with the first segment's plunge.
+  document::settings().zplungerate = 0.01f;
+  EXPECT_EQ(feed_error("Mill"), "Path segment 1: The feed rate 0.01" + rule);
+  // 0.05 is the smallest feed written: F1.
+  document::settings().zplungerate = 0.05f;
+  model::tables().psfeed[3] = 0.05f;
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F1", "G01 X1.0 F100", "G00 X2.0", "G01 X3.0 F1"}));
 }
 
 TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) {
