@@ -426,46 +426,21 @@ void PathEditor::VisibleClicked() {
   shown_.visible = f.visible;
 }
 
-void PathEditor::Next() {
-  auto& t = model::tables();
-  if (scope_ != EditScope::Group) {
-    if (!SavePathSegment(-1)) return;
-    t.drawingsaved = 0;
-  }
-  if (CurrentSegment >= t.pathcount) return;
-  if (scope_ != EditScope::Group) {
-    ++CurrentSegment;
-    ShowPathSegment();
-    ShowSegmentNumber(true);
-    return;
-  }
-  int group = 0;
-  try {
-    group = whole_of(f.group);
-  } catch (...) {
-    support::ui().beep();
-    return;
-  }
-  for (int i = std::max(CurrentSegment + 1, 1); i <= t.pathcount; ++i) {
-    if (editor_group(i) == group) continue;
-    CurrentSegment = i;
-    ShowPathSegment();
-    support::shell().blink_path_group(editor_group(i));
-    ShowSegmentNumber(false);
-    return;
-  }
-  support::msg_box("There are no subsequent Path Groups.", support::MsgButtons::OK, support::MsgIcon::Information);
-}
+void PathEditor::Next() { Step(+1); }
 
-void PathEditor::Prev() {
+void PathEditor::Prev() { Step(-1); }
+
+// One row on (dir +1) or back (dir -1); in group scope, on or back to the
+// nearest row of another group.
+void PathEditor::Step(int dir) {
   auto& t = model::tables();
   if (scope_ != EditScope::Group) {
     if (!SavePathSegment(-1)) return;
     t.drawingsaved = 0;
   }
-  if (CurrentSegment < 2) return;
+  if (dir > 0 ? CurrentSegment >= t.pathcount : CurrentSegment < 2) return;
   if (scope_ != EditScope::Group) {
-    --CurrentSegment;
+    CurrentSegment += dir;
     ShowPathSegment();
     ShowSegmentNumber(true);
     return;
@@ -477,7 +452,8 @@ void PathEditor::Prev() {
     support::ui().beep();
     return;
   }
-  for (int i = std::min<int>(CurrentSegment - 1, t.pathcount); i >= 1; --i) {
+  const int first = dir > 0 ? std::max(CurrentSegment + 1, 1) : std::min<int>(CurrentSegment - 1, t.pathcount);
+  for (int i = first; i >= 1 && i <= t.pathcount; i += dir) {
     if (editor_group(i) == group) continue;
     CurrentSegment = i;
     ShowPathSegment();
@@ -485,7 +461,8 @@ void PathEditor::Prev() {
     ShowSegmentNumber(false);
     return;
   }
-  support::msg_box("There are no previous Path Groups.", support::MsgButtons::OK, support::MsgIcon::Information);
+  support::msg_box(dir > 0 ? "There are no subsequent Path Groups." : "There are no previous Path Groups.",
+                   support::MsgButtons::OK, support::MsgIcon::Information);
 }
 
 void PathEditor::Ins() {

@@ -87,6 +87,7 @@ class PathEditor {
 
  private:
   bool RowShown() const;
+  void Step(int dir);
   void ShowPathSegment();
   void ShowSegmentType();
   void ShowGroupName();

@@ -6,6 +6,7 @@
 
 #include "common/test_support.h"
 #include "document/clipboard.h"
+#include "document/document_fixture.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
 #include "document/settings.h"
@@ -17,52 +18,7 @@
 namespace fs = std::filesystem;
 using support::MsgResult;
 
-namespace {
-
-const char* const kQuestion = "Drawing not saved! Save now?";
-
-// A folder of these tests' own, emptied by saved_part.
-std::string cnc_dir() { return testing_support::home() + "/commands/CNC/"; }
-
-void add_line(float x0, float y0, float x1, float y1) {
-  auto& t = model::tables();
-  const int n = t.segcount + 1;
-  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(n));
-  t.sgtype[n] = 1;
-  t.sgattr[n] = 8;
-  t.x0[n] = x0; t.y0[n] = y0; t.x1[n] = x1; t.y1[n] = y1; t.xc[n] = 0; t.yc[n] = 0;
-  t.segcount = static_cast<int16_t>(n);
-}
-
-// A drawing of two lines and one path element saved as CNC/part.cdm; the
-// drawing stays open and unchanged.
-void saved_part() {
-  auto& s = document::settings();
-  s.programdir = testing_support::home() + "/";
-  fs::remove_all(testing_support::home() + "/commands");
-  fs::create_directories(cnc_dir());
-  s.drawingdir = cnc_dir();
-  s.currentfile = "part.cdm";
-  add_line(0, 0, 1, 0);
-  add_line(1, 0, 1, 1);
-  ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, -0.1f, 1, -0.1f, 0, 0, -0.1f, 10, 101));
-  ASSERT_TRUE(frmMain::save_Drawing());
-  testing_support::ui().boxes.clear();
-}
-
-// A save dialog that also records what it was started with.
-struct RecordingUi : support::ScriptedUi {
-  std::string dir, name, filter;
-  std::string save_file_dialog(const std::string& d, const std::string& n, const std::string& title,
-                               const std::string& f) override {
-    dir = d;
-    name = n;
-    filter = f;
-    return ScriptedUi::save_file_dialog(d, n, title, f);
-  }
-};
-
-}  // namespace
+using namespace document_test;
 
 TEST(NewDrawing, IsEmptyUntitledUnchangedWithTheSetupDefaults) {
   auto& s = document::settings();

@@ -7,35 +7,19 @@
 #include "model/table_rows.h"
 #include "model/tables.h"
 #include "support/shell_hooks.h"
+#include "toolpath/path_rows_fixture.h"
 
 using support::MsgResult;
 using table_rows::Path;
 using table_rows::path;
+using path_rows::put_paths;
+using path_rows::table;
 using testing_support::ui;
 using toolpath::EditScope;
 using toolpath::PathEditor;
 using toolpath::PathEditorFields;
 
 namespace {
-
-void put_paths(const std::vector<Path>& rows) {
-  auto& t = model::tables();
-  ASSERT_TRUE(Tesk37_A::grow_path_arrays(static_cast<int>(rows.size())));
-  for (size_t k = 0; k < rows.size(); ++k) {
-    const int i = static_cast<int>(k + 1);
-    const Path& p = rows[k];
-    t.pstype[i] = p.type, t.psattr[i] = p.attr;
-    t.psx0[i] = p.x0, t.psy0[i] = p.y0, t.psx1[i] = p.x1, t.psy1[i] = p.y1;
-    t.psxc[i] = p.xc, t.psyc[i] = p.yc, t.psz[i] = p.z, t.psfeed[i] = p.feed, t.psvisible[i] = p.visible;
-  }
-  t.pathcount = static_cast<int16_t>(rows.size());
-}
-
-std::vector<Path> table() {
-  std::vector<Path> out;
-  for (int i = 1; i <= model::tables().pathcount; ++i) out.push_back(path(i));
-  return out;
-}
 
 // Rows of three groups: a line and an arc of group 1 (tool 3), a G83 cycle
 // and a hidden line of group 2 (tool 1), a selected line of group 2 with
