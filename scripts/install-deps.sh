@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libdxflib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-pdf-dev poppler-utils libboost-dev
   xvfb xauth
 )
 missing=()
