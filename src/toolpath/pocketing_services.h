@@ -1,6 +1,7 @@
 #pragma once
-// What profile placement asks of pocketing: the gouge check of a placed
-// path and the linking of gaps between new path elements.  Pocketing
+// What profile placement and the drawing's picks ask of pocketing: the gouge
+// check of a placed path, the linking of gaps between new path elements and
+// the spiral rough cut of a picked pocket.  Pocketing
 // installs its own services; until it does, the defaults change nothing.
 #include <cstdint>
 #include <string>
@@ -15,6 +16,10 @@ class PocketingServices {
   virtual void gouge_check(int16_t /*N*/, const std::string& /*Kind*/) {}
   // Joins gaps between consecutive path elements in rows first..last.
   virtual void LinkPathGaps(int16_t /*first*/, int16_t /*last*/) {}
+  // Rough-cuts the verified pocket whose boundary entity N was picked
+  // (0: the first verified, selected boundary entity) in the parallel
+  // spiral style.
+  virtual void rough_cut_pocket(int16_t /*N*/) {}
 };
 
 // The installed services (the do-nothing defaults until pocketing installs).
