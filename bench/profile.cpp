@@ -1,15 +1,21 @@
 // Placing a profile around a closed chain of short entities: alternately an
 // arc of a circle of radius 80 and a chord, so every joint needs a
-// connecting arc outside.  Following the chain searches the drawing once per
-// entity, so the time grows with the square of the chain's length; the two
-// sizes put that growth on record.
+// connecting arc outside.  The walk along the chain asks for the next entity
+// at every joint; it answers from an index of end points, so the placement
+// grows about linearly with the chain's length (the four sizes put that on
+// record).  The walk itself is then timed with the index and with the scan
+// every search makes outside a walk, and the index's first search (which
+// builds it) against one scan of a full drawing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "document/settings.h"
 #include "editing/state.h"
 #include "model/aperture.h"
+#include "model/chains.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
@@ -60,7 +66,57 @@ void PlaceProfileAroundClosedChain(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(model::tables().pathcount);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(PlaceProfileAroundClosedChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaceProfileAroundClosedChain)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// Follows the whole chain from row 1 with find_connected_seg, as the
+// placement does; range(1) 1 answers from the index, 0 scans.
+void WalkChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool indexed = state.range(1) != 0;
+  make_chain(n);
+  const auto& t = model::tables();
+  for (auto _ : state) {
+    std::optional<model::ChainSearchScope> scope;
+    if (indexed) scope.emplace();
+    int prev = 1, steps = 0;
+    float x = t.x1[1], y = t.y1[1];
+    while (true) {
+      int16_t next = 0;
+      float ox = x, oy = y;
+      Tesk37_A::find_connected_seg(prev, x, y, next, ox, oy);
+      if (next == 0 || next == 1) break;
+      prev = next, x = ox, y = oy, ++steps;
+    }
+    if (steps != n - 1) std::abort();  // the chain must have been followed round
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(WalkChain)
+    ->ArgNames({"elements", "indexed"})
+    ->ArgsProduct({{1000, 10000, 20000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// One search at the far end of a full drawing: range(0) 1 in a fresh scope
+// (the index is built for it), 0 the scan.
+void FirstSearchInFullDrawing(benchmark::State& state) {
+  make_chain(model::kMaxRows);
+  const auto& t = model::tables();
+  const int last = model::kMaxRows;
+  for (auto _ : state) {
+    std::optional<model::ChainSearchScope> scope;
+    if (state.range(0) != 0) scope.emplace();
+    int16_t next = 0;
+    float ox = 0, oy = 0;
+    Tesk37_A::find_connected_seg(last - 1, t.x0[last - 1], t.y0[last - 1], next, ox, oy);
+    benchmark::DoNotOptimize(next);
+  }
+}
+BENCHMARK(FirstSearchInFullDrawing)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,12 @@
 // the same among entities of one exact attribute, and the entity joining two
 // given points.  Points meet when they coincide within the aperture; only a
 // row's start and end points count, whatever its type.
+//
+// Each search is a scan of the drawing table, unless a ChainSearchScope is
+// open: then the searches answer from an index of end points, with exactly
+// the row, the other end point and the order of preference the scan gives.
+// A walk along a contour of n entities costs n scans without a scope and
+// about one with it.
 #include <cstdint>
 
 namespace Tesk37_A {
@@ -18,3 +24,29 @@ void find_connected_tagged(int16_t skip, float x, float y, int16_t& idx, float& 
 int16_t find_seg_by_ends(float x0, float y0, float x1, float y1);
 
 }  // namespace Tesk37_A
+
+namespace model {
+
+// While an object of this class lives, the searches above answer from an
+// index of the drawing's end points.  Open one around a run of searches
+// (a contour walk).  Scopes nest; the index is made on the first search and
+// dropped when the outermost scope closes, so it never outlives the run.
+//
+// Inside a scope the index is rebuilt whenever the row count, the aperture
+// or the table's storage changes, and whenever drawing_rows_changed() was
+// called; the record operations (set_seg, insert_seg, delete_seg, swap_segs,
+// roundall) call it.  Code that runs inside a scope and moves an end point of
+// an existing row by writing the coordinate columns itself must call it too.
+// Attributes are always read from the table, never from the index.
+class ChainSearchScope {
+ public:
+  ChainSearchScope();
+  ~ChainSearchScope();
+  ChainSearchScope(const ChainSearchScope&) = delete;
+  ChainSearchScope& operator=(const ChainSearchScope&) = delete;
+};
+
+// Tells an open index that end points of drawing rows changed.
+void drawing_rows_changed();
+
+}  // namespace model

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/attributes.h"
+#include "model/chains.h"
 #include "support/ui.h"
 
 namespace {
@@ -72,6 +73,7 @@ void set_seg(int i, int32_t type, int16_t attr, float x0, float y0, float x1, fl
   t.sgtype[i] = type;
   t.sgattr[i] = attr;
   t.x0[i] = x0, t.y0[i] = y0, t.x1[i] = x1, t.y1[i] = y1, t.xc[i] = xc, t.yc[i] = yc;
+  model::drawing_rows_changed();
 }
 
 int16_t insert_seg(int at, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc,
@@ -93,6 +95,7 @@ void delete_seg(int i) {
     // Successive exchanges carry the deleted row to the end.
     for_each_seg_column(t, [&](auto& c) { std::rotate(c.begin() + i, c.begin() + i + 1, c.begin() + t.segcount + 1); });
     --t.segcount;
+    model::drawing_rows_changed();
   }
   t.drawingsaved = 0;
 }
@@ -102,6 +105,7 @@ void swap_segs(int i, int j) {
   require_row(i, 0, seg_bound(t), "swap_segs");
   require_row(j, 0, seg_bound(t), "swap_segs");
   for_each_seg_column(t, [&](auto& c) { swap_var(c[i], c[j]); });
+  model::drawing_rows_changed();
   t.drawingsaved = 0;
 }
 

@@ -244,6 +244,8 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     used[StartSeg] = 1;
 
     if (FinishPath != 0 && room) {
+      // The walk only adds path rows: the drawing's end points hold still.
+      model::ChainSearchScope chain_index;
       int prev = StartSeg;
       while (true) {
         if (Tesk37_B::points_coincide(endx, endy, StartX, StartY)) {
