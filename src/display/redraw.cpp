@@ -22,8 +22,10 @@ float sgn(int v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 void pump() { support::ui().process_events(); }
 bool unloading() { return display::main_fields().Unloading != 0; }
 
-// Clears the target and applies the view's world window to it.
+// Clears the screen and applies the view's world window to it: the start
+// of every full redraw.
 void apply_view(DrawingTarget& target) {
+  ++display::main_fields().screen_redraws;
   const auto& s = document::settings();
   float left = s.viewcenterx - s.viewsize * s.aspectx;
   float right = s.viewcenterx + s.viewsize * s.aspectx;

@@ -32,6 +32,9 @@ struct MainWindowFields {
   bool tmrEventEnable_Enabled = false;
   // Told whenever a timer is switched; the window starts or stops its timers.
   std::function<void()> timers_changed;
+  // Full redraws of the screen begun so far (at once or staged), so that
+  // tests and benchmarks can see how often a command draws the drawing.
+  int32_t screen_redraws = 0;
 };
 MainWindowFields& main_fields();
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "display/view.h"
 #include "document/clipboard.h"
 #include "document/settings.h"
 #include "document/undo.h"
@@ -469,7 +470,9 @@ bool load_Drawing() {
     HuntERR31::Report("frmMain.load_Drawing");
     return false;
   }
-  support::shell().request_redraw();
+  // The view fitted to the new stock; the one redraw is the staged one this
+  // queues, so a drawing anywhere on its stock lands on the screen.
+  Tesk37_A::full_view(0);
   if (1.0 > vb::Val(s.fileversion)) {
     int answer = 0;
     Tesk37_A::ask_user(
