@@ -42,6 +42,8 @@ class OpenViewTest : public ::testing::Test {
     write_far_drawing("FAR.CDM");
     support::reset_all_module_data();
     window_ = std::make_unique<shell::MainWindow>();
+  }
+  void start_untitled() {
     ASSERT_TRUE(frmMain::Form_Initialize(""));
     wait_until_idle();
     // The start-up view shows the setup's stock about the origin, far from
@@ -98,7 +100,11 @@ class OpenViewTest : public ::testing::Test {
     EXPECT_EQ(display::main_fields().screen_redraws, before) << "drawn before the staged redraw";
     EXPECT_EQ(frmMain::TaskQueueState(), display::TQ_PREPARE);
     wait_until_idle();
-    EXPECT_EQ(display::main_fields().screen_redraws, before + 1);
+    expect_drawn_once_fitted(before);
+  }
+
+  void expect_drawn_once_fitted(int redraws_before) {
+    EXPECT_EQ(display::main_fields().screen_redraws, redraws_before + 1);
     EXPECT_EQ(model::tables().segcount, 4);
     const auto& s = document::settings();
     EXPECT_EQ(s.viewcenterx, 20.0f);  // the stock's centre
@@ -113,12 +119,20 @@ class OpenViewTest : public ::testing::Test {
   std::unique_ptr<shell::MainWindow> window_;
 };
 
+TEST_F(OpenViewTest, StartUpWithADrawingDrawsItOnceFittedToTheView) {
+  ASSERT_TRUE(frmMain::Form_Initialize(prog_ + "CNC/FAR.CDM"));
+  wait_until_idle();
+  expect_drawn_once_fitted(0);
+}
+
 TEST_F(OpenViewTest, OpenDrawsTheDrawingOnceFittedToTheView) {
+  start_untitled();
   testing_support::ui().file_answers = {prog_ + "CNC/FAR.CDM"};
   expect_one_fitted_redraw([&] { tool("miOpen")->trigger(); });
 }
 
 TEST_F(OpenViewTest, DropAndRevertDrawTheDrawingOnceFittedToTheView) {
+  start_untitled();
   expect_one_fitted_redraw([&] { frmMain::picDrawing_OLEDragDrop({prog_ + "CNC/FAR.CDM"}); });
 
   // Panned away and changed, then reverted.
