@@ -1,5 +1,6 @@
 #include "display/redraw.h"
 
+#include "display/blink.h"
 #include "display/draw.h"
 #include "display/state.h"
 #include "document/settings.h"
@@ -31,6 +32,7 @@ void apply_view(DrawingTarget& target) {
   float right = s.viewcenterx + s.viewsize * s.aspectx;
   float bottom = s.viewcentery - s.viewsize * s.aspecty;
   float top = s.viewcentery + s.viewsize * s.aspecty;
+  display::cancel_blink();  // the picture starts afresh: a blink still running would draw over it
   target.Cls();
   QB::SetWorldWindow(left, bottom, right, top, target);
 }

@@ -2,7 +2,8 @@
 // Display state that is neither a setting nor the view: the marker point and
 // the second-click cross, and the fields of the main window the redraws share
 // (staged-redraw state, the path-drawing flag, the closing flag, the print
-// screenshot, the two redraw timers).
+// screenshot, the editing state kept by zoom window and pan, the two redraw
+// timers).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,10 @@ struct MainWindowFields {
   int16_t DrawingPathsFlag = 0;   // -1 while tool paths are drawn: no end markers
   int16_t Unloading = 0;          // -1 once closing the main window is confirmed
   std::string ScreenshotFile;     // bitmap of the last print job
+  // The editing state (pending action, draw mode) kept while a zoom window
+  // or pan mode is active: one pair shared by both.
+  int16_t SavedPendingAction = 0;
+  int16_t SavedDrawMode = 0;
   // The main window's timers: tmrTaskQueue (50 ms, one redraw stage per tick)
   // and tmrEventEnable (125 ms, one shot: mouse input on the picture again).
   bool tmrTaskQueue_Enabled = false;

@@ -91,6 +91,12 @@ class Picture {
   // The main window's mouse pointer: 0 default, 11 hourglass, 99 pan.
   virtual int MousePointer() const = 0;
   virtual void SetMousePointer(int pointer) = 0;
+  // The picture pointer 99 shows, from an icon file; false (and no change)
+  // when the file gives no picture.
+  virtual bool SetMouseIcon(const std::string& file) {
+    (void)file;
+    return false;
+  }
   // Saves the persistent image as a bitmap file; false on failure.
   virtual bool SaveImage(const std::string& path) const = 0;
   // The persistent image's pixels, (0, 0) to (width - 1, height - 1); an

@@ -41,6 +41,11 @@ class RecordingPicture : public Picture {
   void SetEnabled(bool on) override { enabled_ = on; }
   int MousePointer() const override { return pointer_; }
   void SetMousePointer(int pointer) override { pointer_ = pointer; }
+  std::string mouse_icon;  // the last icon file given
+  bool SetMouseIcon(const std::string& file) override {
+    mouse_icon = file;
+    return true;
+  }
   bool SaveImage(const std::string& path) const override;
 
  private:

@@ -10,6 +10,8 @@
 
 #include "document/gui/file_commands.h"
 #include "document/gui/frmDXF.h"
+#include "display/blink.h"
+#include "display/gui/install.h"
 #include "display/gui/picture_widget.h"
 #include "display/gui/redraw_timers.h"
 #include "display/redraw.h"
@@ -65,6 +67,14 @@ class WindowHooks : public support::ShellHooks {
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }
   void request_redraw() override { frmMain::redrawscreen(nullptr, true, true, true); }
+  void blink_path_row(int row, int32_t colour, float radius) override {
+    ShellHooks::blink_path_row(row, colour, radius);
+    Utilities::DrawPathSegmentBlink(row, display::ScreenProxy(), static_cast<float>(colour), radius);
+  }
+  void blink_path_group(int group) override {
+    ShellHooks::blink_path_group(group);
+    Utilities::BlinkPath(static_cast<int16_t>(group), display::ScreenProxy());
+  }
   // Start-up messages stay in the status bar, one after the other, until the
   // status bar shows another message (a tool's tip, say).
   void print_on_main_window(const std::string& text) override {
@@ -115,6 +125,7 @@ MainWindow::MainWindow() {
   display::set_screen_picture(picDrawing_);
   timers_ = new display::RedrawTimers(this);
   document::install_picture_window(this);
+  display::install_display_commands(this);
   add_picture_commands();
 
   auto* sb = new QStatusBar(this);

@@ -1,5 +1,6 @@
 #include "support/clock.h"
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 
@@ -9,6 +10,7 @@ namespace support {
 namespace {
 struct ClockState {
   std::optional<DateTime> fixed;
+  std::optional<float> fixed_timer;
 };
 ClockState& clock_state() {
   static ClockState* p = module_instance<ClockState>();
@@ -26,5 +28,17 @@ DateTime now() {
 
 void set_fixed_now(const DateTime& t) { clock_state().fixed = t; }
 void clear_fixed_now() { clock_state().fixed.reset(); }
+
+float Timer() {
+  if (clock_state().fixed_timer) return *clock_state().fixed_timer;
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const std::time_t t = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  std::tm local{};
+  localtime_r(&t, &local);
+  const double fraction = std::chrono::duration<double>(since_epoch).count() - double(t);
+  return static_cast<float>(local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction);
+}
+
+void set_fixed_timer(float seconds) { clock_state().fixed_timer = seconds; }
 
 }  // namespace support

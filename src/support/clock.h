@@ -19,4 +19,11 @@ DateTime now();
 void set_fixed_now(const DateTime& t);
 void clear_fixed_now();
 
+// Seconds since midnight with their fraction (single precision), for
+// measuring short intervals by the time of day; the fixed value when one
+// is set.
+float Timer();
+// Stops Timer() at seconds until the next module reset.
+void set_fixed_timer(float seconds);
+
 }  // namespace support

@@ -4,8 +4,11 @@
 #include <QFont>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+
+#include "display/view_commands.h"
 
 namespace display {
 
@@ -94,9 +97,36 @@ void PictureWidget::SetMousePointer(int pointer) {
   if (pointer == 11)
     w->setCursor(Qt::WaitCursor);
   else if (pointer == 99)
-    w->setCursor(Qt::OpenHandCursor);
+    w->setCursor(icon_cursor_);
   else
     w->unsetCursor();
+}
+
+bool PictureWidget::SetMouseIcon(const std::string& file) {
+  const QPixmap icon(QString::fromStdString(file));
+  if (icon.isNull()) return false;
+  icon_cursor_ = QCursor(icon);  // the hot spot in the middle
+  if (pointer_ == 99) window()->setCursor(icon_cursor_);
+  return true;
+}
+
+void PictureWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  wheel_rest_ += delta.y() != 0 ? delta.y() : delta.x();  // Alt turns some wheels sideways
+  const int notches = wheel_rest_ / QWheelEvent::DefaultDeltasPerStep;
+  wheel_rest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+  if (notches == 0) return event->accept();
+  const Qt::MouseButtons b = event->buttons();
+  const Qt::KeyboardModifiers m = event->modifiers();
+  const auto button = static_cast<int16_t>((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+                                           (b & Qt::MiddleButton ? 4 : 0));
+  const auto shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                          (m & Qt::AltModifier ? 4 : 0));
+  auto to16 = [](double v) { return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L)); };
+  bool handled = false;
+  frmMain::MouseWheel1_MouseWheel(notches, button, shift, to16(event->position().x()), to16(event->position().y()),
+                                  handled);
+  event->setAccepted(handled);
 }
 
 bool PictureWidget::SaveImage(const std::string& path) const {

@@ -5,6 +5,7 @@
 // leaves every pixel as it was.  User coordinates map to pixels through the
 // picture's scale (Y up when ScaleHeight is negative), and arcs keep their
 // counter-clockwise sense in user coordinates whatever the axes' signs.
+#include <QCursor>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -41,17 +42,22 @@ class PictureWidget : public QWidget, public platform::Picture {
   void SetEnabled(bool on) override { setEnabled(on); }
   int MousePointer() const override { return pointer_; }
   void SetMousePointer(int pointer) override;
+  bool SetMouseIcon(const std::string& file) override;
   bool SaveImage(const std::string& path) const override;
   platform::RgbImage Pixels() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Wheel turns go to the main window's wheel relay, in whole notches.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   QImage image_;
   std::unique_ptr<QPainter> painter_;  // open between drawing calls, closed before the image is read
   int pointer_ = 0;
+  QCursor icon_cursor_{Qt::OpenHandCursor};  // pointer 99
+  int wheel_rest_ = 0;  // part of a notch turned so far (high-resolution wheels)
   // The pen the open painter holds, to set it only when it changes.
   int32_t pen_color_ = -1;
   int pen_mode_ = -1, pen_style_ = -1, pen_width_ = -1;

@@ -1,0 +1,215 @@
+#include "display/view_commands.h"
+
+#include <cmath>
+
+#include "display/redraw.h"
+#include "display/state.h"
+#include "display/targets.h"
+#include "display/view.h"
+#include "display/zoom.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "editing/status_bar.h"
+#include "model/tables.h"
+#include "support/clock.h"
+#include "support/errors.h"
+#include "support/helpers.h"
+#include "support/module_data.h"
+#include "support/shell_hooks.h"
+
+namespace frmMain {
+
+namespace {
+constexpr float kZoomLimit = 64;
+constexpr int kPointerDefault = 0;
+constexpr int kPointerPan = 99;
+constexpr float kWheelInterval = 0.05f;
+
+bool placing_text() { return editing::AppState().pendingaction() == editing::paPlaceText; }
+
+// After a change of viewsize: the centre stays when both coordinates are 0,
+// else the view is centred there.  Both redraw.
+void centre_after_zoom(double cx, double cy) {
+  if (cx == 0 && cy == 0) {
+    Tesk37_A::set_view_center();
+  } else {
+    float x = static_cast<float>(cx), y = static_cast<float>(cy);
+    Tesk37_A::set_view_center(&x, &y);
+  }
+}
+
+// switch := 1 - switch, the tools' checks follow, and the screen is redrawn.
+void toggle(int16_t& view_switch) {
+  view_switch = static_cast<int16_t>(1 - view_switch);
+  Update_menu_checks();
+  redrawscreen(nullptr, true, true, true);
+}
+
+// Runs a menu command, reporting its failure under its name.
+template <class F>
+void command(const char* name, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    HuntERR31::Report(name);
+  }
+}
+
+struct WheelRelay {
+  MouseWheelListener listener;
+  float last = 0;  // time of day of the last turn passed on; 0: none yet
+};
+WheelRelay& wheel() {
+  static WheelRelay* w = support::module_instance<WheelRelay>();
+  return *w;
+}
+}  // namespace
+
+void Zoom_In(double cx, double cy) {
+  try {
+    if (placing_text()) return;
+    auto& s = document::settings();
+    if (s.fullviewsize / s.viewsize < kZoomLimit) {
+      s.viewsize = s.viewsize * 0.5f;
+      centre_after_zoom(cx, cy);
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.Zoom_In");
+  }
+}
+
+void Zoom_out(double cx, double cy) {
+  try {
+    if (placing_text()) return;
+    auto& s = document::settings();
+    const float doubled = s.viewsize + s.viewsize;
+    // A view too large for a single cannot be drawn: refuse it, keep the view.
+    if (!std::isfinite(doubled)) support::vb_raise(support::vberr::Overflow);
+    s.viewsize = doubled;
+    centre_after_zoom(cx, cy);
+  } catch (...) {
+    HuntERR31::Report("frmMain.Zoom_out");
+  }
+}
+
+void mnuViewReDraw_Click() {
+  command("frmMain.mnuViewReDraw_Click", [] { redrawscreen(nullptr, true, true, true); });
+}
+
+void mnuViewCenter_Click() {
+  command("frmMain.mnuViewCenter_Click", [] {
+    auto& m = display::markers();
+    float x = m.markerx, y = m.markery;
+    Tesk37_A::set_view_center(&x, &y);
+  });
+}
+
+void mnuViewZoomIn_Click() {
+  command("frmMain.mnuViewZoomIn_Click", [] { Zoom_In(0, 0); });
+}
+
+void mnuViewZoomOut_Click() {
+  command("frmMain.mnuViewZoomOut_Click", [] { Zoom_out(0, 0); });
+}
+
+void mnuViewZoomWindow_Click() {
+  command("frmMain.mnuViewZoomWindow_Click", [] {
+    auto& f = display::main_fields();
+    auto& state = editing::AppState();
+    f.SavedPendingAction = static_cast<int16_t>(state.pendingaction());
+    f.SavedDrawMode = static_cast<int16_t>(state.DrawMode());
+    state.pendingaction(editing::paZoomWindow);
+  });
+}
+
+void mnuViewFullView_Click() {
+  command("frmMain.mnuViewFullView_Click", [] { Tesk37_A::full_view(0); });
+}
+
+void FullViewTool() {
+  const auto& t = model::tables();
+  if (t.segcount > 0 || t.pathcount > 0)
+    mnuViewZoomExtents();
+  else
+    mnuViewFullView_Click();
+}
+
+bool show_pan_pointer() {
+  const std::string icon = document::settings().programdir + "pansmall.ico";
+  auto& pic = display::screen_picture();
+  if (!MWin32API::FileExists(icon) || !pic.SetMouseIcon(icon)) return false;
+  pic.SetMousePointer(kPointerPan);
+  return true;
+}
+
+void mnuViewPan_Click() {
+  command("frmMain.mnuViewPan_Click", [] {
+    auto& f = display::main_fields();
+    auto& state = editing::AppState();
+    auto& shell = support::shell();
+    if (shell.tool_checked("miPan")) {
+      shell.set_tool_checked("miPan", false);
+      display::screen_picture().SetMousePointer(kPointerDefault);
+      state.pendingaction(editing::paNone);
+      if (f.SavedDrawMode != 0) {
+        state.pendingaction(f.SavedPendingAction);
+        state.DrawMode(f.SavedDrawMode);
+      }
+    } else {
+      f.SavedPendingAction = static_cast<int16_t>(state.pendingaction());
+      f.SavedDrawMode = static_cast<int16_t>(state.DrawMode());
+      shell.set_tool_checked("miPan", true);
+      state.pendingaction(editing::paPan);
+      show_pan_pointer();
+    }
+  });
+}
+
+void mnuViewShowEndMark_Click() {
+  command("frmMain.mnuViewShowEndMark_Click", [] { toggle(document::settings().endmarkers); });
+}
+
+void mnuViewShowPartTemp_Click() {
+  command("frmMain.mnuViewShowPartTemp_Click", [] { toggle(document::settings().parttemplate); });
+}
+
+void mnuViewShowToolPath_Click() {
+  command("frmMain.mnuViewShowToolPath_Click", [] { toggle(document::settings().showtoolpaths); });
+}
+
+void mnuViewToolRadOutline_Click() {
+  command("frmMain.mnuViewToolRadOutline_Click", [] { toggle(document::settings().tooloutline); });
+}
+
+void pan_view(double dx, double dy) {
+  const auto& s = document::settings();
+  float x = static_cast<float>(s.viewcenterx - dx), y = static_cast<float>(s.viewcentery - dy);
+  Tesk37_A::set_view_center(&x, &y);
+}
+
+void restore_after_zoom_window() {
+  const auto& f = display::main_fields();
+  auto& state = editing::AppState();
+  if (f.SavedDrawMode == 0) return;
+  state.pendingaction(f.SavedPendingAction);
+  if (f.SavedPendingAction != editing::paPan) state.DrawMode(f.SavedDrawMode);
+}
+
+void set_MouseWheel_listener(MouseWheelListener listener) { wheel().listener = std::move(listener); }
+
+void MouseWheel1_MouseWheel(int32_t Scroll, int16_t Button, int16_t Shift, int16_t X, int16_t Y, bool& flag) {
+  try {
+    if (!placing_text()) return;
+    auto& w = wheel();
+    const float now = support::Timer();
+    // A clock that went back has passed midnight: the turn is let through.
+    if (w.last <= 0 || now - w.last >= kWheelInterval || now < w.last) {
+      if (w.listener) w.listener(Scroll, Button, Shift, static_cast<float>(X), static_cast<float>(Y), flag);
+      w.last = now;
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.MouseWheel1_MouseWheel(Scroll,Button,Shift,X,Y)", {Scroll, Button, Shift, X, Y});
+  }
+}
+
+}  // namespace frmMain
