@@ -16,7 +16,7 @@ namespace display {
 
 namespace {
 constexpr double kPointTwips = 20;
-constexpr double kTextPixelTwips = 200;  // 10 point
+constexpr double kTextPixelTwips = 160;  // 8 point: the longest label stays left of its value column
 constexpr double kRadToDeg = 57.29577951308232;
 
 QColor to_qcolor(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
@@ -167,6 +167,7 @@ void PrintPreviewControl::paint(QPrinter& printer, QPainter& painter) const {
         const double room_h = page.height() - margins.bottom() - at.y();
         if (room_w <= 0 || room_h <= 0 || op.image.isNull()) break;
         const double k = std::min(room_w / op.image.width(), room_h / op.image.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(QRectF(at, QSizeF(op.image.width() * k, op.image.height() * k)), op.image);
         break;
       }

@@ -5,7 +5,7 @@
 // printer or shows it in the print preview window.
 //
 // Lines are drawn 15 twips (about 0.26 mm) wide whatever the printer's
-// resolution; text is 10 point, one line 240 twips high.  A picture goes
+// resolution; text is 8 point, one line 240 twips high.  A picture goes
 // on the page no nearer the paper's edge than the margins, scaled to fit
 // the printable area and keeping its proportions.
 #include <QColor>

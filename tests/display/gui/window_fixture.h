@@ -1,0 +1,101 @@
+#pragma once
+// The real main window (offscreen) in a program folder of its own per test,
+// started on the shipped sample plate, and what the display tests look at.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/test_support.h"
+#include "display/draw.h"
+#include "display/gui/picture_widget.h"
+#include "display/redraw.h"
+#include "display/state.h"
+#include "document/settings.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+
+namespace display_window_test {
+
+inline QRgb rgb_of(int32_t palette_or_value) {
+  const int32_t c = Utilities::ColorValue(palette_or_value);
+  return qRgb(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
+
+inline int count(const QImage& img, QRgb colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
+  return n;
+}
+
+// Runs act once the next modal window is up.
+inline void when_shown(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    for (int i = 0; !modal && i < 200; ++i) {
+      QTest::qWait(10);
+      modal = QApplication::activeModalWidget();
+    }
+    act(modal);
+  });
+}
+
+class ViewWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    home_ = testing_support::home() + "/view" + std::to_string(++run);
+    setenv("FERROWEN_HOME", home_.c_str(), 1);
+    prog_ = platform::program_dir();
+    window_ = std::make_unique<shell::MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
+  }
+
+  shell::MainWindow& w() { return *window_; }
+  QAction* tool(const char* name) { return w().abMain().tool(name); }
+  void click(const char* name) {
+    ASSERT_TRUE(tool(name)->isEnabled()) << name;
+    tool(name)->trigger();
+  }
+  display::PictureWidget& picture() { return *w().picDrawing(); }
+  QImage image() { return picture().image().copy(); }
+  support::ScriptedUi& ui() { return testing_support::ui(); }
+
+  // Starts the program on the sample plate and lets the staged redraw end.
+  void open_plate() {
+    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "samples/PLATE.CDM\""));
+    settle();
+    ASSERT_GT(model::tables().segcount, 0);
+    ASSERT_GT(model::tables().pathcount, 0);
+  }
+  void settle() {
+    QApplication::processEvents();
+    for (int i = 0; i < 10 && frmMain::TaskQueueState() != display::TQ_IDLE; ++i) frmMain::tmrTaskQueue_Timer();
+    frmMain::tmrTaskQueue_Timer();
+    QApplication::processEvents();
+  }
+  // The world window the picture shows.
+  QRectF world() {
+    return QRectF(picture().ScaleLeft(), picture().ScaleTop() + picture().ScaleHeight(), picture().ScaleWidth(),
+                  -picture().ScaleHeight());
+  }
+  float ratio() { return document::settings().fullviewsize / document::settings().viewsize; }
+
+  std::string home_, prog_;
+  std::unique_ptr<shell::MainWindow> window_;
+};
+
+}  // namespace display_window_test
