@@ -256,15 +256,21 @@ TEST_F(RedrawTest, AFailingStageEndsTheStagedRedrawAndRestoresThePicture) {
 
 TEST_F(RedrawTest, AFullViewAskedForDuringAStageRestartsTheSequence) {
   small_drawing();
-  frmMain::SetTaskQueueState(1);
-  frmMain::tmrTaskQueue_Timer();
-  ui.on_events = [&] {
+  // Asked for while the entities (state 2) or the tool paths (state 3) are drawn.
+  for (int32_t stage : {2, 3}) {
     frmMain::SetTaskQueueState(1);
-    frmMain::tmrTaskQueue_Timer();  // a tick arriving inside the stage does nothing
-    ui.on_events = nullptr;
-  };
-  frmMain::tmrTaskQueue_Timer();  // the entities
-  EXPECT_EQ(frmMain::TaskQueueState(), 1);
+    while (frmMain::TaskQueueState() != stage) frmMain::tmrTaskQueue_Timer();
+    ui.on_events = [&] {
+      frmMain::SetTaskQueueState(1);
+      frmMain::tmrTaskQueue_Timer();  // a tick arriving inside the stage does nothing
+      ui.on_events = nullptr;
+    };
+    frmMain::tmrTaskQueue_Timer();
+    EXPECT_EQ(frmMain::TaskQueueState(), 1) << stage;
+    EXPECT_TRUE(display::main_fields().tmrTaskQueue_Enabled) << stage;
+    for (int tick = 0; tick < 5; ++tick) frmMain::tmrTaskQueue_Timer();  // the whole sequence again
+    EXPECT_EQ(frmMain::TaskQueueState(), 0) << stage;
+  }
 }
 
 // ---------------------------------------------------------------------------
