@@ -12,6 +12,7 @@ namespace display {
 
 struct Markers {
   float markerx = 0, markery = 0;            // the last clicked point
+  float prevmarkerx = 0, prevmarkery = 0;    // the marker before it
   float secondclickx = 0, secondclicky = 0;  // second click of a three-point entity
   int16_t clickcount = 0;                    // > 0 while the second-click cross shows
 };

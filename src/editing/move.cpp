@@ -6,20 +6,26 @@
 
 namespace {
 
+// Shifts drawing row i by (dx, dy) between its "D" and "A" records.
+void shift_row(int i, float dx, float dy, bool start_action) {
+  auto& t = model::tables();
+  Utilities::RecordSegmentUndo(i, "D", start_action);
+  t.x0[i] += dx;
+  t.x1[i] += dx;
+  t.xc[i] += dx;
+  t.y0[i] += dy;
+  t.y1[i] += dy;
+  t.yc[i] += dy;
+  Utilities::RecordSegmentUndo(i, "A", false);
+}
+
 // Shifts drawing rows first..segcount; the row numbered start_row opens the
 // undo action.  Returns true when a row was in range.
 bool shift_rows(float dx, float dy, int first, int start_row) {
   auto& t = model::tables();
   const int last = t.segcount;
   for (int i = first; i <= last; ++i) {
-    Utilities::RecordSegmentUndo(i, "D", i == start_row);
-    t.x0[i] += dx;
-    t.x1[i] += dx;
-    t.xc[i] += dx;
-    t.y0[i] += dy;
-    t.y1[i] += dy;
-    t.yc[i] += dy;
-    Utilities::RecordSegmentUndo(i, "A", false);
+    shift_row(i, dx, dy, i == start_row);
   }
   return first <= last && last >= 1;
 }
@@ -49,6 +55,17 @@ void move_all(float& dx, float& dy, int32_t First) {
     Utilities::RecordPathUndo(k, "A", false);
   }
   if (rows || t.pathcount > 0) enable_undo_tools();
+}
+
+void move_selected(float dx, float dy) {
+  auto& t = model::tables();
+  bool moved = false;
+  for (int i = 1; i <= t.segcount; ++i) {
+    if (t.sgattr[i] != 30008) continue;
+    shift_row(i, dx, dy, !moved);
+    moved = true;
+  }
+  if (moved) enable_undo_tools();
 }
 
 }  // namespace Tesk37_B

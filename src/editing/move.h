@@ -13,6 +13,12 @@ namespace Tesk37_B {
 // in range.  Nothing is redrawn and the saved flag is left alone.
 void move_all(float& dx, float& dy, int32_t First);
 
+// Shifts the drawing rows whose attribute is exactly 30008 (selected, pen 8)
+// by (dx, dy), "D" before and "A" after each, the first moved row opening
+// the undo action; paths never move.  Enables "miUndo" and disables
+// "miRedo" when a row moved.  Nothing is redrawn.
+void move_selected(float dx, float dy);
+
 }  // namespace Tesk37_B
 
 namespace editing {

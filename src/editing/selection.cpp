@@ -1,0 +1,128 @@
+#include "editing/selection.h"
+
+#include "display/draw.h"
+#include "display/targets.h"
+#include "editing/state.h"
+#include "model/attributes.h"
+#include "model/geometry.h"
+#include "model/tables.h"
+#include "support/vb.h"
+
+namespace Tesk37_B {
+
+void select_all() {
+  auto& t = model::tables();
+  auto& screen = display::ScreenProxy();
+  if (editing::main_fields().EditPaths == 0) {
+    for (int i = 1; i <= t.segcount; ++i) {
+      if (t.sgattr[i] < model::kSelectedMark) t.sgattr[i] = model::select_seg_attr(t.sgattr[i]);
+      frmMain::DrawSegment(i, screen);
+    }
+    editing::AppState().SelectAll();
+  } else {
+    for (int i = 1; i <= t.pathcount; ++i) {
+      if (t.psattr[i] < model::kSelectedMark) t.psattr[i] += model::kSelectedMark;
+      frmMain::drawtoolpath(i, screen);
+    }
+  }
+}
+
+}  // namespace Tesk37_B
+
+namespace Tesk37_A {
+
+void unselect_all() {
+  auto& t = model::tables();
+  auto& screen = display::ScreenProxy();
+  if (editing::main_fields().EditPaths == 0) {
+    for (int i = 1; i <= t.segcount; ++i) {
+      if (t.sgattr[i] >= model::kSelectedMark) t.sgattr[i] = model::unselect_seg_attr(t.sgattr[i]);
+      frmMain::DrawSegment(i, screen);
+    }
+    auto& state = editing::AppState();
+    state.UnselectAll();
+    state.SetUpdatePropertyFlag();
+    state.UpdatePropertyWindow();
+  } else {
+    for (int i = 1; i <= t.pathcount; ++i) {
+      if (t.psattr[i] >= model::kSelectedMark) t.psattr[i] -= model::kSelectedMark;
+      frmMain::drawtoolpath(i, screen);
+    }
+  }
+}
+
+}  // namespace Tesk37_A
+
+namespace editing {
+
+void mark_entity(int n, bool select) {
+  auto& t = model::tables();
+  t.sgattr[n] = select ? model::select_seg_attr(t.sgattr[n]) : model::unselect_seg_attr(t.sgattr[n]);
+  frmMain::DrawSegment(n, display::ScreenProxy());
+  if (select)
+    AppState().SelectEntity(n);
+  else
+    AppState().UnselectEntity(n);
+}
+
+}  // namespace editing
+
+namespace frmMain {
+
+std::string SelectContiguous(bool SelectSegments, int Seg, std::vector<bool>& Tagged) {
+  auto& t = model::tables();
+  if (static_cast<int>(Tagged.size()) <= t.segcount) Tagged.resize(static_cast<size_t>(t.segcount) + 1, false);
+
+  // One frame per entity entered: its two neighbours (0 none, -1 several)
+  // found when it was entered, and how far its two sides are walked.
+  struct Frame {
+    int seg;
+    int start_next;
+    int end_next;
+    int stage;
+  };
+  auto enter = [&](int s) {
+    editing::mark_entity(s, SelectSegments);
+    Tagged[s] = true;
+    Frame f{s, 0, 0, 0};
+    for (int i = 1; i <= t.segcount; ++i) {
+      if (Tagged[i]) continue;
+      auto joins = [&](float x, float y) {
+        return Tesk37_B::points_coincide(t.x0[i], t.y0[i], x, y) || Tesk37_B::points_coincide(t.x1[i], t.y1[i], x, y);
+      };
+      if (joins(t.x0[s], t.y0[s])) f.start_next = f.start_next == 0 ? i : -1;
+      if (joins(t.x1[s], t.y1[s])) f.end_next = f.end_next == 0 ? i : -1;
+    }
+    return f;
+  };
+  auto point = [](float x, float y) { return "\r\n(" + vb::CStr(x) + "," + vb::CStr(y) + ")"; };
+
+  std::string text;
+  std::vector<Frame> stack{enter(Seg)};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    const int s = f.seg;
+    if (f.stage == 0) {
+      f.stage = 1;
+      if (f.start_next >= 1) {
+        const int next = f.start_next;
+        stack.push_back(enter(next));
+      } else if (f.start_next == -1) {
+        text += point(t.x0[s], t.y0[s]);
+      }
+    } else if (f.stage == 1) {
+      f.stage = 2;
+      if (f.end_next >= 1) {
+        const int next = f.end_next;
+        stack.push_back(enter(next));
+      } else if (f.end_next == -1) {
+        text += point(t.x1[s], t.y1[s]);
+      }
+    } else {
+      stack.pop_back();
+    }
+  }
+  return text;
+}
+
+}  // namespace frmMain
