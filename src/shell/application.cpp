@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "cnc/gui/install.h"
+#include "editing/gui/install.h"
 #include "platform/gui/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -33,6 +34,7 @@ int run(int argc, char** argv) {
   platform::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
+  editing::install_commands();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

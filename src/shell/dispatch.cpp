@@ -54,6 +54,7 @@ std::map<std::string, Procedure>& procedures() {
       {"frmMain.mnuEditUndo_Click", Undo_Last_Change},  // Edit > Undo only takes back the last change
       {"frmMain.Redo_Last_Change", Redo_Last_Change},
       {"frmMain.ToggleEditTarget", toggle_edit_target},
+      {"frmMain.Handle_esc", Handle_esc},  // the Esc key
       // View
       {"frmMain.mnuViewZoomExtents", mnuViewZoomExtents},
       // CAM

@@ -19,6 +19,7 @@
 #include "display/view.h"
 #include "document/gui/picture_window.h"
 #include "document/picture_commands.h"
+#include "editing/keys.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "shell/frm_main.h"
@@ -99,6 +100,46 @@ int16_t vb_key(int qt_key) {
   }
 }
 
+// The character code of a key press as the command keys take it (0: none):
+// Ctrl with a letter gives its control character, Tab 9, Enter 13, Esc 27,
+// otherwise the character typed.
+int16_t key_ascii(const QKeyEvent* event) {
+  const Qt::KeyboardModifiers m = event->modifiers();
+  const int key = event->key();
+  if (m & Qt::AltModifier) return 0;
+  if (m & Qt::ControlModifier)
+    return key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<int16_t>(key - Qt::Key_A + 1) : int16_t{0};
+  switch (key) {
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+  }
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127)
+    return static_cast<int16_t>(text[0].unicode());
+  return 0;
+}
+
+void run_by_name(const std::string& name) { frmMain::run_procedure(name); }
+
+// The drawing picture's key presses go to its own handler (Enter is a click
+// there) and stop there, so that the main window does not see them again.
+class PictureKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    int16_t ascii = key_ascii(static_cast<QKeyEvent*>(event));
+    if (ascii == 0) return false;
+    frmMain::picDrawing_KeyPress(ascii, run_by_name);
+    return true;
+  }
+};
+
 int16_t vb_shift(Qt::KeyboardModifiers m) {
   return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
                               (m & Qt::AltModifier ? 4 : 0));
@@ -119,6 +160,7 @@ MainWindow::MainWindow() {
   picDrawing_ = new display::PictureWidget(this);
   picDrawing_->setObjectName("picDrawing");
   picDrawing_->setFocusPolicy(Qt::StrongFocus);
+  picDrawing_->installEventFilter(new PictureKeys(picDrawing_));
   setCentralWidget(picDrawing_);
   document::accept_file_drops(picDrawing_);
   document::install_dxf_import_window(this);
@@ -205,8 +247,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && editing::main_fields().KeyboardCaptured == 0) {
-    frmMain::Handle_esc();
+  if (int16_t ascii = key_ascii(event)) {
+    frmMain::Form_KeyPress(ascii, run_by_name);
     return;
   }
   QMainWindow::keyPressEvent(event);

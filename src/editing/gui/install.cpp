@@ -1,0 +1,25 @@
+#include "editing/gui/install.h"
+
+#include "document/setup.h"
+#include "editing/edit_commands.h"
+#include "editing/grid_buttons.h"
+#include "editing/gui/dlgSetGrids.h"
+#include "editing/gui/input_dialogs.h"
+#include "editing/origin_scale.h"
+#include "shell/frm_main.h"
+
+namespace editing {
+
+void install_commands() {
+  for (const auto& c : edit_menu_commands()) frmMain::register_procedure(c.procedure, c.run);
+  frmMain::register_procedure("frmMain.mnuOptionsGridSelection_Click", frmMain::mnuOptionsGridSelection_Click);
+  frmMain::register_procedure("frmMain.SetOrigin", frmMain::SetOrigin);
+  frmMain::register_procedure("frmMain.measure_distance", frmMain::measure_distance);
+  frmMain::register_procedure("frmMain.scaledrawing", frmMain::scaledrawing);
+  frmMain::register_procedure("frmMain.collect_Set_New_pos", [] { frmMain::collect_Set_New_pos(); });
+  document::setup_hooks().update_grid_buttons = frmMain::UpdateGridButtons;
+  static QtInputDialogs dialogs;
+  set_input_dialogs(&dialogs);
+}
+
+}  // namespace editing

@@ -1,0 +1,9 @@
+#pragma once
+// Connects the editing commands to the rest of the program: the Edit and
+// Draw menu commands, the grid dialog and the cursor commands join the main
+// window's procedures, the number dialogs stand behind the editing
+// commands, and the grid switch tools follow every setup read.  Called once
+// at start-up, before the main window is made.
+namespace editing {
+void install_commands();
+}  // namespace editing
