@@ -1,0 +1,359 @@
+// The pending-action engine on the tool path: the three clicks of a profile
+// placement with its depth plan (end to end on the shipped sample, through
+// Make CNC File), machine cycles at a click, remove vertex, the spiral pick,
+// the gouge check of a picked group and the reversal of one element.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/make_cnc.h"
+#include "cnc/post_processor.h"
+#include "document/drawing_file.h"
+#include "document/setup.h"
+#include "document/undo.h"
+#include "document/units.h"
+#include "display/state.h"
+#include "support/clock.h"
+#include "editing/editing_fixture.h"
+#include "model/tools.h"
+#include "platform/program_folder.h"
+#include "toolpath/placement_commands.h"
+#include "toolpath/pocketing_services.h"
+
+using editing_test::PickTest;
+using editing_test::snapshot;
+using editing_test::Tables;
+using table_rows::Path;
+using table_rows::Seg;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the picks asked of pocketing.
+struct RecordingPocketing : toolpath::PocketingServices {
+  std::vector<std::string> calls;
+  void gouge_check(int16_t N, const std::string& Kind) override {
+    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
+  }
+  void LinkPathGaps(int16_t first, int16_t last) override {
+    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
+  }
+  void rough_cut_pocket(int16_t N) override { calls.push_back("rough " + std::to_string(N)); }
+};
+
+// The depth plan of a placement: start 0, 0.125 per pass, final depth 0.5,
+// the last 0.125 left for the finishing level.  Roughing stops at -0.375;
+// the levels are -0.125 (finishing feed), -0.25 and -0.375 (roughing feed)
+// and -0.5 (finishing feed).
+void depth_plan() {
+  auto& s = document::settings();
+  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
+  s.finishingfeedrate = 8, s.roughingfeedrate = 10;
+  s.finishpasses = 1;
+}
+
+class PathPickTest : public PickTest {
+ protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    document::settings().viewscalex = document::settings().viewscaley = 1440;
+    model::tools().toolname[0] = "End mill";
+    model::tools().toolradius[0] = 0.125f;
+    model::tools().selectedtool = 0;
+    toolpath::set_pocketing(&pocketing_);
+  }
+  void TearDown() override {
+    toolpath::set_pocketing(nullptr);
+    PickTest::TearDown();
+  }
+
+  // Place One Path Segment: start point, direction, side, each a click.
+  void place_one(float sx, float sy, float dx, float dy, float side_x, float side_y) {
+    frmMain::mnuCAMPlace1PathSeg_Click();
+    EXPECT_EQ(shell_.prompt(), "Click near start point.");
+    click(sx, sy);
+    EXPECT_EQ(pending(), editing::paPathDirection);
+    EXPECT_EQ(shell_.prompt(), "Click to indicate direction.");
+    click(dx, dy);
+    EXPECT_EQ(pending(), editing::paPathFinishRef);
+    EXPECT_EQ(shell_.prompt(), "Click to indicate finish reference.");
+    click(side_x, side_y);
+    EXPECT_EQ(pending(), 0);
+  }
+
+  RecordingPocketing pocketing_;
+};
+
+// The four levels of the depth plan for one placed element.
+std::vector<Path> four_levels(Path p) {
+  std::vector<Path> rows;
+  const float z[] = {-0.125f, -0.25f, -0.375f, -0.5f};
+  const float feed[] = {8, 10, 10, 8};
+  for (int k = 0; k < 4; ++k) {
+    p.z = z[k];
+    p.feed = feed[k];
+    rows.push_back(p);
+  }
+  return rows;
+}
+
+// A feed move of the program: the G word, where it starts and ends, its
+// depth, its centre for an arc, and the F word in force.
+struct Move {
+  int g;
+  float x0, y0, x1, y1, xc, yc, z, f;
+};
+
+// Reads the moves that cut in the plane (G01, G02, G03 with a change of X
+// or Y) from a program whose words are modal and whose centres are
+// incremental I and J.
+std::vector<Move> cutting_moves(const std::string& program) {
+  std::vector<Move> moves;
+  std::istringstream in(program);
+  std::string line;
+  int g = 0;
+  float x = 0, y = 0, z = 0, f = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] != 'G') continue;
+    std::istringstream words(line);
+    std::string w;
+    float nx = x, ny = y, i = 0, j = 0;
+    bool code = false;
+    while (words >> w) {
+      const char letter = w[0];
+      const float v = std::stof(w.substr(1));
+      switch (letter) {
+        case 'G':
+          if (v <= 3) g = static_cast<int>(v), code = true;
+          break;
+        case 'X': nx = v; break;
+        case 'Y': ny = v; break;
+        case 'Z': z = v; break;
+        case 'I': i = v; break;
+        case 'J': j = v; break;
+        case 'F': f = v; break;
+        default: break;
+      }
+    }
+    if (code && g >= 1 && (nx != x || ny != y)) moves.push_back({g, x, y, nx, ny, x + i, y + j, z, f});
+    x = nx, y = ny;
+  }
+  return moves;
+}
+
+}  // namespace
+
+// The whole road on the shipped sample plate: two elements placed by three
+// clicks each, the second taken back by one Undo Last Place and placed
+// again, then the program written by Make CNC File cuts exactly the rows.
+TEST_F(PathPickTest, SamplePlateThreeClicksThenMakeCncFile) {
+  support::set_fixed_now({2024, 3, 5, 14, 7, 9});
+  const auto saved_hook = document::setup_hooks().load_xsetup;
+  document::set_after_setup_read(frmMain::load_xsetup);
+  auto& s = document::settings();
+  s.programdir = platform::program_dir();
+  ASSERT_TRUE(frmMain::load_defaults());
+  frmMain::applydefaults();
+  frmMain::readcfg();
+  frmMain::set_num_formats();
+  document::setup_hooks().load_xsetup = saved_hook;
+  const std::string dir = testing_support::home() + "/road/";
+  fs::create_directories(dir);
+  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
+    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
+  s.selecteddir = dir;
+  s.selectedname = "PLATE.CDM";
+  ASSERT_TRUE(frmMain::load_Drawing());
+  frmMain::mnuClearAllPaths_Click();
+  depth_plan();
+  model::tools().selectedtool = 0;
+  ASSERT_EQ(model::tools().toolradius[0], 0.125f);
+  const Tables empty = snapshot();
+
+  // The bottom line, from its start towards its end, the tool outside.
+  place_one(0.05f, 0.05f, 2, 0.1f, 2, -1);
+  const std::vector<Path> bottom = four_levels({1, 100, 0, -0.125f, 4, -0.125f, 0, 0, 0, 0, -1});
+  EXPECT_EQ(snapshot().paths, bottom);
+  const Tables after_bottom = snapshot();
+
+  // The top right corner arc of radius 0.5 about (3.5, 2.5): the probe a
+  // tenth of the way from (4, 2.5) towards the direction click lies nearer
+  // to the arc than to the right side, so the arc is the start entity; the
+  // tool outside makes the arc of radius 0.625.
+  place_one(4.02f, 2.52f, 3.9f, 2.85f, 4.3f, 3.3f);
+  std::vector<Path> both = bottom;
+  for (const Path& p : four_levels({3, 200, 4.125f, 2.5f, 3.5f, 3.125f, 3.5f, 2.5f, 0, 0, -1})) both.push_back(p);
+  EXPECT_EQ(snapshot().paths, both);
+
+  // One Undo Last Place per placement.
+  frmMain::mnuCAMUndoLastPlace_Click();
+  EXPECT_EQ(snapshot(), after_bottom);
+  frmMain::mnuCAMUndoLastPlace_Click();
+  EXPECT_EQ(snapshot(), empty);
+  place_one(0.05f, 0.05f, 2, 0.1f, 2, -1);
+  place_one(4.02f, 2.52f, 3.9f, 2.85f, 4.3f, 3.3f);
+  EXPECT_EQ(snapshot().paths, both);
+
+  std::vector<std::string> shown;
+  cnc::make_cnc_hooks().show_program = [&shown](const std::string& path) { shown.push_back(path); };
+  testing_support::ui().answers.push_back(support::MsgResult::No);  // not saved first
+  frmMain::mnuCAMMakeCNCFile_Click();
+  ASSERT_EQ(shown, std::vector<std::string>{dir + "PLATE.CNC"});
+  const std::vector<Move> moves = cutting_moves(testing_support::read_file(dir + "PLATE.CNC"));
+  ASSERT_EQ(moves.size(), both.size());
+  for (size_t k = 0; k < moves.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    const Move& m = moves[k];
+    const Path& p = both[k];
+    EXPECT_EQ(m.g, p.type);
+    EXPECT_FLOAT_EQ(m.x0, p.x0);
+    EXPECT_FLOAT_EQ(m.y0, p.y0);
+    EXPECT_FLOAT_EQ(m.x1, p.x1);
+    EXPECT_FLOAT_EQ(m.y1, p.y1);
+    EXPECT_FLOAT_EQ(m.z, p.z);
+    EXPECT_FLOAT_EQ(m.f, p.feed * 10);  // the F word carries tenths
+    if (p.type != 1) {
+      EXPECT_FLOAT_EQ(m.xc, p.xc);
+      EXPECT_FLOAT_EQ(m.yc, p.yc);
+    }
+  }
+}
+
+TEST_F(PathPickTest, NoEntityNearTheDirectionProbeBeepsAndEnds) {
+  frmMain::mnuCAMPlace1PathSeg_Click();
+  click(0, 0);
+  click(1, 1);
+  EXPECT_EQ(testing_support::ui().beeps, 1);
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+TEST_F(PathPickTest, DepthPerPassOfZeroIsRefusedAtTheThirdClick) {
+  geom_test::line(0, 0, 4, 0);
+  depth_plan();
+  document::settings().zcutperpass = 0;
+  place_one(0, 0, 2, 0, 2, -1);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
+}
+
+// Inserted before the current group, the new path lands at the top of the
+// table: the gouge check is given its first row, not a row at the end.
+TEST_F(PathPickTest, GougeCheckTakesTheRowsThisPlacementInserted) {
+  for (int k = 0; k < 3; ++k) geom_test::path(1, 10, k, 11, k, 0, 0, 100);
+  auto& t = model::tables();
+  t.pathinsertmode = 1;
+  t.currentpathgroup = 1;
+  geom_test::line(0, 0, 4, 0);
+  depth_plan();
+  document::settings().minimumzfinish = 0;
+  document::settings().finaldepth = 0.125f;  // one level
+  document::settings().gougeavoidance = -1;
+  place_one(0, 0, 2, 0, 2, -1);
+  ASSERT_EQ(t.pathcount, 4);
+  EXPECT_EQ(t.psx0[1], 0);
+  EXPECT_EQ(pocketing_.calls, std::vector<std::string>{"gouge 1 Path"});
+}
+
+TEST_F(PathPickTest, MachineCycleAtTheClickOrFromTheMarker) {
+  auto& s = document::settings();
+  s.cyclecount = 2;
+  s.cycletext = {"G81 Drill", "G79 Slot"};
+  s.cyclefinaldepth = {-0.5f, -0.25f};
+  s.cycleincrdepth = {0.1f, 0.05f};
+  s.cycledwell = {0.5f, 0};
+  s.cyclefeedrate = {5, 6};
+  display::markers().markerx = 1, display::markers().markery = 2;
+  const Tables before = snapshot();
+  for (int16_t cycle : {0, 1}) {
+    editing::main_fields().CycleIndex = cycle;
+    arm(editing::paPlaceCycle);
+    click(3, 4);
+  }
+  const Tables after = snapshot();
+  EXPECT_EQ(after.paths, (std::vector<Path>{{81, 100, 3, 4, 3, 4, 0.1f, 0.5f, -0.5f, 5, -1},
+                                           {79, 200, 1, 2, 3, 4, 0.05f, 0, -0.25f, 6, -1}}));
+  EXPECT_EQ(s.showtoolpaths, 1);
+  frmMain::Undo_Last_Change();
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PathPickTest, RemoveVertexMergesTheTwoLinesEndingThere) {
+  geom_test::seg(3, 2, 1, 1, 0, 2, 0);  // an arc ending at the vertex too: left alone
+  geom_test::line(0, 0, 1, 0);
+  geom_test::line(1, 0, 2, 1);
+  const Tables before = snapshot();
+  arm(editing::paRemoveVertex);
+  click(1.05f, 0.02f);
+  const Tables after = snapshot();
+  EXPECT_EQ(after.segs, (std::vector<Seg>{{1, 8, 0, 0, 2, 1, 0, 0}, {3, 8, 2, 1, 1, 0, 2, 0}}));
+  EXPECT_EQ(model::tables().drawingsaved, 0);
+  EXPECT_TRUE(shell_.tool_enabled("miUndo"));
+  expect_undo_redo(before, after);
+}
+
+TEST_F(PathPickTest, RemoveVertexWithoutTwoLinesEndingThereChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Seg> segs;
+  };
+  const Case cases[] = {
+      {"one line", {{1, 8, 0, 0, 1, 0, 0, 0}}},
+      {"a line and an arc", {{1, 8, 0, 0, 1, 0, 0, 0}, {3, 8, 1, 0, 2, 1, 2, 0}}},
+      {"a line ending where another passes through", {{1, 8, 1, 0, 1, 1, 0, 0}, {1, 8, 0, 0, 2, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::tables().segcount = 0;
+    testing_support::ui().boxes.clear();
+    for (const Seg& r : c.segs) geom_test::seg(r.type, r.x0, r.y0, r.x1, r.y1, r.xc, r.yc);
+    const Tables before = snapshot();
+    arm(editing::paRemoveVertex);
+    click(1, 0.01f);
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].title, "Remove Vertex");
+    EXPECT_EQ(testing_support::ui().boxes[0].text, "There must be at least 2 line segments joined at the selected point.");
+    EXPECT_EQ(testing_support::ui().boxes[0].icon, support::MsgIcon::Exclamation);
+  }
+}
+
+TEST_F(PathPickTest, SpiralPickHandsOnTheNearestMarkedBoundary) {
+  geom_test::line(0, 0, 1, 0, 30108);
+  geom_test::line(0, 5, 1, 5, 30108);
+  geom_test::line(0, 4, 1, 4);  // nearer, but not a verified selected boundary
+  arm(editing::paRoughCutPick);
+  click(0.5f, 4.1f);
+  arm(editing::paRoughCutPick);
+  model::tables().sgattr[1] = model::tables().sgattr[2] = 8;
+  click(0.5f, 4.1f);
+  EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"rough 2", "rough 0"}));
+}
+
+TEST_F(PathPickTest, GougeGroupChecksThePickedGroupFromItsFirstRow) {
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 100);
+  geom_test::path(1, 0, 5, 1, 5, 0, 0, 200);
+  geom_test::path(1, 1, 5, 2, 5, 0, 0, 200);
+  arm(editing::paGougeGroup);
+  click(1.8f, 5.1f);
+  EXPECT_EQ(pocketing_.calls, std::vector<std::string>{"gouge 2 Path"});
+}
+
+TEST_F(PathPickTest, ReversePathTurnsThePickedElement) {
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 100);
+  geom_test::path(3, 1, 0, 0, 1, 0, 0, 100);
+  const Tables before = snapshot();
+  arm(editing::paReversePath);
+  click(0.7f, 0.7f);
+  const Tables after = snapshot();
+  EXPECT_EQ(after.paths[1], (Path{2, 100, 0, 1, 1, 0, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(after.paths[0], before.paths[0]);
+  expect_undo_redo(before, after);
+}
