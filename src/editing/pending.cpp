@@ -31,6 +31,7 @@
 #include "support/ui.h"
 #include "toolpath/machine_cycles.h"
 #include "toolpath/path_edits.h"
+#include "toolpath/path_groups.h"
 #include "toolpath/path_queries.h"
 #include "toolpath/placement.h"
 #include "toolpath/pocketing_services.h"
@@ -511,6 +512,22 @@ void hand_off_click(display::DrawingTarget& target) {
   if (code >= 0 && !editing::pending_stays(code)) state.pendingaction(0);
   redrawscreen();
   if (code < 0) state.pendingaction(-code);
+}
+
+void GougeAvoidanceTool() {
+  try {
+    if (model::tables().pathcount <= 0) return;
+    const int16_t n = Utilities::NextPathNumber();
+    if (n == 2) {
+      toolpath::pocketing().gouge_check(1, "Path");
+      redrawscreen();
+    } else if (n > 2) {
+      editing::AppState().pendingaction(editing::paGougeGroup);
+      editing::AppState().DrawMode(editing::dmNone);
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.abMain_ToolClick(tool)", {"miGougeAvoidance"});
+  }
 }
 
 }  // namespace frmMain

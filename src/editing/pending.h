@@ -83,4 +83,9 @@ void do_pending();
 // code becomes positive (its prompt shows).
 void hand_off_click(display::DrawingTarget& target);
 
+// The tool "miGougeAvoidance": with one path group, its gouges are checked
+// at once and the screen redrawn; with several, the next click picks the
+// group (pending action 41).  Nothing with an empty tool path.
+void GougeAvoidanceTool();
+
 }  // namespace frmMain

@@ -7,6 +7,7 @@
 
 #include "cnc/gui/install.h"
 #include "editing/gui/install.h"
+#include "editing/gui/pick_install.h"
 #include "platform/gui/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -35,6 +36,7 @@ int run(int argc, char** argv) {
   support::set_ui(&ui);
   cnc::install_hooks();
   editing::install_commands();
+  editing::install_pick_commands();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

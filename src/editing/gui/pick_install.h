@@ -1,0 +1,6 @@
+#pragma once
+namespace editing {
+// Registers the main-window procedures of the pick commands that arm the
+// drawing's clicks from a tool of their own ("miGougeAvoidance").
+void install_pick_commands();
+}  // namespace editing

@@ -1,0 +1,179 @@
+// The real main window, offscreen: commands chosen by their tools, the
+// clicks on the drawing handed on as the mouse-up handler hands them on,
+// the prompts in the status bar, and the result in the tables and the
+// written program.
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cnc/gui/install.h"
+#include "cnc/make_cnc.h"
+#include "common/test_support.h"
+#include "display/state.h"
+#include "display/targets.h"
+#include "document/settings.h"
+#include "editing/gui/install.h"
+#include "editing/gui/pick_install.h"
+#include "editing/pending.h"
+#include "editing/state.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "platform/program_folder.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "toolpath/pocketing_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PicksWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    home_ = testing_support::home() + "/picks" + std::to_string(++run);
+    setenv("FERROWEN_HOME", home_.c_str(), 1);
+    prog_ = platform::program_dir();
+    cnc::install_hooks();
+    editing::install_commands();
+    editing::install_pick_commands();
+    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
+    window_ = std::make_unique<shell::MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
+  }
+
+  // Starts the program on a copy of the shipped sample plate.
+  void open_sample() {
+    fs::create_directories(prog_ + "CNC");
+    for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
+      fs::copy_file(platform::data_dir() + "samples/" + name, prog_ + "CNC/" + name,
+                    fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/PLATE.CDM\""));
+    ASSERT_EQ(model::tables().segcount, 14);
+  }
+  void tool(const char* name) {
+    QAction* t = window_->abMain().tool(name);
+    ASSERT_NE(t, nullptr) << name;
+    ASSERT_TRUE(t->isEnabled()) << name;
+    t->trigger();
+  }
+  // A left click on the drawing at (x, y) as the mouse-up handler hands it on.
+  static void click(float x, float y) {
+    editing::main_fields().cursorx = x;
+    editing::main_fields().cursory = y;
+    frmMain::hand_off_click(display::ScreenProxy());
+  }
+  std::string prompt() { return window_->panel(2)->text().toStdString(); }
+  void keep_picture(const std::string& name) {
+    if (const char* dir = std::getenv("FERROWEN_SHOT_DIR"))
+      window_->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  }
+
+  std::string home_, prog_;
+  std::vector<std::string> shown_;
+  std::unique_ptr<shell::MainWindow> window_;
+};
+
+}  // namespace
+
+TEST_F(PicksWindowTest, PlaceOnePathSegmentByThreeClicksThenMakeCncFile) {
+  open_sample();
+  tool("miClearAllPaths");
+  auto& s = document::settings();
+  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
+  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+
+  tool("miPlaceOnePathSegment");
+  EXPECT_EQ(prompt(), "Click near start point.");
+  click(0.05f, 0.05f);
+  EXPECT_EQ(prompt(), "Click to indicate direction.");
+  click(2, 0.1f);
+  EXPECT_EQ(prompt(), "Click to indicate finish reference.");
+  click(2, -1);
+  EXPECT_EQ(prompt(), "");
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 4);
+  const float radius = model::tools().toolradius[model::tools().selectedtool];  // the drawing's tool
+  for (int r = 1; r <= 4; ++r) {
+    EXPECT_EQ(t.psy0[r], -radius) << r;
+    EXPECT_EQ(t.psx1[r], 4) << r;
+  }
+  EXPECT_EQ(t.psz[4], -0.5f);
+  EXPECT_TRUE(window_->abMain().tool("miShowToolPaths")->isChecked());
+  keep_picture("place_path");
+
+  testing_support::ui().answers.push_back(support::MsgResult::No);  // not saved first
+  tool("miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::string program = testing_support::read_file(shown_[0]);
+  EXPECT_NE(program.find("G01 Z-0.125 F40\r\nG01 X4.0 F80\r\n"), std::string::npos) << program;
+  EXPECT_NE(program.find("G01 Z-0.5 F40\r\nG01 X4.0 F80\r\n"), std::string::npos) << program;
+}
+
+TEST_F(PicksWindowTest, DrawModesFromTheirToolsAndUndoFromItsTool) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  QTest::qWait(400);  // the first full view is drawn in stages by the timer
+  display::markers().markerx = 1, display::markers().markery = 1;
+  tool("miLine");
+  click(3, 1);
+  click(3, 2);
+  tool("miRectangle");
+  click(5, 3);  // from the marker (3, 2)
+  tool("miCircleC+1P");
+  click(4, 2);
+  tool("miArc3P");
+  click(1, 2);
+  click(2, 2.5f);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 8);
+  EXPECT_EQ(t.sgtype[7], 2);  // the circle about (3, 2)
+  EXPECT_EQ(t.xc[7], 3);
+  EXPECT_EQ(t.sgtype[8], 3);  // from (3, 2) through (2, 2.5) to (1, 2): counter-clockwise
+  keep_picture("draw_modes");
+
+  tool("miUndo");
+  tool("miUndo");
+  EXPECT_EQ(t.segcount, 6);
+  tool("miUndo");  // the rectangle's four sides at once
+  EXPECT_EQ(t.segcount, 2);
+}
+
+TEST_F(PicksWindowTest, SetOriginByItsToolAndAClick) {
+  open_sample();
+  tool("miSetOrigin");
+  EXPECT_EQ(prompt(), "Click on new origin.");
+  click(4, 3);
+  const auto& t = model::tables();
+  EXPECT_EQ(t.x0[1], -4);
+  EXPECT_EQ(t.y0[1], -3);
+  EXPECT_EQ(t.psx0[1], -4);
+  EXPECT_TRUE(window_->abMain().tool("miUndo")->isEnabled());
+}
+
+TEST_F(PicksWindowTest, GougeAvoidanceToolChecksOneGroupAtOnceOrAsksForThePick) {
+  struct Recording : toolpath::PocketingServices {
+    std::vector<int> starts;
+    void gouge_check(int16_t N, const std::string&) override { starts.push_back(N); }
+  } pocketing;
+  toolpath::set_pocketing(&pocketing);
+  open_sample();  // its paths: groups 1, 2 and 3
+  tool("miGougeAvoidance");
+  EXPECT_EQ(prompt(), "Click near the desired Path Group.  ");
+  click(1.5f, 1.1f);  // the inner square's group starts at row 17
+  EXPECT_EQ(pocketing.starts, std::vector<int>{17});
+
+  tool("miClearAllPaths");
+  tool("miGougeAvoidance");  // empty: nothing
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  toolpath::set_pocketing(nullptr);
+}
