@@ -51,9 +51,14 @@ QHBoxLayout* button_row(QDialog* dialog, QPushButton*& ok, const char* ok_captio
 
 }  // namespace
 
+void NumberDialog::done(int result) {
+  closing_ = true;
+  QDialog::done(result);
+}
+
 // ---- dlgEditRadius -----------------------------------------------------------
 
-dlgEditRadius::dlgEditRadius(QWidget* owner) : QDialog(owner) {
+dlgEditRadius::dlgEditRadius(QWidget* owner) : NumberDialog(owner) {
   setObjectName("dlgEditRadius");
   setWindowTitle("Change Radius");
   auto* top = new QVBoxLayout(this);
@@ -70,7 +75,9 @@ dlgEditRadius::dlgEditRadius(QWidget* owner) : QDialog(owner) {
   top->addLayout(grid);
   top->addLayout(button_row(this, cmdAccept, "&Accept", cmdCancel));
 
-  connect(txtradius, &QLineEdit::editingFinished, this, [this] { radius_ = read_length(txtradius); });
+  connect(txtradius, &QLineEdit::editingFinished, this, [this] {
+    if (!closing()) radius_ = read_length(txtradius);
+  });
   connect(cmdAccept, &QPushButton::clicked, this, [this] {
     radius_ = read_length(txtradius);
     accepted_ = true;
@@ -82,6 +89,7 @@ dlgEditRadius::dlgEditRadius(QWidget* owner) : QDialog(owner) {
 bool dlgEditRadius::dlgEditRadius_(float& Radius, float MinRadius) {
   setWindowTitle("Change Radius");
   accepted_ = false;
+  opening();
   radius_ = Radius;
   txtradius->setText(length_text(radius_));
   if (MinRadius > 0) txtminradius->setText(length_text(MinRadius));
@@ -93,7 +101,7 @@ bool dlgEditRadius::dlgEditRadius_(float& Radius, float MinRadius) {
 
 // ---- dlgPositionCursor -------------------------------------------------------
 
-dlgPositionCursor::dlgPositionCursor(QWidget* owner) : QDialog(owner) {
+dlgPositionCursor::dlgPositionCursor(QWidget* owner) : NumberDialog(owner) {
   setObjectName("dlgPositionCursor");
   setWindowTitle("Position Cursor");
   auto* top = new QVBoxLayout(this);
@@ -125,10 +133,10 @@ dlgPositionCursor::dlgPositionCursor(QWidget* owner) : QDialog(owner) {
   top->addLayout(button_row(this, cmdAccept, "&OK", cmdCancel));
 
   connect(txtx, &QLineEdit::editingFinished, this, [this] {
-    if (x_) *x_ = read_length(txtx);
+    if (x_ && !closing()) *x_ = read_length(txtx);
   });
   connect(txty, &QLineEdit::editingFinished, this, [this] {
-    if (y_) *y_ = read_length(txty);
+    if (y_ && !closing()) *y_ = read_length(txty);
   });
   connect(cmdUseMarkerX, &QPushButton::clicked, this, [this] {
     if (!x_) return;
@@ -152,6 +160,7 @@ dlgPositionCursor::dlgPositionCursor(QWidget* owner) : QDialog(owner) {
 bool dlgPositionCursor::DlgGetExact(float& X, float& Y) {
   setWindowTitle("Position Cursor");
   accepted_ = false;
+  opening();
   x_ = &X;
   y_ = &Y;
   txtx->setText(length_text(X));
@@ -164,7 +173,7 @@ bool dlgPositionCursor::DlgGetExact(float& X, float& Y) {
 
 // ---- dlgInputReal ------------------------------------------------------------
 
-dlgInputReal::dlgInputReal(QWidget* owner) : QDialog(owner) {
+dlgInputReal::dlgInputReal(QWidget* owner) : NumberDialog(owner) {
   setObjectName("dlgInputReal");
   auto* top = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
@@ -190,6 +199,7 @@ bool dlgInputReal::dlgInputReal_(const std::string& Caption, float& Value, int16
                                  bool SelectionEnabled) {
   setWindowTitle(QString::fromStdString(Caption));
   accepted_ = false;
+  opening();
   if (!SelectionEnabled) {
     chkSelectedItemsOnly->setChecked(false);
     chkSelectedItemsOnly->setEnabled(false);

@@ -17,7 +17,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class dlgEditRadius : public QDialog {
+// A number dialog whose boxes are read when the user leaves them, but not
+// when the dialog itself goes away (Esc leaves no box).
+class NumberDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  void done(int result) override;
+
+ protected:
+  // True from the closing of the dialog until it is shown again.
+  bool closing() const { return closing_; }
+  void opening() { closing_ = false; }
+
+ private:
+  bool closing_ = false;
+};
+
+class dlgEditRadius : public NumberDialog {
   Q_OBJECT
  public:
   explicit dlgEditRadius(QWidget* owner = nullptr);
@@ -36,7 +52,7 @@ class dlgEditRadius : public QDialog {
   bool accepted_ = false;
 };
 
-class dlgPositionCursor : public QDialog {
+class dlgPositionCursor : public NumberDialog {
   Q_OBJECT
  public:
   explicit dlgPositionCursor(QWidget* owner = nullptr);
@@ -58,7 +74,7 @@ class dlgPositionCursor : public QDialog {
   bool accepted_ = false;
 };
 
-class dlgInputReal : public QDialog {
+class dlgInputReal : public NumberDialog {
   Q_OBJECT
  public:
   explicit dlgInputReal(QWidget* owner = nullptr);
