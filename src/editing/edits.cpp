@@ -55,6 +55,20 @@ bool moves_end(const Trimmed& e, bool extending, float cx, float cy, float px, f
                       e.type);
 }
 
+// Moves the end of the trimmed item that moves_end chooses to the cut
+// point (cx, cy), between the item's "D" and "A" records.
+template <class Record>
+void move_trimmed_end(const Trimmed& e, bool extending, float cx, float cy, float px, float py, float& x0, float& y0,
+                      float& x1, float& y1, Record record) {
+  const bool end = moves_end(e, extending, cx, cy, px, py);
+  record("D", true);
+  if (end)
+    x1 = cx, y1 = cy;
+  else
+    x0 = cx, y0 = cy;
+  record("A", false);
+}
+
 // The carrier of a line 200 times as long through the same midpoint.
 void long_line(float x0, float y0, float x1, float y1, float& lx0, float& ly0, float& lx1, float& ly1) {
   const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
@@ -115,13 +129,8 @@ int16_t trim_seg(int T, int B, float px, float py) {
 
   Trimmed e{t.sgtype[T], t.x0[T], t.y0[T], t.x1[T], t.y1[T], t.xc[T], t.yc[T], 0, 0};
   if (!extending && e.type == model::SEG_LINE) dist_point_seg(T, px, py, e.nx, e.ny);
-  const bool end = moves_end(e, extending, cx, cy, px, py);
-  Utilities::RecordSegmentUndo(T, "D", true);
-  if (end)
-    t.x1[T] = cx, t.y1[T] = cy;
-  else
-    t.x0[T] = cx, t.y0[T] = cy;
-  Utilities::RecordSegmentUndo(T, "A", false);
+  move_trimmed_end(e, extending, cx, cy, px, py, t.x0[T], t.y0[T], t.x1[T], t.y1[T],
+                   [T](const char* kind, bool start) { Utilities::RecordSegmentUndo(T, kind, start); });
   changed_with_undo();
   return kTrimDone;
 }
@@ -148,13 +157,8 @@ int16_t trim_path_seg(int T, int B, float px, float py) {
 
   Trimmed e{t.pstype[T], t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T], t.psxc[T], t.psyc[T], 0, 0};
   if (!extending && e.type == model::PATH_LINE) dist_point_pathseg(T, px, py, e.nx, e.ny);
-  const bool end = moves_end(e, extending, cx, cy, px, py);
-  Utilities::RecordPathUndo(T, "D", true);
-  if (end)
-    t.psx1[T] = cx, t.psy1[T] = cy;
-  else
-    t.psx0[T] = cx, t.psy0[T] = cy;
-  Utilities::RecordPathUndo(T, "A", false);
+  move_trimmed_end(e, extending, cx, cy, px, py, t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T],
+                   [T](const char* kind, bool start) { Utilities::RecordPathUndo(T, kind, start); });
   t.drawingsaved = 0;
   return kTrimDone;
 }

@@ -4,22 +4,17 @@
 // the gouge check of a picked group and the reversal of one element.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cnc/make_cnc.h"
-#include "cnc/post_processor.h"
-#include "document/drawing_file.h"
-#include "document/setup.h"
+#include "common/sample_plate.h"
 #include "document/undo.h"
-#include "document/units.h"
 #include "display/state.h"
-#include "support/clock.h"
 #include "editing/editing_fixture.h"
 #include "model/tools.h"
-#include "platform/program_folder.h"
 #include "toolpath/placement_commands.h"
 #include "toolpath/pocketing_services.h"
 
@@ -30,8 +25,6 @@ using table_rows::Path;
 using table_rows::Seg;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Records what the picks asked of pocketing.
 struct RecordingPocketing : toolpath::PocketingServices {
@@ -152,23 +145,8 @@ std::vector<Move> cutting_moves(const std::string& program) {
 // clicks each, the second taken back by one Undo Last Place and placed
 // again, then the program written by Make CNC File cuts exactly the rows.
 TEST_F(PathPickTest, SamplePlateThreeClicksThenMakeCncFile) {
-  support::set_fixed_now({2024, 3, 5, 14, 7, 9});
-  const auto saved_hook = document::setup_hooks().load_xsetup;
-  document::set_after_setup_read(frmMain::load_xsetup);
-  auto& s = document::settings();
-  s.programdir = platform::program_dir();
-  ASSERT_TRUE(frmMain::load_defaults());
-  frmMain::applydefaults();
-  frmMain::readcfg();
-  frmMain::set_num_formats();
-  document::setup_hooks().load_xsetup = saved_hook;
   const std::string dir = testing_support::home() + "/road/";
-  fs::create_directories(dir);
-  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
-    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
-  s.selecteddir = dir;
-  s.selectedname = "PLATE.CDM";
-  ASSERT_TRUE(frmMain::load_Drawing());
+  ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
   frmMain::mnuClearAllPaths_Click();
   depth_plan();
   model::tools().selectedtool = 0;
@@ -243,22 +221,42 @@ TEST_F(PathPickTest, DepthPerPassOfZeroIsRefusedAtTheThirdClick) {
   EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
 }
 
-// Inserted before the current group, the new path lands at the top of the
-// table: the gouge check is given its first row, not a row at the end.
-TEST_F(PathPickTest, GougeCheckTakesTheRowsThisPlacementInserted) {
-  for (int k = 0; k < 3; ++k) geom_test::path(1, 10, k, 11, k, 0, 0, 100);
-  auto& t = model::tables();
-  t.pathinsertmode = 1;
-  t.currentpathgroup = 1;
-  geom_test::line(0, 0, 4, 0);
-  depth_plan();
-  document::settings().minimumzfinish = 0;
-  document::settings().finaldepth = 0.125f;  // one level
-  document::settings().gougeavoidance = -1;
-  place_one(0, 0, 2, 0, 2, -1);
-  ASSERT_EQ(t.pathcount, 4);
-  EXPECT_EQ(t.psx0[1], 0);
-  EXPECT_EQ(pocketing_.calls, std::vector<std::string>{"gouge 1 Path"});
+// Wherever the insert mode puts the new path, the gouge check, the deeper
+// level and the gap linking take its own rows, never the table's last ones.
+// The table holds group 1 (rows 1, 2) and group 2 (rows 3, 4); group 1 is
+// current.  One element is placed at two levels.
+TEST_F(PathPickTest, GougeCheckDepthCopiesAndLinksTakeTheRowsThisPlacementInserted) {
+  struct Case {
+    int16_t mode;
+    int first;  // the row the new path starts at
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 3}, Case{3, 5}}) {
+    SCOPED_TRACE(c.mode);
+    auto& t = model::tables();
+    t.segcount = 0, t.pathcount = 0;
+    pocketing_.calls.clear();
+    for (int k = 0; k < 4; ++k) geom_test::path(1, 10, k, 11, k, 0, 0, k < 2 ? 100 : 200);
+    const std::vector<Path> old_rows = snapshot().paths;
+    t.pathinsertmode = c.mode;
+    t.currentpathgroup = 1;
+    geom_test::line(0, 0, 4, 0);
+    auto& s = document::settings();
+    depth_plan();
+    s.minimumzfinish = 0, s.finaldepth = 0.25f;  // levels -0.125 and -0.25
+    s.gougeavoidance = -1, s.connectpocketingpaths = -1;
+    place_one(0, 0, 2, 0, 2, -1);
+    ASSERT_EQ(t.pathcount, 6);
+    EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge " + std::to_string(c.first) + " Path",
+                                                          "link " + std::to_string(c.first) + " " +
+                                                              std::to_string(c.first + 1)}));
+    const std::vector<Path> rows = snapshot().paths;
+    EXPECT_EQ(rows[c.first - 1].z, -0.125f);
+    EXPECT_EQ(rows[c.first].z, -0.25f);
+    EXPECT_EQ(rows[c.first].y0, -0.125f);
+    std::vector<Path> others = rows;
+    others.erase(others.begin() + c.first - 1, others.begin() + c.first + 1);
+    EXPECT_EQ(others, old_rows) << "the other groups keep their rows and order";
+  }
 }
 
 TEST_F(PathPickTest, MachineCycleAtTheClickOrFromTheMarker) {
@@ -356,4 +354,18 @@ TEST_F(PathPickTest, ReversePathTurnsThePickedElement) {
   EXPECT_EQ(after.paths[1], (Path{2, 100, 0, 1, 1, 0, 0, 0, 0, 0, -1}));
   EXPECT_EQ(after.paths[0], before.paths[0]);
   expect_undo_redo(before, after);
+}
+
+// A failure inside a step is reported under the engine's name and ends the
+// click; the mouse-up hand-off still clears the command.
+TEST_F(PathPickTest, AFailingStepIsReported) {
+  struct Failing : toolpath::PocketingServices {
+    void rough_cut_pocket(int16_t) override { throw std::out_of_range("row"); }
+  } failing;
+  toolpath::set_pocketing(&failing);
+  arm(editing::paRoughCutPick);
+  click(0, 0);
+  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+  EXPECT_NE(testing_support::ui().reports[0].find("frmMain.do_pending"), std::string::npos);
+  EXPECT_EQ(pending(), 0);
 }

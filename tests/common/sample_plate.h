@@ -1,0 +1,41 @@
+#pragma once
+// Opens a copy of the shipped sample plate (PLATE.CDM with its PLATE.TPM) in
+// `dir`, under the shipped defaults, setup, configuration and
+// post-processor, with the clock stopped, as the program would at start-up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cnc/post_processor.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "document/setup.h"
+#include "document/units.h"
+#include "platform/program_folder.h"
+#include "support/clock.h"
+
+namespace testing_support {
+
+inline void open_sample_plate(const std::string& dir) {
+  support::set_fixed_now({2024, 3, 5, 14, 7, 9});
+  const auto saved_hook = document::setup_hooks().load_xsetup;
+  document::set_after_setup_read(frmMain::load_xsetup);
+  auto& s = document::settings();
+  s.programdir = platform::program_dir();
+  ASSERT_TRUE(frmMain::load_defaults());
+  frmMain::applydefaults();
+  frmMain::readcfg();
+  frmMain::set_num_formats();
+  document::setup_hooks().load_xsetup = saved_hook;
+
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
+    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
+  s.selecteddir = dir;
+  s.selectedname = "PLATE.CDM";
+  ASSERT_TRUE(frmMain::load_Drawing());
+}
+
+}  // namespace testing_support
