@@ -172,6 +172,12 @@ TEST_F(EditMenuWindow, CommandKeysOnTheDrawingAndOnTheWindow) {
   EXPECT_EQ(AppState().DrawMode(), editing::dmLine) << "a key keeps the draw mode";
   key('r');
   EXPECT_EQ(AppState().DrawMode(), editing::dmRectangle);
+  // F3 repeats the last command through its menu procedure (trim: the draw
+  // mode stays).
+  key(Qt::Key_Escape);
+  QTest::keyClick(w().picDrawing(), Qt::Key_F3);
+  EXPECT_EQ(AppState().pendingaction(), editing::paTrimEntity);
+  EXPECT_EQ(AppState().DrawMode(), editing::dmRectangle);
 
   s.visualgridf = 1;
   s.cursorgridf = 0;
