@@ -19,13 +19,7 @@ namespace {
 using editing::AppState;
 
 class EditMenuWindow : public editing_gui_test::EditingWindow {
- protected:
-  static void click_at(float x, float y) {
-    editing::main_fields().cursorx = x;
-    editing::main_fields().cursory = y;
-    frmMain::hand_off_click(display::ScreenProxy());
-  }
-  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w().picDrawing(), k, m); }
+ protected:  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w().picDrawing(), k, m); }
   void key(char c) { QTest::keyClicks(w().picDrawing(), QString(QChar(c))); }
 };
 

@@ -4,8 +4,10 @@
 // dialogs those commands open.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include "display/state.h"
 #include "display/targets.h"
 #include "editing/gui/install.h"
+#include "editing/pending.h"
+#include "editing/state.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -42,10 +46,22 @@ inline void when_dialog_opens(std::function<void(QDialog*)> act) {
   });
 }
 
+// Typing into a box that has the focus, replacing its text.
+inline void type_into(QLineEdit* box, const char* typed) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QTest::keyClicks(box, typed);
+}
+
+// A click on a check box's tick mark (its middle may lie past its text).
+inline void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
 // With FERROWEN_SHOT_DIR set, keeps a picture of the widget there (to look
 // at what a user sees).
 inline void keep_picture(QWidget* widget, const std::string& name) {
-  if (const char* dir = std::getenv("FERROWEN_SHOT_DIR")) widget->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  if (const char* dir = std::getenv("FERROWEN_SHOT_DIR"))
+    widget->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
 }
 
 class EditingWindow : public ::testing::Test {
@@ -73,6 +89,12 @@ class EditingWindow : public ::testing::Test {
     t->trigger();
   }
   std::string prompt() { return w().panel(2)->text().toStdString(); }
+  // A left click on the drawing at (x, y), as the drawing's mouse input hands it on.
+  static void click_at(float x, float y) {
+    editing::main_fields().cursorx = x;
+    editing::main_fields().cursory = y;
+    frmMain::hand_off_click(display::ScreenProxy());
+  }
   // A full redraw leaves the mouse-input timer running.
   bool redrawn() {
     const bool r = display::main_fields().tmrEventEnable_Enabled;

@@ -16,6 +16,8 @@
 namespace {
 
 using editing_gui_test::keep_picture;
+using editing_gui_test::tick;
+using editing_gui_test::type_into;
 using editing_gui_test::when_dialog_opens;
 
 class GridSetup : public editing_gui_test::EditingWindow {
@@ -57,16 +59,7 @@ class GridSetup : public editing_gui_test::EditingWindow {
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-// Typing into a box that has the focus, replacing its text.
-void type_into(QLineEdit* box, const char* typed) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, typed);
-}
 
-// A click on a check box's tick mark.
-void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
 TEST_F(GridSetup, ShowsTheSettingsAndAcceptHandsBackWhatWasTyped) {
   open([](dlgSetGrids* d) {

@@ -20,16 +20,12 @@
 namespace {
 
 using editing_gui_test::keep_picture;
+using editing_gui_test::tick;
+using editing_gui_test::type_into;
 using editing_gui_test::when_dialog_opens;
 
 std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
-void type_into(QLineEdit* box, const char* typed) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Delete);
-  QTest::keyClicks(box, typed);
-}
 
 template <typename Dialog>
 void when_open(std::function<void(Dialog*)> act) {
@@ -45,12 +41,6 @@ class NumberDialogs : public editing_gui_test::EditingWindow {
   void SetUp() override {
     EditingWindow::SetUp();
     ASSERT_EQ(document::settings().numformat, "##0.00000") << "inch drawing";
-  }
-  // A click on the drawing at (x, y), as the drawing's mouse input hands it on.
-  static void click_at(float x, float y) {
-    editing::main_fields().cursorx = x;
-    editing::main_fields().cursory = y;
-    frmMain::hand_off_click(display::ScreenProxy());
   }
 };
 
@@ -200,7 +190,7 @@ TEST_F(NumberDialogs, ScaleDrawingAsksForTheFactorAndWhichEntities) {
   when_open<dlgInputReal>([](dlgInputReal* d) {
     EXPECT_TRUE(d->chkSelectedItemsOnly->isEnabled());
     EXPECT_FALSE(d->chkSelectedItemsOnly->isChecked());
-    QTest::mouseClick(d->chkSelectedItemsOnly, Qt::LeftButton, {}, QPoint(6, d->chkSelectedItemsOnly->height() / 2));
+    tick(d->chkSelectedItemsOnly);
     type_into(d->txtvalue, "0.5");
     QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
   });
