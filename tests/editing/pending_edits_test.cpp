@@ -471,3 +471,13 @@ TEST_F(PendingEditTest, CodesWithoutAStepDoNothingAndAreCleared) {
     EXPECT_EQ(pending(), 0) << code;
   }
 }
+
+// A chain of 30,000 lines, picked at its middle: the walk keeps its own
+// stack, so the whole chain is selected however long it is.
+TEST_F(PendingEditTest, ContiguousSelectionOfAVeryLongChain) {
+  constexpr int kLines = 30000;
+  for (int i = 0; i < kLines; ++i) line(i * 0.01f, (i % 2) * 0.01f, (i + 1) * 0.01f, ((i + 1) % 2) * 0.01f);
+  std::vector<bool> tagged(kLines + 1, false);
+  EXPECT_EQ(frmMain::SelectContiguous(true, kLines / 2, tagged), "");
+  EXPECT_EQ(Utilities::CountSelectedEntities(), kLines);
+}
