@@ -102,6 +102,7 @@ TEST_F(EditMenuWindow, ArmedCommandsCompleteAtTheClick) {
   AppState().DrawMode(0);
   key('b');
   EXPECT_EQ(prompt(), "Click on segment to break");
+  editing_gui_test::keep_picture(&w(), "main_window_break_armed");
   click_at(0, -1);
   EXPECT_EQ(t.segcount, 2) << "the arc is two arcs now";
 }
