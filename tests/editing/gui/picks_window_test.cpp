@@ -23,6 +23,7 @@
 #include "editing/gui/pick_install.h"
 #include "editing/pending.h"
 #include "editing/state.h"
+#include "model/geom_rows.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "platform/program_folder.h"
@@ -176,4 +177,50 @@ TEST_F(PicksWindowTest, GougeAvoidanceToolChecksOneGroupAtOnceOrAsksForThePick) 
   tool("miGougeAvoidance");  // empty: nothing
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
   toolpath::set_pocketing(nullptr);
+}
+
+// Each edit tool of the window arms its pick and one or two clicks on the
+// drawing complete it: the change reaches the table and Undo is offered.
+TEST_F(PicksWindowTest, EditToolsAreCompletedByClicks) {
+  struct Case {
+    const char* tool;
+    const char* prompt;
+    std::vector<std::pair<float, float>> clicks;
+    int16_t segcount;       // rows after the clicks
+    float x0_of_row1;       // start X of row 1 after the clicks
+    int16_t type_of_arc;    // the arc's type after the clicks
+  };
+  // Row 1 the line (0, 0)-(4, 0); row 2 the arc from (4, 0) to (4, 2)
+  // about (4, 1), counter-clockwise; row 3 the line (2, -1)-(2, 1) across
+  // row 1; row 4 the line (4, 0)-(5, -1).
+  const Case cases[] = {
+      {"miFlipArc", "Click near arc to flip.", {{5, 1}}, 4, 0, 2},
+      {"miRevArcDir", "Click near arc to reverse.", {{5, 1}}, 4, 0, 2},
+      {"miBreakSegment", "Click on segment to break", {{1, 0.1f}}, 5, 0, 3},
+      {"miTrimEntity", "Click on end point to trim.", {{0.5f, 0.1f}, {2.1f, 0.8f}}, 4, 2, 3},
+      {"miJoinEndpoints", "Click on 1st end-point to join.", {{4.1f, 2.1f}, {2.1f, 1.1f}}, 5, 0, 3},
+      {"miDeleteVertex", "Click near vertex to remove.", {{4.1f, 0.1f}}, 3, 4, 3},
+      {"miMoveProfile", "Click at new position to move.  All drawing and path segments will be moved.",
+       {{1, 0}}, 4, 1, 3},
+  };
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    auto& t = model::tables();
+    t.segcount = 0;
+    geom_test::line(0, 0, 4, 0);
+    geom_test::seg(3, 4, 0, 4, 2, 4, 1);
+    geom_test::line(2, -1, 2, 1);
+    geom_test::line(4, 0, 5, -1);
+    display::markers().markerx = 0, display::markers().markery = 0;
+    tool(c.tool);
+    EXPECT_EQ(prompt(), c.prompt);
+    for (auto [x, y] : c.clicks) click(x, y);
+    EXPECT_EQ(t.segcount, c.segcount);
+    const int arc_row = std::string(c.tool) == "miDeleteVertex" ? 1 : 2;
+    EXPECT_EQ(t.x0[1], c.x0_of_row1);
+    EXPECT_EQ(t.sgtype[arc_row], c.type_of_arc);
+    EXPECT_EQ(editing::AppState().pendingaction(), 0);
+    EXPECT_TRUE(window_->abMain().tool("miUndo")->isEnabled());
+  }
 }
