@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "model/aperture.h"
@@ -166,6 +167,31 @@ int32_t first_row_at(float x, float y, Take take) {
   return 0;
 }
 
+// Every row that take() accepts and that has an end point at (x, y), in
+// ascending order.
+template <class Take>
+std::vector<int32_t> rows_at(float x, float y, Take take) {
+  const auto& t = model::tables();
+  std::vector<int32_t> rows;
+  auto& index = end_index();
+  if (index.ready()) {
+    const bool answered = index.candidates(x, y, [&](const int32_t* row, const int32_t* end) {
+      for (; row != end; ++row)
+        if (take(*row) && has_end_at(t, *row, x, y)) rows.push_back(*row);
+    });
+    if (answered) {
+      // A row can sit in two visited buckets (one per end point).
+      std::sort(rows.begin(), rows.end());
+      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+      return rows;
+    }
+    rows.clear();
+  }
+  for (int32_t i = 1; i <= t.segcount; ++i)
+    if (take(i) && has_end_at(t, i, x, y)) rows.push_back(i);
+  return rows;
+}
+
 // Row i reached at (x, y): idx := i and (ox, oy) := its other end, the start
 // point tested before the end point.
 void take_row(int32_t i, float x, float y, int16_t& idx, float& ox, float& oy) {
@@ -211,6 +237,10 @@ int16_t find_seg_by_ends(float x0, float y0, float x1, float y1) {
 }  // namespace Tesk37_A
 
 namespace model {
+
+std::vector<int32_t> rows_with_end_at(float x, float y, const std::function<bool(int32_t)>& take) {
+  return rows_at(x, y, take);
+}
 
 ChainSearchScope::ChainSearchScope() {
   auto& index = end_index();

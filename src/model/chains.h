@@ -10,6 +10,8 @@
 // A walk along a contour of n entities costs n scans without a scope and
 // about one with it.
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace Tesk37_A {
 
@@ -45,6 +47,10 @@ class ChainSearchScope {
   ChainSearchScope(const ChainSearchScope&) = delete;
   ChainSearchScope& operator=(const ChainSearchScope&) = delete;
 };
+
+// The rows that take() accepts with an end point coinciding with (x, y), in
+// ascending order; from the index inside a scope, else by a scan.
+std::vector<int32_t> rows_with_end_at(float x, float y, const std::function<bool(int32_t)>& take);
 
 // Tells an open index that end points of drawing rows changed.
 void drawing_rows_changed();
