@@ -1,6 +1,7 @@
 #include "editing/state.h"
 
 #include <algorithm>
+#include <map>
 
 #include "display/targets.h"
 #include "document/settings.h"
@@ -32,11 +33,28 @@ void CState::FeaturePoint(std::shared_ptr<CFeaturePoint> point) {
   if (FeaturePoint_) FeaturePoint_->Draw(display::ScreenProxy());
 }
 
+namespace {
+std::map<int, PendingActionListener>& pending_listeners() {
+  static std::map<int, PendingActionListener> listeners;
+  return listeners;
+}
+}  // namespace
+
+int add_pending_action_listener(PendingActionListener listener) {
+  static int next = 0;
+  pending_listeners()[++next] = std::move(listener);
+  return next;
+}
+
+void remove_pending_action_listener(int token) { pending_listeners().erase(token); }
+
 void CState::pendingaction(int32_t code) {
   RevertOSnapFeatures();
   FeaturePoint(nullptr);
+  const int32_t previous = pendingaction_;
   pendingaction_ = code;
   Tesk37_A::update_status_bar();
+  for (auto& [token, listener] : std::map(pending_listeners())) listener(previous, code);
 }
 
 void CState::DrawMode(int32_t mode) {

@@ -139,6 +139,13 @@ class CState {
 // The one editing state (reset by support::reset_all_module_data()).
 CState& AppState();
 
+// Told after every assignment of the pending action, with the code before
+// and the code now (a tool window that runs a pending action of its own
+// learns so when something else ends it).  Returns a token for removal.
+using PendingActionListener = std::function<void(int32_t previous, int32_t code)>;
+int add_pending_action_listener(PendingActionListener listener);
+void remove_pending_action_listener(int token);
+
 // Fields of the main window that the editing commands share.
 struct MainFields {
   // PendingActionCode of the last repeatable command (37 scale drawing and

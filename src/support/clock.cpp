@@ -11,6 +11,7 @@ namespace {
 struct ClockState {
   std::optional<DateTime> fixed;
   std::optional<float> fixed_timer;
+  std::optional<double> run_time;
 };
 ClockState& clock_state() {
   static ClockState* p = module_instance<ClockState>();
@@ -40,5 +41,13 @@ float Timer() {
 }
 
 void set_fixed_timer(float seconds) { clock_state().fixed_timer = seconds; }
+
+double run_time_seconds() {
+  if (clock_state().run_time) return *clock_state().run_time;
+  static const auto start = std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void set_run_time(double seconds) { clock_state().run_time = seconds; }
 
 }  // namespace support

@@ -26,4 +26,11 @@ float Timer();
 // Stops Timer() at seconds until the next module reset.
 void set_fixed_timer(float seconds);
 
+// The run-time clock: seconds since the program started, never going back
+// (the system's monotonic clock), for waits with a time limit, which must
+// not hang at midnight; tests step it with set_run_time (until the next
+// module reset).
+double run_time_seconds();
+void set_run_time(double seconds);
+
 }  // namespace support

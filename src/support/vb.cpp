@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/clock.h"
+#include "support/errors.h"
 
 // Everything here is locale-independent on purpose: the Qt application sets
 // the C locale from the environment, and a "," decimal point must never leak
@@ -320,6 +321,59 @@ std::string CStrD(double value) {
 
 std::string Str(float value) { return with_sign_blank(CStr(value)); }
 std::string StrD(double value) { return with_sign_blank(CStrD(value)); }
+
+namespace {
+// The number a whole text reads as; false when it does not read as one.
+bool read_number(std::string_view text, double& value) {
+  size_t i = 0, n = text.size();
+  while (i < n && is_blank(text[i])) ++i;
+  while (n > i && is_blank(text[n - 1])) --n;
+  std::string number;
+  if (i < n && (text[i] == '-' || text[i] == '+')) {
+    if (text[i] == '-') number += '-';
+    ++i;
+  }
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return false;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    number += 'e';
+    ++i;
+    if (i < n && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool exp_digits = false;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) number += text[i], exp_digits = true;
+    if (!exp_digits) return false;
+  }
+  if (i != n) return false;
+  const char* first = number.data();
+  if (*first == '-' && number.size() > 1 && number[1] == '.') number.insert(1, "0"), first = number.data();
+  if (*first == '.') number.insert(0, "0"), first = number.data();
+  const auto r = std::from_chars(first, first + number.size(), value);
+  return r.ec == std::errc() && std::isfinite(value);
+}
+}  // namespace
+
+bool IsNumeric(std::string_view text) {
+  double v = 0;
+  return read_number(text, v);
+}
+
+double CDbl(std::string_view text) {
+  double v = 0;
+  if (!read_number(text, v)) support::vb_raise(support::vberr::TypeMismatch);
+  return v;
+}
 
 double Val(std::string_view text) {
   size_t i = 0;

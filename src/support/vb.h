@@ -35,6 +35,12 @@ std::string StrD(double value);
 // Val: the leading number of a text (blanks skipped, stops at the first
 // character that cannot continue it); 0 when there is none.
 double Val(std::string_view text);
+// IsNumeric / CDbl: whether the whole text reads as one number (blanks
+// around it, an optional sign, digits with at most one decimal point, an
+// optional exponent), and that number; CDbl of any other text throws
+// support::VbError 13 "Type mismatch".
+bool IsNumeric(std::string_view text);
+double CDbl(std::string_view text);
 
 // CInt/CLng: round half to even; a result out of range throws
 // std::overflow_error("Overflow").  Int: floor.

@@ -1,0 +1,16 @@
+#pragma once
+// Batch line insertion: the one way engraved text enters the drawing.
+#include <optional>
+#include <vector>
+
+#include "model/line_coordinates.h"
+
+namespace frmMain {
+// Appends every line, in order, as a line entity of attribute 8 (pen 8, not
+// selected) after the existing entities, draws each on the screen and
+// records the whole batch as one undoable action ("miUndo" enabled, "miRedo"
+// disabled).  Nothing (nullopt or an empty list) adds and records nothing.
+// When the table cannot grow the user was told and the lines not added are
+// dropped; what was added stays recorded.
+void BatchAddLines(std::optional<std::vector<clsLineCoordinates>> Lines);
+}  // namespace frmMain

@@ -1,0 +1,78 @@
+// Batch line insertion: engraved text enters the drawing as line entities
+// of pen 8 in one undoable action.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "document/undo.h"
+#include "document/undo_commands.h"
+#include "editing/batch_add_lines.h"
+#include "common/test_support.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "support/shell_hooks.h"
+
+namespace {
+
+TEST(BatchAddLines, ThreeLinesBecomeThreeEntitiesTakenBackByOneUndo) {
+  auto& t = model::tables();
+  // One entity drawn before, its action recorded.
+  t.segcount = 1;
+  t.sgtype[1] = 5;
+  t.sgattr[1] = 8;
+  Utilities::RecordSegmentUndo(1, "A", true);
+  support::shell().set_tool_enabled("miUndo", false);  // as the design left it
+  support::shell().set_tool_enabled("miRedo", true);
+
+  frmMain::BatchAddLines(std::vector<clsLineCoordinates>{{0, 0, 1, 0}, {1, 0, 1, 2.5f}, {1, 2.5f, -0.25f, 0}});
+  ASSERT_EQ(t.segcount, 4);
+  const float expected[3][4] = {{0, 0, 1, 0}, {1, 0, 1, 2.5f}, {1, 2.5f, -0.25f, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const int n = 2 + i;  // after the existing entity, in order
+    EXPECT_EQ(t.sgtype[n], 1);
+    EXPECT_EQ(t.sgattr[n], 8);
+    EXPECT_EQ(t.x0[n], expected[i][0]);
+    EXPECT_EQ(t.y0[n], expected[i][1]);
+    EXPECT_EQ(t.x1[n], expected[i][2]);
+    EXPECT_EQ(t.y1[n], expected[i][3]);
+  }
+  // Mended: Undo is offered at once, Redo no more.
+  EXPECT_TRUE(support::shell().tool_enabled("miUndo"));
+  EXPECT_FALSE(support::shell().tool_enabled("miRedo"));
+
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(t.segcount, 1);
+  EXPECT_EQ(t.sgtype[1], 5);
+  frmMain::Redo_Last_Change();
+  EXPECT_EQ(t.segcount, 4);
+}
+
+TEST(BatchAddLines, NothingAddsAndRecordsNothing) {
+  frmMain::BatchAddLines(std::nullopt);
+  frmMain::BatchAddLines(std::vector<clsLineCoordinates>{});
+  EXPECT_EQ(model::tables().segcount, 0);
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Mended: a drawing that cannot take the whole text keeps what fitted, the
+// user is told once, and the undo record never names the row before.
+TEST(BatchAddLines, AFullDrawingTakesWhatFitsAndIsToldOnce) {
+  auto& t = model::tables();
+  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(model::kMaxRows));
+  t.segcount = model::kMaxRows - 1;
+  frmMain::BatchAddLines(std::vector<clsLineCoordinates>{{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}});
+  EXPECT_EQ(t.segcount, model::kMaxRows);
+  EXPECT_EQ(t.x1[model::kMaxRows], 1);
+  EXPECT_EQ(t.y1[model::kMaxRows], 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].title, "Drawing Full");
+  EXPECT_EQ(Utilities::UndoCount(), 1);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(t.segcount, model::kMaxRows - 1);
+}
+
+}  // namespace
