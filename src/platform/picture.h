@@ -88,7 +88,7 @@ class Picture {
   // Mouse input on the picture.
   virtual bool Enabled() const = 0;
   virtual void SetEnabled(bool on) = 0;
-  // The main window's mouse pointer: 0 default, 11 hourglass, 99 pan.
+  // The main window's mouse pointer: 0 default, 11 hourglass, 13 arrow with hourglass, 99 pan.
   virtual int MousePointer() const = 0;
   virtual void SetMousePointer(int pointer) = 0;
   // The picture pointer 99 shows, from an icon file; false (and no change)

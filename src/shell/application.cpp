@@ -8,6 +8,7 @@
 #include "cnc/gui/install.h"
 #include "editing/gui/install.h"
 #include "editing/gui/pick_install.h"
+#include "engraving/gui/install.h"
 #include "platform/gui/qt_ui.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -37,6 +38,7 @@ int run(int argc, char** argv) {
   cnc::install_hooks();
   editing::install_commands();
   editing::install_pick_commands();
+  engraving::install_hooks();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

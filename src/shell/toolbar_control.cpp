@@ -241,14 +241,26 @@ void ToolbarControl::build_default_layout() {
   // The edit target starts as the drawing: the path-only tools are hidden.
   for (const char* name : {"miRevPath", "miVisible", "miInvisible"}) tools_.value(name)->setVisible(false);
 
-  auto* dock = new QDockWidget("Statistics", window_);
-  dock->setObjectName("barStatistics");
-  window_->addDockWidget(Qt::RightDockWidgetArea, dock);
-  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-    if (visible) emit bandOpen("barStatistics"); else emit bandClose("barStatistics");
-  });
-  bands_.insert("barStatistics", dock);
-  band_order_ << "barStatistics";
+  // The docked bands; the text tool's starts closed.
+  const struct {
+    const char* name;
+    const char* title;
+    Qt::DockWidgetArea area;
+    bool visible;
+  } docks[] = {{"barStatistics", "Statistics", Qt::RightDockWidgetArea, true},
+               {"barText", "Text", Qt::BottomDockWidgetArea, false}};
+  for (const auto& d : docks) {
+    auto* dock = new QDockWidget(d.title, window_);
+    const QString name = d.name;
+    dock->setObjectName(name);
+    window_->addDockWidget(d.area, dock);
+    dock->setVisible(d.visible);
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, name](bool visible) {
+      if (visible) emit bandOpen(name); else emit bandClose(name);
+    });
+    bands_.insert(name, dock);
+    band_order_ << name;
+  }
 }
 
 QAction* ToolbarControl::tool(const QString& name) const { return tools_.value(name, nullptr); }

@@ -96,6 +96,8 @@ void PictureWidget::SetMousePointer(int pointer) {
   QWidget* w = window();
   if (pointer == 11)
     w->setCursor(Qt::WaitCursor);
+  else if (pointer == 13)
+    w->setCursor(Qt::BusyCursor);
   else if (pointer == 99)
     w->setCursor(icon_cursor_);
   else
