@@ -20,8 +20,8 @@
 // Orientation in radians, PixelsPerInchX/Y are picture pixels per drawing
 // unit (Y negative when the drawing's Y axis points up).
 //
-// The engine window of the design is its font context (fonts made at 128
-// units per inch of point size, see glyph.h) and a canvas-sized scale: its
+// The engine's window is reduced to its font context (fonts made at 128/72
+// device units per point, see glyph.h) and a scale of the canvas's size: its
 // halves are the canvas pixel of the text's reference point.
 #include <array>
 #include <cstdint>

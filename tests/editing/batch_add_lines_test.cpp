@@ -21,7 +21,7 @@ TEST(BatchAddLines, ThreeLinesBecomeThreeEntitiesTakenBackByOneUndo) {
   t.sgtype[1] = 5;
   t.sgattr[1] = 8;
   Utilities::RecordSegmentUndo(1, "A", true);
-  support::shell().set_tool_enabled("miUndo", false);  // as the design left it
+  support::shell().set_tool_enabled("miUndo", false);  // greyed, as after an empty history
   support::shell().set_tool_enabled("miRedo", true);
 
   frmMain::BatchAddLines(std::vector<clsLineCoordinates>{{0, 0, 1, 0}, {1, 0, 1, 2.5f}, {1, 2.5f, -0.25f, 0}});

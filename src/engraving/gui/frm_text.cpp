@@ -133,7 +133,7 @@ frmText::frmText(QWidget* parent) : QWidget(parent) {
     help->addWidget(new QLabel(line, Frame1));
   Frame1->lower();  // stacked frames cover it
 
-  // The frames keep the design's size unless the screen's font needs more;
+  // The frames keep their drawn size unless the screen's font needs more;
   // both frames are alike, and the wheel's help lies under them.
   // (The settings decide: the text box takes whatever room is left.)
   const QSize hint = fraText[0]->sizeHint();
