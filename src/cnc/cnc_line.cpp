@@ -52,9 +52,13 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
   // precision would be written as a move to where the tool already is.  An
   // arc is never dropped here: the writer hands such an arc over as the full
   // circle it is.
-  if (gnum > 3 && !unmoved && cnc::same_when_written(X, m.lastx) && cnc::same_when_written(Y, m.lasty) &&
-      cnc::same_when_written(Z, m.lastz))
-    return;
+  auto shows_as = [](float v, const std::optional<float>& last) { return last && cnc::same_when_written(v, *last); };
+  if (gnum > 3 && !unmoved && shows_as(X, m.lastx) && shows_as(Y, m.lasty) && shows_as(Z, m.lastz)) return;
+  // A move that cuts needs a feed: without an F word it would run at
+  // whatever feed the control still holds.
+  if (gnum >= 1 && gnum != 92 && !g.empty() && g[0] == 'G' && !(frx > 0))
+    support::vb_raise(cnc::kErrNoFeed, "",
+                      "The feed rate " + vb::CStr(frx) + " cannot cut: a cutting move needs a feed rate above 0.");
 
   auto word = [&](const std::string& l, float v) { return " " + l + vb::Format(v, fmt); };
   std::string line = g;

@@ -5,6 +5,7 @@
 // feed written and leaves out words that did not change, drops lines that
 // move nothing and cycles too short to show at the output precision.
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,11 +19,17 @@ namespace cnc {
 // reads its text as a plain message and no program is written.
 inline constexpr int32_t kErrFeedTooSmall = HuntERR31::APP_ERROR_FIRST + 200;
 
+// The error raised for a cutting move whose feed is 0 or less: the move
+// would go out without an F word, at whatever feed the control holds.
+inline constexpr int32_t kErrNoFeed = HuntERR31::APP_ERROR_FIRST + 201;
+
 // What the formatter remembers from one line to the next.  The reset mode
-// clears all of it, so every program starts from the same state.
+// clears all of it, so every program starts from the same state: nothing is
+// known of where the tool stands, and the first line that positions an axis
+// writes it.
 struct FormatterState {
-  float lastx = 0, lasty = 0, lastz = 0;
-  float lastfeed = 0;  // ten times the feed of the last F word
+  std::optional<float> lastx, lasty, lastz;  // axes of the last lines written
+  float lastfeed = 0;                        // ten times the feed of the last F word
 };
 FormatterState& formatter_state();
 

@@ -3,6 +3,7 @@
 // changes between segments of different tools.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "cnc/cnc_line.h"
@@ -72,13 +73,13 @@ void write_arc(WriterState& w, int i) {
   // full circle: it is cut as one, from the point reached back to it, with
   // centre words.  Written with its own end it would read as no move at all.
   const auto& m = formatter_state();
-  const float lastx = w.lathe ? m.lastz : m.lastx, lasty = w.lathe ? m.lastx : m.lasty;
-  const bool at_start = same_when_written(w.curx, lastx) && same_when_written(w.cury, lasty) &&
-                        (w.lathe || same_when_written(w.curz, m.lastz));
+  const std::optional<float> lastx = w.lathe ? m.lastz : m.lastx, lasty = w.lathe ? m.lastx : m.lasty;
+  const bool at_start = lastx && lasty && (w.lathe || m.lastz) && same_when_written(w.curx, *lastx) &&
+                        same_when_written(w.cury, *lasty) && (w.lathe || same_when_written(w.curz, *m.lastz));
   if (at_start) {
-    w.curx = lastx;
-    w.cury = lasty;
-    if (!w.lathe) w.curz = m.lastz;
+    w.curx = *lastx;
+    w.cury = *lasty;
+    if (!w.lathe) w.curz = *m.lastz;
   }
   const bool full_circle = at_start || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
   w.arci = t.psxc[i] - t.psx0[i];
@@ -101,11 +102,11 @@ void write_arc(WriterState& w, int i) {
 
 void write_line(WriterState& w, int i) {
   const auto& t = model::tables();
-  if (w.lathe) {
-    // A straight move outward from the axis, or a connecting move of the
-    // lathe-style roughing, needs no feed.
-    w.rapid = (w.curx == t.psx1[i] && w.cury < t.psy1[i]) || t.psz[i] == kPositioningDepth;
-  }
+  // Lathe: only the connecting moves of the lathe-style roughing, which
+  // leave the material, go at rapid.  Every other line of a path is cut,
+  // also one running straight out from the axis: on a profile that is the
+  // shoulder face.
+  if (w.lathe) w.rapid = t.psz[i] == kPositioningDepth;
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
   w.curz = t.psz[i];
@@ -156,8 +157,8 @@ void write_mill_positioning_row(WriterState& w, int i) {
 // from where it stands now: the stock radius, or further out when it is
 // already there.  The formatter holds where the last line left the tool.
 float lathe_clear_level() {
-  const auto& m = formatter_state();
-  return std::max(m.lastx, document::settings().partdimy);
+  const float stock = document::settings().partdimy;
+  return std::max(formatter_state().lastx.value_or(stock), stock);
 }
 
 // Lathe: a rapid move to (x, y) in drawing coordinates that never goes
@@ -167,7 +168,7 @@ void lathe_rapid_to(WriterState& w, float x, float y) {
   const auto& m = formatter_state();
   if (m.lastx == y && m.lastz == x) return;  // already there
   const float level = std::max(lathe_clear_level(), y);  // a start further out is reached going out first
-  emit(w, "G00", level, 0, m.lastz);
+  emit(w, "G00", level, 0, m.lastz.value_or(x));
   emit(w, "G00", level, 0, x);
   emit(w, "G00", y, 0, x);
 }
@@ -176,11 +177,15 @@ void lathe_rapid_to(WriterState& w, float x, float y) {
 
 void write_retract(WriterState& w) {
   const auto& s = document::settings();
+  const auto& m = formatter_state();
+  // Nothing written yet: the tool has not moved.
+  if (!m.lastz) return;
   if (w.lathe) {
-    emit(w, "G00", lathe_clear_level(), 0, formatter_state().lastz);
+    emit(w, "G00", lathe_clear_level(), 0, *m.lastz);
     return;
   }
-  emit(w, "G00", w.curx, w.cury, s.zstartpos);
+  // Straight up, never across.
+  if (*m.lastz != s.zstartpos) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
   w.curz = s.zstartpos;
 }
 

@@ -106,7 +106,7 @@ void emit(WriterState& w, std::string g, float x, float y, float z, Words words)
                          words.forcexy, words.zonly, false, words.r);
   } catch (const support::VbError& e) {
     // The user must learn which segment to mend.
-    if (e.Number != kErrFeedTooSmall || w.row == 0) throw;
+    if ((e.Number != kErrFeedTooSmall && e.Number != kErrNoFeed) || w.row == 0) throw;
     support::vb_raise(e.Number, e.Source, "Path segment " + std::to_string(w.row) + ": " + e.Description);
   }
 }
@@ -153,10 +153,11 @@ void write_program(std::ostream& out, const std::string& kind, const std::string
 
   write_movement(w);
 
+  // Whatever the trailer holds, the program leaves the tool clear of the
+  // work after its last cut, and the spindle stops and the first tool goes
+  // back in only from there.
+  write_retract(w);
   if (w.firsttool != w.curtool) {
-    // The spindle stops and the first tool goes back in only with the tool
-    // clear of the work.
-    write_retract(w);
     rem(w, kDashes);
     rem(w, "     << Reset to first tool used.  Tool #" + std::to_string(w.firsttool) + " >>");
     rem(w, kDashes);

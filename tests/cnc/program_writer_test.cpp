@@ -67,6 +67,39 @@ TEST_F(ProgramWriter, LatheMapsDrawingXToZAndYToX) {
   EXPECT_EQ(write("Lathe", "SHAFT.CNC"), golden("d_lathe.cnc"));
 }
 
+// The text split at its CR LF line ends, so that a difference shows as the
+// line it is on.
+std::vector<std::string> program_lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    out.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  EXPECT_EQ(from, text.size()) << "text after the last CR LF";
+  return out;
+}
+
+// A turned step: (0, 0.5) to (-1, 0.5), out to 0.75, on to -2, with a tool
+// of radius 0.03 above it.  The program starts by positioning both axes
+// (Z0 included), cuts the shoulder face at feed, and ends out at the stock
+// radius although the trailer retracts nothing.
+TEST_F(ProgramWriter, LatheStepStartsPositionedCutsItsShoulderAndEndsClear) {
+  auto& s = document::settings();
+  s.drawingtitle = "Step";
+  s.drawingrevision = "A";
+  s.roundstock = -1;
+  s.usingchuck = -1;
+  s.partdimx = 2;
+  s.partdimy = 1;
+  s.xstartpos = 0.5f;
+  add_rows({{1, 0, 0.53f, -0.97f, 0.53f, 0, 0, -0.1f, 8},
+            {1, -0.97f, 0.53f, -0.97f, 0.75f, 0, 0, -0.1f, 8},
+            {3, -0.97f, 0.75f, -1, 0.78f, -1, 0.75f, -0.1f, 8},
+            {1, -1, 0.78f, -2, 0.78f, 0, 0, -0.1f, 8}});
+  EXPECT_EQ(program_lines(write("Lathe", "STEP.CNC")), program_lines(golden("g_lathe_shoulder.cnc")));
+}
+
 TEST_F(ProgramWriter, RWordsForArcs) {
   document::settings().userparamforarcs = -1;
   add_rows({{3, 3, 2, 1, 2, 2, 2, -0.1f, 10},    // half circle: R positive

@@ -74,7 +74,7 @@ TEST_F(WriterRules, ToolsListedOnceInOrderOfFirstUseAndSpindleOnlyWhenRunning) {
                    // already over the start point: the move there is dropped
                    "G01 Z-0.1 F50", "G01 X2.0 F100",
                    "G00 Z1.0", dashes, ";     << Tool #12 code >>", dashes, "M06 T12", "M03 S1500.5",
-                   "G01 Z-0.1 F50", "G01 X3.0 F100"}));  // ends on the first tool: no reset
+                   "G01 Z-0.1 F50", "G01 X3.0 F100", "G00 Z1.0"}));  // ends on the first tool: no reset
 }
 
 TEST_F(WriterRules, MillNeverMovesToThePositioningDepth) {
@@ -84,7 +84,7 @@ TEST_F(WriterRules, MillNeverMovesToThePositioningDepth) {
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
             (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100",
                    "G00 Z1.0", "G00 X2.0 Y2.0",  // the positioning row: up, then across
-                   "G01 Z-0.1 F50", "G01 X3.0 F100"}));
+                   "G01 Z-0.1 F50", "G01 X3.0 F100", "G00 Z1.0"}));
 }
 
 TEST_F(WriterRules, MillPositioningRowFirstAndAfterAToolChange) {
@@ -113,7 +113,7 @@ TEST_F(WriterRules, UnknownSegmentTypeWritesOnlyItsPositioning) {
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {5, 2, 2, 3, 3, 0, 0, -0.2f, 10}});
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
             (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F50", "G01 X1.0 F100", "G00 Z1.0", "G00 X2.0 Y2.0",
-                   "G01 Z-0.2 F50"}));
+                   "G01 Z-0.2 F50", "G00 Z1.0"}));
 }
 
 TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
@@ -126,11 +126,12 @@ TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
   };
   const Case cases[] = {
       // end 0.000002 past the start: below both the 5 decimals and the tolerance
-      {"Mill", "##0.0####", 0, 1.000002f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100"}},
+      {"Mill", "##0.0####", 0, 1.000002f,
+       {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100", "G00 Z1.0"}},
       // 0.0003 past it: beyond the tolerance but below 3 decimals; no R word
-      {"Mill", "##0.0##", -1, 1.0003f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100"}},
+      {"Mill", "##0.0##", -1, 1.0003f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100", "G00 Z1.0"}},
       // lathe: the centre along Z is the K word
-      {"Lathe", "##0.0####", 0, 1.000002f, {"G00 X2.0 Z1.0", "G02 K1.0 F100"}},
+      {"Lathe", "##0.0####", 0, 1.000002f, {"G00 X2.0 Z1.0", "G02 K1.0 F100", "G00 X3.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.format);
@@ -166,7 +167,38 @@ TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
   document::settings().zplungerate = 0.05f;
   model::tables().psfeed[3] = 0.05f;
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
-            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F1", "G01 X1.0 F100", "G00 X2.0", "G01 X3.0 F1"}));
+            (Lines{"G00 Z1.0", "G00 X0.0 Y0.0", "G01 Z-0.1 F1", "G01 X1.0 F100", "G00 X2.0", "G01 X3.0 F1",
+                   "G00 Z1.0"}));
+}
+
+TEST_F(WriterRules, CuttingRowOrPlungeWithoutAFeedRefusesTheProgramNamingTheSegment) {
+  auto feed_error = [](const std::string& kind) {
+    try {
+      write(kind, "X.CNC");
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, cnc::kErrNoFeed);
+      return e.Description;
+    }
+    return std::string("written");
+  };
+  const std::string rule = " cannot cut: a cutting move needs a feed rate above 0.";
+  // A rapid row, and a connecting row of the lathe-style roughing, need no feed.
+  add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10},
+            {0, 1, 0, 2, 0, 0, 0, -0.1f, 0},
+            {1, 2, 0, 2, 1, 0, 0, -99.0f, 0},
+            {1, 2, 1, 3, 1, 0, 0, -0.1f, 0}});
+  EXPECT_EQ(feed_error("Lathe"), "Path segment 4: The feed rate 0" + rule);
+  model::tables().psfeed[4] = -2;
+  EXPECT_EQ(feed_error("Mill"), "Path segment 4: The feed rate -2" + rule);
+  model::tables().psfeed[4] = 10;
+  for (int16_t type : {2, 3, 81}) {
+    add_rows({{type, 3, 1, 3, 1, 3, 2, -0.1f, 0}});
+    EXPECT_EQ(feed_error("Mill"), "Path segment 5: The feed rate 0" + rule) << type;
+    model::tables().pathcount = 4;
+  }
+  // A plunge at no plunge rate would go down at the feed the control holds.
+  document::settings().zplungerate = 0;
+  EXPECT_EQ(feed_error("Mill"), "Path segment 1: The feed rate 0" + rule);
 }
 
 TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) {
@@ -177,13 +209,14 @@ TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) 
             {2, 1, 2, 1, 2, 2, 2, -0.1f, 10}});  // full circle: no R, so the absolute centre (2, 2)
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
             (Lines{"G00 Z1.0", "G00 X3.0 Y2.0", "G01 Z-0.1 F50", "G03 X1.0 R1.0 F100",
-                   "G02 I2.0"}));  // J2.0 left out: the centre is on the start's Y
+                   "G02 I2.0",  // J2.0 left out: the centre is on the start's Y
+                   "G00 Z1.0"}));
 }
 
 TEST_F(WriterRules, Cycle79GoesToItsStartBeforeTheCycleLine) {
   add_rows({{79, 0.5f, 0.5f, 1.5f, 0.5f, 0.2f, 0.3f, -0.4f, 6}});  // peck 0.2 kept, dwell dropped
   EXPECT_EQ(movement(write("Mill", "X.CNC")),
-            (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60"}));
+            (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60", "G00 Z1.0"}));
 }
 
 TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveNoK) {
@@ -191,7 +224,7 @@ TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveN
             {84, -0.5f, 0, -0.5f, 0, 0.1f, 0.2f, -0.75f, 2, 101}});
   const std::string dashes = ";" + std::string(75, '-');
   EXPECT_EQ(movement(write("Lathe", "X.CNC")),
-            (Lines{"G00 X0.5", "G01 Z-1.0 F50",
+            (Lines{"G00 X0.5 Z0.0", "G01 Z-1.0 F50",
                    "G00 X3.0",  // out to the stock radius (partdimy 3) before the change
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
                    "G00 Z-0.5", "G00 X0.0",  // along at the stock radius, then in to the cycle's start
@@ -207,7 +240,7 @@ TEST_F(WriterRules, LatheRapidBetweenPathsThatDoNotJoinGoesOutAlongAndIn) {
             {1, -0.5f, 1.5f, -2, 1.5f, 0, 0, -0.1f, 5},       // beyond the stock radius
             {1, -1, 1.25f, -1.5f, 1.25f, 0, 0, -0.1f, 5}});   // between radius and the last level
   EXPECT_EQ(movement(write("Lathe", "X.CNC")),
-            (Lines{"G00 X0.5", "G01 Z-1.0 F50",
+            (Lines{"G00 X0.5 Z0.0", "G01 Z-1.0 F50",
                    "G00 X1.0", "G00 Z0.5", "G00 X0.25", "G01 Z-0.5",
                    "G00 X1.5",  // straight out past the radius: nothing along, nothing in
                    "G01 Z-2.0",
