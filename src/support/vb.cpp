@@ -375,7 +375,10 @@ double CDbl(std::string_view text) {
   return v;
 }
 
-double Val(std::string_view text) {
+namespace {
+// Val's reading; found tells whether the text starts with a number at all.
+double read_leading_number(std::string_view text, bool& found) {
+  found = false;
   size_t i = 0;
   const size_t n = text.size();
   auto skip_blanks = [&] {
@@ -401,6 +404,7 @@ double Val(std::string_view text) {
     }
   }
   if (!digits) return 0;
+  found = true;
   // An exponent counts only when at least one digit follows its letter.
   skip_blanks();
   if (i < n && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
@@ -422,6 +426,20 @@ double Val(std::string_view text) {
   if (res.ec == std::errc::result_out_of_range)
     v = number.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
   return negative ? -v : v;
+}
+
+}  // namespace
+
+double Val(std::string_view text) {
+  bool found = false;
+  return read_leading_number(text, found);
+}
+
+std::optional<double> LeadingNumber(std::string_view text) {
+  bool found = false;
+  const double v = read_leading_number(text, found);
+  if (!found) return std::nullopt;
+  return v;
 }
 
 namespace {

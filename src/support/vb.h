@@ -3,6 +3,7 @@
 // writer formats numbers through these, so that the text they produce is
 // the same, digit for digit, wherever it is written.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ std::string StrD(double value);
 // Val: the leading number of a text (blanks skipped, stops at the first
 // character that cannot continue it); 0 when there is none.
 double Val(std::string_view text);
+// The number Val reads, or nothing when the text does not start with one
+// (after blanks and a sign, a digit or a point and a digit).
+std::optional<double> LeadingNumber(std::string_view text);
 // IsNumeric / CDbl: whether the whole text reads as one number (blanks
 // around it, an optional sign, digits with at most one decimal point, an
 // optional exponent), and that number; CDbl of any other text throws

@@ -1,10 +1,12 @@
 #include "toolpath/finish_path.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "document/settings.h"
 #include "model/tables.h"
 #include "support/helpers.h"
+#include "support/number_field.h"
 #include "support/vb.h"
 
 namespace toolpath {
@@ -47,15 +49,29 @@ int16_t opening_cut_width_type() {
   return s.cutwidthtype;
 }
 
-void accept_finish_path_options(const FinishPathChoices& c) {
+bool accept_finish_path_options(const FinishPathChoices& c) {
   auto& s = document::settings();
+  struct Box {
+    const std::string& text;
+    const char* name;
+    bool in_use;
+    float& setting;
+    std::optional<float> value = std::nullopt;
+  } boxes[] = {{c.clearance_text, "Rough Cut Clearance", c.passes >= 2, s.minimumroughingclearance},
+               {c.distance_text, "Step Over Distance", c.passes >= 3, s.toolspacingdistance},
+               {c.percent_text, "Step Over Percentage", c.passes >= 3, s.toolspacing}};
+  for (Box& b : boxes) {
+    b.value = b.in_use ? support::program_number(b.text, b.name, "Finishing Path Options")
+                       : support::typed_number(b.text);
+    if (b.in_use && !b.value) return false;
+  }
   s.finishpasses = c.passes;
-  s.minimumroughingclearance = static_cast<float>(vb::Val(c.clearance_text));
-  s.toolspacingdistance = static_cast<float>(vb::Val(c.distance_text));
-  s.toolspacing = static_cast<float>(vb::Val(c.percent_text));
+  for (Box& b : boxes)
+    if (b.value) b.setting = *b.value;
   s.cutwidthtype = c.cut_width_type;
   s.gougeavoidance = c.gouge_avoidance ? -1 : 0;
   s.connectpocketingpaths = c.connect_paths ? -1 : 0;
+  return true;
 }
 
 void cancel_finish_path_options() { document::settings().finishpasses = 1; }

@@ -32,7 +32,10 @@ std::optional<std::string> stepover_percent_text(const std::string& distance_tex
 // (stored at once).
 int16_t opening_cut_width_type();
 
-// What OK stores.  The boxes' texts are read with Val.
+// What OK stores.  The boxes' texts are read leniently (their leading
+// number); a box in use (the clearance from two passes on, the step-over
+// from three) whose text is no number refuses OK, naming it, and nothing is
+// stored.  A box not in use is stored only when it holds a number.
 struct FinishPathChoices {
   int16_t passes = 1;
   std::string clearance_text;
@@ -42,7 +45,7 @@ struct FinishPathChoices {
   bool gouge_avoidance = false;
   bool connect_paths = false;
 };
-void accept_finish_path_options(const FinishPathChoices& choices);
+bool accept_finish_path_options(const FinishPathChoices& choices);
 // Cancel: one pass, nothing else changes.
 void cancel_finish_path_options();
 

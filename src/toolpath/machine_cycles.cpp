@@ -15,6 +15,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/vb.h"
 #include "toolpath/path_groups.h"
 
@@ -71,10 +72,15 @@ std::string field_text(CycleField f, float v) {
 // A field's text when there is no cycle to read.
 std::string empty_field_text(CycleField f) { return f == CycleField::Dwell ? "" : "0"; }
 
-// A typed number as a single; beyond its range it is the largest single.
-float to_single(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(v, -kMax, kMax));
+// A field's name in messages.
+const char* field_name(CycleField f) {
+  switch (f) {
+    case CycleField::FinalDepth: return "Final Depth";
+    case CycleField::IncrDepth: return "Incr Depth";
+    case CycleField::Dwell: return "Dwell";
+    case CycleField::FeedRate: break;
+  }
+  return "Feed Rate";
 }
 
 }  // namespace
@@ -114,15 +120,17 @@ void CycleDialog::FillFields() {
   }
 }
 
-void CycleDialog::Leave(CycleField f) {
+bool CycleDialog::Leave(CycleField f) {
   std::string& text = fields_[static_cast<int>(f)];
   if (list_.empty() || !cycle_defined(current_)) {
     text = empty_field_text(f);
-    return;
+    return true;
   }
   float& stored = values_of(f)[current_];
-  stored = to_single(vb::Val(text));
+  const auto typed = support::program_number(text, field_name(f), "Cycle Select & Definition");
+  if (typed) stored = *typed;
   text = field_text(f, stored);
+  return typed.has_value();
 }
 
 int CycleDialog::Accept(bool at_selected_circles) {

@@ -69,10 +69,12 @@ class CycleDialog {
   bool DwellEnabled() const { return enabling_.dwell; }
   // The user typed into a field (nothing is stored until it is left).
   void Type(CycleField f, const std::string& text) { fields_[static_cast<int>(f)] = text; }
-  // Leaving a field: its leading number (0 when none) is stored into the
-  // current cycle and the field shows the stored value again.  With no cycle
-  // defined nothing is stored and the field shows its empty value.
-  void Leave(CycleField f);
+  // Leaving a field: its leading number is stored into the current cycle
+  // and the field shows the stored value again.  A text that is no number
+  // is refused (a message names the field) and false returned: nothing is
+  // stored and the field shows the stored value.  With no cycle defined
+  // nothing is stored and the field shows its empty value.
+  bool Leave(CycleField f);
 
   // OK: the chosen cycle's index, or -1 when the dialog was opened with no
   // cycles; with `at_selected_circles` the cycle is placed at the centres of

@@ -14,6 +14,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -78,6 +79,19 @@ std::string& group_name_slot(int g) {
   if (static_cast<int>(names.size()) <= g) names.resize(g + 11);
   return names[g];
 }
+
+// The number fields whose values go into programs, with their names in
+// messages.
+struct NumberField {
+  std::string Fields::*field;
+  const char* name;
+};
+constexpr NumberField kCoordinateFields[] = {
+    {&Fields::x0, "Start Point X"}, {&Fields::y0, "Start Point Y"},  {&Fields::x1, "End Point X"},
+    {&Fields::y1, "End Point Y"},   {&Fields::xc, "Center Point X"}, {&Fields::yc, "Center Point Y"}};
+constexpr NumberField kIncrDepth{&Fields::incr, "Incr Depth"}, kDwell{&Fields::dwell, "Dwell"},
+    kZDepth{&Fields::z, "Z Depth"}, kFeedRate{&Fields::feed, "Feed Rate"}, kToolNumber{&Fields::tool, "Tool #"};
+constexpr const char* kEditorTitle = "View/Edit Path Segments";
 
 constexpr std::string Fields::*kAllTexts[] = {&Fields::type, &Fields::x0,   &Fields::y0,         &Fields::x1,
                                               &Fields::y1,   &Fields::xc,   &Fields::yc,         &Fields::incr,
@@ -238,7 +252,31 @@ void PathEditor::ChooseType(int entry) {
 }
 
 void PathEditor::CoordinateLeft(std::string Fields::*field) {
-  f.*field = length_text(single_clamped(f.*field));
+  if (support::typed_number(f.*field)) f.*field = length_text(single_clamped(f.*field));
+}
+
+bool PathEditor::NumbersReadable() {
+  std::vector<NumberField> stored;
+  if (scope_ == EditScope::Segment) {
+    stored.assign(std::begin(kCoordinateFields), std::end(kCoordinateFields));
+    if (f.type.find("8 -") != std::string::npos) {
+      stored.push_back(kIncrDepth);
+      stored.push_back(kDwell);
+    }
+  }
+  stored.push_back(kZDepth);
+  stored.push_back(kFeedRate);
+  if (Changed(&Fields::tool) || (scope_ == EditScope::Segment && Changed(&Fields::group)))
+    stored.push_back(kToolNumber);
+  for (const NumberField& n : stored) {
+    if (n.field != &Fields::tool && !Changed(n.field)) continue;
+    // A number too large for its field is the store's own overflow, told as
+    // the store goes on.
+    if (vb::LeadingNumber(f.*n.field) || support::program_number(f.*n.field, n.name, kEditorTitle)) continue;
+    f.*n.field = shown_.*n.field;
+    return false;
+  }
+  return true;
 }
 
 bool PathEditor::AnyChanged() const {
@@ -264,6 +302,7 @@ bool PathEditor::SavePathSegment(int n) {
   if (CurrentGroup > 0) t.currentpathgroup = static_cast<int16_t>(CurrentGroup);
   t.pathinsertmode = static_cast<int16_t>(insert_option_);
   if (n < 1 || n > t.pathcount) return true;
+  if (!NumbersReadable()) return false;
 
   // The tool number, when the attribute is to be written.
   int16_t tool = 0;

@@ -66,7 +66,8 @@ class PathEditor {
   void RowNumberChanged();
   // The visible box clicked; f.visible already holds its new state.
   void VisibleClicked();
-  // A coordinate field lost the focus: it shows its value in numformat.
+  // A coordinate field lost the focus: it shows its value in numformat (a
+  // text that is no number stays as typed, for the store to refuse).
   void CoordinateLeft(std::string PathEditorFields::*field);
   void Next();
   void Prev();
@@ -82,7 +83,9 @@ class PathEditor {
   void Apply();
 
   // The store of the shown fields (n below 1: the row-number field's row).
-  // True when stored or nothing to store, false when refused.
+  // True when stored or nothing to store, false when refused.  A changed
+  // number field whose text is no number refuses the whole store: the user
+  // is told which field, and that field shows the row's value again.
   bool SavePathSegment(int n);
 
  private:
@@ -98,6 +101,7 @@ class PathEditor {
   int CombinedVisible(int group) const;
   bool Changed(std::string PathEditorFields::*field) const { return f.*field != shown_.*field; }
   bool AnyChanged() const;
+  bool NumbersReadable();
   void StoreSegment(int n, int16_t tool);
   void StoreGroup(int n, int16_t tool);
   void StoreAll(int16_t tool);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "document/settings.h"
@@ -9,6 +10,7 @@
 #include "model/tools.h"
 #include "support/errors.h"
 #include "support/helpers.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
 
@@ -211,18 +213,25 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
   return shown;
 }
 
-void store_tool_fields(int slot, const ShownTool& shown) {
+bool store_tool_fields(int slot, const ShownTool& shown) {
   auto& t = model::tools();
   t.toolname.at(slot) = shown.name;
-  if (const auto d = number_in(shown.diameter)) t.toolradius[slot] = static_cast<float>(*d / 2);
+  const auto diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest");
+  if (diameter) t.toolradius[slot] = *diameter / 2;
   if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;
   if (const auto n = number_in(shown.flutes); n && std::fabs(*n) < 32767.5) t.toolflutes[slot] = vb::CInt(*n);
-  if (const auto v = number_in(shown.spindle_speed)) t.spindlespeed[slot] = static_cast<float>(*v);
+  // An empty speed field shows no speed (none was recommended yet): the
+  // slot keeps its own.
+  std::optional<float> speed = t.spindlespeed[slot];
+  if (!vb::Trim(shown.spindle_speed).empty())
+    speed = support::program_number(shown.spindle_speed, "Actual Spindle Speed", "Tool Chest");
+  if (speed) t.spindlespeed[slot] = *speed;
   t.feedratetext[slot] = shown.feed_rate;
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
   document::derive_step_over(document::settings(), t);
+  return diameter && speed;
 }
 
 }  // namespace ToolChest

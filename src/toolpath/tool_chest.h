@@ -103,11 +103,13 @@ struct ShownTool {
 };
 
 // Stores the shown fields into the slot: the name as it stands; the radius
-// (half the diameter), the flutes and the actual spindle speed when their
-// texts are numbers (otherwise the slot keeps its value); the slider's
-// palette colour unless the slot has a colour of its own (above 15); the
-// feed text; the cutting speed; the material when not empty; the mill
-// type.  Then the step-over pair follows the tool in use.
-void store_tool_fields(int slot, const ShownTool& shown);
+// (half the diameter) and the actual spindle speed, read leniently (their
+// leading number), which go into programs: a text that is no number is
+// refused with a message naming the field ("Tool Chest") and the slot keeps
+// its value (an empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
+// colour unless the slot has a colour of its own (above 15); the feed text;
+// the cutting speed; the material when not empty; the mill type.  Then the
+// step-over pair follows the tool in use.  False when a field was refused.
+bool store_tool_fields(int slot, const ShownTool& shown);
 
 }  // namespace ToolChest

@@ -150,11 +150,11 @@ TEST_F(CycleTest, LeavingAFieldStoresItAtOnceAndCancelKeepsIt) {
       {CycleField::Dwell, "2.25 sec", 2.25f, " 2.25"},
       {CycleField::FeedRate, "  7", 7, " 7"},
       {CycleField::FinalDepth, "-0.1234567", -0.1234567f, "-0.12346"},
-      {CycleField::IncrDepth, "deep", 0, "0.00000"},
+      {CycleField::IncrDepth, ".05in", 0.05f, "0.05000"},
   };
   for (const Case& c : cases) {
     dialog.Type(c.field, c.typed);
-    dialog.Leave(c.field);
+    EXPECT_TRUE(dialog.Leave(c.field)) << c.typed;
     EXPECT_EQ(dialog.Field(c.field), c.shown) << c.typed;
   }
   EXPECT_EQ(dialog.Cancel(), -1);
@@ -162,9 +162,38 @@ TEST_F(CycleTest, LeavingAFieldStoresItAtOnceAndCancelKeepsIt) {
   EXPECT_EQ(s.cycledwell[3], 2.25f);
   EXPECT_EQ(s.cyclefeedrate[3], 7);
   EXPECT_EQ(s.cyclefinaldepth[3], -0.1234567f);
-  EXPECT_EQ(s.cycleincrdepth[3], 0);
+  EXPECT_EQ(s.cycleincrdepth[3], 0.05f);
   EXPECT_EQ(s.systemparamschanged, 0);
   EXPECT_EQ(model::tables().pathcount, 0);
+}
+
+// A text that is no number would reach the program as a depth or feed of
+// 0: it is refused, naming the field, and the field shows what stays.
+TEST_F(CycleTest, LeavingAFieldThatIsNoNumberIsRefusedNamingIt) {
+  dialog.Open(4);
+  dialog.Choose(1);
+  auto& ui = testing_support::ui();
+  struct Case { CycleField field; const char* typed; const char* message; const char* shown; };
+  const Case cases[] = {
+      {CycleField::FinalDepth, "deep", "Final Depth must be a number: \"deep\" was not stored.", "-1.25000"},
+      {CycleField::IncrDepth, "", "Incr Depth must be a number: \"\" was not stored.", "0.25000"},
+      {CycleField::Dwell, "-", "Dwell must be a number: \"-\" was not stored.", " 0"},
+      {CycleField::FeedRate, "1e39", "Feed Rate is too large: \"1e39\" was not stored.", " 12.5"},
+  };
+  for (const Case& c : cases) {
+    ui.boxes.clear();
+    dialog.Type(c.field, c.typed);
+    EXPECT_FALSE(dialog.Leave(c.field)) << c.typed;
+    ASSERT_EQ(ui.boxes.size(), 1u) << c.typed;
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(ui.boxes[0].title, "Cycle Select & Definition");
+    EXPECT_EQ(dialog.Field(c.field), c.shown);
+  }
+  const auto& s = document::settings();
+  EXPECT_EQ(s.cyclefinaldepth[1], -1.25f);
+  EXPECT_EQ(s.cycleincrdepth[1], 0.25f);
+  EXPECT_EQ(s.cycledwell[1], 0);
+  EXPECT_EQ(s.cyclefeedrate[1], 12.5f);
 }
 
 TEST_F(CycleTest, MenuCommandPlacesAtTheMarkerWithStartEqualToEndEvenForG79) {

@@ -218,6 +218,62 @@ TEST_F(PathEditorTest, RefusedStores) {
   EXPECT_EQ(path(2).x1, 3.00005f);
 }
 
+// A number field whose text is no number would store 0: a feed of 0 cuts
+// at whatever feed the control holds, a depth of 0 cuts nothing.  The store
+// is refused, naming the field, which shows the row's value again; the
+// lenient reading stays ("-0.3 in" is -0.3).
+TEST_F(PathEditorTest, NumberFieldsThatAreNoNumberRefuseTheStore) {
+  struct Case {
+    EditScope scope;
+    std::string PathEditorFields::*field;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {EditScope::Segment, &PathEditorFields::feed, "abc", "Feed Rate must be a number: \"abc\" was not stored."},
+      {EditScope::Segment, &PathEditorFields::x1, "", "End Point X must be a number: \"\" was not stored."},
+      {EditScope::Segment, &PathEditorFields::tool, "T2", "Tool # must be a number: \"T2\" was not stored."},
+      {EditScope::Group, &PathEditorFields::z, "deep", "Z Depth must be a number: \"deep\" was not stored."},
+      {EditScope::All, &PathEditorFields::feed, "fast", "Feed Rate must be a number: \"fast\" was not stored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui().boxes.clear();
+    open();
+    ed.ChooseScope(c.scope);
+    const std::string shown = ed.f.*c.field;
+    ed.f.y0 = "0.5";  // a good edit beside the bad one is not stored either
+    ed.f.*c.field = c.typed;
+    EXPECT_FALSE(ed.Accept());
+    ASSERT_EQ(ui().boxes.size(), 1u);  // nothing asked before the refusal
+    EXPECT_EQ(ui().boxes[0].text, c.message);
+    EXPECT_EQ(ui().boxes[0].title, "View/Edit Path Segments");
+    EXPECT_EQ(ui().boxes[0].icon, support::MsgIcon::Exclamation);
+    EXPECT_EQ(ed.f.*c.field, shown);
+    EXPECT_EQ(table(), kRows);
+  }
+
+  ui().boxes.clear();
+  open();
+  ed.f.z = "-0.3 in";
+  ed.f.feed = "15ipm";
+  EXPECT_TRUE(ed.Accept());
+  EXPECT_TRUE(ui().boxes.empty());
+  EXPECT_EQ(path(1).z, -0.3f);
+  EXPECT_EQ(path(1).feed, 15);
+}
+
+// A coordinate field left with a text that is no number keeps the text, so
+// that the store refuses it rather than storing 0.
+TEST_F(PathEditorTest, CoordinateFieldLeftWithNoNumberKeepsItsText) {
+  open();
+  ed.f.x0 = "abc";
+  ed.CoordinateLeft(&PathEditorFields::x0);
+  EXPECT_EQ(ed.f.x0, "abc");
+  ed.f.x0 = "1.5 in";
+  ed.CoordinateLeft(&PathEditorFields::x0);
+  EXPECT_EQ(ed.f.x0, "1.50000");
+}
+
 TEST_F(PathEditorTest, AllSegmentsScope) {
   open();
   ed.ChooseScope(EditScope::All);

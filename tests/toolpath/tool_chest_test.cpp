@@ -222,7 +222,7 @@ TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
   shown.material = "Carbide";
   shown.slider = 6;
   shown.mill = MillType::Slot;
-  ToolChest::store_tool_fields(5, shown);
+  EXPECT_TRUE(ToolChest::store_tool_fields(5, shown));
   EXPECT_EQ(t.toolname[5], "Drill 3/8           ");
   EXPECT_EQ(t.toolradius[5], 0.1875f);
   EXPECT_EQ(t.toolflutes[5], 2);
@@ -243,20 +243,36 @@ TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
   EXPECT_EQ(s.toolspacingdistance, 0.15f);
 
   // Texts that are no numbers leave the slot's values; an empty material
-  // and a colour of the slot's own stay too.
+  // and a colour of the slot's own stay too.  The diameter and the actual
+  // speed go into programs: refused, each named in a message.
   t.toolpathcolor[5] = 0x123456;
   shown.diameter = "";
   shown.flutes = "many";
   shown.spindle_speed = "fast";
   shown.cutting_speed = "";
   shown.material = "";
-  ToolChest::store_tool_fields(5, shown);
+  auto& ui = testing_support::ui();
+  EXPECT_FALSE(ToolChest::store_tool_fields(5, shown));
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, "Diameter must be a number: \"\" was not stored.");
+  EXPECT_EQ(ui.boxes[1].text, "Actual Spindle Speed must be a number: \"fast\" was not stored.");
+  EXPECT_EQ(ui.boxes[1].title, "Tool Chest");
   EXPECT_EQ(t.toolradius[5], 0.1875f);
   EXPECT_EQ(t.toolflutes[5], 2);
   EXPECT_EQ(t.spindlespeed[5], 1200.0f);
   EXPECT_EQ(t.cuttingspeed[5], 0.0f);  // the label's leading number: none
   EXPECT_EQ(t.toolmaterial[5], "Carbide");
   EXPECT_EQ(t.toolpathcolor[5], 0x123456);
+
+  // Read leniently: a number followed by a unit is the number; an empty
+  // speed field (nothing recommended yet) keeps the slot's speed unasked.
+  ui.boxes.clear();
+  shown.diameter = "0.5 in";
+  shown.spindle_speed = "";
+  EXPECT_TRUE(ToolChest::store_tool_fields(5, shown));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(t.toolradius[5], 0.25f);
+  EXPECT_EQ(t.spindlespeed[5], 1200.0f);
 }
 
 }  // namespace

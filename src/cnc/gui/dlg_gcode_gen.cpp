@@ -16,7 +16,9 @@
 #include "cnc/control_program.h"
 #include "document/settings.h"
 #include "support/errors.h"
+#include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -25,7 +27,8 @@ namespace {
 
 // Number fields show the shortest text with a leading blank when not negative.
 QString number_text(float v) { return QString::fromStdString(vb::Str(v)); }
-float number_of(const QLineEdit* box) { return static_cast<float>(vb::Val(box->text().toStdString())); }
+
+constexpr const char* kTitle = "G-code Control Parameters";
 
 // The output folder as typed: a text starting with a blank means "the drawing
 // folder"; otherwise the trimmed folder with a closing separator.
@@ -39,23 +42,28 @@ std::string normalise_folder(const std::string& typed) {
 }  // namespace
 
 dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
-  setWindowTitle("G-code Control Parameters");
+  setWindowTitle(kTitle);
   auto* grid = new QGridLayout(this);
-  auto make_box = [&](int row, int column, const QString& label, float* setting) {
+  auto make_box = [&](int row, int column, const QString& label, float* setting, const char* field) {
     auto* box = new QLineEdit(this);
     QB::SelectAllOnFocus(box);
     grid->addWidget(new QLabel(label, this), row, column * 2);
     grid->addWidget(box, row, column * 2 + 1);
-    connect(box, &QLineEdit::textChanged, this, [box, setting] { *setting = number_of(box); });
+    // Written while the user types; a text that is no number (yet) leaves
+    // the setting as it was, and OK refuses it.
+    connect(box, &QLineEdit::textChanged, this, [setting](const QString& text) {
+      if (const auto v = support::typed_number(text.toStdString())) *setting = *v;
+    });
+    numbers_.push_back({box, setting, field});
     return box;
   };
   auto& s = document::settings();
-  txtxstart = make_box(0, 0, "Start Pos>  X:", &s.xstartpos);
-  txtystart = make_box(0, 1, "Y:", &s.ystartpos);
-  txtzstart = make_box(0, 2, "Z:", &s.zstartpos);
-  txtxchange = make_box(1, 0, "Tool Change>  X:", &s.xchange);
-  txtychange = make_box(1, 1, "Y:", &s.ychange);
-  txtzchange = make_box(1, 2, "Z:", &s.zchange);
+  txtxstart = make_box(0, 0, "Start Pos>  X:", &s.xstartpos, "Start Pos X");
+  txtystart = make_box(0, 1, "Y:", &s.ystartpos, "Start Pos Y");
+  txtzstart = make_box(0, 2, "Z:", &s.zstartpos, "Start Pos Z");
+  txtxchange = make_box(1, 0, "Tool Change>  X:", &s.xchange, "Tool Change X");
+  txtychange = make_box(1, 1, "Y:", &s.ychange, "Tool Change Y");
+  txtzchange = make_box(1, 2, "Z:", &s.zchange, "Tool Change Z");
 
   auto* hold = new QGroupBox("Work-Hold Method", this);
   auto* hold_layout = new QVBoxLayout(hold);
@@ -102,7 +110,7 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
 
 void dlgGcodeGen::fill() {
   const auto& s = document::settings();
-  setWindowTitle("G-code Control Parameters");
+  setWindowTitle(kTitle);
   const QSignalBlocker b1(txtxstart), b2(txtystart), b3(txtzstart), b4(txtxchange), b5(txtychange),
       b6(txtzchange);
   txtxstart->setText(number_text(s.xstartpos));
@@ -127,14 +135,15 @@ void dlgGcodeGen::showEvent(QShowEvent* event) {
   txtQRX_Path->setText(QString::fromStdString(cnc::read_location(located) ? located : cnc::default_executable()));
 }
 
-void dlgGcodeGen::read_numbers() {
-  auto& s = document::settings();
-  s.xstartpos = number_of(txtxstart);
-  s.ystartpos = number_of(txtystart);
-  s.zstartpos = number_of(txtzstart);
-  s.xchange = number_of(txtxchange);
-  s.ychange = number_of(txtychange);
-  s.zchange = number_of(txtzchange);
+bool dlgGcodeGen::read_numbers() {
+  std::vector<float> values;
+  for (const Number& n : numbers_) {
+    const auto v = QB::ProgramNumber(n.box, n.field, kTitle);
+    if (!v) return false;
+    values.push_back(*v);
+  }
+  for (size_t k = 0; k < numbers_.size(); ++k) *numbers_[k].setting = values[k];
+  return true;
 }
 
 void dlgGcodeGen::cmdBrowse_Click() {
@@ -146,20 +155,21 @@ void dlgGcodeGen::cmdBrowse_Click() {
   try {
     cnc::write_location(chosen);
   } catch (const std::exception& e) {
-    support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation, "G-code Control Parameters");
+    support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
   }
 }
 
 void dlgGcodeGen::cmdAccept_Click() {
   auto& s = document::settings();
-  read_numbers();
+  // A field that is no number keeps the dialog open, nothing stored from it.
+  if (!read_numbers()) return;
   const std::string folder = normalise_folder(txtcncpath->text().toStdString());
   txtcncpath->setText(QString::fromStdString(folder));
   s.cncoutputpath = folder;
   try {
     cnc::write_location(txtQRX_Path->text().toStdString());
   } catch (const std::exception& e) {
-    support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation, "G-code Control Parameters");
+    support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
   }
   s.systemparamschanged = -1;
   hide();

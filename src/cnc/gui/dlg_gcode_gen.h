@@ -5,6 +5,8 @@
 // number fields and switches write their settings while the user edits.
 #include <QDialog>
 
+#include <vector>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -37,7 +39,16 @@ class dlgGcodeGen : public QDialog {
   void showEvent(QShowEvent* event) override;  // the Activate event
 
  private:
-  void read_numbers();
+  // The six positions from their fields; false, with the refused field
+  // told and focused, when one is no number (nothing is then stored).
+  bool read_numbers();
+
+  struct Number {
+    QLineEdit* box;
+    float* setting;
+    const char* field;  // its name in messages
+  };
+  std::vector<Number> numbers_;
 };
 
 namespace frmMain {

@@ -1,5 +1,7 @@
 #include "toolpath/gui/dlgSelectCycle.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -130,21 +132,30 @@ void dlgSelectCycle::ShowFields() {
   txtcycledwell->setEnabled(d.DwellEnabled());
 }
 
-void dlgSelectCycle::FieldLeft(CycleField f) {
+bool dlgSelectCycle::FieldLeft(CycleField f) {
   auto& d = MachineCycles::cycle_dialog();
   d.Type(f, FieldBox(f)->text().toStdString());
-  d.Leave(f);
+  const bool stored = d.Leave(f);
   FieldBox(f)->setText(QString::fromStdString(d.Field(f)));
+  if (!stored) FieldBox(f)->setFocus();
+  refused_ = !stored;
+  return stored;
 }
 
 // A field still being typed in when OK is pressed is left first.
-void dlgSelectCycle::LeaveTypedFields() {
+bool dlgSelectCycle::LeaveTypedFields() {
   for (CycleField f : kFields)
-    if (FieldBox(f)->text().toStdString() != MachineCycles::cycle_dialog().Field(f)) FieldLeft(f);
+    if (FieldBox(f)->text().toStdString() != MachineCycles::cycle_dialog().Field(f) && !FieldLeft(f)) return false;
+  return true;
 }
 
 void dlgSelectCycle::AcceptCycle() {
-  LeaveTypedFields();
+  // A refused field keeps the dialog open, nothing placed: also one refused
+  // as the focus left it for OK.
+  const bool refused = std::exchange(refused_, false);
+  const bool left = LeaveTypedFields();
+  refused_ = false;  // told now: the next OK counts
+  if (!left || refused) return;
   MachineCycles::cycle_dialog().Accept(chkSelectedCircles->isChecked());
   chkSelectedCircles->setChecked(false);
   ShowList();

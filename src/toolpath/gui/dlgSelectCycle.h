@@ -32,8 +32,10 @@ class dlgSelectCycle : public QDialog {
   QLineEdit* FieldBox(MachineCycles::CycleField f) const;
   void ShowList();
   void ShowFields();
-  void FieldLeft(MachineCycles::CycleField f);
-  void LeaveTypedFields();
+  // False when the field's text was refused (it shows the stored value again).
+  bool FieldLeft(MachineCycles::CycleField f);
+  // False when a field was refused.
+  bool LeaveTypedFields();
   void AcceptCycle();
 
   QListWidget* List1;
@@ -44,6 +46,7 @@ class dlgSelectCycle : public QDialog {
   QCheckBox* chkSelectedCircles;
   QPushButton* cmdAccept;
   QPushButton* cmdCancel;
+  bool refused_ = false;  // the last field left was refused
 };
 
 namespace frmMain {

@@ -1,5 +1,7 @@
 #include "toolpath/gui/dlgToolPrms.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include "model/tools.h"
 #include "support/errors.h"
 #include "support/gui/select_all.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/speeds_feeds.h"
@@ -301,7 +304,7 @@ void dlgToolPrms::ShowToolColor() {
 // ---------------------------------------------------------------------------
 // Storing and the list
 
-void dlgToolPrms::StoreToolFields() {
+bool dlgToolPrms::StoreToolFields() {
   ToolChest::ShownTool shown;
   shown.name = s(txttool->text());
   shown.diameter = s(txtdiameter->text());
@@ -312,7 +315,7 @@ void dlgToolPrms::StoreToolFields() {
   shown.material = s(cmbToolMaterial->currentText());
   shown.slider = Slider1->value();
   shown.mill = ChosenMillType();
-  ToolChest::store_tool_fields(current_tool_, shown);
+  return ToolChest::store_tool_fields(current_tool_, shown);
 }
 
 void dlgToolPrms::FillToolList() {
@@ -417,16 +420,19 @@ bool dlgToolPrms::eventFilter(QObject* watched, QEvent* event) {
 void dlgToolPrms::DiameterLeft() {
   QWidget* next = QApplication::focusWidget();
   if (next == cmdDelete || next == cmdExit) return;
-  const auto value = ToolChest::number_in(s(txtdiameter->text()));
-  if (value) {
-    model::tools().toolradius.at(current_tool_) = static_cast<float>(*value / 2);
-    ShowToolDiameter();
-  }
+  const std::string typed = s(txtdiameter->text());
+  const auto value = support::typed_number(typed);
+  // A text that is no number stores nothing: the field shows the slot's
+  // diameter again, and Accept, if that is where the focus went, waits.
+  if (value) model::tools().toolradius.at(current_tool_) = *value / 2;
+  ShowToolDiameter();
+  diameter_refused_ = !value;
   if (!value || *value <= 0) {
+    const std::string message =
+        value ? "Diameter must be greater than 0." : support::refused_number_message("Diameter", typed);
     // Warned once the focus has settled, not from inside the focus change.
-    QTimer::singleShot(0, this, [this] {
-      support::msg_box("Diameter must be greater than 0.", support::MsgButtons::OK, support::MsgIcon::Exclamation,
-                       "Tool Chest");
+    QTimer::singleShot(0, this, [this, message] {
+      support::msg_box(message, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
       txtdiameter->setFocus();
     });
   }
@@ -480,8 +486,14 @@ void dlgToolPrms::DeleteTool() {
 }
 
 void dlgToolPrms::AcceptTool() {
-  model::tools().selectedtool = static_cast<int16_t>(current_tool_);
-  StoreToolFields();
+  auto& tools = model::tools();
+  const int16_t before = tools.selectedtool;
+  tools.selectedtool = static_cast<int16_t>(current_tool_);
+  // A refused field keeps the dialog open and the tool in use unchanged.
+  if (std::exchange(diameter_refused_, false) || !StoreToolFields()) {
+    tools.selectedtool = before;
+    return;
+  }
   document::settings().systemparamschanged = -1;
   accept();
 }

@@ -47,7 +47,8 @@ class dlgToolPrms : public QDialog {
   void ShowToolMaterial();
   void ShowMillType();
   void ShowToolColor();
-  void StoreToolFields();
+  // False when a field that goes into programs was refused (the user was told).
+  bool StoreToolFields();
   void FillToolList();
   void RefreshToolList();
   void LoadToolMaterials();
@@ -66,6 +67,7 @@ class dlgToolPrms : public QDialog {
 
   int current_tool_ = 0;
   bool loading_ = false;  // showing a slot: no refresh, no storing on row change
+  bool diameter_refused_ = false;  // the diameter field was last left holding no number
   bool opening_ = false;  // filling the window: a material choice is not stored
   std::string db_path_;
 

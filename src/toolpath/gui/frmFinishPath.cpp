@@ -185,7 +185,7 @@ void frmFinishPath::Ok() {
   c.cut_width_type = cut_width_type_;
   c.gouge_avoidance = chkGougeAvoidance->isChecked();
   c.connect_paths = chkConnectPocketPaths->isChecked();
-  toolpath::accept_finish_path_options(c);
+  if (!toolpath::accept_finish_path_options(c)) return;  // told which box; the window stays
   accept();
 }
 

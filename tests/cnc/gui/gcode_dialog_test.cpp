@@ -74,8 +74,11 @@ TEST_F(GcodeDialog, FieldsWriteTheirSettingsWhileTyping) {
   EXPECT_EQ(settings().xstartpos, 1.0f);
   QTest::keyClick(dialog.txtxstart, '2');
   EXPECT_EQ(settings().xstartpos, 12.0f);
-  dialog.txtzchange->setText("abc");
-  EXPECT_EQ(settings().zchange, 0.0f);
+  // A text that is no number (yet) writes nothing: the setting keeps its value.
+  for (const char* typed : {"abc", "", "-", "."}) {
+    dialog.txtzchange->setText(typed);
+    EXPECT_EQ(settings().zchange, 2.5f) << typed;
+  }
   dialog.txtychange->setText(" 3 . 5x");
   EXPECT_EQ(settings().ychange, 3.5f);
 
@@ -124,6 +127,38 @@ TEST_F(GcodeDialog, OkStoresTheFolderAndTheLocationFile) {
   dialog.cmdAccept_Click();
   EXPECT_EQ(location(), "< NO PATH ASSIGNED >\r\n");
   EXPECT_EQ(settings().xchange, 7.0f);
+}
+
+TEST_F(GcodeDialog, OkRefusesAFieldThatIsNoNumberNamingIt) {
+  auto& ui = testing_support::ui();
+  dlgGcodeGen dialog;
+  dialog.fill();
+  dialog.show();
+  dialog.txtcncpath->setText("/srv/cnc");
+  dialog.txtxstart->setText("2");
+  dialog.txtzstart->setText("abc");
+  dialog.cmdAccept_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "G-code Control Parameters");
+  EXPECT_EQ(ui.boxes[0].text, "Start Pos Z must be a number: \"abc\" was not stored.");
+  EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+  // Nothing of OK happened: the dialog is open on the field, the start
+  // height and the folder are the old ones.
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.focusWidget(), dialog.txtzstart);
+  EXPECT_EQ(dialog.txtzstart->selectedText(), "abc");
+  EXPECT_EQ(settings().zstartpos, 1.0f);
+  EXPECT_EQ(settings().cncoutputpath, "/home/me/cnc/");
+  EXPECT_EQ(settings().systemparamschanged, 0);
+
+  // The lenient reading stays: a number followed by a unit reads as the number.
+  dialog.txtzstart->setText("1.5 in");
+  dialog.cmdAccept_Click();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(settings().zstartpos, 1.5f);
+  EXPECT_EQ(settings().xstartpos, 2.0f);
+  EXPECT_EQ(settings().cncoutputpath, "/srv/cnc/");
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(GcodeDialog, BrowseWritesTheLocationAtOnce) {

@@ -190,6 +190,45 @@ TEST_F(FinishPathDialog, OkStoresEveryValue) {
   EXPECT_EQ(s.systemparamschanged, changed);
 }
 
+// Offsets come from these boxes: a box in use that holds no number keeps
+// the dialog open, named in a message, and nothing is stored; a box not in
+// use (one pass: no clearance) does not hold OK up.
+TEST_F(FinishPathDialog, OkRefusesABoxInUseThatIsNoNumber) {
+  auto& ui = testing_support::ui();
+  open();
+  dialog_->show();
+  type_into("txtNumPasses", "2");
+  type_into("txtminroughclear", "abc");
+  click("chkConnectPocketPaths");
+  click("cmdOK");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Rough Cut Clearance must be a number: \"abc\" was not stored.");
+  EXPECT_EQ(ui.boxes[0].title, "Finishing Path Options");
+  EXPECT_TRUE(dialog_->isVisible());
+  const auto& s = document::settings();
+  EXPECT_EQ(s.finishpasses, 5);
+  EXPECT_EQ(s.minimumroughingclearance, 0.02f);
+  EXPECT_EQ(s.connectpocketingpaths, 0);
+
+  type_into("txtminroughclear", "0.04 in");  // read leniently
+  click("cmdOK");
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(s.finishpasses, 2);
+  EXPECT_EQ(s.minimumroughingclearance, 0.04f);
+  EXPECT_EQ(s.connectpocketingpaths, -1);
+
+  ui.boxes.clear();
+  open();
+  type_into("txtNumPasses", "1");
+  type_into("txtminroughclear", "abc");
+  click("cmdOK");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(s.finishpasses, 1);
+  EXPECT_EQ(s.minimumroughingclearance, 0.04f);  // kept
+}
+
 TEST_F(FinishPathDialog, CancelOnlySetsOnePass) {
   for (const char* how : {"cmdCancel", "Escape"}) {
     SCOPED_TRACE(how);

@@ -135,6 +135,35 @@ TEST_F(DialogTest, CycleDialogOkReturnsTheCycleAndTheCloseBoxCancels) {
   EXPECT_EQ(editing::main_fields().LastCommand, 33);
 }
 
+// A feed typed as no number would drill at whatever feed the control
+// holds: OK is refused naming the field, nothing is placed until it is mended.
+TEST_F(DialogTest, CycleDialogOkRefusesAFieldThatIsNoNumber) {
+  dlgSelectCycle& w = dlgSelectCycle::instance();
+  display::markers().markerx = 1;
+  display::markers().markery = 1;
+  bool still_open = false;
+  when_shown([&] {
+    // Pressed with the mouse: the field is left (and refused) as the focus
+    // moves to OK, before OK's click.
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    child<QLineEdit>(w, "txtcyclefeedrate")->setFocus(Qt::TabFocusReason);
+    type_into(w, "txtcyclefeedrate", "abc");
+    QTest::mouseClick(child<QPushButton>(w, "cmdAccept"), Qt::LeftButton);
+    still_open = w.isVisible();
+    EXPECT_EQ(text_of(w, "txtcyclefeedrate"), " 10");  // what stays stored
+    type_into(w, "txtcyclefeedrate", "9 ipm");
+    click(w, "cmdAccept");
+  });
+  frmMain::mnuCAMAddMachCycle_Click();
+  EXPECT_TRUE(still_open);
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "Feed Rate must be a number: \"abc\" was not stored.");
+  EXPECT_EQ(ui().boxes[0].title, "Cycle Select & Definition");
+  ASSERT_EQ(model::tables().pathcount, 1);
+  EXPECT_EQ(path(1).feed, 9);
+}
+
 TEST_F(DialogTest, CycleDialogPlacesAtSelectedCircles) {
   auto& t = model::tables();
   ASSERT_TRUE(Tesk37_A::grow_seg_arrays(2));

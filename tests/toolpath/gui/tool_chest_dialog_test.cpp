@@ -240,6 +240,38 @@ TEST_F(ToolChestDialog, DiameterOfZeroWarnsUnlessLeavingForDeleteOrCancel) {
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+// The diameter sets the offset of every path: a text that is no number is
+// refused, the field shows the tool's diameter again, and Accept, pressed
+// straight from the field, keeps the dialog open.
+TEST_F(ToolChestDialog, DiameterThatIsNoNumberIsRefusedAndAcceptWaits) {
+  open();
+  dialog_->show();
+  dialog_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+  QLineEdit* diameter = find<QLineEdit>("txtdiameter");
+  diameter->setFocus(Qt::TabFocusReason);
+  type_into("txtdiameter", "half");
+  QTest::mouseClick(find<QPushButton>("cmdAccept"), Qt::LeftButton);
+  QApplication::processEvents();
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Diameter must be a number: \"half\" was not stored.");
+  EXPECT_EQ(boxes[0].title, "Tool Chest");
+  EXPECT_EQ(field("txtdiameter"), "0.50000");
+  EXPECT_EQ(model::tools().toolradius[0], 0.25f);
+  EXPECT_TRUE(dialog_->isVisible());
+
+  // Read leniently: the number a text starts with.
+  diameter->setFocus(Qt::TabFocusReason);
+  type_into("txtdiameter", "0.375 in");
+  QTest::mouseClick(find<QPushButton>("cmdAccept"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(model::tools().toolradius[0], 0.1875f);
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+}
+
 TEST_F(ToolChestDialog, AddReusesADeletedSlot) {
   auto& t = model::tools();
   open();

@@ -1,0 +1,97 @@
+// Values that reach a CNC program, through the real main window: a start
+// height typed as no number is refused in the G-code setup, and a path row
+// without a feed refuses the program.
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "cnc/gui/dlg_gcode_gen.h"
+#include "cnc/gui/install.h"
+#include "common/test_support.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+
+namespace {
+
+class MainWindowProgramValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    home_ = testing_support::home() + "/values" + std::to_string(++run);
+    setenv("FERROWEN_HOME", home_.c_str(), 1);
+    prog_ = platform::program_dir();
+    cnc::install_hooks();  // as the application does at start
+    window_ = std::make_unique<shell::MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
+  }
+  QAction* tool(const char* name) { return window_->abMain().tool(name); }
+
+  std::string home_, prog_;
+  std::unique_ptr<shell::MainWindow> window_;
+};
+
+TEST_F(MainWindowProgramValues, GcodeSetupRefusesAStartHeightThatIsNoNumber) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& s = document::settings();
+  s.zstartpos = 1;
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  bool open_after_refusal = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<dlgGcodeGen*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->txtzstart->setText("abc");
+    dialog->cmdAccept->click();
+    open_after_refusal = dialog->isVisible();
+    dialog->txtzstart->setText("0.75 in");
+    dialog->cmdAccept->click();
+  });
+  tool("miG-codeControlSetup")->trigger();
+  EXPECT_TRUE(open_after_refusal);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "G-code Control Parameters");
+  EXPECT_EQ(ui.boxes[0].text, "Start Pos Z must be a number: \"abc\" was not stored.");
+  EXPECT_EQ(s.zstartpos, 0.75f);
+}
+
+TEST_F(MainWindowProgramValues, MakeCncRefusesAPathRowWithoutAFeed) {
+  auto& t = model::tables();
+  t.segcount = 1;
+  t.sgtype[1] = model::SEG_LINE;
+  t.sgattr[1] = 8;
+  t.x1[1] = 2;
+  ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, -0.125f, 2, -0.125f, 0, 0, -0.1f, 10, 100));
+  ASSERT_TRUE(Tesk37_B::add_path_seg(1, 2, -0.125f, 2, 1, 0, 0, -0.1f, 0, 100));
+  testing_support::write_file(prog_ + "CNC/PART.CDM", document::drawing_file_text());
+  testing_support::write_file(prog_ + "CNC/PART.TPM", document::path_file_text());
+  t.segcount = 0;
+  t.pathcount = 0;
+  ASSERT_TRUE(frmMain::Form_Initialize(prog_ + "CNC/PART.CDM"));
+  ASSERT_EQ(t.pathcount, 2);
+
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  tool("miMakeCNCFile")->trigger();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Exception");
+  EXPECT_EQ(ui.boxes[0].text,
+            "Path segment 2: The feed rate 0 cannot cut: a cutting move needs a feed rate above 0.");
+  EXPECT_FALSE(std::filesystem::exists(document::settings().drawingdir + "PART.CNC"));
+}
+
+}  // namespace
