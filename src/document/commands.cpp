@@ -65,7 +65,9 @@ void save_file_As() {
     s.chosenpath = DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
     if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
     std::string folder;
-    const std::string file = Tesk37_X::QualifyFileName(folder, s.chosenpath, "CDM");
+    // One name on disk and on screen: the save dialog's ".cdm" is the
+    // drawing file's ".CDM".
+    const std::string file = document::drawing_file_name(Tesk37_X::QualifyFileName(folder, s.chosenpath, "CDM"));
     s.chosenpath = folder + file;
     s.drawingdir = folder;
     s.currentfile = file;

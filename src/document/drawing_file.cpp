@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "display/view.h"
@@ -156,6 +157,12 @@ std::string path_file_name(const std::string& drawing_file) {
   if (dot != std::string::npos && vb::UCase(name.substr(dot)) != ".TPM") stem = name.substr(0, dot);
   const std::string folder = drawing_file.substr(0, drawing_file.size() - name.size());
   return folder + vb::UCase(stem) + ".TPM";
+}
+
+std::string drawing_file_name(const std::string& name) {
+  constexpr size_t kExt = 4;
+  if (name.size() < kExt || vb::UCase(name.substr(name.size() - kExt)) != ".CDM") return name;
+  return name.substr(0, name.size() - kExt) + ".CDM";
 }
 
 std::string drawing_file_text() {
@@ -426,17 +433,14 @@ bool save_Drawing() {
   const std::string file = s.drawingdir + s.currentfile;
   try {
     if (t.segcount > 0) roundall();
-    platform::write_file_atomic(file, platform::to_cp1252(document::drawing_file_text()));
-    const std::string paths = document::path_file_name(file);
-    if (t.pathcount > 0) {
-      platform::write_file_atomic(paths, platform::to_cp1252(document::path_file_text()));
-    } else {
-      // An old path file, also one differing in case, would come back with
-      // the drawing on the next read.
-      std::error_code ec;
-      const std::string old = platform::resolve_path(paths);
-      if (fs::is_regular_file(old, ec) && !fs::remove(old, ec) && ec) throw std::system_error(ec, old);
-    }
+    // The outline and its paths are one drawing: both files are replaced
+    // together or neither is, so that a failed save never pairs the new
+    // outline with the old paths.  Without paths the old path file goes
+    // (also one differing in case), or it would come back with the drawing.
+    std::optional<std::string> paths;
+    if (t.pathcount > 0) paths = platform::to_cp1252(document::path_file_text());
+    platform::replace_files_together({{file, platform::to_cp1252(document::drawing_file_text())},
+                                      {document::path_file_name(file), std::move(paths)}});
   } catch (...) {
     HuntERR31::Report("frmMain.save_Drawing");
     return false;

@@ -63,6 +63,11 @@ struct DrawingContents {
 // ("parts/Bracket.cdm" -> "parts/BRACKET.TPM", "part.txt" -> "PART.TPM").
 std::string path_file_name(const std::string& drawing_file);
 
+// A drawing file's name as it is written and shown: a name ending in
+// ".cdm" in any letter case ends in ".CDM", the extension every drawing
+// file is given ("Bracket.cdm" -> "Bracket.CDM"); any other name is kept.
+std::string drawing_file_name(const std::string& name);
+
 // The drawing file's text (UTF-8, CR LF) of the current tables and
 // settings.  The caller has rounded the entities (frmMain::roundall).
 std::string drawing_file_text();

@@ -155,22 +155,49 @@ void TextWriter::write_line(std::string_view utf8) {
 
 void TextWriter::commit(const std::string& path) const { write_file_atomic(path, bytes_); }
 
-void write_file_atomic(const std::string& path, std::string_view bytes) {
+namespace {
+
+// One file of a replacement while it is under way.
+struct Pending {
+  std::string path;         // as the caller named it (for messages)
+  fs::path target;          // the file replaced (a link's own target)
+  bool remove = false;      // the target is removed, not written
+  std::string temp;         // the new contents, complete, beside the target
+  std::string backup;       // a second name of the old file while others may still fail
+  bool replaced = false;    // the target now holds the new contents (or is gone)
+  bool existed = false;
+};
+
+// The file a name stands for: resolved in any letter case, and through a
+// link to the file it points to (the link stays).
+fs::path target_of(const std::string& path) {
   fs::path target = resolve_path(path);
   std::error_code ec;
-  // Replace the file a link points to, not the link.
   if (fs::is_symlink(target, ec)) {
     const fs::path real = fs::canonical(target, ec);
     if (!ec) target = real;
   }
-  const fs::path folder = target.parent_path();
-  std::string temp = ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) fail(errno, path);
+  return target;
+}
 
+std::string beside(const fs::path& target, const char* suffix) {
+  const fs::path folder = target.parent_path();
+  return ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + suffix)).string();
+}
+
+// Writes the bytes to a new temporary file beside the target, flushed to
+// disk, with the target's permissions (or the default ones); 0 or errno.
+int write_temp(Pending& p, std::string_view bytes) {
+  p.temp = beside(p.target, ".XXXXXX");
+  const int fd = ::mkstemp(p.temp.data());
+  if (fd < 0) {
+    const int err = errno;
+    p.temp.clear();
+    return err;
+  }
   struct stat st {};
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::stat(p.target.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -181,17 +208,91 @@ void write_file_atomic(const std::string& path, std::string_view bytes) {
   if (!err && ::fchmod(fd, mode) != 0) err = errno;
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(temp.c_str());
-    fail(err, path);
+  return err;
+}
+
+// Keeps the old file under a second name, so that it can be put back; a
+// file system without hard links gets it moved aside instead.  0 or errno.
+int keep_old(Pending& p) {
+  std::string name = beside(p.target, ".old.XXXXXX");
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(name.c_str());
+  if (::link(p.target.c_str(), name.c_str()) == 0) {
+    p.backup = name;
+    return 0;
   }
-  // Make the rename itself durable (best effort: some file systems refuse).
+  if (::rename(p.target.c_str(), name.c_str()) != 0) return errno;
+  p.backup = name;
+  return 0;
+}
+
+void sync_folder(const fs::path& target) {
+  // Best effort: some file systems refuse.
+  const fs::path folder = target.parent_path();
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace
+
+void replace_files_together(const std::vector<FileReplacement>& files) {
+  std::vector<Pending> pending;
+  pending.reserve(files.size());
+  auto discard_temps = [&] {
+    for (const Pending& p : pending)
+      if (!p.temp.empty() && !p.replaced) ::unlink(p.temp.c_str());
+  };
+  // Every new file is complete on disk before any old one is touched.
+  for (const FileReplacement& f : files) {
+    Pending& p = pending.emplace_back();
+    p.path = f.path;
+    p.target = target_of(f.path);
+    p.remove = !f.bytes.has_value();
+    struct stat st {};
+    p.existed = ::lstat(p.target.c_str(), &st) == 0;
+    if (p.remove) continue;
+    if (const int err = write_temp(p, *f.bytes)) {
+      discard_temps();
+      fail(err, f.path);
+    }
+  }
+  // Then they take the old ones' places, in order.  When one cannot, those
+  // already replaced get their old files back.
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Pending& p = pending[i];
+    // The last one's old file needs no keeping: nothing after it can fail.
+    int err = p.existed && i + 1 < pending.size() ? keep_old(p) : 0;
+    if (!err && !p.remove && ::rename(p.temp.c_str(), p.target.c_str()) != 0) err = errno;
+    // A file to remove may already have been moved aside by keep_old.
+    if (!err && p.remove && p.existed && ::unlink(p.target.c_str()) != 0 && errno != ENOENT) err = errno;
+    if (!err) {
+      p.replaced = true;
+      continue;
+    }
+    for (size_t k = i + 1; k-- > 0;) {
+      Pending& back = pending[k];
+      if (!back.backup.empty()) {
+        ::rename(back.backup.c_str(), back.target.c_str());
+      } else if (back.replaced && !back.existed) {
+        ::unlink(back.target.c_str());
+      }
+    }
+    discard_temps();
+    fail(err, p.path);
+  }
+  for (const Pending& p : pending) {
+    if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    sync_folder(p.target);
+  }
+}
+
+void write_file_atomic(const std::string& path, std::string_view bytes) {
+  replace_files_together({{path, std::string(bytes)}});
 }
 
 void append_text(const std::string& path, std::string_view utf8) {

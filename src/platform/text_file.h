@@ -5,6 +5,7 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,18 @@ class TextWriter {
 // target keeps its permissions.  On failure the target is untouched and
 // the temporary file removed.
 void write_file_atomic(const std::string& path, std::string_view bytes);
+
+// Files that belong together (a drawing and its path file) replaced as
+// one: an entry with bytes replaces (or creates) its file, one without
+// removes it.  Every new file is written complete beside its target first;
+// only then do they take the old ones' places, in order.  When that fails
+// for one, those already replaced get their old files back.  On failure
+// every target is as it was and no temporary file is left.
+struct FileReplacement {
+  std::string path;
+  std::optional<std::string> bytes;
+};
+void replace_files_together(const std::vector<FileReplacement>& files);
 
 // Appends UTF-8 text (converted, line ends as given) at the end of a file,
 // creating it when missing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "common/test_support.h"
 #include "document/clipboard.h"
@@ -11,9 +12,11 @@
 #include "document/dxf_import.h"
 #include "document/settings.h"
 #include "document/undo.h"
+#include "editing/status_bar.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
+#include "support/shell_hooks.h"
 
 namespace fs = std::filesystem;
 using support::MsgResult;
@@ -67,24 +70,42 @@ TEST(SaveAsCommand, NamesFoldersAndThePathFile) {
   const std::string other = testing_support::home() + "/commands/other/";
   fs::create_directories(other);
 
-  // A name typed without extension gets ".cdm", the path file beside it.
-  ui.file_answers = {other + "bracket"};
+  // A name typed without extension gets the drawing file's ".CDM" (the
+  // dialog's ".cdm" becomes it), the path file beside it: one name on disk,
+  // in the settings and in the status bar.
+  auto names_in = [](const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+  };
+  ui.file_answers = {other + "BRACKET"};
   frmMain::mnuFileSaveAs_Click();
   EXPECT_EQ(ui.name, "part.cdm");
   EXPECT_EQ(ui.dir, cnc_dir());
   EXPECT_EQ(ui.filter, "Drawing Files (*.cdm)|*.cdm");
-  EXPECT_TRUE(fs::is_regular_file(other + "bracket.cdm"));
-  EXPECT_TRUE(fs::is_regular_file(other + "BRACKET.TPM"));
-  EXPECT_EQ(s.currentfile, "bracket.cdm");
+  EXPECT_EQ(names_in(other), (std::set<std::string>{"BRACKET.CDM", "BRACKET.TPM"}));
+  EXPECT_EQ(s.currentfile, "BRACKET.CDM");
   EXPECT_EQ(s.drawingdir, other);
   EXPECT_EQ(s.selecteddir, other);
-  EXPECT_EQ(s.selectedname, "bracket.cdm");
+  EXPECT_EQ(s.selectedname, "BRACKET.CDM");
+  Tesk37_A::update_title();
+  EXPECT_EQ(support::shell().status_panel(1), "Drawing:BRACKET.CDM");
+
+  // The extension whatever its letter case; the name itself as typed.
+  fs::remove_all(other);
+  fs::create_directories(other);
+  for (const char* typed : {"flange", "flange.cdm", "flange.Cdm"}) {
+    ui.file_answers = {other + typed};
+    frmMain::mnuFileSaveAs_Click();
+    EXPECT_EQ(names_in(other), (std::set<std::string>{"flange.CDM", "FLANGE.TPM"})) << typed;
+    EXPECT_EQ(s.currentfile, "flange.CDM");
+  }
 
   // A name with "*" saves nothing.
   add_line(3, 3, 4, 4);
   ui.file_answers = {other + "*.cdm"};
   frmMain::mnuFileSaveAs_Click();
-  EXPECT_EQ(s.currentfile, "bracket.cdm");
+  EXPECT_EQ(s.currentfile, "flange.CDM");
   EXPECT_TRUE(frmMain::drawing_changed());
 
   // An untitled drawing that came from a DXF import is offered its name.

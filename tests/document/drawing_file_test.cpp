@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "common/test_support.h"
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/undo.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "support/shell_hooks.h"
 
@@ -396,6 +405,118 @@ TEST(DrawingFile, FailedWriteLeavesTheOldFileIntact) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no temporaries left
   ASSERT_EQ(testing_support::ui().reports.size(), 1u);
   EXPECT_NE(testing_support::ui().reports[0].find("frmMain.save_Drawing"), std::string::npos);
+}
+
+// The drawing and its path file are one drawing: a save that can write the
+// new drawing but not the new paths leaves both old files, so the next open
+// never pairs the new outline with the old paths.
+class DrawingPairSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing_support::home() + "pair-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    fs::create_directories(dir_);
+  }
+  // The old pair on disk, and a new drawing whose path file is large.
+  void old_pair_and_a_new_drawing() {
+    write_file(dir_ + "Bracket.cdm", "old drawing\r\n");
+    write_file(dir_ + "BRACKET.TPM", "old paths\r\n");
+    make_bracket();
+    for (int k = 0; k < 600; ++k)
+      ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0.125f * k, 0, 0.125f * k + 0.125f, 0, 0, 0, -0.125f, 12.5f, 100));
+    name_drawing(dir_, "Bracket.cdm");
+    ASSERT_LT(document::drawing_file_text().size(), 4096u);
+    ASSERT_GT(document::path_file_text().size(), 16384u);
+  }
+  void expect_old_pair_alone() {
+    EXPECT_EQ(read_file(dir_ + "Bracket.cdm"), "old drawing\r\n");
+    EXPECT_EQ(read_file(dir_ + "BRACKET.TPM"), "old paths\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"}));  // no temporaries left
+    EXPECT_EQ(model::tables().drawingsaved, 0);
+    ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+    EXPECT_NE(testing_support::ui().reports[0].find("frmMain.save_Drawing"), std::string::npos);
+  }
+  std::string dir_;
+};
+
+TEST_F(DrawingPairSave, WriteLimitBetweenTheTwoFilesKeepsBothOldFiles) {
+  old_pair_and_a_new_drawing();
+  // Room for the new drawing, not for its paths.
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool saved = frmMain::save_Drawing();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(saved);
+  expect_old_pair_alone();
+}
+
+TEST_F(DrawingPairSave, NearlyFullDiskKeepsBothOldFiles) {
+  // A small file system of its own; mounting needs the right to.
+  const std::string mnt = dir_ + "disk/";
+  fs::create_directories(mnt);
+  if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt};
+  const std::string disk = dir_;
+  dir_ = mnt;
+  old_pair_and_a_new_drawing();
+  // Fill the disk up to two free pages: one for the new drawing.
+  std::string filler(1024, 'x');
+  {
+    std::FILE* f = std::fopen((mnt + "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    while (std::fwrite(filler.data(), 1, filler.size(), f) == filler.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  struct statvfs before {};
+  ASSERT_EQ(::statvfs(mnt.c_str(), &before), 0);
+  const uint64_t free_bytes = before.f_bavail * before.f_frsize;
+  const std::string keep = mnt + "filler";
+  const uint64_t release = free_bytes < 8192 ? 8192 - free_bytes : 0;
+  ASSERT_GE(fs::file_size(keep), release);
+  fs::resize_file(keep, fs::file_size(keep) - release);
+  const bool saved = frmMain::save_Drawing();
+  EXPECT_FALSE(saved);
+  fs::remove(keep);
+  expect_old_pair_alone();
+  ASSERT_NE(testing_support::ui().reports.size(), 0u);
+  EXPECT_NE(testing_support::ui().reports[0].find("No space left on device"), std::string::npos)
+      << testing_support::ui().reports[0];
+  dir_ = disk;
+}
+
+TEST_F(DrawingPairSave, PathFileThatCannotBeReplacedPutsTheOldDrawingBack) {
+  old_pair_and_a_new_drawing();
+  // The path file's name is taken by a folder: its new file cannot take
+  // that place once both are written, and the drawing already replaced is
+  // put back.
+  fs::remove(dir_ + "BRACKET.TPM");
+  fs::create_directories(dir_ + "BRACKET.TPM/kept");
+  EXPECT_FALSE(frmMain::save_Drawing());
+  EXPECT_EQ(read_file(dir_ + "Bracket.cdm"), "old drawing\r\n");
+  EXPECT_TRUE(fs::is_directory(dir_ + "BRACKET.TPM/kept"));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"}));
+
+  // A drawing saved for the first time: nothing is left of it either.
+  fs::remove(dir_ + "Bracket.cdm");
+  testing_support::ui().reports.clear();
+  EXPECT_FALSE(frmMain::save_Drawing());
+  EXPECT_FALSE(fs::exists(dir_ + "Bracket.cdm"));
+  EXPECT_EQ(testing_support::ui().reports.size(), 1u);
 }
 
 TEST(DrawingFile, ChangedDrawingCounts) {

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include "common/test_support.h"
@@ -106,6 +108,48 @@ TEST(WriteFileAtomic, FailureLeavesTargetAndNoTemporary) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// Files that belong together are replaced together, or not at all: when
+// the last cannot take its place, those before it get their old files
+// back, whether they were replaced, created or removed.
+TEST(ReplaceFilesTogether, AllOrNothing) {
+  using platform::FileReplacement;
+  struct Case {
+    const char* what;
+    std::vector<FileReplacement> files;  // names relative to the folder
+    std::map<std::string, std::string> after;  // every file of the folder afterwards
+    bool fails;
+  };
+  const std::map<std::string, std::string> old = {{"a", "old a"}, {"b", "old b"}};
+  const std::vector<Case> cases = {
+      {"both replaced", {{"a", "new a"}, {"b", "new b"}}, {{"a", "new a"}, {"b", "new b"}}, false},
+      {"one created", {{"a", "new a"}, {"c", "new c"}}, {{"a", "new a"}, {"b", "old b"}, {"c", "new c"}}, false},
+      {"one removed", {{"a", "new a"}, {"b", std::nullopt}}, {{"a", "new a"}}, false},
+      {"removing what is not there", {{"c", std::nullopt}, {"a", "new a"}}, {{"a", "new a"}, {"b", "old b"}}, false},
+      {"replaced, then blocked", {{"a", "new a"}, {"d", "new d"}}, old, true},
+      {"created, then blocked", {{"c", "new c"}, {"d", "new d"}}, old, true},
+      {"removed, then blocked", {{"a", std::nullopt}, {"b", "new b"}, {"d", "new d"}}, old, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = home() + "/together" + std::to_string(++n) + "/";
+    for (const auto& [name, text] : old) write_file(folder + name, text);
+    write_file(folder + "d/keep", "keep");  // a folder where the file "d" would go
+    std::vector<FileReplacement> files;
+    for (const auto& f : c.files) files.push_back({folder + f.path, f.bytes});
+    if (c.fails) {
+      EXPECT_THROW(platform::replace_files_together(files), std::system_error);
+    } else {
+      platform::replace_files_together(files);
+    }
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().filename() != "d") after[e.path().filename().string()] = read_file(e.path().string());
+    EXPECT_EQ(after, c.after);  // and no temporary or kept file left
+    EXPECT_EQ(read_file(folder + "d/keep"), "keep");
+  }
 }
 
 TEST(AppendText, AddsAtTheEnd) {

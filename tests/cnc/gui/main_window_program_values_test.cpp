@@ -1,49 +1,26 @@
 // Values that reach a CNC program, through the real main window: a start
 // height typed as no number is refused in the G-code setup, and a path row
 // without a feed refuses the program.
-#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 #include "cnc/gui/dlg_gcode_gen.h"
-#include "cnc/gui/install.h"
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/program_folder.h"
 #include "shell/frm_main.h"
-#include "shell/main_window.h"
 
 namespace {
 
-class MainWindowProgramValues : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/values" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    cnc::install_hooks();  // as the application does at start
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-  QAction* tool(const char* name) { return window_->abMain().tool(name); }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
-};
+using MainWindowProgramValues = testing_support::MainWindowFixture;
 
 TEST_F(MainWindowProgramValues, GcodeSetupRefusesAStartHeightThatIsNoNumber) {
   ASSERT_TRUE(frmMain::Form_Initialize(""));
