@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "document/settings.h"
 #include "editing/move.h"
@@ -14,6 +16,8 @@
 #include "support/helpers.h"
 #include "support/module_data.h"
 #include "support/ui.h"
+
+namespace fs = std::filesystem;
 
 namespace document {
 
@@ -51,14 +55,39 @@ struct Conversion {
 
 float single(double v) { return static_cast<float>(v); }
 
+// Names a text in the list of what was not converted, once; a text
+// contained in one already listed ("TEXT" after "MTEXT") is not listed again.
+void not_converted(Conversion& conv, const std::string& text) {
+  if (conv.unconverted.find(text) == std::string::npos) conv.unconverted += text + kCrLf;
+}
+
+// Why an entity is no part of the outline ("" when it may be): it lies on
+// a layout, it is a mesh (drawn as zig-zags of lines), or it lies in
+// another plane than the drawing's (its coordinates are that plane's).
+std::string not_outline(const platform::DxfEntity& e, const std::string& type) {
+  if (e.g67 == 1) return "paper space";
+  if (type == "POLYLINE" && (e.g70 & 16) != 0) return "polygon mesh";
+  if (type == "POLYLINE" && (e.g70 & 64) != 0) return "polyface mesh";
+  // A 3D polyline's vertices are the world's coordinates; every other of
+  // these lies in the plane its extrusion direction gives.
+  const bool planar = type == "ARC" || type == "CIRCLE" || type == "LWPOLYLINE" ||
+                      (type == "POLYLINE" && (e.g70 & 8) == 0);
+  if (planar && platform::extrusion_sense(e.g210, e.g220, e.g230) == 0) return "not in the XY plane";
+  return "";
+}
+
 // Converts one entity into conv.rows.  An entity that cannot be converted
 // throws before anything of conv changed.
 void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv) {
   const std::string type = upper(e.EntityType);
+  conv.rows.clear();
+  if (const std::string why = not_outline(e, type); !why.empty()) {
+    not_converted(conv, e.EntityType + " (" + why + ")");
+    return;
+  }
   const bool known = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "POINT" ||
                      type == "POLYLINE" || type == "LWPOLYLINE";
   if (known && !e.complete) throw EntityError("the " + e.EntityType + " entity has values that could not be read");
-  conv.rows.clear();
   if (type == "LINE") {
     float x0 = single(e.x0), y0 = single(e.y0), x1 = single(e.x1), y1 = single(e.y1);
     // The rows hold Singles, so "ends there" is exact in single precision.
@@ -103,10 +132,10 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
     if ((e.g70 & 1) != 0 && v.size() >= 2 &&
         (single(v.back().x0) != single(v.front().x0) || single(v.back().y0) != single(v.front().y0)))
       conv.rows.push_back(polyline_segment(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
-  } else if (conv.unconverted.find(e.EntityType) == std::string::npos) {
-    // Listed once; a type contained in one already listed ("TEXT" after
-    // "MTEXT") is not listed again.
-    conv.unconverted += e.EntityType + kCrLf;
+    // The curve is imported through its fit vertices; the frame around it not.
+    if (e.frame_points > 0) not_converted(conv, e.EntityType + " (spline frame points)");
+  } else {
+    not_converted(conv, e.EntityType);
   }
 }
 
@@ -156,10 +185,38 @@ bool DxfImportWindow::read(const std::string& path) {
   return false;
 }
 
+namespace {
+
+bool is_folder(const std::string& dir) {
+  std::error_code ec;
+  return !dir.empty() && fs::is_directory(dir, ec);
+}
+
+// A folder as a full path with its closing separator (a program folder given
+// relative to where the program was started names it all the same).
+std::string full_folder(const std::string& dir) {
+  std::error_code ec;
+  std::string full = fs::absolute(dir, ec).string();
+  if (ec) full = dir;
+  if (!full.empty() && !is_separator(full.back())) full += '/';
+  return full;
+}
+
+// Where the open dialog starts when no folder is remembered: the program's
+// DXF folder, made when it is missing, or failing that the drawing folder.
+std::string dxf_folder() {
+  const std::string dxf = full_folder(settings().programdir + "DXF/");
+  std::error_code ec;
+  fs::create_directories(dxf, ec);
+  if (is_folder(dxf)) return dxf;
+  return full_folder(settings().drawingdir);
+}
+
+}  // namespace
+
 void DxfImportWindow::OpenDXFFile() {
-  const std::string& programdir = settings().programdir;
-  if (folder_.empty()) folder_ = programdir + "DXF/";
-  const std::string start = is_separator(folder_.back()) ? folder_ : programdir + "DXF/";
+  if (!is_folder(folder_)) folder_ = dxf_folder();
+  const std::string start = folder_;
   const std::string chosen = support::ui().open_file_dialog(start, "*.DXF", "Open DXF File");
   // Cancel: no file to import from this dialog (the reader keeps the
   // previous one for a window already shown).

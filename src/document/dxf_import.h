@@ -12,7 +12,10 @@
 // vertices: a line, or an arc where the first vertex carries a bulge
 // (counter-clockwise for a positive bulge, clockwise for a negative one),
 // plus the closing segment of a closed polyline.  Other entity types are
-// listed to the user.  The rows are appended without undo records; the
+// listed to the user, and so is what is not the part's outline and is left
+// out: entities of paper space, polygon and polyface meshes, the frame
+// control points of a spline-fit polyline (its fit vertices come in), and
+// arcs, circles and 2D polylines in another plane than the drawing's.  The rows are appended without undo records; the
 // alignment to the origin that follows is one undoable move of the
 // imported rows alone.
 #include <cstdint>

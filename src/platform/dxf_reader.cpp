@@ -4,6 +4,7 @@
 #include <dl_dxf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -31,16 +32,31 @@ std::string trim(const std::string& s) {
 // names of all entities, also those it has no callback for; the geometry of
 // the supported ones comes from its callbacks, queued per type and matched
 // to the type sequence in order.
+// What the groups of one entity say of where it lies, read as they pass.
+struct Placement {
+  int g67 = 0;
+  double g210 = 0, g220 = 0, g230 = 1;
+};
+
 class Collector : public DL_CreationAdapter {
  public:
   std::vector<std::string> sequence;                 // entity types in file order
+  std::vector<Placement> placement;                  // of each entity of sequence
   std::map<std::string, std::deque<DxfEntity>> geometry;  // per upper-case type
   bool saw_eof = false;
   bool saw_entities = false;
 
+  // dxflib hands every group here before it handles it, and an entity's
+  // geometry to the callbacks below when the next entity starts: by then
+  // `finished_` names the entity (and the vertex flags) the callback is for.
   void processCodeValuePair(unsigned int code, const std::string& raw) override {
     std::string value = trim(raw);
     if (code == 0) {
+      finished_ = current_;
+      finished_vertex_flags_ = in_vertex_ ? vertex_flags_ : 0;
+      current_ = -1;
+      in_vertex_ = false;
+      vertex_flags_ = 0;
       expect_section_name_ = false;
       if (value == "SECTION") {
         expect_section_name_ = true;
@@ -48,13 +64,25 @@ class Collector : public DL_CreationAdapter {
         in_entities_ = false;
       } else if (value == "EOF") {
         saw_eof = true;
-      } else if (in_entities_ && value != "VERTEX" && value != "SEQEND") {
+      } else if (in_entities_ && value == "VERTEX") {
+        in_vertex_ = true;
+      } else if (in_entities_ && value != "SEQEND") {
         sequence.push_back(value);
+        placement.emplace_back();
+        current_ = static_cast<int>(sequence.size()) - 1;
       }
     } else if (code == 2 && expect_section_name_) {
       in_entities_ = value == "ENTITIES";
       if (in_entities_) saw_entities = true;
       expect_section_name_ = false;
+    } else if (in_vertex_ && code == 70) {
+      vertex_flags_ = std::atoi(value.c_str());
+    } else if (current_ >= 0) {
+      Placement& p = placement[static_cast<size_t>(current_)];
+      if (code == 67) p.g67 = std::atoi(value.c_str());
+      if (code == 210) p.g210 = std::atof(value.c_str());
+      if (code == 220) p.g220 = std::atof(value.c_str());
+      if (code == 230) p.g230 = std::atof(value.c_str());
     }
   }
 
@@ -111,6 +139,12 @@ class Collector : public DL_CreationAdapter {
   }
   void addVertex(const DL_VertexData& d) override {
     if (in_block_ || polyline_ == nullptr) return;
+    // A spline-fit polyline keeps its frame's control points as vertices
+    // too; they are not on the curve.
+    if (polyline_->EntityType == "POLYLINE" && (finished_vertex_flags_ & 16) != 0) {
+      ++polyline_->frame_points;
+      return;
+    }
     DxfVertex v{d.x, d.y, d.bulge};
     if (polyline_mirrored_) {
       v.x0 = -v.x0;
@@ -123,6 +157,9 @@ class Collector : public DL_CreationAdapter {
  private:
   bool in_entities_ = false;
   bool expect_section_name_ = false;
+  int current_ = -1, finished_ = -1;  // entities of sequence being read, just read
+  bool in_vertex_ = false;
+  int vertex_flags_ = 0, finished_vertex_flags_ = 0;
   bool in_block_ = false;
   bool polyline_mirrored_ = false;
   DxfEntity* polyline_ = nullptr;
@@ -133,11 +170,12 @@ class Collector : public DL_CreationAdapter {
     return a < 0 ? a + 360.0 : a;
   }
 
-  bool mirrored() {
-    DL_Extrusion* x = getExtrusion();
-    if (x == nullptr) return false;
-    const double* dir = x->getDirection();
-    return dir[2] < 0 && std::fabs(dir[0]) < 1.0 / 64 && std::fabs(dir[1]) < 1.0 / 64;
+  // The entity whose geometry a callback brings lies in the drawing's
+  // plane seen from below.
+  bool mirrored() const {
+    if (finished_ < 0) return false;
+    const Placement& p = placement[static_cast<size_t>(finished_)];
+    return extrusion_sense(p.g210, p.g220, p.g230) < 0;
   }
 
   // dxflib reports POLYLINE and LWPOLYLINE through the same callback; the
@@ -170,6 +208,14 @@ bool is_binary_dxf(const std::string& path) {
 }
 
 }  // namespace
+
+int extrusion_sense(double x, double y, double z) {
+  const double length = std::sqrt(x * x + y * y + z * z);
+  // Files write the normal of the drawing's plane as exact zeros, or with
+  // the last digits of a computation.
+  if (length == 0 || std::fabs(x) > 1e-9 * length || std::fabs(y) > 1e-9 * length) return 0;
+  return z > 0 ? 1 : -1;
+}
 
 bool DxfReader::Read(const std::string& path) {
   entities_.clear();
@@ -209,21 +255,23 @@ bool DxfReader::Read(const std::string& path) {
     return false;
   }
 
-  for (const auto& type : c.sequence) {
+  for (size_t k = 0; k < c.sequence.size(); ++k) {
+    const std::string& type = c.sequence[k];
+    DxfEntity e;
     auto it = c.geometry.find(upper(type));
     if (it != c.geometry.end() && !it->second.empty()) {
-      DxfEntity e = std::move(it->second.front());
+      e = std::move(it->second.front());
       it->second.pop_front();
-      e.EntityType = type;
-      entities_.push_back(std::move(e));
     } else {
       static const char* const kWithValues[] = {"LINE", "ARC", "CIRCLE", "POINT", "POLYLINE", "LWPOLYLINE"};
-      DxfEntity e;
-      e.EntityType = type;
-      for (const char* k : kWithValues)
-        if (upper(type) == k) e.complete = false;
-      entities_.push_back(std::move(e));
+      for (const char* known : kWithValues)
+        if (upper(type) == known) e.complete = false;
     }
+    e.EntityType = type;
+    const Placement& p = c.placement[k];
+    e.g67 = p.g67;
+    e.g210 = p.g210, e.g220 = p.g220, e.g230 = p.g230;
+    entities_.push_back(std::move(e));
   }
   return true;
 }

@@ -57,6 +57,12 @@ struct RecordingUi : support::ScriptedUi {
     filter = f;
     return ScriptedUi::save_file_dialog(d, n, title, f);
   }
+  std::string open_dir, open_pattern;
+  std::string open_file_dialog(const std::string& d, const std::string& pattern, const std::string& title) override {
+    open_dir = d;
+    open_pattern = pattern;
+    return ScriptedUi::open_file_dialog(d, pattern, title);
+  }
 };
 
 }  // namespace document_test

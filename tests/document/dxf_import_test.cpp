@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <tuple>
 
 #include "common/test_support.h"
+#include "document/document_fixture.h"
 #include "document/settings.h"
 #include "document/undo_commands.h"
 #include "model/records.h"
@@ -175,6 +177,26 @@ TEST(DxfImport, FixturesImportAsWorkedByHand) {
   }
 }
 
+// Only the part's outline comes in: entities on a layout, meshes, the
+// frame points of a spline-fit polyline and entities in another plane are
+// left out, each named in the report of what was not converted.
+TEST(DxfImport, WhatIsNotTheOutlineIsLeftOutAndNamed) {
+  import_fixture("not_outline_r2000.dxf", true, false);
+  expect_rows(rows_from(1), {
+                                {1, 0, 0, 4, 0, 0, 0},         // the model-space line
+                                {1, 0, 10, 1, 10.9f, 0, 0},    // the fit vertices of the spline-fit polyline
+                                {1, 1, 10.9f, 2, 10, 0, 0},
+                                {3, 3, 3, 2, 4, 2, 3},         // the arc whose extrusion is (0, 0, 1)
+                            });
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text,
+            conversion_text(fixture_dir() + "not_outline_r2000.dxf",
+                            "POLYLINE (polygon mesh)\r\nPOLYLINE (polyface mesh)\r\nPOLYLINE (spline frame points)\r\n"
+                            "ARC (not in the XY plane)\r\nCIRCLE (not in the XY plane)\r\n"
+                            "LWPOLYLINE (not in the XY plane)\r\nLINE (paper space)\r\nLWPOLYLINE (paper space)\r\n"
+                            "TEXT (paper space)\r\n"));
+}
+
 TEST(DxfImport, EmptyFileAddsNothingAndSaysNothing) {
   put(1, 1, 7, 7, 8, 8, 0, 0);
   import_fixture("empty_r2000.dxf", true, true);
@@ -310,6 +332,42 @@ TEST(DxfImport, FilesThatCannotBeReadChangeNothing) {
     EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
     EXPECT_EQ(document::settings().DXFFileName, "");
   }
+}
+
+// The open dialog starts in a folder that exists, named in full: the
+// program's DXF folder (made when missing), else the drawing folder.
+TEST(DxfImport, OpenDialogStartsInTheDxfFolderOrTheDrawingFolder) {
+  namespace fs = std::filesystem;
+  auto& s = document::settings();
+  document_test::RecordingUi ui;
+  support::set_ui(&ui);
+  struct BackTo {
+    fs::path cwd = fs::current_path();
+    ~BackTo() {
+      fs::current_path(cwd);
+      support::set_ui(&testing_support::ui());
+    }
+  } back;
+  const std::string base = testing_support::home() + "/dxfstart/";
+  fs::create_directories(base + "run");
+  fs::current_path(base + "run");
+  // A program folder given relative to where the program was started.
+  s.programdir = "home/";
+  s.drawingdir = base + "drawings/";
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile();
+  EXPECT_EQ(ui.open_dir, base + "run/home/DXF/");
+  EXPECT_EQ(ui.open_pattern, "*.DXF");
+  EXPECT_TRUE(fs::is_directory(base + "run/home/DXF"));
+
+  // The DXF folder cannot be made (a file has its name): the drawing folder.
+  s.programdir = base + "blocked/";
+  testing_support::write_file(base + "blocked/DXF", "not a folder");
+  fs::create_directories(s.drawingdir);
+  w.Form_Load();
+  w.OpenDXFFile();
+  EXPECT_EQ(ui.open_dir, s.drawingdir);
 }
 
 TEST(DxfImport, OpenDialogRemembersItsFolderAndNamesTheDrawing) {

@@ -122,3 +122,37 @@ TEST(DxfReader, BadFilesAreRefusedWithAReason) {
   EXPECT_FALSE(r.Read(dir + "missing.dxf"));
   EXPECT_NE(r.error().find("Cannot open"), std::string::npos);
 }
+
+// What is not the part's outline says so: paper space (g67), meshes (g70),
+// the plane an entity lies in (g210..g230), and a spline-fit polyline's
+// frame control points, which are left out of its vertices.
+TEST(DxfReader, EntitiesSayWhereTheyLieAndWhatTheyAre) {
+  DxfReader r;
+  ASSERT_TRUE(r.Read(testing_support::fixture("platform/dxf/not_outline_r2000.dxf"))) << r.error();
+  EXPECT_EQ(types(r), (std::vector<std::string>{"LINE", "POLYLINE", "POLYLINE", "POLYLINE", "ARC", "CIRCLE",
+                                                "LWPOLYLINE", "ARC", "LINE", "LWPOLYLINE", "TEXT"}));
+  const auto& all = r.Entities();
+  for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].g67, k >= 8 ? 1 : 0) << k;
+  EXPECT_EQ(all[1].g70 & 16, 16);  // polygon mesh
+  EXPECT_EQ(all[2].g70 & 64, 64);  // polyface mesh
+  const auto& fit = all[3];
+  EXPECT_EQ(fit.frame_points, 3);
+  ASSERT_EQ(fit.Vertexes.size(), 3u);  // the fit vertices, on the curve
+  EXPECT_DOUBLE_EQ(fit.Vertexes[1].x0, 1);
+  EXPECT_DOUBLE_EQ(fit.Vertexes[1].y0, 10.9);
+  const struct {
+    size_t k;
+    double x, y, z;
+  } planes[] = {{4, 1, 0, 0}, {5, 0, 0.6, 0.8}, {6, 0, 0.70710678, 0.70710678}, {7, 0, 0, 1}};
+  for (const auto& p : planes) {
+    SCOPED_TRACE(p.k);
+    EXPECT_DOUBLE_EQ(all[p.k].g210, p.x);
+    EXPECT_DOUBLE_EQ(all[p.k].g220, p.y);
+    EXPECT_DOUBLE_EQ(all[p.k].g230, p.z);
+  }
+  EXPECT_DOUBLE_EQ(all[4].x0, 5);  // object coordinates, not mirrored
+  EXPECT_EQ(platform::extrusion_sense(0, 0, 1), 1);
+  EXPECT_EQ(platform::extrusion_sense(1e-17, 0, -1), -1);
+  EXPECT_EQ(platform::extrusion_sense(0, 0.6, 0.8), 0);
+  EXPECT_EQ(platform::extrusion_sense(0, 0, 0), 0);
+}

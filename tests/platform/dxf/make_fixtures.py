@@ -69,3 +69,34 @@ msp.add_lwpolyline([(0, 20, 0, 0, -1.0), (2, 20, 0, 0, 0)], format="xyseb")
 # (3, 0); seen from below it runs clockwise from (-1, 0) to (-3, 0).
 msp.add_lwpolyline([(1, 0, 0, 0, 1.0), (3, 0, 0, 0, 0)], format="xyseb", dxfattribs={"extrusion": (0, 0, -1)})
 save(doc, "import_r2000.dxf")
+
+# Entities that are not the part's outline (R2000), each beside one that
+# is: paper space (a title-block frame on a layout), a polygon mesh and a
+# polyface mesh, a spline-fit polyline whose frame control points are
+# stored as vertices (flag 16) beside the fit vertices on the curve (flag
+# 8), and an arc, a circle and a lightweight polyline in planes other than
+# the drawing's (extrusion neither (0, 0, 1) nor (0, 0, -1)).
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (4, 0))
+psp = doc.layouts.get("Layout1")
+psp.add_line((0, 0), (11, 0))
+psp.add_lwpolyline([(0, 0), (11, 0), (11, 8.5), (0, 8.5)], close=True)
+psp.add_text("TITLE")
+mesh = msp.add_polymesh(size=(2, 2))
+for m in range(2):
+    for n in range(2):
+        mesh.set_mesh_vertex((m, n), (m, n, m * n))
+face = msp.add_polyface()
+face.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
+fit = msp.add_polyline2d([], dxfattribs={"flags": 4})
+# frame control points first, then the fit vertices the curve runs through
+for x, y in ((0, 10), (1, 12), (2, 10)):
+    fit.append_vertex((x, y), dxfattribs={"flags": 16})
+for x, y in ((0, 10), (1, 10.9), (2, 10)):
+    fit.append_vertex((x, y), dxfattribs={"flags": 8})
+msp.add_arc(center=(5, 1), radius=2, start_angle=0, end_angle=90, dxfattribs={"extrusion": (1, 0, 0)})
+msp.add_circle(center=(3, 4), radius=0.5, dxfattribs={"extrusion": (0, 0.6, 0.8)})
+msp.add_lwpolyline([(0, 0), (1, 0)], dxfattribs={"extrusion": (0, 0.70710678, 0.70710678)})
+msp.add_arc(center=(2, 3), radius=1, start_angle=0, end_angle=90, dxfattribs={"extrusion": (0, 0, 1)})
+save(doc, "not_outline_r2000.dxf")
