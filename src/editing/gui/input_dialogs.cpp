@@ -12,7 +12,9 @@
 
 #include "display/state.h"
 #include "document/settings.h"
+#include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
+#include "support/number_field.h"
 #include "support/vb.h"
 
 namespace {
@@ -20,12 +22,23 @@ namespace {
 // Lengths in the dialog number format of the current units.
 QString length_text(float v) { return QString::fromStdString(vb::Format(v, document::settings().numformat)); }
 
-// The leading number of the box's text (0 without one), shown again in
-// the dialog number format.
-float read_length(QLineEdit* box) {
-  const float v = static_cast<float>(vb::Val(box->text().toStdString()));
-  box->setText(length_text(v));
-  return v;
+// The number the box's text starts with, shown again in the dialog number
+// format, stored in `value`.  A text that is no number is never read as 0,
+// which would put geometry at the origin or scale it to nothing: while the
+// user moves between boxes it is left alone; on OK it is refused with a
+// message naming the field, the box keeps the focus and nothing is stored.
+void read_typed(QLineEdit* box, float& value) {
+  if (auto v = support::typed_number(box->text().toStdString())) {
+    value = *v;
+    box->setText(length_text(value));
+  }
+}
+bool read_accepted(QLineEdit* box, const std::string& field, const std::string& title, float& value) {
+  auto v = QB::ProgramNumber(box, field, title);
+  if (!v) return false;
+  value = *v;
+  box->setText(length_text(value));
+  return true;
 }
 
 QLineEdit* number_box(QWidget* parent, const char* name) {
@@ -76,10 +89,10 @@ dlgEditRadius::dlgEditRadius(QWidget* owner) : NumberDialog(owner) {
   top->addLayout(button_row(this, cmdAccept, "&Accept", cmdCancel));
 
   connect(txtradius, &QLineEdit::editingFinished, this, [this] {
-    if (!closing()) radius_ = read_length(txtradius);
+    if (!closing()) read_typed(txtradius, radius_);
   });
   connect(cmdAccept, &QPushButton::clicked, this, [this] {
-    radius_ = read_length(txtradius);
+    if (!read_accepted(txtradius, "Set Radius To", "Change Radius", radius_)) return;
     accepted_ = true;
     accept();
   });
@@ -133,10 +146,10 @@ dlgPositionCursor::dlgPositionCursor(QWidget* owner) : NumberDialog(owner) {
   top->addLayout(button_row(this, cmdAccept, "&OK", cmdCancel));
 
   connect(txtx, &QLineEdit::editingFinished, this, [this] {
-    if (x_ && !closing()) *x_ = read_length(txtx);
+    if (x_ && !closing()) read_typed(txtx, *x_);
   });
   connect(txty, &QLineEdit::editingFinished, this, [this] {
-    if (y_ && !closing()) *y_ = read_length(txty);
+    if (y_ && !closing()) read_typed(txty, *y_);
   });
   connect(cmdUseMarkerX, &QPushButton::clicked, this, [this] {
     if (!x_) return;
@@ -149,8 +162,12 @@ dlgPositionCursor::dlgPositionCursor(QWidget* owner) : NumberDialog(owner) {
     txty->setText(length_text(*y_));
   });
   connect(cmdAccept, &QPushButton::clicked, this, [this] {
-    if (x_) *x_ = read_length(txtx);
-    if (y_) *y_ = read_length(txty);
+    // Both boxes are read before anything is stored.
+    float x = x_ ? *x_ : 0, y = y_ ? *y_ : 0;
+    if (!read_accepted(txtx, "X-axis position", "Position Cursor", x)) return;
+    if (!read_accepted(txty, "Y-axis position", "Position Cursor", y)) return;
+    if (x_) *x_ = x;
+    if (y_) *y_ = y;
     accepted_ = true;
     accept();
   });
@@ -188,7 +205,7 @@ dlgInputReal::dlgInputReal(QWidget* owner) : NumberDialog(owner) {
   top->addLayout(button_row(this, cmdAccept, "&OK", cmdCancel));
 
   connect(cmdAccept, &QPushButton::clicked, this, [this] {
-    value_ = read_length(txtvalue);
+    if (!read_accepted(txtvalue, "Enter Value", windowTitle().toStdString(), value_)) return;
     accepted_ = true;
     accept();
   });

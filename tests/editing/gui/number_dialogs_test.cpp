@@ -123,13 +123,22 @@ TEST_F(NumberDialogs, EnterPositionMovesTheCursorToTheTypedPoint) {
     EXPECT_EQ(d->cmdUseMarkerX->text(), "Use Marker Pos");
     EXPECT_EQ(d->cmdAccept->text(), "&OK");
     type_into(d->txtx, "1.5");
-    type_into(d->txty, "abc");  // letters only read 0
+    // Letters are no position: refused, nothing stored, the dialog stays
+    // open with the box to mend.
+    type_into(d->txty, "abc");
+    QTest::keyClick(d->txty, Qt::Key_Return);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].title, "Position Cursor");
+    EXPECT_EQ(testing_support::ui().boxes[0].text, "Y-axis position must be a number: \"abc\" was not stored.");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(editing::main_fields().cursorx, 0.0f) << "not even the good X is stored";
+    type_into(d->txty, "-0.25 in");  // a leading number is read
     QTest::keyClick(d->txty, Qt::Key_Return);
   });
   click("miEnterPosition");
   auto& f = editing::main_fields();
   EXPECT_EQ(f.cursorx, 1.5f);
-  EXPECT_EQ(f.cursory, 0.0f);
+  EXPECT_EQ(f.cursory, -0.25f);
   EXPECT_EQ(typed.UseExactPosition, -1) << "the typed point is offered to the next click";
   EXPECT_EQ(w().panel(3)->text().toStdString(), "X: 1.5000");
   EXPECT_EQ(editing::pick_fields().KeyboardPositioned, -1);
@@ -147,7 +156,7 @@ TEST_F(NumberDialogs, EnterPositionMovesTheCursorToTheTypedPoint) {
   });
   click("miEnterPosition");
   EXPECT_EQ(f.cursorx, 2.25f);
-  EXPECT_EQ(f.cursory, 0.0f);
+  EXPECT_EQ(f.cursory, -0.25f);
   EXPECT_EQ(typed.UseExactPosition, 0);
 
   // Esc leaves no box: what was typed is not read.
