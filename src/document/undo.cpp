@@ -64,6 +64,13 @@ void ResetUndo() {
 }
 
 int32_t UndoCount() { return undo_history().UndoPos; }
+
+void JoinUndoActions(int32_t from) {
+  auto& h = undo_history();
+  if (from < 0 || from >= h.UndoPos) return;
+  h.UndoBuffer[from].StartOfSegment = true;
+  for (int32_t i = from + 1; i < h.UndoPos; ++i) h.UndoBuffer[i].StartOfSegment = false;
+}
 int32_t UndoTopCount() { return undo_history().UndoTop; }
 
 void PushUndo(const clsSegment& rec, bool new_action) {

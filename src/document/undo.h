@@ -64,6 +64,10 @@ void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_
 // Records path row ps with its row number (nothing for ps <= 0), then
 // enables "miUndo" and disables "miRedo".
 void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segment);
+// Makes every record pushed since the undo count was `from` one user
+// action: the first opens it, the others join it (a command built of
+// several recorded steps is taken back by one Undo).
+void JoinUndoActions(int32_t from);
 // Takes the newest record off the undo side (a cleared record when empty);
 // it stays on the redo side.
 clsSegment PopUndo();

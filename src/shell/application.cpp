@@ -10,6 +10,7 @@
 #include "editing/gui/pick_install.h"
 #include "engraving/gui/install.h"
 #include "platform/gui/qt_ui.h"
+#include "pocketing/gui/install.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
 #include "support/ui.h"
@@ -39,6 +40,7 @@ int run(int argc, char** argv) {
   editing::install_commands();
   editing::install_pick_commands();
   engraving::install_hooks();
+  pocketing::install_hooks();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

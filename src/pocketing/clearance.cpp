@@ -1,0 +1,259 @@
+#include "pocketing/clearance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "model/tables.h"
+
+namespace pocketing {
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kFar = 1e30;
+
+double angle_of(double xc, double yc, double x, double y) {
+  double a = std::atan2(y - yc, x - xc);
+  if (a < 0) a += kTwoPi;
+  return a;
+}
+
+// The distance from (px, py) to the segment A-B.
+double point_segment(double px, double py, double ax, double ay, double bx, double by) {
+  const Piece line{1, ax, ay, bx, by, 0, 0};
+  return distance_to_piece(line, px, py);
+}
+
+// True when the segments A-B and C-D cross or touch.
+bool segments_meet(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+  const auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
+    const double v = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    return (v > 0) - (v < 0);
+  };
+  const int o1 = orient(ax, ay, bx, by, cx, cy), o2 = orient(ax, ay, bx, by, dx, dy);
+  const int o3 = orient(cx, cy, dx, dy, ax, ay), o4 = orient(cx, cy, dx, dy, bx, by);
+  return o1 * o2 <= 0 && o3 * o4 <= 0 && !(o1 == 0 && o2 == 0 && o3 == 0 && o4 == 0);
+}
+
+// The X where the line at Y t meets the ray from the centre at angle a
+// (a strictly inside the half-turn the line lies in).
+double x_at(double xc, double dy, double a) { return xc + dy * std::cos(a) / std::sin(a); }
+
+}  // namespace
+
+Stretches merged(Stretches v) {
+  std::sort(v.begin(), v.end());
+  Stretches out;
+  for (const auto& s : v) {
+    if (!out.empty() && s.first <= out.back().second)
+      out.back().second = std::max(out.back().second, s.second);
+    else
+      out.push_back(s);
+  }
+  return out;
+}
+
+Stretches subtract(const Stretches& from, const Stretches& holes) {
+  Stretches out;
+  for (auto [a, b] : from) {
+    for (const auto& h : holes) {
+      if (h.second <= a || h.first >= b) continue;
+      if (h.first > a) out.emplace_back(a, h.first);
+      a = std::max(a, h.second);
+      if (a >= b) break;
+    }
+    if (a < b) out.emplace_back(a, b);
+  }
+  return out;
+}
+
+Stretches intersect(const Stretches& a, const Stretches& b) {
+  Stretches out;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const double lo = std::max(a[i].first, b[j].first), hi = std::min(a[i].second, b[j].second);
+    if (lo < hi) out.emplace_back(lo, hi);
+    (a[i].second < b[j].second ? i : j) += 1;
+  }
+  return out;
+}
+
+void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs) {
+  xs.clear();
+  for (const Piece& p : c.pieces) {
+    if (p.type == 1) {
+      if ((p.y0 < t && t < p.y1) || (p.y1 < t && t < p.y0))
+        xs.push_back(p.x0 == p.x1 ? p.x0 : p.x0 + (t - p.y0) * (p.x1 - p.x0) / (p.y1 - p.y0));
+      continue;
+    }
+    const double r = arc_radius(p);
+    const double g = r - std::fabs(t - p.yc);
+    if (g < -aperture) continue;
+    const double root = g <= 0 ? 0 : std::sqrt(r * r - (t - p.yc) * (t - p.yc));
+    const double xr = p.xc + root, xl = p.xc - root;
+    const bool on_r = on_arc(p, xr, t), on_l = on_arc(p, xl, t);
+    if (on_r && on_l) {
+      if (xr - xl <= aperture) continue;  // the line touches the arc
+      xs.push_back(xr);
+      xs.push_back(xl);
+    } else if (on_r) {
+      xs.push_back(xr);
+    } else if (on_l) {
+      xs.push_back(xl);
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+}
+
+void near_piece(const Piece& p, double t, double d, Stretches& out) {
+  const auto disk = [&](double cx, double cy, Stretches& into) {
+    const double dy = t - cy;
+    if (std::fabs(dy) >= d) return;
+    const double w = std::sqrt(d * d - dy * dy);
+    into.emplace_back(cx - w, cx + w);
+  };
+  if (p.type == 1) {
+    // The capsule round a line is convex: its stretch is one interval, from
+    // the disks at the ends and the band along the line.
+    Stretches parts;
+    disk(p.x0, p.y0, parts);
+    disk(p.x1, p.y1, parts);
+    const double len = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+    if (len > 0) {
+      const double ux = (p.x1 - p.x0) / len, uy = (p.y1 - p.y0) / len;
+      // along(x) = (x - x0) ux + (t - y0) uy in [0, len]; across(x) =
+      // -(x - x0) uy + (t - y0) ux in (-d, d).
+      double lo = -kFar, hi = kFar;
+      const auto bound = [&](double k, double c, double a, double b) {  // a <= k x + c <= b
+        if (k == 0) {
+          if (c < a || c > b) lo = kFar, hi = -kFar;
+          return;
+        }
+        double x1 = (a - c) / k, x2 = (b - c) / k;
+        if (x1 > x2) std::swap(x1, x2);
+        lo = std::max(lo, x1), hi = std::min(hi, x2);
+      };
+      bound(ux, -p.x0 * ux + (t - p.y0) * uy, 0, len);
+      bound(-uy, p.x0 * uy + (t - p.y0) * ux, -d, d);
+      if (lo < hi) parts.emplace_back(lo, hi);
+    }
+    if (parts.empty()) return;
+    double lo = parts[0].first, hi = parts[0].second;
+    for (const auto& s : parts) lo = std::min(lo, s.first), hi = std::max(hi, s.second);
+    out.emplace_back(lo, hi);
+    return;
+  }
+  // An arc: the disks at its ends and the ring of width 2d about it, as far
+  // as the arc reaches round.
+  disk(p.x0, p.y0, out);
+  disk(p.x1, p.y1, out);
+  const double r = arc_radius(p), ro = r + d, ri = r - d;
+  const double dy = t - p.yc;
+  if (std::fabs(dy) >= ro) return;
+  const double wo = std::sqrt(ro * ro - dy * dy);
+  Stretches ring;
+  if (ri > 0 && std::fabs(dy) < ri) {
+    const double wi = std::sqrt(ri * ri - dy * dy);
+    ring = {{p.xc - wo, p.xc - wi}, {p.xc + wi, p.xc + wo}};
+  } else {
+    ring = {{p.xc - wo, p.xc + wo}};
+  }
+  if (full_circle(p)) {
+    out.insert(out.end(), ring.begin(), ring.end());
+    return;
+  }
+  // The arc's angles as one counter-clockwise interval [from, from + w].
+  const double sweep = arc_sweep(p);
+  const double from = sweep > 0 ? angle_of(p.xc, p.yc, p.x0, p.y0) : angle_of(p.xc, p.yc, p.x1, p.y1);
+  const double w = std::fabs(sweep);
+  Stretches span;
+  if (dy == 0) {
+    // Through the centre: the right half at angle 0, the left at half a turn.
+    const auto covers = [&](double a) {
+      for (int k = -1; k <= 1; ++k)
+        if (a >= from + k * kTwoPi && a <= from + w + k * kTwoPi) return true;
+      return false;
+    };
+    if (covers(0) || covers(kTwoPi)) span.emplace_back(p.xc, kFar);
+    if (covers(std::numbers::pi)) span.emplace_back(-kFar, p.xc);
+  } else {
+    // Above the centre the line sees angles in (0, pi), X falling as the
+    // angle grows; below it angles in (pi, 2 pi), X rising.
+    const double lo_a = dy > 0 ? 0 : std::numbers::pi, hi_a = lo_a + std::numbers::pi;
+    for (int k = -1; k <= 1; ++k) {
+      const double a1 = std::max(from + k * kTwoPi, lo_a), a2 = std::min(from + w + k * kTwoPi, hi_a);
+      if (a1 >= a2) continue;
+      const double x1 = a1 <= lo_a ? (dy > 0 ? kFar : -kFar) : x_at(p.xc, dy, a1);
+      const double x2 = a2 >= hi_a ? (dy > 0 ? -kFar : kFar) : x_at(p.xc, dy, a2);
+      span.emplace_back(std::min(x1, x2), std::max(x1, x2));
+    }
+  }
+  for (const auto& s : intersect(merged(ring), merged(span))) out.push_back(s);
+}
+
+double segment_distance(const Piece& p, double ax, double ay, double bx, double by) {
+  if (p.type == 1) {
+    if (segments_meet(ax, ay, bx, by, p.x0, p.y0, p.x1, p.y1)) return 0;
+    return std::min({distance_to_piece(p, ax, ay), distance_to_piece(p, bx, by),
+                     point_segment(p.x0, p.y0, ax, ay, bx, by), point_segment(p.x1, p.y1, ax, ay, bx, by)});
+  }
+  // The nearest point pair has an end of one of them, a crossing of the
+  // segment with the arc, or the segment's point nearest to the centre.
+  double best = std::min({distance_to_piece(p, ax, ay), distance_to_piece(p, bx, by),
+                          point_segment(p.x0, p.y0, ax, ay, bx, by), point_segment(p.x1, p.y1, ax, ay, bx, by)});
+  const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  if (len2 == 0) return best;
+  const double r = arc_radius(p);
+  const double fx = ax - p.xc, fy = ay - p.yc;
+  const double u = std::clamp(-(fx * dx + fy * dy) / len2, 0.0, 1.0);
+  const double qx = ax + u * dx, qy = ay + u * dy;
+  if (on_arc(p, qx, qy)) best = std::min(best, std::fabs(std::hypot(qx - p.xc, qy - p.yc) - r));
+  const double b = (fx * dx + fy * dy) / len2, c = (fx * fx + fy * fy - r * r) / len2;
+  const double disc = b * b - c;
+  if (disc >= 0) {
+    for (double s : {-b - std::sqrt(disc), -b + std::sqrt(disc)})
+      if (s >= 0 && s <= 1 && on_arc(p, ax + s * dx, ay + s * dy)) return 0;
+  }
+  return best;
+}
+
+Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
+  for (const SourceOutline& o : aux.sources) {
+    ContourPieces cp;
+    cp.island = o.island;
+    for (int row : o.rows) {
+      const auto& t = model::tables();
+      Piece p;
+      if (t.sgtype[row] == model::SEG_CIRCLE)  // round from its start back to it
+        p = {3, t.x0[row], t.y0[row], t.x0[row], t.y0[row], t.xc[row], t.yc[row]};
+      else if (!piece_of_row(row, p))
+        continue;
+      cp.pieces.push_back(p);
+    }
+    if (!cp.pieces.empty()) outlines.push_back(std::move(cp));
+  }
+}
+
+bool Clearance::allowed(double t, double aperture, Stretches& out) const {
+  Stretches pocket, islands, near;
+  std::vector<double> xs;
+  for (const ContourPieces& c : outlines) {
+    crossings(c, t, aperture, xs);
+    if (xs.size() % 2 != 0) return false;
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) (c.island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
+    for (const Piece& p : c.pieces) near_piece(p, t, distance, near);
+  }
+  out = subtract(subtract(merged(pocket), merged(islands)), merged(near));
+  return true;
+}
+
+bool Clearance::move_clear(double ax, double ay, double bx, double by, double tol) const {
+  for (const ContourPieces& c : outlines)
+    for (const Piece& p : c.pieces)
+      if (segment_distance(p, ax, ay, bx, by) < distance - tol) return false;
+  return outlines.empty() || inside_region(outlines, (ax + bx) / 2, (ay + by) / 2);
+}
+
+}  // namespace pocketing

@@ -1,0 +1,50 @@
+#pragma once
+// The clearance the tool centre keeps from the verified outlines: worked
+// from the outlines themselves, so that whatever an offset contour gets
+// wrong (a loop left in it, a corner cut short) no cut or link comes nearer
+// to a wall or an island than the tool radius plus the roughing clearance.
+#include <utility>
+#include <vector>
+
+#include "pocketing/contours.h"
+#include "pocketing/pocket_state.h"
+
+namespace pocketing {
+
+using Stretches = std::vector<std::pair<double, double>>;
+
+// Sorted intervals merged where they overlap.
+Stretches merged(Stretches v);
+// The parts of `from` outside every interval of `holes` (both merged).
+Stretches subtract(const Stretches& from, const Stretches& holes);
+// The parts common to both (both merged).
+Stretches intersect(const Stretches& a, const Stretches& b);
+
+// The X of every crossing of the line at Y t with one outline, ascending:
+// a line piece crossed strictly between its ends' Y, an arc where the line
+// meets its circle on the arc, not where it only touches it (both
+// crossings within `aperture` of each other).
+void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs);
+
+// The stretches of the line at Y t nearer than d to the piece, added to out.
+void near_piece(const Piece& p, double t, double d, Stretches& out);
+// The distance between the segment A-B and the piece.
+double segment_distance(const Piece& p, double ax, double ay, double bx, double by);
+
+// The verified outlines of one roughing, as pieces, with the clearance.
+struct Clearance {
+  std::vector<ContourPieces> outlines;
+  double distance = 0;
+
+  explicit Clearance(const AuxOutlines& aux);
+  // The stretches of the line at Y t (a line clear of the outlines'
+  // vertices) inside a pocket outline, outside every island outline and at
+  // least the clearance from every entity.  False when some outline is
+  // crossed an odd number of times there.
+  bool allowed(double t, double aperture, Stretches& out) const;
+  // True when the straight move from A to B keeps the clearance (less tol)
+  // from every entity and lies inside the pocket outline, outside the islands.
+  bool move_clear(double ax, double ay, double bx, double by, double tol) const;
+};
+
+}  // namespace pocketing

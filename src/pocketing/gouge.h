@@ -1,0 +1,41 @@
+#pragma once
+// Gouge detection and avoidance: where an offset contour crosses itself
+// (the offset is larger than a neck, a small inside corner or the gap to
+// an island), following it would cut a small loop into the part.  The loop
+// between the two crossing elements is cut out and both are trimmed to the
+// crossing.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pocketing {
+
+// Most loops one check removes; a further loop stops it with the message
+// "Gouge Avoidance has completed 11 iterations without completing!  Please
+// check the tool path output." (title "Gouge Detection").
+constexpr int kMaxGougeLoops = 11;
+
+// The check on drawing rows first..last taken as one chain.  Returns the
+// chain's last row after the loops were cut out.
+int gouge_check_rows(int first, int last);
+// The check on one closed offset contour, drawing rows first..last, the
+// last rows of the table.  A loop that runs round the other way than the
+// contour is cut out, whether it lies between the crossing elements or
+// round the contour's start.  Where the crossing parts two lobes running
+// the same way (a neck narrower than the tool), the lobe between the
+// crossing elements becomes a contour of its own after the others.  Returns
+// the contours' row ranges, in table order.
+std::vector<std::pair<int, int>> gouge_check_contour(int first, int last);
+
+}  // namespace pocketing
+
+namespace Tesk37_A {
+
+// The check from element N: Kind containing "segs" (any case) takes the
+// drawing rows N..segcount as one chain, any other Kind the path elements
+// from N to the end of N's path group.  Path elements trimmed or removed are
+// recorded for undo within the action that placed them.
+void gouge_check(int16_t N, const std::string& Kind);
+
+}  // namespace Tesk37_A

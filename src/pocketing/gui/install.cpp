@@ -1,0 +1,17 @@
+#include "pocketing/gui/install.h"
+
+#include "pocketing/rough_cut.h"
+#include "pocketing/services.h"
+#include "pocketing/verify.h"
+#include "shell/frm_main.h"
+
+namespace pocketing {
+
+void install_hooks() {
+  install_services();
+  frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptPocket_Click", frmMain::mnuCAMVerifyAcceptPocket_Click);
+  frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptIsland_Click", frmMain::mnuCAMVerifyAcceptIsland_Click);
+  frmMain::register_procedure("frmMain.mnuCAMRoughCutPocket_Click", frmMain::mnuCAMRoughCutPocket_Click);
+}
+
+}  // namespace pocketing

@@ -1,0 +1,35 @@
+#pragma once
+// Clean-up of roughing paths: negligible elements, a first move that
+// doubles straight back, gaps between consecutive cuts, and whole passes
+// that strayed across a verified outline.
+#include <cstdint>
+#include <string>
+
+#include "pocketing/pocket_state.h"
+
+namespace Utilities {
+
+// Deletes, from the last path element down, every line no longer than
+// 0.67 x aperture and every arc whose chord is at most the aperture and
+// whose radius is below 0.01 (machine cycles stay).  Returns 0.
+int16_t RemoveTinyPathSegments();
+// Deletes the first element of a path group when the group's second
+// element runs straight back over it.
+void RemoveBacktrackPathSegments();
+// Joins each gap between consecutive elements FirstPs..LastPs with a
+// straight move at the depth and feed of the element before the gap,
+// unless that move would leave the region of the Rough Cut Pocket running
+// now: cross or enter an island's or the pocket wall's clearance.
+void LinkPathGaps(int16_t FirstPs, int16_t LastPs);
+// Drops every path element from FirstPs on when one of them meets a
+// verified outline (attribute 30100 and above).  Kind is not used.
+void DiscardCrossingPaths(int16_t FirstPs, const std::string& Kind);
+
+}  // namespace Utilities
+
+namespace pocketing {
+
+// LinkPathGaps against the given contours (none: every gap is joined).
+void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines);
+
+}  // namespace pocketing

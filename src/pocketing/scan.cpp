@@ -1,0 +1,148 @@
+#include "pocketing/scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "document/settings.h"
+#include "document/undo.h"
+#include "model/aperture.h"
+#include "model/attributes.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/helpers.h"
+#include "support/shell_hooks.h"
+#include "support/ui.h"
+#include "toolpath/path_groups.h"
+
+namespace pocketing {
+
+namespace {
+
+// True when the line at t runs clear of every vertex of the pieces.
+bool clear_of_vertices(const std::vector<ContourPieces>& contours, double t) {
+  constexpr double kClear = 1e-5;
+  for (const ContourPieces& c : contours)
+    for (const Piece& p : c.pieces)
+      if (std::fabs(p.y0 - t) < kClear || std::fabs(p.y1 - t) < kClear) return false;
+  return true;
+}
+
+}  // namespace
+
+float step_over() {
+  const auto& s = document::settings();
+  if (s.cutwidthtype == 2 && s.toolspacingdistance > 0) return s.toolspacingdistance;
+  const int tool = model::tools().selectedtool;
+  const float radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
+  return s.toolspacing * radius / 50;
+}
+
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
+                         double min_length) {
+  const double aperture = model::aperture();
+  const double base = static_cast<double>(Tesk37_X::RoundTo(static_cast<float>(y), 6)) + 0.000073;
+  std::vector<double> xs;
+  for (int k = 0; k < 8; ++k) {
+    const double t = static_cast<float>(base + k * 0.000061);
+    if (!clear_of_vertices(contours, t) || !clear_of_vertices(clearance.outlines, t)) continue;
+    Stretches pocket, islands, allowed;
+    bool even = true;
+    for (const ContourPieces& c : contours) {
+      crossings(c, t, aperture, xs);
+      if (xs.size() % 2 != 0) {
+        even = false;  // a crossing lost or doubled: try the line a little further on
+        break;
+      }
+      for (size_t i = 0; i + 1 < xs.size(); i += 2) (c.island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
+    }
+    if (!even || !clearance.allowed(t, aperture, allowed)) continue;
+    // What the contours give, held to the outlines' own clearance.
+    Stretches out;
+    for (const auto& s : intersect(subtract(merged(pocket), merged(islands)), allowed))
+      if (s.second - s.first > min_length) out.push_back(s);
+    return out;
+  }
+  return {};
+}
+
+}  // namespace pocketing
+
+namespace Tesk37_A {
+
+int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z, float Feed) {
+  using namespace pocketing;
+  auto& t = model::tables();
+  const auto& s = document::settings();
+  auto& shell = support::shell();
+  const std::vector<ContourPieces> contours = contour_pieces(outlines);
+  const Clearance clearance(outlines);
+
+  int d = s.cuttingmode == 2 ? -1 : 1;
+  const auto tool = model::current_tool("Rough Cut Pocket");
+  if (!tool) return -1;
+  const int16_t group = Utilities::NextPathNumber();
+  if (group == 0) return -1;  // no group number left (the user was told)
+  t.newpathgroup = group;
+
+  // Phase 1: the lowest point of the contours and the top of the pocket.
+  double bottom = 1e6, top = -1e6;
+  bool any_pocket = false;
+  for (const ContourPieces& c : contours)
+    for (const Piece& p : c.pieces) {
+      double x0, y0, x1, y1;
+      piece_box(p, x0, y0, x1, y1);
+      bottom = std::min(bottom, y0);
+      if (!c.island) {
+        top = std::max(top, y1);
+        any_pocket = true;
+      }
+    }
+  if (!any_pocket) {
+    support::msg_box("No pocketing segments available!", support::MsgButtons::OK, support::MsgIcon::Exclamation);
+    return -1;
+  }
+  support::ui().process_events();
+
+  // Phase 2: the stretches of every scan line.
+  MWin32API::SetBusyPointer(2);
+  shell.set_status_panel(2, "Collecting Roughing Points    ");
+  const double step = step_over();
+  const double min_length = model::aperture();
+  std::vector<std::pair<float, Stretches>> lines;
+  int count = 0;
+  for (long k = 0; step > 0; ++k) {
+    const double y = bottom + step * (static_cast<double>(k) + 0.5);
+    if (y >= top) break;
+    Stretches st = scan_stretches(contours, clearance, y, min_length);
+    if (st.empty()) continue;
+    count += static_cast<int>(st.size()) * 2;
+    lines.emplace_back(static_cast<float>(y), std::move(st));
+    shell.set_status_panel(2, std::to_string(count) + ":" + std::to_string(outlines.contours.back().last));
+  }
+  MWin32API::SetBusyPointer(0);
+  support::ui().process_events();
+
+  // Phases 3 and 4: the cuts of each line in the cutting direction.
+  bool first = true;
+  const int32_t attr = model::make_path_attr(group, *tool);
+  for (size_t line = 0; line < lines.size(); ++line) {
+    if (s.cuttingmode == 1) d = 1;
+    if (s.cuttingmode == 2) d = -1;
+    if (s.cuttingmode == 3 && line > 0) d = -d;
+    const float y = lines[line].first;
+    Stretches st = lines[line].second;
+    if (d < 0) std::reverse(st.begin(), st.end());
+    for (const auto& [a, b] : st) {
+      const float from = static_cast<float>(d < 0 ? b : a), to = static_cast<float>(d < 0 ? a : b);
+      if (!Tesk37_B::add_path_seg(model::PATH_LINE, from, y, to, y, 0, 0, Z, Feed, attr)) return 0;
+      Utilities::RecordPathUndo(t.pathcount, "A", first);
+      first = false;
+    }
+  }
+  support::ui().process_events();
+  return 0;
+}
+
+}  // namespace Tesk37_A

@@ -1,0 +1,44 @@
+#pragma once
+// Scan roughing: horizontal scan lines one step-over apart across the
+// auxiliary contours of one Rough Cut Pocket, each stretch inside the
+// pocket contour and outside every island contour becoming one straight
+// cut.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "pocketing/clearance.h"
+#include "pocketing/contours.h"
+#include "pocketing/pocket_state.h"
+
+namespace pocketing {
+
+// The step-over of the roughing: toolspacingdistance when cutwidthtype is
+// 2 and it is above 0, otherwise toolspacing percent of the selected tool's
+// diameter.
+float step_over();
+
+// The stretches [x0, x1] of the horizontal line at y that lie inside the
+// contours' region (inside a pocket contour, outside every island contour)
+// and keep the clearance from the outlines, in ascending X; shorter ones
+// than `min_length` are left out.  The line is tested a hair above y (y
+// rounded to 6 places plus 0.000073, further on when that passes through a
+// vertex), so that a vertex never loses a crossing.  Empty when no test
+// position is clear of the vertices.
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
+                         double min_length);
+
+}  // namespace pocketing
+
+namespace Tesk37_A {
+
+// Roughs the region of `outlines` at depth Z with Feed in horizontal cuts,
+// one new path group recorded as one undo action; the scan lines run from
+// half a step-over above the region's lowest point upward, the cuts of each
+// in the direction the cutting mode gives (1 conventional: +X; 2 climb: -X;
+// 3 bidirectional: +X on the first line with cuts, then alternating).
+// Returns -1 after "No pocketing segments available!" when there is no
+// pocket contour, else 0.
+int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z, float Feed);
+
+}  // namespace Tesk37_A

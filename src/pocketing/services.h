@@ -1,0 +1,10 @@
+#pragma once
+// Pocketing's answers to what profile placement and the drawing's picks
+// ask of it (toolpath::PocketingServices): the gouge check of a placed path
+// and the linking of gaps between its elements.
+namespace pocketing {
+
+// Installs pocketing's services in place of the do-nothing defaults.
+void install_services();
+
+}  // namespace pocketing
