@@ -59,8 +59,10 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clear
     }
     if (!even || !clearance.allowed(t, aperture, allowed)) continue;
     // What the contours give, held to the outlines' own clearance.
+    Stretches region = subtract(merged(pocket), merged(islands));
+    if (!clearance.outlines.empty()) region = intersect(region, allowed);
     Stretches out;
-    for (const auto& s : intersect(subtract(merged(pocket), merged(islands)), allowed))
+    for (const auto& s : region)
       if (s.second - s.first > min_length) out.push_back(s);
     return out;
   }

@@ -1,0 +1,127 @@
+// Clean-up and linking of roughing paths: gaps joined where the move keeps
+// its clearance, negligible and doubled-back elements removed, passes that
+// stray across an outline dropped.
+#include <gtest/gtest.h>
+
+#include "document/undo.h"
+#include "model/attributes.h"
+#include "pocket_fixture.h"
+#include "pocketing/linking.h"
+#include "pocketing/rough_cut.h"
+#include "pocketing/verify.h"
+
+namespace {
+
+using pocket_test::Elem;
+using pocket_test::PocketTest;
+
+class Linking : public PocketTest {
+ protected:
+  // Builds the contours of the 4 x 2 pocket with its 1 x 0.5 island and
+  // empties the path table the roughing filled.
+  void contours_of_pocket_with_island(pocketing::Preparation& prep) {
+    rect(0, 0, 4, 2);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    rect(1.5f, 0.75f, 2.5f, 1.25f);
+    frmMain::mnuCAMVerifyAcceptIsland_Click();
+    ASSERT_EQ(pocketing::pocket_selected(-0.1f, 10, 0.125f, prep), 0);
+    ASSERT_EQ(prep.outlines().contours.size(), 2u);
+    model::tables().pathcount = 0;
+  }
+};
+
+TEST_F(Linking, GapsAreJoinedOnlyWhereTheMoveKeepsItsClearance) {
+  pocketing::Preparation prep;
+  contours_of_pocket_with_island(prep);
+  auto& t = model::tables();
+  t.newpathgroup = 1;
+  geom_test::path(1, 0.2f, 1, 1.3f, 1, 0, 0, 100);   // 1: up to the island's left
+  geom_test::path(1, 2.7f, 1, 3.8f, 1, 0, 0, 100);   // 2: on from its right: the move would cross it
+  geom_test::path(1, 3.8f, 0.3f, 0.2f, 0.3f, 0, 0, 100);  // 3: a move below the island joins them
+  geom_test::path(1, 0.1f, 1.8f, 3.8f, 1.8f, 0, 0, 100);  // 4: this move would come within 0.135 of the wall
+  for (int i = 1; i <= 4; ++i) t.psz[i] = -0.1f, t.psfeed[i] = 10;
+  t.psz[3] = -0.2f;
+  t.psfeed[3] = 7;
+  pocketing::link_path_gaps(1, 4, prep.outlines());
+  ASSERT_EQ(t.pathcount, 5);
+  pocket_test::expect_rows(1, {{1, 0.2f, 1, 1.3f, 1},
+                               {1, 2.7f, 1, 3.8f, 1},
+                               {1, 3.8f, 1, 3.8f, 0.3f},
+                               {1, 3.8f, 0.3f, 0.2f, 0.3f},
+                               {1, 0.1f, 1.8f, 3.8f, 1.8f}},
+                           true);
+  // The move takes the depth and feed of the element before it.
+  EXPECT_EQ(t.psz[3], -0.1f);
+  EXPECT_EQ(t.psfeed[3], 10);
+  EXPECT_EQ(t.psattr[3], 100);
+}
+
+TEST_F(Linking, TheMoveHasTheDepthAndFeedOfTheElementBeforeAndIsRecordedForUndo) {
+  auto& t = model::tables();
+  t.newpathgroup = 2;
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 200);
+  geom_test::path(1, 1, 1, 2, 1, 0, 0, 200);
+  t.psz[1] = -0.1f, t.psfeed[1] = 10;
+  t.psz[2] = -0.2f, t.psfeed[2] = 8;
+  Utilities::LinkPathGaps(1, 2);
+  ASSERT_EQ(t.pathcount, 3);
+  pocket_test::expect_rows(2, {{1, 1, 0, 1, 1}}, true);
+  EXPECT_EQ(t.psz[2], -0.1f);
+  EXPECT_EQ(t.psfeed[2], 10);
+  EXPECT_EQ(t.psattr[2], 200);
+  ASSERT_EQ(Utilities::UndoCount(), 1);
+  EXPECT_EQ(std::get<std::string>(Utilities::UndoField(0, "AddOrDelete")), "A");
+  EXPECT_FALSE(std::get<bool>(Utilities::UndoField(0, "StartOfSegment")));
+}
+
+TEST_F(Linking, OutsideARoughingNothingStopsAMoveNotEvenAUsersPen12Entity) {
+  geom_test::line(0.5f, -1, 0.5f, 1, 12);  // a user's entity across the gap
+  geom_test::path(1, 0, 0, 0.2f, 0);
+  geom_test::path(1, 0.8f, 0, 1, 0);
+  geom_test::path(1, 1.00005f, 0, 2, 0);  // meets the one before within the aperture
+  Utilities::LinkPathGaps(1, 3);
+  EXPECT_EQ(model::tables().pathcount, 4);
+}
+
+TEST_F(Linking, NegligibleElementsGo) {
+  auto& t = model::tables();
+  const float a = 0.0001f;
+  geom_test::path(1, 0, 0, 0.67f * a, 0);           // a line of 0.67 x aperture: goes
+  geom_test::path(1, 0, 0, 0.68f * a, 0);           // a little longer: stays
+  geom_test::path(2, 1, 0, 1, 0, 1.02f, 0);         // full circle of radius 0.02: stays
+  geom_test::path(3, 1, 0, 1, 0, 1.005f, 0);        // radius 0.005: goes
+  geom_test::path(81, 2, 2, 2, 2);                  // a drilling cycle: stays
+  EXPECT_EQ(Utilities::RemoveTinyPathSegments(), 0);
+  ASSERT_EQ(t.pathcount, 3);
+  EXPECT_EQ(t.pstype[1], 1);
+  EXPECT_EQ(t.pstype[2], 2);
+  EXPECT_EQ(t.pstype[3], 81);
+  EXPECT_EQ(Utilities::UndoCount(), 2) << "each removal is recorded";
+}
+
+TEST_F(Linking, AGroupThatStartsByDoublingBackLosesItsFirstElement) {
+  auto& t = model::tables();
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 100);  // group 1
+  geom_test::path(1, 5, 5, 6, 5, 0, 0, 200);  // group 2 starts out ...
+  geom_test::path(1, 6, 5, 5, 5, 0, 0, 200);  // ... and comes straight back
+  geom_test::path(1, 5, 5, 5, 6, 0, 0, 200);
+  geom_test::path(1, 5, 6, 5, 5, 0, 0, 200);  // a later pair inside the group stays
+  Utilities::RemoveBacktrackPathSegments();
+  ASSERT_EQ(t.pathcount, 4);
+  pocket_test::expect_rows(2, {{1, 6, 5, 5, 5}, {1, 5, 5, 5, 6}, {1, 5, 6, 5, 5}}, true);
+}
+
+TEST_F(Linking, APassMeetingAVerifiedOutlineIsDroppedWhole) {
+  auto& t = model::tables();
+  rect(0, 0, 4, 2, model::kVerifiedSelected);
+  geom_test::path(1, 1, 1, 2, 1);      // 1: an earlier path
+  geom_test::path(1, 1, 0.5f, 3, 0.5f);  // 2: from here on, the new pass ...
+  geom_test::path(1, 3, 0.5f, 3, 2.5f);  // 3: ... which crosses the top
+  Utilities::DiscardCrossingPaths(2, "Path");
+  EXPECT_EQ(t.pathcount, 1);
+  geom_test::path(1, 1, 0.5f, 3, 0.5f);
+  Utilities::DiscardCrossingPaths(2, "Path");
+  EXPECT_EQ(t.pathcount, 2) << "a pass inside stays";
+}
+
+}  // namespace

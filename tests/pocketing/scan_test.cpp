@@ -1,0 +1,103 @@
+// The horizontal scans on auxiliary contours given directly: the step-over,
+// scan lines through vertices, and the runs with nothing to rough.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "document/undo.h"
+#include "pocket_fixture.h"
+#include "pocketing/scan.h"
+
+namespace {
+
+using pocket_test::Elem;
+using pocket_test::PocketTest;
+
+class Scan : public PocketTest {
+ protected:
+  // Contours of rows first..last each, the first the pocket's.
+  static pocketing::AuxOutlines contours(std::vector<std::pair<int, int>> ranges) {
+    pocketing::AuxOutlines aux;
+    for (size_t k = 0; k < ranges.size(); ++k) aux.contours.push_back({ranges[k].first, ranges[k].second, k > 0});
+    return aux;
+  }
+};
+
+TEST_F(Scan, NothingToRoughIsToldAndChangesNothing) {
+  EXPECT_EQ(Tesk37_A::rough_pocket_horizontal(contours({}), -0.1f, 10), -1);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& box = testing_support::ui().boxes[0];
+  EXPECT_EQ(box.text, "No pocketing segments available!");
+  EXPECT_EQ(box.title, "Ferrowen Mill");
+  EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+TEST_F(Scan, APocketLowerThanHalfAStepOverGetsNoCut) {
+  rect(0, 0, 4, 0.04f, 10);
+  EXPECT_EQ(Tesk37_A::rough_pocket_horizontal(contours({{1, 4}}), -0.1f, 10), 0);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST_F(Scan, TheStepOverIsTheDistanceOrThePercentOfTheDiameter) {
+  auto& s = document::settings();
+  struct Case {
+    int16_t type;
+    float percent, distance, want;
+  };
+  for (const Case& c : {Case{1, 40, 0.3f, 0.1f}, Case{2, 40, 0.3f, 0.3f}, Case{2, 60, 0, 0.15f}}) {
+    s.cutwidthtype = c.type, s.toolspacing = c.percent, s.toolspacingdistance = c.distance;
+    EXPECT_FLOAT_EQ(pocketing::step_over(), c.want);
+  }
+  // Scan lines half a step-over above the lowest point, a step-over apart.
+  s.cutwidthtype = 2, s.toolspacingdistance = 0.3f;
+  rect(0, 0, 4, 1, 10);
+  Tesk37_A::rough_pocket_horizontal(contours({{1, 4}}), -0.1f, 10);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 3);
+  pocket_test::expect_rows(1, {{1, 0, 0.15f, 4, 0.15f}, {1, 0, 0.45f, 4, 0.45f}, {1, 0, 0.75f, 4, 0.75f}}, true);
+  EXPECT_EQ(t.psz[1], -0.1f);
+  EXPECT_EQ(t.psfeed[1], 10);
+}
+
+TEST_F(Scan, AScanLineThroughVerticesKeepsItsCrossings) {
+  // An island diamond whose side corners lie on the scan line at Y 1.05,
+  // inside a pocket whose own corners lie on it too.
+  geom_test::line(0, 0, 4, 0, 10);
+  geom_test::line(4, 0, 4.5f, 1.05f, 10);
+  geom_test::line(4.5f, 1.05f, 4, 2, 10);
+  geom_test::line(4, 2, 0, 2, 10);
+  geom_test::line(0, 2, -0.5f, 1.05f, 10);
+  geom_test::line(-0.5f, 1.05f, 0, 0, 10);
+  geom_test::line(2, 0.6f, 2.5f, 1.05f, 12);
+  geom_test::line(2.5f, 1.05f, 2, 1.5f, 12);
+  geom_test::line(2, 1.5f, 1.5f, 1.05f, 12);
+  geom_test::line(1.5f, 1.05f, 2, 0.6f, 12);
+  Tesk37_A::rough_pocket_horizontal(contours({{1, 6}, {7, 10}}), -0.1f, 10);
+  const auto& t = model::tables();
+  std::vector<Elem> on_line;
+  for (int i = 1; i <= t.pathcount; ++i)
+    if (std::fabs(t.psy0[i] - 1.05f) < 1e-6) on_line.push_back(pocket_test::path_elem(i));
+  ASSERT_EQ(on_line.size(), 2u);
+  EXPECT_TRUE(pocket_test::same(on_line[0], {1, -0.5f, 1.05f, 1.5f, 1.05f}, 2e-4)) << on_line[0];
+  EXPECT_TRUE(pocket_test::same(on_line[1], {1, 2.5f, 1.05f, 4.5f, 1.05f}, 2e-4)) << on_line[1];
+}
+
+TEST_F(Scan, ALineTouchingAnArcAddsNoCrossing) {
+  // A pocket of two half circles on a line: the scan line at Y 0.95 ends
+  // at the top of the left circle, radius 0.95, and crosses the right one.
+  geom_test::line(0, 0, 4, 0, 10);
+  geom_test::seg(model::SEG_CCW_ARC, 4, 0, 2.1f, 0, 3.05f, 0, 10);   // radius 0.95
+  geom_test::seg(model::SEG_CCW_ARC, 2.1f, 0, 0, 0, 1.05f, 0, 10);  // radius 1.05
+  document::settings().cutwidthtype = 2;
+  document::settings().toolspacingdistance = 0.1f;
+  Tesk37_A::rough_pocket_horizontal(contours({{1, 3}}), -0.1f, 10);
+  const auto& t = model::tables();
+  for (int i = 1; i <= t.pathcount; ++i) EXPECT_LT(t.psy0[i], 1.05f) << i;
+  EXPECT_NEAR(t.psy0[t.pathcount], 0.95f, 1e-6);
+  EXPECT_NEAR(t.psx1[t.pathcount] - t.psx0[t.pathcount], 2 * std::sqrt(1.05 * 1.05 - 0.95 * 0.95), 1e-3);
+}
+
+}  // namespace
