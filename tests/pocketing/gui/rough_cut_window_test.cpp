@@ -1,0 +1,229 @@
+// Pocketing through the real main window, offscreen: the pocket and island
+// accepted from the CAM menu, roughed, and written as a CNC program whose
+// cutting moves are read back and checked against the outlines.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Boost.Geometry trips gcc's may-be-uninitialized analysis in its headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/gui/install.h"
+#include "cnc/make_cnc.h"
+#include "common/test_support.h"
+#include "document/drawing_file.h"
+#include "document/settings.h"
+#include "model/attributes.h"
+#include "model/geom_rows.h"
+#include "model/tables.h"
+#include "platform/program_folder.h"
+#include "pocketing/gui/install.h"
+#include "pocketing/pocket_state.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+#include "toolpath/pocketing_services.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+using Pt = bg::model::d2::point_xy<double>;
+using Poly = bg::model::polygon<Pt, false>;
+using Seg = bg::model::segment<Pt>;
+
+Poly box(double x0, double y0, double x1, double y1) {
+  Poly p;
+  bg::append(p.outer(), Pt(x0, y0));
+  bg::append(p.outer(), Pt(x1, y0));
+  bg::append(p.outer(), Pt(x1, y1));
+  bg::append(p.outer(), Pt(x0, y1));
+  bg::append(p.outer(), Pt(x0, y0));
+  return p;
+}
+
+// One straight cutting move of a program: from, to, depth.
+struct Move {
+  double x0, y0, x1, y1, z;
+};
+
+// Reads the straight feed moves (G01) below Z 0 that change X or Y: the
+// words G, X, Y, Z of each line, G and the coordinates modal.
+std::vector<Move> cutting_moves(const std::string& program) {
+  std::vector<Move> moves;
+  std::istringstream in(program);
+  std::string line;
+  int g = 0;
+  double x = 0, y = 0, z = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == ';' || line[0] == '%') continue;
+    std::istringstream words(line);
+    std::string w;
+    double nx = x, ny = y, nz = z;
+    while (words >> w) {
+      const double v = std::atof(w.c_str() + 1);
+      switch (w[0]) {
+        case 'G': g = static_cast<int>(v); break;
+        case 'X': nx = v; break;
+        case 'Y': ny = v; break;
+        case 'Z': nz = v; break;
+        default: break;
+      }
+    }
+    if (g == 1 && nz < 0 && z < 0 && (nx != x || ny != y)) moves.push_back({x, y, nx, ny, nz});
+    x = nx, y = ny, z = nz;
+  }
+  return moves;
+}
+
+class PocketWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    home_ = testing_support::home() + "/window" + std::to_string(++run);
+    setenv("FERROWEN_HOME", home_.c_str(), 1);
+    prog_ = platform::program_dir();
+    cnc::install_hooks();
+    pocketing::install_hooks();
+    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
+    window_ = std::make_unique<shell::MainWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    toolpath::set_pocketing(nullptr);
+    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
+  }
+
+  // Chooses a command from the menu bar's menu `band` with the mouse.
+  void choose(const char* band, const char* tool) {
+    auto* menu = qobject_cast<QMenu*>(window_->abMain().band(band));
+    ASSERT_NE(menu, nullptr) << band;
+    QAction* action = window_->abMain().tool(tool);
+    ASSERT_TRUE(action->isEnabled()) << tool;
+    menu->popup(window_->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible()) << tool;
+  }
+
+  // Selects drawing rows first..last as a click would.
+  static void select(int first, int last) {
+    for (int i = first; i <= last; ++i) model::tables().sgattr[i] = model::select_seg_attr(model::tables().sgattr[i]);
+  }
+
+  std::string home_, prog_;
+  std::vector<std::string> shown_;
+  std::unique_ptr<shell::MainWindow> window_;
+};
+
+TEST_F(PocketWindow, PocketAndIslandAreRoughedAndTheProgramCutsOnlyWhereTheToolFits) {
+  // The drawing: a 4 x 2 pocket (rows 1 to 4) round a 1 x 0.5 island (5 to 8).
+  auto& t = model::tables();
+  const float pts[2][4][2] = {{{0, 0}, {4, 0}, {4, 2}, {0, 2}},
+                              {{1.5f, 0.75f}, {2.5f, 0.75f}, {2.5f, 1.25f}, {1.5f, 1.25f}}};
+  for (const auto& outline : pts)
+    for (int k = 0; k < 4; ++k)
+      geom_test::line(outline[k][0], outline[k][1], outline[(k + 1) % 4][0], outline[(k + 1) % 4][1]);
+  const std::string path = prog_ + "CNC/POCKET.CDM";
+  testing_support::write_file(path, document::drawing_file_text());
+  t.segcount = 0;
+
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + path + "\""));
+  ASSERT_EQ(t.segcount, 8);
+  auto& s = document::settings();
+  s.startdepth = 0, s.finaldepth = 0.25f, s.zcutperpass = 0.1f, s.minimumzfinish = 0.01f;
+  s.minimumroughingclearance = 0.01f, s.pocketingstyle = 1, s.lathestylepocketing = 0, s.cuttingmode = 3;
+  s.cutwidthtype = 1, s.toolspacing = 40, s.gougeavoidance = -1, s.connectpocketingpaths = -1;
+  model::tools().selectedtool = 0;
+  ASSERT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
+
+  select(1, 4);
+  choose("miCAM", "miVerify/AcceptPocket");
+  select(5, 8);
+  choose("miCAM", "miVerify/AcceptIsland");
+  for (int i = 1; i <= 8; ++i) ASSERT_EQ(t.sgattr[i], model::kVerifiedSelected) << i;
+  choose("miCAM", "miRoughCutPocket");
+  ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes.front().text;
+  ASSERT_GT(t.pathcount, 24 * 3);
+  EXPECT_EQ(t.segcount, 8);
+
+  testing_support::ui().answers.push_back(support::MsgResult::No);  // "Drawing not saved! Save now?"
+  choose("miCAM", "miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::vector<Move> moves = cutting_moves(testing_support::read_file(shown_[0]));
+  ASSERT_GT(moves.size(), 24u * 3);
+
+  const Poly pocket = box(0, 0, 4, 2), island = box(1.5, 0.75, 2.5, 1.25);
+  bg::model::linestring<Pt> wall(pocket.outer().begin(), pocket.outer().end());
+  const double reach = 0.125 + 0.01 - 2e-4;  // radius and clearance, less the program's rounding
+  std::vector<double> depths;
+  for (const Move& m : moves) {
+    const Seg cut(Pt(m.x0, m.y0), Pt(m.x1, m.y1));
+    EXPECT_TRUE(bg::within(Pt((m.x0 + m.x1) / 2, (m.y0 + m.y1) / 2), pocket));
+    EXPECT_GE(bg::distance(cut, wall), reach) << m.x0 << "," << m.y0 << " " << m.x1 << "," << m.y1;
+    EXPECT_GE(bg::distance(cut, island), reach) << m.x0 << "," << m.y0 << " " << m.x1 << "," << m.y1;
+    if (depths.empty() || depths.back() != m.z) depths.push_back(m.z);
+  }
+  EXPECT_EQ(depths, (std::vector<double>{-0.1, -0.2, -0.24, -0.25}));
+}
+
+TEST_F(PocketWindow, TheSamplePlatesPocketIsRoughed) {
+  namespace fs = std::filesystem;
+  const std::string dir = prog_ + "CNC/";
+  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
+    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + dir + "PLATE.CDM\""));
+  auto& t = model::tables();
+  const int paths_before = t.pathcount;
+  // Rows 7 to 10: the 1.5 x 1 pocket in the plate's middle.
+  ASSERT_EQ(t.x0[7], 1.25f);
+  ASSERT_EQ(t.y0[7], 1.0f);
+  select(7, 10);
+  choose("miCAM", "miVerify/AcceptPocket");
+  EXPECT_FLOAT_EQ(pocketing::fields().PocketXDim, 1.5f);
+  choose("miCAM", "miRoughCutPocket");
+  ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes.front().text;
+  ASSERT_GT(t.pathcount, paths_before);
+
+  // The new rows keep the selected tool's radius and the roughing
+  // clearance from the pocket's walls.
+  const auto& s = document::settings();
+  const double radius = model::tools().toolradius[model::tools().selectedtool];
+  const Poly pocket = box(1.25, 1, 2.75, 2);
+  bg::model::linestring<Pt> wall(pocket.outer().begin(), pocket.outer().end());
+  for (int i = paths_before + 1; i <= t.pathcount; ++i) {
+    const Seg move(Pt(t.psx0[i], t.psy0[i]), Pt(t.psx1[i], t.psy1[i]));
+    EXPECT_TRUE(bg::within(Pt((t.psx0[i] + t.psx1[i]) / 2.0, (t.psy0[i] + t.psy1[i]) / 2.0), pocket)) << i;
+    EXPECT_GE(bg::distance(move, wall), radius + s.minimumroughingclearance - s.aperture) << i;
+  }
+
+  // In the program, every move inside the pocket (the roughing and the
+  // plate's own finishing pass) keeps at least the tool's radius from the
+  // walls, and the roughing's moves are there.
+  testing_support::ui().answers.push_back(support::MsgResult::No);
+  choose("miCAM", "miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  int roughing = 0;
+  for (const Move& m : cutting_moves(testing_support::read_file(shown_[0]))) {
+    if (!bg::within(Pt((m.x0 + m.x1) / 2, (m.y0 + m.y1) / 2), pocket)) continue;  // the plate's outside
+    const double d = bg::distance(Seg(Pt(m.x0, m.y0), Pt(m.x1, m.y1)), wall);
+    EXPECT_GE(d, radius - 1e-4);
+    if (d >= radius + s.minimumroughingclearance - s.aperture) ++roughing;
+  }
+  EXPECT_GE(roughing, t.pathcount - paths_before);
+}
+
+}  // namespace
