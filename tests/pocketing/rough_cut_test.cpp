@@ -299,4 +299,42 @@ TEST_F(RoughCut, LinksStayInsideAUShapedPocket) {
   EXPECT_EQ(links, 7);
 }
 
+TEST_F(RoughCut, AnOutlineThatDoesNotCloseIsRefusedAndLeavesNothingBehind) {
+  // The top is missing; the lowest point has its neighbour.
+  geom_test::line(0, 0, 4, 0, 30008);
+  geom_test::line(4, 0, 4, 2, 30008);
+  geom_test::line(0, 2, 0, 0, 30008);
+  frmMain::mnuCAMRoughCutPocket_Click();
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].title, "Rough Cut Pocket");
+  EXPECT_EQ(testing_support::ui().boxes[0].text,
+            "The outline through segment #1 is not closed.  Select it and use Verify/Accept Pocket or "
+            "Verify/Accept Island first.");
+  EXPECT_EQ(model::tables().segcount, 3);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(model::tables().sgattr[i], 30008);
+}
+
+TEST_F(RoughCut, APocketWhoseLowestEntityIsAnArcOfThreeQuarterTurnsIsRoughedInside) {
+  // A round pocket of radius 1 with a quarter cut out on its right: the
+  // arc's lowest end comes first, and its side must be the inside.
+  const float c = 0.70710678f;
+  geom_test::seg(model::SEG_CCW_ARC, c, c, c, -c, 0, 0, 30008);
+  geom_test::line(c, -c, 0, 0, 30008);
+  geom_test::line(0, 0, c, c, 30008);
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  document::settings().finaldepth = 0.1f;
+  document::settings().minimumzfinish = 0;
+  frmMain::mnuCAMRoughCutPocket_Click();
+  const auto& t = model::tables();
+  ASSERT_TRUE(testing_support::ui().boxes.empty());
+  ASSERT_GT(t.pathcount, 10);
+  for (int i = 1; i <= t.pathcount; ++i)
+    for (const auto& [x, y] : {std::pair{t.psx0[i], t.psy0[i]}, std::pair{t.psx1[i], t.psy1[i]}}) {
+      EXPECT_LE(std::hypot(x, y), 1 - kOffset + 1e-4) << i;  // inside the arc's offset
+      EXPECT_FALSE(x > 0 && std::fabs(y) < x) << i;          // never in the cut-out quarter
+    }
+}
+
 }  // namespace
+
