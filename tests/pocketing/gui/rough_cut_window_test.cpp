@@ -24,6 +24,11 @@
 
 #include "cnc/gui/install.h"
 #include "cnc/make_cnc.h"
+#include "display/targets.h"
+#include "editing/gui/install.h"
+#include "editing/gui/pick_install.h"
+#include "editing/pending.h"
+#include "editing/state.h"
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
@@ -96,6 +101,8 @@ class PocketWindow : public ::testing::Test {
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
     cnc::install_hooks();
+    editing::install_commands();
+    editing::install_pick_commands();
     pocketing::install_hooks();
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
     window_ = std::make_unique<shell::MainWindow>();
@@ -119,9 +126,13 @@ class PocketWindow : public ::testing::Test {
     EXPECT_FALSE(menu->isVisible()) << tool;
   }
 
-  // Selects drawing rows first..last as a click would.
-  static void select(int first, int last) {
-    for (int i = first; i <= last; ++i) model::tables().sgattr[i] = model::select_seg_attr(model::tables().sgattr[i]);
+  // Draw > Select Contiguous and a click on the drawing near (x, y): the
+  // outline through the entity there is selected.
+  void select_outline_at(float x, float y) {
+    choose("miDraw", "miSelectContiguous");
+    editing::main_fields().cursorx = x;
+    editing::main_fields().cursory = y;
+    frmMain::hand_off_click(display::ScreenProxy());
   }
 
   std::string home_, prog_;
@@ -150,9 +161,9 @@ TEST_F(PocketWindow, PocketAndIslandAreRoughedAndTheProgramCutsOnlyWhereTheToolF
   model::tools().selectedtool = 0;
   ASSERT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
 
-  select(1, 4);
+  select_outline_at(2, 0.02f);
   choose("miCAM", "miVerify/AcceptPocket");
-  select(5, 8);
+  select_outline_at(2, 0.77f);
   choose("miCAM", "miVerify/AcceptIsland");
   for (int i = 1; i <= 8; ++i) ASSERT_EQ(t.sgattr[i], model::kVerifiedSelected) << i;
   choose("miCAM", "miRoughCutPocket");
@@ -191,7 +202,8 @@ TEST_F(PocketWindow, TheSamplePlatesPocketIsRoughed) {
   // Rows 7 to 10: the 1.5 x 1 pocket in the plate's middle.
   ASSERT_EQ(t.x0[7], 1.25f);
   ASSERT_EQ(t.y0[7], 1.0f);
-  select(7, 10);
+  select_outline_at(2, 1.02f);
+  for (int i = 1; i <= t.segcount; ++i) ASSERT_EQ(t.sgattr[i], i >= 7 && i <= 10 ? 30008 : 8) << i;
   choose("miCAM", "miVerify/AcceptPocket");
   EXPECT_FLOAT_EQ(pocketing::fields().PocketXDim, 1.5f);
   choose("miCAM", "miRoughCutPocket");
