@@ -158,6 +158,7 @@ TEST_F(PocketWindow, PocketAndIslandAreRoughedAndTheProgramCutsOnlyWhereTheToolF
   s.startdepth = 0, s.finaldepth = 0.25f, s.zcutperpass = 0.1f, s.minimumzfinish = 0.01f;
   s.minimumroughingclearance = 0.01f, s.pocketingstyle = 1, s.lathestylepocketing = 0, s.cuttingmode = 3;
   s.cutwidthtype = 1, s.toolspacing = 40, s.gougeavoidance = -1, s.connectpocketingpaths = -1;
+  s.roughingfeedrate = 10, s.finishingfeedrate = 8;
   model::tools().selectedtool = 0;
   ASSERT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
 
