@@ -22,6 +22,42 @@ void check_row(int32_t n) {
 
 }  // namespace
 
+void CSegment::SegmentNumber(int32_t n) {
+  SegmentNumber_ = n;
+  refresh();
+}
+
+// The cache of the row's geometry.  Values a type does not have keep what
+// they held (the radius of an adapter moved from an arc to a line).
+void CSegment::refresh() {
+  check_row(SegmentNumber_);
+  const auto& t = model::tables();
+  const int32_t n = SegmentNumber_;
+  start_x_ = t.x0[n];
+  start_y_ = t.y0[n];
+  end_x_ = t.x1[n];
+  end_y_ = t.y1[n];
+  const int32_t type = t.sgtype[n];
+  if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE) {
+    centre_x_ = t.xc[n];
+    centre_y_ = t.yc[n];
+    Tesk37_B::arc_from_center(start_x_, start_y_, end_x_, end_y_, centre_x_, centre_y_, radius_, start_angle_,
+                              end_angle_);
+  } else if (type == model::SEG_LINE) {
+    length_ = Tesk37_B::dist(start_x_, start_y_, end_x_, end_y_);
+    const float dx = end_x_ - start_x_, dy = end_y_ - start_y_;
+    // A line's bearing runs from -pi/2 to 3pi/2 (not brought into 0..2pi):
+    // a line drawn down to the right has a negative one.
+    if (dx == 0) {
+      bearing_ = dy > 0 ? 1.5707964f : 4.712389f;
+    } else {
+      double b = std::atan(static_cast<double>(dy / dx));
+      if (dx < 0) b += 3.1415927;
+      bearing_ = static_cast<float>(b);
+    }
+  }
+}
+
 int32_t CSegment::SegmentType() const {
   check_row(SegmentNumber_);
   const auto& t = model::tables();
