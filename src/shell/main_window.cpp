@@ -19,6 +19,7 @@
 #include "display/view.h"
 #include "document/gui/picture_window.h"
 #include "document/picture_commands.h"
+#include "editing/gui/frm_properties.h"
 #include "editing/keys.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
@@ -64,6 +65,14 @@ class WindowHooks : public support::ShellHooks {
     w_.lblEntities()->setText(q(entities));
     w_.lblToolPaths()->setText(q(paths));
     w_.lblZoomLevel()->setText(q(zoom));
+  }
+  void show_properties(const std::vector<int>& entities) override {
+    ShellHooks::show_properties(entities);
+    if (auto* f = frmProperties::find(&w_)) f->show_entities(entities);
+  }
+  void select_property_entity(int entity) override {
+    ShellHooks::select_property_entity(entity);
+    if (auto* f = frmProperties::find(&w_)) f->select_entity(entity);
   }
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }
@@ -194,6 +203,7 @@ MainWindow::MainWindow() {
   form->addRow("Tool Paths:", lblToolPaths_);
   form->addRow("Zoom Level:", lblZoomLevel_);
   abMain_->host_window("barStatistics", stats);
+  abMain_->host_window("barProperties", new frmProperties(this));
 
   for (const QString& name : abMain_->tool_names())
     abMain_->tool(name)->setEnabled(frmMain::tool_has_handler(name.toStdString()));

@@ -248,7 +248,8 @@ void ToolbarControl::build_default_layout() {
     Qt::DockWidgetArea area;
     bool visible;
   } docks[] = {{"barStatistics", "Statistics", Qt::RightDockWidgetArea, true},
-               {"barText", "Text", Qt::BottomDockWidgetArea, false}};
+               {"barText", "Text", Qt::BottomDockWidgetArea, false},
+               {"barProperties", "Properties", Qt::RightDockWidgetArea, true}};
   for (const auto& d : docks) {
     auto* dock = new QDockWidget(d.title, window_);
     const QString name = d.name;

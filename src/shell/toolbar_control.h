@@ -43,7 +43,8 @@ class ToolbarControl : public QObject {
   // The tool of that name, nullptr when there is none.
   QAction* tool(const QString& name) const;
   QStringList tool_names() const;
-  // Bands: "miFile" ... "miHelp" (menus), the toolbars, "barStatistics".
+  // Bands: "miFile" ... "miHelp" (menus), the toolbars, "barStatistics",
+  // "barText", "barProperties".
   QWidget* band(const QString& name) const;
   QStringList band_names() const;
   void set_band_visible(const QString& name, bool visible);

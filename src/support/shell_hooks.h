@@ -61,6 +61,9 @@ class ShellHooks {
   // The property window lists these drawing entities (replacing its list).
   virtual void show_properties(const std::vector<int>& entities) { properties_ = entities; }
   const std::vector<int>& properties() const { return properties_; }
+  // A select click picked this entity: the property window shows its entry.
+  virtual void select_property_entity(int entity) { property_entity_ = entity; }
+  int property_entity() const { return property_entity_; }
   // True while the main window's start-up is still in progress.
   virtual bool starting_up() const { return starting_up_; }
   virtual void set_starting_up(bool on) { starting_up_ = on; }
@@ -79,6 +82,7 @@ class ShellHooks {
   std::map<int, std::string> panels_;
   std::vector<std::string> statistics_;
   std::vector<int> properties_;
+  int property_entity_ = 0;
   std::vector<std::string> printed_;
   bool starting_up_ = false;
   std::vector<Blink> blinks_;

@@ -1,0 +1,63 @@
+#include "editing/gui/frm_properties.h"
+
+#include "editing/gui/prop_list_control.h"
+#include "editing/state.h"
+#include "support/errors.h"
+
+frmProperties::frmProperties(QWidget* parent) : QWidget(parent) {
+  setObjectName("frmProperties");
+  setWindowTitle("Properties");
+  PropList1 = new PropListControl(this);
+  PropList1->setObjectName("PropList1");
+  // One view: the rows in the order the entity lists them, no category rows.
+  PropList1->list().ShowTabs(false);
+  connect(PropList1, &PropListControl::RequestCapture, this, [this] {
+    captured_ = true;
+    editing::main_fields().KeyboardCaptured = -1;
+  });
+  connect(PropList1, &PropListControl::ReleaseCapture, this, [this] {
+    captured_ = false;
+    editing::main_fields().KeyboardCaptured = 0;
+  });
+  setMinimumSize(PropList1->minimumSize());
+}
+
+frmProperties::~frmProperties() {
+  if (captured_) editing::main_fields().KeyboardCaptured = 0;
+}
+
+frmProperties* frmProperties::find(QWidget* main_window) {
+  return main_window ? main_window->findChild<frmProperties*>("frmProperties") : nullptr;
+}
+
+void frmProperties::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PropList1->setGeometry(rect());
+}
+
+void frmProperties::Clear() {
+  objects_.clear();
+  PropList1->list().Clear();
+  PropList1->update();
+}
+
+void frmProperties::AddObject(std::shared_ptr<CSegment> obj) {
+  objects_.push_back(obj);
+  const std::string name = obj->SegmentName();
+  PropList1->list().AddObject(name, std::move(obj));
+}
+
+void frmProperties::show_entities(const std::vector<int>& entities) {
+  try {
+    Clear();
+    for (int n : entities) {
+      auto segment = std::make_shared<CSegment>();
+      segment->SegmentNumber(n);
+      AddObject(std::move(segment));
+    }
+  } catch (...) {
+    HuntERR31::Report("CState.UpdatePropertyWindow");
+  }
+}
+
+void frmProperties::select_entity(int entity) { PropList1->list().SelectEntity(entity); }

@@ -1,0 +1,288 @@
+// The property window docked in the real main window: selected entities
+// listed by type, values typed into the grid's edit field and written into
+// the drawing, refused text kept, the main window's keys resting only while
+// the field owns the keyboard, and the save question after an edit.
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/gui/picture_widget.h"
+#include "display/redraw.h"
+#include "editing/gui/editing_gui_fixture.h"
+#include "editing/gui/frm_properties.h"
+#include "editing/gui/prop_list_control.h"
+#include "editing/state.h"
+#include "model/geom_rows.h"
+#include "model/tables.h"
+
+namespace {
+
+using editing::AppState;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+class PropertyWindow : public editing_gui_test::EditingWindow {
+ protected:
+  void SetUp() override {
+    EditingWindow::SetUp();
+    w().show();
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    props_ = frmProperties::find(&w());
+    ASSERT_NE(props_, nullptr);
+  }
+
+  PropListControl& grid() { return *props_->PropList1; }
+  PropList& list() { return grid().list(); }
+  QLineEdit* field() { return static_cast<QLineEdit*>(grid().txtField); }
+
+  // Select tool, a click on the entity, and the property window brought up
+  // to date as the mouse-up handler does it.
+  void select_at(float x, float y) {
+    click("miSelect");
+    click_at(x, y);
+    AppState().UpdatePropertyWindow();
+  }
+  std::vector<std::string> entries() {
+    std::vector<std::string> v;
+    for (int i = 0; i < grid().cboObject->count(); ++i) v.push_back(grid().cboObject->itemText(i).toStdString());
+    return v;
+  }
+  Rows rows() {
+    Rows v;
+    for (const auto& r : list().PropListItems())
+      if (r->Visible()) v.emplace_back(r->Name(), prop_value_text(r->Value()));
+    return v;
+  }
+  // A click in the value column of the row shown with that name.
+  void click_row(const std::string& name) {
+    for (const auto& r : list().PropListItems()) {
+      if (r->Name() != name || !r->Visible()) continue;
+      const int tpp = 1440 / grid().tabBox->logicalDpiY();
+      const QPoint at(grid().tabBox->width() * 3 / 4 - 10, (r->Top() + r->Height() / 2) / tpp);
+      QTest::mouseClick(grid().tabBox, Qt::LeftButton, {}, at);
+      return;
+    }
+    FAIL() << "no row " << name;
+  }
+  // Types into the edit field over the row and commits with Enter.
+  void type_value(const std::string& name, const char* text) {
+    click_row(name);
+    ASSERT_TRUE(field()->isVisible()) << name;
+    QTest::mouseClick(field(), Qt::LeftButton, {}, QPoint(3, field()->height() / 2));
+    field()->selectAll();
+    QTest::keyClick(field(), Qt::Key_Delete);
+    QTest::keyClicks(field(), text);
+    QTest::keyClick(field(), Qt::Key_Return);
+  }
+  static int16_t captured() { return editing::main_fields().KeyboardCaptured; }
+
+  frmProperties* props_ = nullptr;
+};
+
+TEST_F(PropertyWindow, DockedInItsBand) {
+  auto* band = qobject_cast<QDockWidget*>(w().abMain().band("barProperties"));
+  ASSERT_NE(band, nullptr);
+  EXPECT_EQ(band->widget(), props_);
+  EXPECT_EQ(band->windowTitle(), "Properties");
+  EXPECT_TRUE(props_->isVisible());
+  EXPECT_FALSE(grid().TabStrip->isVisible()) << "one view, without tabs";
+  EXPECT_TRUE(grid().cboObject->isVisible());
+  EXPECT_TRUE(grid().lblDescription->isVisible());
+  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(PropertyWindow, SelectingEntitiesListsTheirRowsByType) {
+  geom_test::line(0, 0, 3, 4);
+  geom_test::seg(model::SEG_CCW_ARC, 6, 0, 4, 2, 4, 0);
+  geom_test::seg(model::SEG_CW_ARC, 10, 0, 10, 0, 9, 0);  // closed: a circle
+  geom_test::seg(model::SEG_RECT, 12, 0, 14, 2);
+
+  select_at(1.5f, 2);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Entity 1-Line"}));
+  EXPECT_EQ(rows(), (Rows{{"Start X", "0"},
+                          {"Start Y", "0"},
+                          {"End X", "3"},
+                          {"End Y", "4"},
+                          {"Bearing", "53.1301"},
+                          {"Length", "5"}}));
+
+  click("miSelectAll");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Entity 1-Line", "Entity 2-CCW Arc", "Entity 3-Circle",
+                                                 "Entity 4-Rect"}));
+  EXPECT_EQ(rows().size(), 6u) << "the first entity's rows";
+
+  // The user picks the others in the combo.
+  auto choose = [&](int i) {
+    grid().cboObject->setCurrentIndex(i);
+    emit grid().cboObject->activated(i);
+  };
+  choose(1);
+  EXPECT_EQ(rows(), (Rows{{"Start X", "6"},
+                          {"Start Y", "0"},
+                          {"End X", "4"},
+                          {"End Y", "2"},
+                          {"Center X", "4"},
+                          {"Center Y", "0"},
+                          {"Radius", "2"},
+                          {"Starting Angle", "0"},
+                          {"Ending Angle", "90."}}));
+  choose(2);
+  EXPECT_EQ(rows(), (Rows{{"Start X", "10"},
+                          {"Start Y", "0"},
+                          {"End X", "10"},
+                          {"End Y", "0"},
+                          {"Center X", "9"},
+                          {"Center Y", "0"},
+                          {"Radius", "1"}}));
+  choose(3);
+  EXPECT_EQ(rows().size(), 4u) << "a rectangle lists its corners";
+
+  // A select click on an entity chooses its entry.
+  support::shell().select_property_entity(2);
+  EXPECT_EQ(grid().cboObject->currentText(), "Entity 2-CCW Arc");
+
+  click("miUnselectAll");
+  EXPECT_TRUE(entries().empty());
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(PropertyWindow, BearingsAsTheGridShowsThem) {
+  const struct {
+    float x1, y1;
+    const char* bearing;
+  } lines[] = {{0, 2, "90."}, {0, -2, "270."}, {2, -2, "-45."}, {-2, 0, "180."}, {2, 0, "0"}};
+  for (const auto& l : lines) geom_test::line(0, 0, l.x1, l.y1);
+  click("miSelectAll");
+  for (int i = 0; i < 5; ++i) {
+    grid().cboObject->setCurrentIndex(i);
+    emit grid().cboObject->activated(i);
+    EXPECT_EQ(rows()[4], (std::pair<std::string, std::string>{"Bearing", lines[i].bearing})) << i;
+  }
+}
+
+TEST_F(PropertyWindow, TypedValuesChangeTheDrawingAndRedrawIt) {
+  auto& t = model::tables();
+  const int32_t line = geom_test::line(0, 0, 3, 4);
+  select_at(1.5f, 2);
+  redrawn();
+
+  type_value("Length", "10");
+  EXPECT_NEAR(t.x1[line], 6, 1e-5);
+  EXPECT_NEAR(t.y1[line], 8, 1e-5);
+  EXPECT_TRUE(redrawn());
+  EXPECT_FALSE(field()->isVisible());
+  EXPECT_EQ(captured(), 0) << "an accepted edit hands the keyboard back";
+  const Rows after = rows();
+  EXPECT_EQ(after[2].second.substr(0, 3), "6") << "End X shows the new end";
+  EXPECT_EQ(after[5], (std::pair<std::string, std::string>{"Length", "10"}));
+  EXPECT_EQ(grid().lblName->text(), "Length") << "the selection stays on the row";
+
+  type_value("Start X", " -1.5");
+  EXPECT_EQ(t.x0[line], -1.5f);
+  type_value("Start Y", "2e-1");
+  EXPECT_EQ(t.y0[line], 0.2f);
+  EXPECT_EQ(rows()[1], (std::pair<std::string, std::string>{"Start Y", "0.2"}));
+
+  // An arc's radius: both ends onto the new radius about the same centre.
+  const int32_t arc = geom_test::seg(model::SEG_CCW_ARC, 26, 20, 20, 26, 20, 20);
+  click("miUnselectAll");
+  select_at(20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f);
+  ASSERT_EQ(entries(), (std::vector<std::string>{"Entity 2-CCW Arc"}));
+  redrawn();
+  type_value("Radius", "2.5");
+  EXPECT_NEAR(t.x0[arc], 22.5, 1e-5);
+  EXPECT_NEAR(t.y1[arc], 22.5, 1e-5);
+  EXPECT_EQ(std::pair(t.xc[arc], t.yc[arc]), std::pair(20.0f, 20.0f));
+  EXPECT_TRUE(redrawn());
+  EXPECT_EQ(rows()[6], (std::pair<std::string, std::string>{"Radius", "2.5"}));
+}
+
+TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
+  auto& t = model::tables();
+  const int32_t line = geom_test::line(0, 0, 3, 4);
+  select_at(1.5f, 2);
+  const int beeps = testing_support::ui().beeps;
+  type_value("End X", "3,5");
+  EXPECT_TRUE(field()->isVisible());
+  EXPECT_TRUE(field()->hasFocus());
+  EXPECT_EQ(field()->text(), "3,5");
+  EXPECT_EQ(t.x1[line], 3.0f);
+  EXPECT_EQ(t.drawingsaved, -1);
+  EXPECT_EQ(testing_support::ui().beeps, beeps + 1);
+  EXPECT_EQ(captured(), -1) << "the field still owns the keyboard";
+
+  // Mended, it goes in.
+  field()->selectAll();
+  QTest::keyClicks(field(), "3.5");
+  QTest::keyClick(field(), Qt::Key_Enter);
+  EXPECT_EQ(t.x1[line], 3.5f);
+  EXPECT_FALSE(field()->isVisible());
+}
+
+// The main window's shortcut keys rest only while the field shows with the
+// focus in the grid; clicking elsewhere gives them back at once.
+TEST_F(PropertyWindow, ShortcutKeysRestOnlyWhileTheFieldOwnsTheKeyboard) {
+  geom_test::line(0, 0, 3, 4);
+  select_at(1.5f, 2);
+  AppState().pendingaction(0);
+  AppState().DrawMode(0);
+
+  click_row("End Y");
+  ASSERT_TRUE(field()->isVisible());
+  EXPECT_EQ(captured(), -1);
+  QTest::keyClick(&w(), Qt::Key_B);
+  EXPECT_EQ(AppState().pendingaction(), 0) << "B is not Break while the field owns the keyboard";
+
+  // The user clicks on the drawing: the field stays, the keys come back.
+  frmMain::tmrEventEnable_Timer();  // the picture takes the mouse again
+  QTest::mouseClick(w().picDrawing(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(QApplication::focusWidget(), w().picDrawing());
+  EXPECT_NE(QApplication::focusWidget(), field());
+  EXPECT_EQ(captured(), 0);
+  QTest::keyClick(w().picDrawing(), Qt::Key_B);
+  EXPECT_EQ(AppState().pendingaction(), 9);
+  AppState().pendingaction(0);
+
+  // Back in the field the keyboard is the field's again; a refill of the
+  // window hides the field and lets the keyboard go.
+  QTest::mouseClick(field(), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(captured(), -1);
+  click("miUnselectAll");
+  EXPECT_FALSE(field()->isVisible());
+  EXPECT_EQ(captured(), 0);
+}
+
+TEST_F(PropertyWindow, AnEditedDrawingAsksToBeSavedAtExit) {
+  geom_test::line(0, 0, 3, 4);
+  model::tables().drawingsaved = -1;
+  model::tables().savedsegcount = 1;
+  select_at(1.5f, 2);
+  type_value("Bearing", "30");
+  ASSERT_EQ(model::tables().drawingsaved, 0);
+
+  testing_support::ui().answers.push_back(support::MsgResult::Cancel);
+  EXPECT_FALSE(w().close());
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text, "Drawing not saved! Save now?");
+  EXPECT_TRUE(w().isVisible());
+}
+
+TEST_F(PropertyWindow, LookedAt) {
+  geom_test::line(0, 0, 3, 4);
+  geom_test::seg(model::SEG_CCW_ARC, 6, 0, 4, 2, 4, 0);
+  click("miSelectAll");
+  click_row("End Y");
+  editing_gui_test::keep_picture(&w(), "property_window");
+  editing_gui_test::keep_picture(props_, "property_grid");
+  EXPECT_GT(grid().tabBox->height(), 100);
+}
+
+}  // namespace
