@@ -231,7 +231,14 @@ void PropList::tabBox_Paint() { items_.Paint(tab_caption()); }
 
 void PropList::list_area_resized(int32_t inner_width) {
   items_.Width(inner_width);
+  items_.Paint();
   UpdateScrollBar();
+  // The open field follows its row's new value column, keeping what was typed.
+  const CPropListItems::Row& row = items_.SelectedItem();
+  if (field_.visible && row && row->Top() >= 0) {
+    place_edit_field(*row);
+    notify(&PropListView::edit_field_changed);
+  }
 }
 
 void PropList::UpdateScrollBar() {
@@ -275,16 +282,21 @@ void PropList::ShowEditField(const CPropListItems::Row& row) {
     hide_edit_field();
     return;
   }
-  const int32_t px = canvas_.twips_per_pixel_x(), py = canvas_.twips_per_pixel_y();
-  const double half = row->Width() / 2.0;
-  field_.left = vb::CLng(half + 2.0 * px);
-  field_.top = row->Top() + py;
-  field_.width = vb::CLng(half - 3.0 * px);
-  field_.height = row->Height() - 2 * py;
+  place_edit_field(*row);
   field_.text = prop_value_text(row->Value());
+  ++field_.text_set;
   field_.visible = true;
   notify(&PropListView::edit_field_changed);
   if (RequestCapture) RequestCapture();
+}
+
+void PropList::place_edit_field(const CPropListItem& row) {
+  const int32_t px = canvas_.twips_per_pixel_x(), py = canvas_.twips_per_pixel_y();
+  const double half = row.Width() / 2.0;
+  field_.left = vb::CLng(half + 2.0 * px);
+  field_.top = row.Top() + py;
+  field_.width = vb::CLng(half - 3.0 * px);
+  field_.height = row.Height() - 2 * py;
 }
 
 void PropList::hide_edit_field() {

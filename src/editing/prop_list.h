@@ -52,6 +52,9 @@ class PropList {
     bool visible = false;
     int32_t left = 0, top = 0, width = 0, height = 0;
     std::string text;
+    // Counts the times text was put into the field (a move keeps what the
+    // user typed).
+    uint32_t text_set = 0;
   };
 
   explicit PropList(PropListCanvas& canvas);
@@ -135,6 +138,7 @@ class PropList {
   void ShowEditField(const CPropListItems::Row& row);
   void ToggleCategory(const CPropListItems::Row& category);
   void hide_edit_field();
+  void place_edit_field(const CPropListItem& row);
   std::shared_ptr<CPropListItem> new_row();
   void notify(void (PropListView::*what)());
 

@@ -298,7 +298,8 @@ void PropListControl::edit_field_changed() {
   const auto& f = list_->edit_field();
   const double tx = area_->twips_per_pixel_x(), ty = area_->twips_per_pixel_y();
   field_->setGeometry(qRound(f.left / tx), qRound(f.top / ty), qRound(f.width / tx), qRound(f.height / ty));
-  if (f.visible) {
+  if (f.visible && f.text_set != text_set_) {
+    text_set_ = f.text_set;
     field_->setText(editing_gui::q(f.text));
     field_->setCursorPosition(0);
   }

@@ -12,6 +12,7 @@
 // never stay dead.  Enter commits the field; so does leaving it.  A refused
 // value beeps and stays in the field.
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 #include "editing/prop_list.h"
@@ -80,5 +81,6 @@ class PropListControl : public QWidget, private PropListView {
   editing_gui::FieldEdit* field_;
   std::unique_ptr<PropList> list_;
   bool committing_ = false;
+  uint32_t text_set_ = 0;
   bool captured_ = false;
 };

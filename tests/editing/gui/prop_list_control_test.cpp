@@ -152,13 +152,26 @@ TEST_F(PropListControlTest, EnterCommitsAndLeavingCommitsToo) {
   EXPECT_EQ(releases, 1);
   EXPECT_EQ(QApplication::focusWidget(), control.tabBox);
 
+  // A wider list moves the open field onto the new value column and keeps
+  // what was typed.
+  click_row(3);
+  QTest::mouseClick(field(), Qt::LeftButton);
+  QTest::keyClick(field(), Qt::Key_End);
+  QTest::keyClicks(field(), "5");
+  const QString typed = field()->text();
+  const int x_before = field()->x();
+  control.resize(control.width() + 100, control.height());
+  EXPECT_EQ(field()->x(), x_before + 50);
+  EXPECT_EQ(field()->text(), typed);
+  QTest::keyClick(field(), Qt::Key_Escape);
+
   // Leaving the field for another row commits what was typed first.
   click_row(3);
   QTest::mouseClick(field(), Qt::LeftButton);
   field()->selectAll();
   QTest::keyClicks(field(), "9");
   click_row(1);
-  EXPECT_EQ(object->changes, (std::vector<std::string>{"P2=7", "P3=9"}));
+  EXPECT_EQ(object->changes, (std::vector<std::string>{"P2=7", "P3=v35", "P3=9"}));
   EXPECT_TRUE(field()->isVisible());
   EXPECT_EQ(field()->text(), "v1");
 }
