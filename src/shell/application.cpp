@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <clocale>
 
 #include "cnc/gui/install.h"
 #include "editing/gui/install.h"
@@ -34,6 +35,11 @@ bool refuse_second_instance(QLockFile& lock) {
 int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ferrowen Mill");
+  // Qt hands the user's locale to the C library.  Drawings, setups, DXF
+  // files and programs always carry a decimal point, and the C library's
+  // number readers (dxflib's among them) must read "1.5" as 1.5 under a
+  // locale that writes 1,5.
+  std::setlocale(LC_NUMERIC, "C");
   platform::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
