@@ -12,6 +12,7 @@ constexpr int kPenNotXor = 10;  // drawing the same figure twice restores the pi
 constexpr int kPenCopy = 13;
 // Line styles.
 constexpr int kStyleSolid = 0;
+constexpr int kStyleDashed = 1;
 constexpr int kStyleDotted = 2;
 // Scale modes.
 constexpr int kScaleUser = 0;

@@ -7,6 +7,7 @@
 #include "document/clipboard.h"
 #include "document/settings.h"
 #include "editing/grid_buttons.h"
+#include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
 #include "editing/state.h"
 #include "support/errors.h"
@@ -88,11 +89,28 @@ void Form_KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
 }
 
 void picDrawing_KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
-  if (KeyAscii == 13) return;
+  if (KeyAscii == 13) {
+    synthetic_click(editing::mbLeft);
+    return;
+  }
   try {
     KeyPress(KeyAscii, run);
   } catch (...) {
     HuntERR31::Report("frmMain.picDrawing_KeyPress(KeyAscii)", {KeyAscii});
+  }
+}
+
+void picDrawing_KeyUp(int16_t& KeyCode, int16_t& Shift, const ProcedureRunner& run,
+                      const std::function<void(int16_t KeyCode, int16_t Shift)>& form_key_up) {
+  switch (KeyCode) {
+    case kKeyInsert:
+      if (Shift == 0) synthetic_click(editing::mbRight);
+      break;
+    case kKeyDelete: run("frmMain.mnuEditDelete_Click"); break;
+    case kKeyF12:
+    case kKeyF3: form_key_up(KeyCode, Shift); break;
+    case kKeyF1: run("frmMain.mnuHelpContents_Click"); break;
+    default: break;
   }
 }
 

@@ -25,4 +25,14 @@ void Form_KeyPress(int16_t& KeyAscii, const ProcedureRunner& run);
 // Make CNC File key; every other key goes to KeyPress, failures reported.
 void picDrawing_KeyPress(int16_t& KeyAscii, const ProcedureRunner& run);
 
+// Key codes of the keys released on the drawing picture.
+constexpr int16_t kKeyInsert = 45, kKeyDelete = 46, kKeyF1 = 112, kKeyF3 = 114, kKeyF12 = 123;
+// A key released on the drawing picture: Insert (without Shift, Ctrl or
+// Alt) is a right click at the cursor position, Delete deletes, F3 and F12
+// go to the main window's key release (repeat), F1 opens the help; other
+// keys do nothing.
+// form_key_up is the main window's own key release.
+void picDrawing_KeyUp(int16_t& KeyCode, int16_t& Shift, const ProcedureRunner& run,
+                      const std::function<void(int16_t KeyCode, int16_t Shift)>& form_key_up);
+
 }  // namespace frmMain

@@ -12,6 +12,7 @@
 #include "model/attributes.h"
 #include "model/geometry.h"
 #include "model/tables.h"
+#include "support/errors.h"
 #include "support/vb.h"
 
 namespace Tesk37_B {
@@ -74,6 +75,44 @@ void mark_entity(int n, bool select) {
 }  // namespace editing
 
 namespace frmMain {
+
+void SelectWindow(bool SelectSegments, double x0, double y0, double x1, double y1, bool inside) {
+  try {
+    const auto& t = model::tables();
+    const float bx0 = static_cast<float>(x0), by0 = static_cast<float>(y0);
+    const float bx1 = static_cast<float>(x1), by1 = static_cast<float>(y1);
+    for (int i = 1; i <= t.segcount; ++i) {
+      const bool hit = inside ? Tesk37_B::seg_inside_box(i, bx0, by0, bx1, by1)
+                              : Tesk37_B::seg_near_box(i, bx0, by0, bx1, by1) ||
+                                    Tesk37_B::seg_crosses_box(i, bx0, by0, bx1, by1);
+      if (hit) editing::mark_entity(i, SelectSegments);
+    }
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.SelectWindow(SelectSegments,x0,y0,X1,y1)", {SelectSegments, x0, y0, x1, y1});
+  }
+}
+
+void SelectWindowPaths(bool SelectSegments, double x0, double y0, double x1, double y1, bool inside) {
+  try {
+    auto& t = model::tables();
+    const float bx0 = static_cast<float>(x0), by0 = static_cast<float>(y0);
+    const float bx1 = static_cast<float>(x1), by1 = static_cast<float>(y1);
+    auto& screen = display::ScreenProxy();
+    for (int i = 1; i <= t.pathcount; ++i) {
+      const bool hit = inside ? Tesk37_B::path_inside_box(i, bx0, by0, bx1, by1)
+                              : Tesk37_B::path_near_box(i, bx0, by0, bx1, by1) ||
+                                    Tesk37_B::path_crosses_box(i, bx0, by0, bx1, by1);
+      if (!hit) continue;
+      // The code is held in 32 bits: a group of 28 or more selects without
+      // wrapping round.
+      if (SelectSegments && t.psattr[i] < model::kSelectedMark) t.psattr[i] += model::kSelectedMark;
+      if (!SelectSegments && t.psattr[i] > model::kSelectedMark) t.psattr[i] -= model::kSelectedMark;
+      frmMain::drawtoolpath(i, screen);
+    }
+  } catch (...) {
+    HuntERR31::PassOn("frmMain.SelectWindow(SelectWindowForPaths,x0,y0,X1,y1)", {SelectSegments, x0, y0, x1, y1});
+  }
+}
 
 namespace {
 

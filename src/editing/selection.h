@@ -31,6 +31,17 @@ void mark_entity(int n, bool select);
 }  // namespace editing
 
 namespace frmMain {
+// Selects (SelectSegments true) or unselects every entity the window with
+// corners (x0, y0) and (x1, y1) catches: with inside, the entities whose two
+// end points lie in it (widened by 0.0015); otherwise also those it
+// crosses.  Every entity caught is rewritten from its pen (a verified
+// boundary becomes a plain entity), drawn again and added to or removed
+// from the property window's list.
+void SelectWindow(bool SelectSegments, double x0, double y0, double x1, double y1, bool inside);
+// The same over the tool path: an element caught is raised to its selected
+// code or lowered to its plain one (never twice) and drawn again.
+void SelectWindowPaths(bool SelectSegments, double x0, double y0, double x1, double y1, bool inside);
+
 // Selects (or unselects) entity Seg and every entity joined to it end to
 // end, at most one neighbour followed at each end; Tagged (rows 1..segcount,
 // all false on entry) records the entities visited.  The start side is

@@ -444,6 +444,108 @@ bool path_near_box(int32_t i, float bx0, float by0, float bx1, float by1) {
                   by0, bx1, by1);
 }
 
+namespace {
+
+// The box of point_in_box: ordered, widened by 0.0015 in single precision.
+struct WideBox {
+  double x0, y0, x1, y1;
+  WideBox(float bx0, float by0, float bx1, float by1) {
+    constexpr double kWiden = 0.0015;
+    if (bx0 > bx1) std::swap(bx0, bx1);
+    if (by0 > by1) std::swap(by0, by1);
+    x0 = static_cast<float>(bx0 - kWiden);
+    y0 = static_cast<float>(by0 - kWiden);
+    x1 = static_cast<float>(bx1 + kWiden);
+    y1 = static_cast<float>(by1 + kWiden);
+  }
+  bool holds(double x, double y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+};
+
+// Some point of the segment lies in the box (Liang-Barsky clipping).
+bool line_crosses(const WideBox& b, double x0, double y0, double x1, double y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = x1 - x0, dy = y1 - y0;
+  auto edge = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  return edge(-dx, x0 - b.x0) && edge(dx, b.x1 - x0) && edge(-dy, y0 - b.y0) && edge(dy, b.y1 - y0) && t0 <= t1;
+}
+
+// Some point of the arc (type 2 clockwise, 3 counter-clockwise, from
+// (x0, y0) to (x1, y1) about (xc, yc)) or of the whole circle (any other
+// type, or an arc that ends on its start) lies in the box.
+bool arc_crosses(const WideBox& b, int type, double xc, double yc, double x0, double y0, double x1, double y1) {
+  if (b.holds(x0, y0) || b.holds(x1, y1)) return true;
+  const double r = std::hypot(x0 - xc, y0 - yc);
+  const bool circle = (type != model::SEG_CW_ARC && type != model::SEG_CCW_ARC) || (x0 == x1 && y0 == y1);
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  auto turn = [&](double a) {
+    a = std::fmod(a, kTurn);
+    return a < 0 ? a + kTurn : a;
+  };
+  const double sa = std::atan2(y0 - yc, x0 - xc), ea = std::atan2(y1 - yc, x1 - xc);
+  auto on_arc = [&](double x, double y) {
+    if (circle) return true;
+    const double a = std::atan2(y - yc, x - xc);
+    return type == model::SEG_CCW_ARC ? turn(a - sa) <= turn(ea - sa) : turn(sa - a) <= turn(sa - ea);
+  };
+  // Where the circle meets each edge of the box.
+  for (const double x : {b.x0, b.x1}) {
+    const double d = x - xc;
+    if (std::fabs(d) > r) continue;
+    const double h = std::sqrt(r * r - d * d);
+    for (const double y : {yc - h, yc + h})
+      if (b.y0 <= y && y <= b.y1 && on_arc(x, y)) return true;
+  }
+  for (const double y : {b.y0, b.y1}) {
+    const double d = y - yc;
+    if (std::fabs(d) > r) continue;
+    const double h = std::sqrt(r * r - d * d);
+    for (const double x : {xc - h, xc + h})
+      if (b.x0 <= x && x <= b.x1 && on_arc(x, y)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool seg_crosses_box(int32_t i, float bx0, float by0, float bx1, float by1) {
+  const auto& t = model::tables();
+  const WideBox b(bx0, by0, bx1, by1);
+  const double x0 = t.x0[i], y0 = t.y0[i], x1 = t.x1[i], y1 = t.y1[i];
+  switch (t.sgtype[i]) {
+    case model::SEG_LINE: return line_crosses(b, x0, y0, x1, y1);
+    case model::SEG_CW_ARC:
+    case model::SEG_CCW_ARC:
+    case model::SEG_CIRCLE: return arc_crosses(b, t.sgtype[i], t.xc[i], t.yc[i], x0, y0, x1, y1);
+    case model::SEG_RECT:
+      return line_crosses(b, x0, y0, x1, y0) || line_crosses(b, x1, y0, x1, y1) || line_crosses(b, x1, y1, x0, y1) ||
+             line_crosses(b, x0, y1, x0, y0);
+    default: return false;
+  }
+}
+
+bool path_crosses_box(int32_t i, float bx0, float by0, float bx1, float by1) {
+  const auto& t = model::tables();
+  const WideBox b(bx0, by0, bx1, by1);
+  const double x0 = t.psx0[i], y0 = t.psy0[i], x1 = t.psx1[i], y1 = t.psy1[i];
+  switch (t.pstype[i]) {
+    case model::PATH_LINE: return line_crosses(b, x0, y0, x1, y1);
+    case model::PATH_CW_ARC:
+    case model::PATH_CCW_ARC: return arc_crosses(b, t.pstype[i], t.psxc[i], t.psyc[i], x0, y0, x1, y1);
+    default: return false;
+  }
+}
+
 // ---- Nearest-item searches ------------------------------------------------
 
 namespace {

@@ -75,6 +75,11 @@ bool seg_inside_box(int32_t i, float bx0, float by0, float bx1, float by1);
 bool path_inside_box(int32_t i, float bx0, float by0, float bx1, float by1);
 bool seg_near_box(int32_t i, float bx0, float by0, float bx1, float by1);
 bool path_near_box(int32_t i, float bx0, float by0, float bx1, float by1);
+// True when some point of the row lies in the box (widened as above): a
+// line, arc, circle or rectangle that passes through it counts, also where
+// the nearest-point test of the corners misses it.  Machine cycles: false.
+bool seg_crosses_box(int32_t i, float bx0, float by0, float bx1, float by1);
+bool path_crosses_box(int32_t i, float bx0, float by0, float bx1, float by1);
 
 // ---- Nearest-item searches ------------------------------------------------
 // Rows from 1 upwards, kept only when strictly nearer than the best so far

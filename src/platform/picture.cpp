@@ -70,4 +70,13 @@ float Picture::ScaleY(float height, int from_scale, int to_scale) const {
 double Picture::PixelX(double x) const { return (x - ScaleLeft()) * per_unit(PixelWidth(), ScaleWidth()); }
 double Picture::PixelY(double y) const { return (y - ScaleTop()) * per_unit(PixelHeight(), ScaleHeight()); }
 
+double Picture::UserX(double px) const {
+  const double k = per_unit(PixelWidth(), ScaleWidth());
+  return k == 0 ? ScaleLeft() : ScaleLeft() + px / k;
+}
+double Picture::UserY(double py) const {
+  const double k = per_unit(PixelHeight(), ScaleHeight());
+  return k == 0 ? ScaleTop() : ScaleTop() + py / k;
+}
+
 }  // namespace platform

@@ -4,7 +4,7 @@
 // A Picture has a persistent image (everything drawn goes there and the
 // window shows it), a user coordinate system set through four scale
 // properties (a negative ScaleHeight makes Y grow upward), a pen mode (13
-// copy, 10 not-xor), a line style (0 solid, 2 dotted), a line width, a fill
+// copy, 10 not-xor), a line style (0 solid, 1 dashed, 2 dotted), a line width, a fill
 // style and colour for circles, and a fore colour used when a call gives no
 // colour.  Colours are 32-bit values red + 256 * green + 65536 * blue.
 //
@@ -51,6 +51,9 @@ class Picture {
   // Pixel position of a user point (not rounded).
   double PixelX(double x) const;
   double PixelY(double y) const;
+  // The user point at a pixel position (the inverse of PixelX / PixelY).
+  double UserX(double px) const;
+  double UserY(double py) const;
 
   // --- pen and fill -----------------------------------------------------
   int DrawMode() const { return draw_mode_; }

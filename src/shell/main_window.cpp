@@ -19,6 +19,7 @@
 #include "display/view.h"
 #include "document/gui/picture_window.h"
 #include "document/picture_commands.h"
+#include "editing/gui/drawing_input.h"
 #include "editing/gui/frm_properties.h"
 #include "editing/keys.h"
 #include "editing/state.h"
@@ -177,6 +178,7 @@ MainWindow::MainWindow() {
   timers_ = new display::RedrawTimers(this);
   document::install_picture_window(this);
   display::install_display_commands(this);
+  editing::install_drawing_input(*this);
   add_picture_commands();
 
   auto* sb = new QStatusBar(this);

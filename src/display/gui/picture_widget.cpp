@@ -1,5 +1,6 @@
 #include "display/gui/picture_widget.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFont>
 #include <QPaintEvent>
@@ -91,6 +92,21 @@ void PictureWidget::paintEvent(QPaintEvent* event) {
   p.drawImage(event->rect(), image_, event->rect());
 }
 
+void PictureWidget::SetEnabled(bool on) {
+  if (on == isEnabled()) return;
+  if (!on) {
+    // A redraw disables the picture for a moment; the keyboard focus it
+    // had (Enter is a click there) comes back with the mouse input.
+    had_focus_ = hasFocus();
+    setEnabled(false);
+    focus_moved_to_ = QApplication::focusWidget();
+    return;
+  }
+  setEnabled(true);
+  if (had_focus_ && QApplication::focusWidget() == focus_moved_to_.data()) setFocus(Qt::OtherFocusReason);
+  had_focus_ = false;
+}
+
 void PictureWidget::SetMousePointer(int pointer) {
   pointer_ = pointer;
   QWidget* w = window();
@@ -165,7 +181,10 @@ QPainter& PictureWidget::painter_for(int32_t color) {
   if (color != pen_color_ || style != pen_style_ || width != pen_width_) {
     QPen pen(to_qcolor(color));
     pen.setWidth(width <= 1 ? 0 : width);  // 0: the one-pixel cosmetic pen
-    pen.setStyle(style == 2 && width <= 1 ? Qt::DotLine : Qt::SolidLine);
+    Qt::PenStyle line = Qt::SolidLine;
+    if (width <= 1 && style == 1) line = Qt::DashLine;
+    if (width <= 1 && style == 2) line = Qt::DotLine;
+    pen.setStyle(line);
     pen.setCapStyle(Qt::SquareCap);
     painter_->setPen(pen);
     pen_color_ = color;

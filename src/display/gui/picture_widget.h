@@ -6,6 +6,7 @@
 // picture's scale (Y up when ScaleHeight is negative), and arcs keep their
 // counter-clockwise sense in user coordinates whatever the axes' signs.
 #include <QCursor>
+#include <QPointer>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -39,7 +40,7 @@ class PictureWidget : public QWidget, public platform::Picture {
   void Refresh() override { update(); }
   void SetUpdatesEnabled(bool on) override { setUpdatesEnabled(on); }
   bool Enabled() const override { return isEnabled(); }
-  void SetEnabled(bool on) override { setEnabled(on); }
+  void SetEnabled(bool on) override;
   int MousePointer() const override { return pointer_; }
   void SetMousePointer(int pointer) override;
   bool SetMouseIcon(const std::string& file) override;
@@ -57,6 +58,10 @@ class PictureWidget : public QWidget, public platform::Picture {
   std::unique_ptr<QPainter> painter_;  // open between drawing calls, closed before the image is read
   int pointer_ = 0;
   QCursor icon_cursor_{Qt::OpenHandCursor};  // pointer 99
+  // Where disabling moved the keyboard focus (the picture takes it back when
+  // it is enabled again and the focus is still there).
+  QPointer<QWidget> focus_moved_to_;
+  bool had_focus_ = false;
   int wheel_rest_ = 0;  // part of a notch turned so far (high-resolution wheels)
   // The pen the open painter holds, to set it only when it changes.
   int32_t pen_color_ = -1;

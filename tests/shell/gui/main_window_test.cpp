@@ -442,9 +442,9 @@ TEST_F(MainWindowTest, KeysRepeatDeleteAndEscape) {
   QTest::keyClick(pic, Qt::Key_F12);
   QTest::keyClick(pic, Qt::Key_F3, Qt::ShiftModifier);  // with a modifier: nothing
   QTest::keyClick(pic, Qt::Key_Delete);
-  QTest::keyClick(pic, Qt::Key_Delete, Qt::ControlModifier);
+  QTest::keyClick(pic, Qt::Key_Delete, Qt::ControlModifier);  // on the drawing Delete deletes with any modifier
   QTest::keyClick(pic, Qt::Key_F1);
-  EXPECT_EQ(ran, (std::vector<std::string>{"flip", "flip", "delete", "help"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"flip", "flip", "delete", "delete", "help"}));
 
   editing::AppState().pendingaction(editing::paSelect);
   editing::main_fields().MouseIsDown = -1;

@@ -1,0 +1,149 @@
+#include "editing/gui/drawing_input.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <cmath>
+
+#include "display/gui/picture_widget.h"
+#include "editing/grid_buttons.h"
+#include "editing/keys.h"
+#include "editing/mouse_input.h"
+#include "editing/origin_scale.h"
+#include "shell/frm_main.h"
+#include "shell/main_window.h"
+
+namespace editing {
+
+namespace {
+
+int16_t button_code(Qt::MouseButtons b) {
+  return static_cast<int16_t>((b & Qt::LeftButton ? mbLeft : 0) | (b & Qt::RightButton ? mbRight : 0) |
+                              (b & Qt::MiddleButton ? mbMiddle : 0));
+}
+
+int16_t shift_code(Qt::KeyboardModifiers m) {
+  return static_cast<int16_t>((m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::ControlModifier ? ssCtrl : 0) |
+                              (m & Qt::AltModifier ? ssAlt : 0));
+}
+
+int16_t released_key(int qt_key) {
+  switch (qt_key) {
+    case Qt::Key_Insert: return frmMain::kKeyInsert;
+    case Qt::Key_Delete: return frmMain::kKeyDelete;
+    case Qt::Key_F1: return frmMain::kKeyF1;
+    case Qt::Key_F3: return frmMain::kKeyF3;
+    case Qt::Key_F12: return frmMain::kKeyF12;
+    default: return 0;
+  }
+}
+
+void run_by_name(const std::string& name) { frmMain::run_procedure(name); }
+
+class DrawingInput : public QObject {
+ public:
+  explicit DrawingInput(shell::MainWindow& window) : QObject(&window), window_(window), picture_(window.picDrawing()) {
+    picture_->setMouseTracking(true);  // the cursor read-out follows the pointer
+    picture_->installEventFilter(this);
+
+    tmrGridSnap_.setSingleShot(true);
+    tmrGridSnap_.setInterval(375);
+    connect(&tmrGridSnap_, &QTimer::timeout, this, [] { frmMain::tmrGridSnap_Timer(); });
+    auto& hooks = drawing_input_hooks();
+    hooks.grid_snap_timer = [this](bool on) {
+      if (on)
+        tmrGridSnap_.start();
+      else
+        tmrGridSnap_.stop();
+    };
+    hooks.pointer_over_drawing = [this] { return picture_->rect().contains(picture_->mapFromGlobal(QCursor::pos())); };
+    pointer_hooks().msetpos = [this](float x, float y) {
+      const QPoint at(static_cast<int>(std::lround(picture_->PixelX(x))),
+                      static_cast<int>(std::lround(picture_->PixelY(y))));
+      QCursor::setPos(picture_->mapToGlobal(at));
+    };
+
+    // Bands shown or hidden together with the main window did not open or
+    // close by themselves: only a band whose own visibility changed blocks.
+    auto& bands = window.abMain();
+    for (const QString& name : bands.band_names())
+      if (QWidget* b = bands.band(name)) open_[name] = b->isVisibleTo(&window);
+    connect(&bands, &shell::ToolbarControl::bandOpen, this, [this](const QString& name) { band(name, true); });
+    connect(&bands, &shell::ToolbarControl::bandClose, this, [this](const QString& name) { band(name, false); });
+  }
+
+  ~DrawingInput() override {
+    auto& hooks = drawing_input_hooks();
+    hooks.grid_snap_timer = nullptr;
+    hooks.pointer_over_drawing = nullptr;
+    pointer_hooks().msetpos = nullptr;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:  // the second press of a double click
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        // A picture disabled by a redraw loses the mouse input meanwhile.
+        if (picture_->isEnabled()) mouse(static_cast<QMouseEvent*>(event));
+        return true;
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        int16_t code = released_key(key->key());
+        if (code == 0) return QObject::eventFilter(watched, event);
+        if (!key->isAutoRepeat()) {
+          int16_t shift = shift_code(key->modifiers());
+          frmMain::picDrawing_KeyUp(code, shift, run_by_name, frmMain::Form_KeyUp);
+        }
+        return true;
+      }
+      default: return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  shell::MainWindow& window_;
+  display::PictureWidget* picture_;
+  QTimer tmrGridSnap_;
+  QHash<QString, bool> open_;
+
+  void mouse(QMouseEvent* e) {
+    float X = static_cast<float>(picture_->UserX(e->position().x()));
+    float Y = static_cast<float>(picture_->UserY(e->position().y()));
+    const int16_t shift = shift_code(e->modifiers());
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: frmMain::picDrawing_MouseDown(button_code(e->button()), shift, X, Y); break;
+      case QEvent::MouseMove: frmMain::picDrawing_MouseMove(button_code(e->buttons()), shift, X, Y); break;
+      default: frmMain::picDrawing_MouseUp(button_code(e->button()), shift, X, Y); break;
+    }
+  }
+
+  void band(const QString& name, bool opening) {
+    QWidget* b = window_.abMain().band(name);
+    const bool now = b ? b->isVisibleTo(&window_) : opening;
+    const bool before = open_.value(name, !opening);
+    open_[name] = now;
+    if (before == now) return;
+    if (opening)
+      band_opened();
+    else
+      band_closed();
+  }
+};
+
+}  // namespace
+
+void install_drawing_input(shell::MainWindow& window) {
+  new DrawingInput(window);
+  frmMain::register_procedure("frmMain.Vgrid_ButtonClick", frmMain::Vgrid_ButtonClick);
+  frmMain::register_procedure("frmMain.Cgrid_ButtonClick", frmMain::Cgrid_ButtonClick);
+  frmMain::register_procedure("frmMain.OSnap_ButtonClick", frmMain::OSnap_ButtonClick);
+}
+
+}  // namespace editing
