@@ -15,6 +15,7 @@
 #include "editing/arc_preview.h"
 #include "editing/csegment.h"
 #include "editing/input_dialogs.h"
+#include "editing/main_window_events.h"
 #include "editing/origin_scale.h"
 #include "editing/pending.h"
 #include "editing/selection.h"
@@ -45,7 +46,6 @@ DrawingInputHooks& drawing_input_hooks() {
 namespace {
 
 struct Listeners {
-  frmMain::MouseListener move, up;
   VertexDrag drag;
 };
 Listeners& listeners() {
@@ -304,9 +304,6 @@ void release_draw_mode(float X, float Y) {
 
 namespace frmMain {
 
-void set_MouseMove_listener(MouseListener listener) { editing::listeners().move = std::move(listener); }
-void set_MouseUp_listener(MouseListener listener) { editing::listeners().up = std::move(listener); }
-
 std::string measuring_text(float x0, float y0, float x1, float y1) {
   auto num = [](float v) { return vb::CStr(Tesk37_X::RoundTo(v, 4)); };
   return Tesk37_A::pending_prompt() + "  Start (X=" + num(x0) + ", Y=" + num(y0) + "),  " + "End (X=" + num(x1) +
@@ -329,6 +326,9 @@ void picDrawing_MouseDown(int16_t Button, int16_t Shift, float& X, float& Y) {
     if (Button != editing::mbLeft) return;
     if (since_block() < 0.2f || m.IgnoreNextClick != 0) {
       m.IgnoreNextClick = 0;
+      // An earlier gesture whose release was lost ends here: the release of
+      // this ignored press must not complete it.
+      f.MouseIsDown = 0;
       return;
     }
     f.MouseIsDown = -1;
@@ -395,7 +395,7 @@ void picDrawing_MouseMove(int16_t Button, int16_t Shift, float& X, float& Y) {
         force = true;
     }
 
-    if (pa == editing::paPlaceText && editing::listeners().move) editing::listeners().move(Button, Shift, X, Y);
+    if (pa == editing::paPlaceText) RaiseMouseMove(Button, Shift, X, Y);
 
     if (f.MouseIsDown != 0) {
       follow_snap(X, Y, force, false);
@@ -518,7 +518,7 @@ void picDrawing_MouseUp(int16_t Button, int16_t Shift, float& X, float& Y) {
           break;
         }
         case editing::paPlaceText:
-          if (editing::listeners().up) editing::listeners().up(Button, Shift, X, Y);
+          RaiseMouseUp(Button, Shift, X, Y);
           f.MouseIsDown = 0;
           return;
         case editing::paSelect:

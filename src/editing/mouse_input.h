@@ -8,6 +8,9 @@
 // zoom window, pan and measuring gestures itself and hands every other click
 // to the pending-action engine or the draw modes (frmMain::hand_off_click).
 // A right click cancels the pending action or, with none, moves the marker.
+// While text is placed (pending action 30) the moves and the left release
+// are raised as the main window's events (editing/main_window_events.h):
+// the move before any snapping, the release at the object-snap point.
 //
 // X and Y are drawing units of the current view.  They are passed by
 // reference: the handlers overwrite them with the snapped point, and the
@@ -104,14 +107,6 @@ void synthetic_click(int16_t b);
 // tmrGridSnap fired: it stops, and when the pointer is over the drawing it
 // is moved onto the snapped cursor position.
 void tmrGridSnap_Timer();
-
-// Text placement (pending action 30) follows the pointer and takes the
-// release through these listeners: the move before any snapping, the
-// release at the object-snap point when there is one.  An empty function
-// stops listening.
-using MouseListener = std::function<void(int16_t Button, int16_t Shift, float X, float Y)>;
-void set_MouseMove_listener(MouseListener listener);
-void set_MouseUp_listener(MouseListener listener);
 
 // The status text of the measuring gesture: the prompt, then start, end and
 // distance, each rounded to 4 decimals.

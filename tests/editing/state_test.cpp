@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "editing/prompt_table.h"
 #include "display/targets.h"
 #include "platform/recording_picture.h"
 #include "document/settings.h"
@@ -30,64 +31,8 @@ void add_entities(const std::vector<int16_t>& attrs) {
   }
 }
 
-struct PromptCase {
-  int32_t code;
-  const char* prompt;
-};
-
-// Every code a command or a step sets, and the ones without a text.
-const PromptCase kPrompts[] = {
-    {1, "Click near item to delete."},
-    {2, "Click near arc to flip."},
-    {4, "Click near arc to change radius."},
-    {6, "Click near item to display data."},
-    {8, "Click on segment to copy."},
-    {9, "Click on segment to break"},
-    {10, "Click near end point to move, then drag the endpoint."},
-    {11, "Click at new position."},
-    {12, "Click at new start position."},
-    {14, "Click near arc to reverse."},
-    {16, "Click on end point to trim."},
-    {17, "Click on trimming entity."},
-    {18, "Click on 1st end-point to join."},
-    {19, "Click on 2nd end-point to join."},
-    {20, "Click near start point."},
-    {21, "Click to indicate direction."},
-    {22, "Click to indicate finish reference."},
-    {24, "Click on entity or drag to select.  Hold <Shift> for exclusive mode."},
-    {25, "Click on entity or drag to unselect."},
-    {26, "Click to select entity for pocket."},
-    {27, "Click to select entity for island."},
-    {28, "Select zoom window with mouse."},
-    {29, "Click spot to Pan to with mouse."},
-    {30, "Click spot to place text."},
-    {31, "Click on entity to select contiguous entities"},
-    {32, "Click on entity to unselect contiguous entities."},
-    {33, "Click spot to place machine cycle."},
-    {34, "Click near vertex to remove."},
-    {35, "Click on new origin."},
-    {36, "Click on start-point and drag to end-point.  "},
-    {39, "Click near starting Path Segment.  "},
-    {41, "Click near the desired Path Group.  "},
-    {42, "Click near Path Segment to reverse.  "},
-    {43, "Click on 1st end-point to join."},
-    {44, "Click on 2nd end-point to join."},
-    {45, "Click on 3rd point of the joining arc."},
-    {46, "Click near first line to fillet."},
-    {47, "Click near second line to fillet."},
-    {3, "Pending Function # 3"},
-    {5, "Pending Function # 5"},
-    {13, "Pending Function # 13"},
-    {15, "Pending Function # 15"},
-    {23, "Pending Function # 23"},
-    {37, "Pending Function # 37"},
-    {38, "Pending Function # 38"},
-    {40, "Pending Function # 40"},
-    {48, "Pending Function # 48"},
-};
-
 TEST(EditingState, EveryPendingCodeShowsItsPromptInTheStatusBar) {
-  for (const auto& c : kPrompts) {
+  for (const auto& c : editing_test::kPrompts) {
     AppState().pendingaction(c.code);
     EXPECT_EQ(AppState().pendingaction(), c.code);
     EXPECT_EQ(support::shell().prompt(), c.prompt) << "code " << c.code;
@@ -98,7 +43,7 @@ TEST(EditingState, EveryPendingCodeShowsItsPromptInTheStatusBar) {
 TEST(EditingState, NegativeCodeShowsNoPromptUntilTurnedIntoItsStep) {
   // Steps of multi-click commands: the step leaves the negative code of the
   // next one; the mouse-up handler then stores its absolute value.
-  const PromptCase steps[] = {{-17, "Click on trimming entity."},       {-19, "Click on 2nd end-point to join."},
+  const editing_test::PromptCase steps[] = {{-17, "Click on trimming entity."},       {-19, "Click on 2nd end-point to join."},
                               {-21, "Click to indicate direction."},    {-22, "Click to indicate finish reference."},
                               {-44, "Click on 2nd end-point to join."}, {-45, "Click on 3rd point of the joining arc."},
                               {-47, "Click near second line to fillet."}};

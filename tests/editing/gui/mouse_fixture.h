@@ -70,6 +70,8 @@ class MouseWindowTest : public ::testing::Test {
   // again (the timers' work, done at once).
   void settle() {
     QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
     for (int i = 0; i < 10 && frmMain::TaskQueueState() != display::TQ_IDLE; ++i) frmMain::tmrTaskQueue_Timer();
     frmMain::tmrEventEnable_Timer();
     QApplication::processEvents();
@@ -100,12 +102,19 @@ class MouseWindowTest : public ::testing::Test {
   // Mouse events on the picture, at drawing points.  Presses and releases
   // are QtTest's; moves carry the buttons held and the modifier keys.
   void press(float x, float y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
-    QTest::mousePress(&picture(), b, m, px(x, y));
-    held_ |= b;
+    press_px(px(x, y), b, m);
   }
   void release(float x, float y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+    release_px(px(x, y), b, m);
+  }
+  // At pixels, for gestures that move the view under the pointer.
+  void press_px(QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
+    QTest::mousePress(&picture(), b, m, at);
+    held_ |= b;
+  }
+  void release_px(QPoint at, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {}) {
     held_ &= ~Qt::MouseButtons(b);
-    QTest::mouseRelease(&picture(), b, m, px(x, y));
+    QTest::mouseRelease(&picture(), b, m, at);
   }
   void move(float x, float y, Qt::KeyboardModifiers m = {}) { move_px(px(x, y), m); }
   void move_px(QPoint at, Qt::KeyboardModifiers m = {}) {
