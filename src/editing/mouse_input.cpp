@@ -127,8 +127,8 @@ bool cursor_held() { return mouse_fields().HoldCursor != 0 || pick_fields().Keyb
 // ---- rubber bands (not-xor: drawn again they are gone) --------------------
 
 // The dashed window box of select, unselect and zoom window.  A box with no
-// extent is never drawn, so that the first move (which erases the box the
-// press did not draw) leaves no stray pixel.
+// extent is never drawn: the first move erases a box the press never drew,
+// and on a surface that shows such a box as a point that would stay.
 void window_box(float x0, float y0, float x1, float y1) {
   if (x0 == x1 && y0 == y1) return;
   pen(display::kPenNotXor, display::kStyleDashed);

@@ -79,7 +79,9 @@ TEST(WindowCrossing, CaughtExactlyWhenAPointOfTheEntityLiesInTheBox) {
     const bool maybe_in = bg::intersects(shape, grown(bx0, by0, bx1, by1, 0.0015 + 1e-4));
     const bool crosses = Tesk37_B::seg_crosses_box(1, bx0, by0, bx1, by1);
     const bool near = Tesk37_B::seg_near_box(1, bx0, by0, bx1, by1);
-    if (near) EXPECT_TRUE(crosses) << "case " << i << ": the corners' test caught it";
+    if (near) {
+      EXPECT_TRUE(crosses) << "case " << i << ": the corners' test caught it";
+    }
     if (surely_in != maybe_in) continue;
     ++compared;
     EXPECT_EQ(crosses, surely_in) << "case " << i << " type " << type << " (" << x0 << "," << y0 << ")-(" << x1 << ","

@@ -48,6 +48,17 @@ TEST_F(MouseWindowTest, LineChainByClicksAndAClickOnTheMarkerMakesNothing) {
 
   click(2, 2);  // on the marker: nothing
   EXPECT_EQ(t.segcount, 3);
+
+  // The second press of a quick double click is a click of its own.
+  QTest::mouseClick(&picture(), Qt::LeftButton, {}, px(1, 2));
+  settle();  // the picture takes the mouse again after the redraw
+  QTest::mouseDClick(&picture(), Qt::LeftButton, {}, px(1, 3));
+  QTest::mouseRelease(&picture(), Qt::LeftButton, {}, px(1, 3));
+  settle();
+  ASSERT_EQ(t.segcount, 5);
+  EXPECT_EQ(t.y1[5], 3);
+  tool("miUndo");
+  tool("miUndo");
   EXPECT_TRUE(w().abMain().tool("miUndo")->isEnabled());
   tool("miUndo");
   EXPECT_EQ(t.segcount, 2);

@@ -58,9 +58,28 @@ TEST_F(MouseWindowTest, WindowSelectionCrossingOrInsideAndAShortDragIsAPick) {
   settle();
   EXPECT_EQ(selected_rows(), (std::vector<int>{4}));
 
+  // A window two pixels wide but tall is a window all the same: it catches
+  // row 2, where a pick at its end would take the arc.
+  unselect_everything();
+  press(3, 1.1f);
+  move(3 + 2 * u, 2);
+  release(3 + 2 * u, 2.6f);
+  settle();
+  EXPECT_EQ(selected_rows(), (std::vector<int>{2}));
+
+  // A window over nothing leaves the picture exactly as it was.
+  unselect_everything();
+  frmMain::redrawscreen();
+  settle();
+  const QImage plain = image();
+  drag(4.5f, 4, 7.5f, 4.5f);
+  EXPECT_TRUE(selected_rows().empty());
+  EXPECT_EQ(mouse_test::differing_pixels(plain, image()), 0);
+
   // Unselect by a window; a verified boundary loses its mark for good.
   auto& t = model::tables();
   t.sgattr[1] = 29108;
+  t.sgattr[4] = 30008;
   tool("miUnselect");
   drag(0.5f, 1, 7.5f, 1.5f, Qt::ShiftModifier);
   EXPECT_EQ(t.sgattr[1], 8);
