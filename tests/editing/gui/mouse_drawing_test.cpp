@@ -202,3 +202,48 @@ TEST_F(MouseWindowTest, ProfilePlacedOnTheSampleByThreeClicksIsWrittenByMakeCncF
   EXPECT_NE(program.find("G01 Z-0.125 F40\r\nG01 X4.0 F80\r\n"), std::string::npos) << program;
   EXPECT_NE(program.find("G01 Z-0.5 F40\r\nG01 X4.0 F80\r\n"), std::string::npos) << program;
 }
+
+// A part drawn by mouse from nothing and pathed by three clicks: an outline
+// of lines and an arc, then a profile along its bottom edge, outside it.
+TEST_F(MouseWindowTest, APartDrawnByMouseIsPathedByThreeClicks) {
+  start_empty();
+  grid(0.25f);
+  if (w().abMain().tool("OSnap")->isChecked()) tool("OSnap");  // the points are on the grid
+  tool("miLine");
+  click(0.5f, 0.5f, Qt::RightButton);
+  click(3, 0.5f);
+  click(3, 2);
+  tool("miArcC+2P");  // from (3, 2) to (1, 2) about (2, 2): the top half
+  click(1, 2);
+  click(2, 2);
+  tool("miLine");  // the chain goes on from the arc's far end
+  click(0.5f, 2);
+  click(0.5f, 0.5f);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 5);
+  EXPECT_EQ(t.sgtype[3], 3);  // counter-clockwise over the top
+  EXPECT_FLOAT_EQ(t.xc[3], 2);
+  EXPECT_FLOAT_EQ(t.yc[3], 2);
+
+  auto& s = document::settings();
+  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.25f, s.minimumzfinish = 0.125f;
+  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  tool("miPlaceOnePathSegment");
+  click(0.52f, 0.52f);  // start at the corner
+  click(1.5f, 0.52f);   // along the bottom
+  click(1.5f, 0.1f);    // outside
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_TRUE(ui().boxes.empty());
+  ASSERT_EQ(t.pathcount, 2);  // the bottom edge at two depths, below it by the tool radius
+  const float r = model::tools().toolradius[model::tools().selectedtool];
+  for (int i = 1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.psx0[i], 0.5f);
+    EXPECT_EQ(t.psx1[i], 3);
+    EXPECT_FLOAT_EQ(t.psy0[i], 0.5f - r);
+    EXPECT_FLOAT_EQ(t.psy1[i], 0.5f - r);
+  }
+  EXPECT_EQ(t.psz[1], -0.125f);
+  EXPECT_EQ(t.psz[2], -0.25f);
+  keep_picture("part_drawn_and_pathed");
+}
