@@ -581,9 +581,9 @@ void picDrawing_MouseUp(int16_t Button, int16_t Shift, float& X, float& Y) {
     }
     state.UpdatePropertyWindow();
     if (state.pendingaction() == editing::paSelect && f.EditPaths == 0) {
+      // The picked entity becomes the property window's current one.
       const int16_t n = Tesk37_B::nearest_seg(f.cursorx, f.cursory);
-      const auto& hooks = editing::drawing_input_hooks();
-      if (n >= 1 && n <= model::tables().segcount && hooks.property_list_select) hooks.property_list_select(n);
+      if (n >= 1 && n <= model::tables().segcount) support::shell().select_property_entity(n);
     }
     m.PrevRawMouseX = m.RawMouseX;
     m.PrevRawMouseY = m.RawMouseY;

@@ -62,8 +62,6 @@ struct DrawingInputHooks {
   std::function<void(bool on)> grid_snap_timer;
   // True while the system pointer is over the drawing picture.
   std::function<bool()> pointer_over_drawing;
-  // The property window's list selects entity n (a pick in select mode).
-  std::function<void(int n)> property_list_select;
 };
 DrawingInputHooks& drawing_input_hooks();
 
