@@ -20,9 +20,19 @@ std::string entity_type_name(int32_t type) {
   }
 }
 
+namespace {
+// A blank or a minus, then the shortest text of the number without the zero
+// before the point (" .25", "-.5", " 3").
+std::string plain_number(float v) {
+  std::string text = vb::Str(v);
+  if (text.size() >= 3 && text[1] == '0' && text[2] == '.') text.erase(1, 1);
+  return text;
+}
+}  // namespace
+
 std::string entity_info_text(int n) {
   const auto& t = model::tables();
-  const auto num = [](float v) { return vb::Str(v); };
+  const auto num = [](float v) { return plain_number(v); };
   const auto point = [&](float x, float y) { return "(" + num(x) + "," + num(y) + ")"; };
   const char* nl = "\r\n";
   std::string text = "Entity #: " + num(static_cast<float>(n)) + nl + "Type:  " + entity_type_name(t.sgtype[n]);

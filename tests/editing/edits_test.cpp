@@ -217,3 +217,11 @@ TEST_F(EditsTest, EntityInfoOfAnArcAndOfSpecialBearings) {
   EXPECT_EQ(bearing(4), "Bearing:.");
   EXPECT_EQ(Tesk37_A::entity_info_text(5), "Entity #:  5\r\nType:  ");
 }
+
+// Numbers between -1 and 1 are written without the zero before the point.
+TEST_F(EditsTest, EntityInfoWritesFractionsWithoutALeadingZero) {
+  geom_test::line(0.25f, -0.5f, 1, 0);
+  EXPECT_EQ(Tesk37_A::entity_info_text(1),
+            "Entity #:  1\r\nType:  Line\r\n_____________________________________\r\n"
+            "Start point: ( .25,-.5)\r\nEnd point: ( 1, 0)\r\nLine Length: .9013878\r\nBearing:33.6901");
+}
