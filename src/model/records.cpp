@@ -100,6 +100,24 @@ void delete_seg(int i) {
   t.drawingsaved = 0;
 }
 
+int delete_segs(const std::vector<bool>& doomed) {
+  Tables& t = model::tables();
+  const int n = std::min<int>(t.segcount, static_cast<int>(doomed.size()) - 1);
+  int kept = 0;
+  for (int i = 1; i <= t.segcount; ++i) {
+    if (i <= n && doomed[static_cast<size_t>(i)]) continue;
+    ++kept;
+    if (kept != i) for_each_seg_column(t, [&](auto& c) { c[kept] = c[i]; });
+  }
+  const int deleted = t.segcount - kept;
+  if (deleted > 0) {
+    t.segcount = static_cast<int16_t>(kept);
+    model::drawing_rows_changed();
+    t.drawingsaved = 0;
+  }
+  return deleted;
+}
+
 void swap_segs(int i, int j) {
   Tables& t = model::tables();
   require_row(i, 0, seg_bound(t), "swap_segs");

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/tables.h"
 
@@ -50,6 +51,10 @@ int16_t insert_seg(int at, int32_t type, int16_t attr, float x0, float y0, float
 // order, and the deleted row ends up just past the new count.  An i outside
 // 1..segcount changes no row.  Clears drawingsaved in every case.
 void delete_seg(int i);
+// Deletes every drawing row i (1..segcount) with doomed[i] true in one pass,
+// as delete_seg would one after the other: the other rows keep their order.
+// Returns the number deleted; clears drawingsaved when it is above 0.
+int delete_segs(const std::vector<bool>& doomed);
 // Exchanges all eight fields of drawing rows i and j; clears drawingsaved.
 void swap_segs(int i, int j);
 

@@ -65,9 +65,14 @@ TEST_F(EditsTest, TrimArcsAndLinesAtTheCrossingNearerThePick) {
     SCOPED_TRACE(c.what);
     model::tables().segcount = 0;
     for (const Seg& s : {c.trimmed, c.boundary}) geom_test::seg(s.type, s.x0, s.y0, s.x1, s.y1, s.xc, s.yc);
+    model::tables().drawingsaved = -1;
+    const Tables before = snapshot();
     EXPECT_EQ(Tesk37_B::trim_seg(1, 2, c.px, c.py), Tesk37_B::kTrimDone);
     expect_near(table_rows::seg(1), c.expected);
     expect_near(table_rows::seg(2), c.boundary);
+    EXPECT_EQ(model::tables().drawingsaved, 0);
+    EXPECT_TRUE(shell_.tool_enabled("miUndo"));
+    expect_undo_redo(before, snapshot());
   }
 }
 
@@ -151,6 +156,33 @@ TEST_F(EditsTest, FilletRefusals) {
   Utilities::AddFillet(1, 1, 1);
   EXPECT_EQ(testing_support::ui().boxes.back().text, "You must chose 2 different line segments.");
   EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+// Lines (0, 0)-(10, 0) and (0, 0)-(0, 10), given either way round, radius 2:
+// both lines start at their tangent points, a clockwise arc about (2, 2)
+// from (2, 0) to (0, 2) joins them; one Undo takes it all back.
+TEST_F(EditsTest, FilletExampleEitherWayRound) {
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed);
+    model::tables().segcount = 0;
+    Utilities::ResetUndo();
+    if (reversed) {
+      geom_test::line(10, 0, 0, 0);
+      geom_test::line(0, 10, 0, 0);
+    } else {
+      geom_test::line(0, 0, 10, 0);
+      geom_test::line(0, 0, 0, 10);
+    }
+    model::tables().drawingsaved = -1;
+    const Tables before = snapshot();
+    Utilities::AddFillet(1, 2, 2);
+    expect_near(table_rows::seg(1), {1, 8, 2, 0, 10, 0, 0, 0});
+    expect_near(table_rows::seg(2), {1, 8, 0, 2, 0, 10, 0, 0});
+    expect_near(table_rows::seg(3), {2, 8, 2, 0, 0, 2, 2, 2});
+    EXPECT_EQ(model::tables().drawingsaved, 0);
+    EXPECT_TRUE(shell_.tool_enabled("miUndo"));
+    expect_undo_redo(before, snapshot());
+  }
 }
 
 // Corners of every angle and orientation, checked with Boost.Geometry: the

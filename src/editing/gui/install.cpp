@@ -3,8 +3,11 @@
 #include "document/setup.h"
 #include "editing/edit_commands.h"
 #include "editing/grid_buttons.h"
+#include "editing/gui/bolt_circle_window.h"
+#include "editing/gui/cleanup_window.h"
 #include "editing/gui/dlgSetGrids.h"
 #include "editing/gui/input_dialogs.h"
+#include "editing/gui/transform_windows.h"
 #include "editing/origin_scale.h"
 #include "shell/frm_main.h"
 
@@ -17,6 +20,10 @@ void install_commands() {
   frmMain::register_procedure("frmMain.measure_distance", frmMain::measure_distance);
   frmMain::register_procedure("frmMain.scaledrawing", frmMain::scaledrawing);
   frmMain::register_procedure("frmMain.collect_Set_New_pos", [] { frmMain::collect_Set_New_pos(); });
+  frmMain::register_procedure("frmMirror.Show", frmMirror::Show);
+  frmMain::register_procedure("frmRotate.Show", frmRotate::Show);
+  frmMain::register_procedure("BoltCircle.Show", BoltCircle::Show);
+  frmMain::register_procedure("frmCleanupDrawing.Show", frmCleanupDrawing::Show);
   document::setup_hooks().update_grid_buttons = frmMain::UpdateGridButtons;
   static QtInputDialogs dialogs;
   set_input_dialogs(&dialogs);

@@ -1,6 +1,7 @@
 #pragma once
 // Connects the editing commands to the rest of the program: the Edit and
-// Draw menu commands, the grid dialog and the cursor commands join the main
+// Draw menu commands, the grid dialog, the cursor commands and the mirror,
+// rotate, bolt-circle and clean-up windows join the main
 // window's procedures, the number dialogs stand behind the editing
 // commands, and the grid switch tools follow every setup read.  Called once
 // at start-up, before the main window is made.

@@ -1,0 +1,224 @@
+#include "editing/bolt_circle.h"
+
+#include <cmath>
+
+#include "display/draw.h"
+#include "display/redraw.h"
+#include "display/state.h"
+#include "display/targets.h"
+#include "document/settings.h"
+#include "editing/status_bar.h"
+#include "model/attributes.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "platform/picture.h"
+#include "support/helpers.h"
+#include "support/ui.h"
+#include "support/vb.h"
+#include "toolpath/machine_cycles.h"
+#include "toolpath/path_groups.h"
+
+namespace BoltCircle {
+
+namespace {
+
+constexpr double kPiD = 3.14159265358979;
+constexpr const char* kTitle = "Bolt Hole Circle";
+
+std::string text_of(float v) { return vb::CStr(v); }
+float number(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+// The whole number a field rounds to (halves to even), without overflow.
+double whole(const std::string& text) { return std::nearbyint(vb::Val(text)); }
+
+}  // namespace
+
+float ParseListValue(const std::string& key, const std::string& line) {
+  if (line.empty() || key.empty()) return 0;
+  const size_t p = line.find(key[0]);
+  if (p == std::string::npos) return 0;
+  const size_t blank = line.find(' ', p);
+  return static_cast<float>(Utilities::ParseNumber(line.substr(p, blank == std::string::npos ? std::string::npos : blank - p)));
+}
+
+float ListValue(const std::string& key, const std::string& line) {
+  const size_t p = line.find(key + "=");
+  if (p == std::string::npos) return 0;
+  const size_t from = p + key.size() + 1;
+  const size_t comma = line.find(',', from);
+  return static_cast<float>(vb::Val(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+}
+
+Form::Form(platform::Picture& picture) : picture_(&picture) {
+  picture.SetScaleLeft(0);
+  picture.SetScaleTop(0);
+  picture.SetScaleWidth(kDiagramWidth);
+  picture.SetScaleHeight(kDiagramHeight);
+}
+
+void Form::circle(float x, float y, float r, int32_t colour) {
+  // A hole of negative diameter is drawn as its size.
+  picture_->Circle(kCentre + x, kCentre - y, std::fabs(r), colour);
+}
+
+float Form::hole_radius() const { return circle_d_ == 0 ? 0 : hole_d_ / circle_d_ * kRadius; }
+
+void Form::Form_Load() {
+  const auto& tools = model::tools();
+  // With no tool in use the field keeps its "0".
+  if (tools.selectedtool >= 0 && tools.selectedtool < model::kToolSlots)
+    v.txtBoltHoleDiameter = vb::Format(2 * tools.toolradius[static_cast<size_t>(tools.selectedtool)], "0.0###");
+}
+
+void Form::Form_Activate() {
+  const auto& m = display::markers();
+  v.txtOrigX = text_of(m.markerx);
+  v.txtOrigY = text_of(m.markery);
+  ResetDiagram();
+}
+
+void Form::ResetDiagram() {
+  picture_->Cls();
+  v.lblOrigin = "(" + v.txtOrigX + ", " + v.txtOrigY + ")";
+  for (size_t i = 1; i < v.lblCoordinates.size(); ++i) v.lblCoordinates[i].visible = false;
+  circle(0, 0, 15, kBlack);
+  circle(0, 0, kRadius, kBlack);
+  v.lstBoltHoleResults.clear();
+  v.ListIndex = -1;
+  highlight_x_ = highlight_y_ = 0;
+  v.lblDistanceBetweenHoleCenters = "0";
+  v.lblDistanceBetweenHoleEdges = "0";
+}
+
+void Form::cmdCompute_Click() {
+  std::string problems;
+  const auto problem = [&](const char* text) { problems += std::string(text) + "\r\n"; };
+  if (!vb::IsNumeric(v.txtNumberOfHoles))
+    problem("Number of Bolt Holes is required and must be numeric.");
+  else if (const double n = whole(v.txtNumberOfHoles); n > 999 || n < 1)
+    problem("Number of Bolt Holes must be between 1 and 999.");
+  if (!vb::IsNumeric(v.txtDegreesOffset))
+    problem("Degrees Offset must be numeric.");
+  else if (const double a = whole(v.txtDegreesOffset); a < 0 || a > 360)
+    problem("Degrees Offset must be between 0 and 360.");
+  const bool circle_numeric = vb::IsNumeric(v.txtBoltCircleDiameter);
+  if (!circle_numeric)
+    problem("Bolt Circle Diameter is required and must be numeric.");
+  else if (number(v.txtBoltCircleDiameter) <= 0)
+    problem("Bolt Circle diameter must be between greater than 0.");
+  if (!vb::IsNumeric(v.txtBoltHoleDiameter))
+    problem("Bolt Hole Diameter is required and must be numeric.");
+  else if (circle_numeric && !(number(v.txtBoltCircleDiameter) > number(v.txtBoltHoleDiameter)))
+    problem("Bolt Hole Diameter must be less than Bolt Circle Diameter.");
+  if (!vb::IsNumeric(v.txtOrigX) || !vb::IsNumeric(v.txtOrigY))
+    problem("Initial X and Y coordinates are required and must be numeric.");
+  if (!problems.empty()) {
+    support::msg_box(problems, support::MsgButtons::OKCancel, support::MsgIcon::Exclamation);
+    return;
+  }
+  circle_d_ = number(v.txtBoltCircleDiameter);
+  hole_d_ = number(v.txtBoltHoleDiameter);
+  ResetDiagram();
+  const int n = static_cast<int>(whole(v.txtNumberOfHoles));
+  DrawPattern(n, circle_d_, number(v.txtDegreesOffset), hole_d_);
+  ShowDistances(n, hole_d_);
+}
+
+void Form::DrawPattern(int N, float D, float offset, float d) {
+  centre_x_ = number(v.txtOrigX);
+  centre_y_ = number(v.txtOrigY);
+  v.lblOrigin = "(" + v.txtOrigX + ", " + v.txtOrigY + ")";
+  const double step = 360.0 / N;
+  const float r = d / D * kRadius;
+  for (int i = 1; i <= N; ++i) {
+    const double angle = ((i - 1) * step + offset) * kPiD / 180;
+    const double x = kRadius * std::cos(angle), y = kRadius * std::sin(angle);
+    circle(static_cast<float>(x), static_cast<float>(y), r, kBlack);
+    if (i == 1) circle(static_cast<float>(x), static_cast<float>(y), r / 2, kBlack);
+    const float X = Tesk37_X::RoundTo(static_cast<float>(x / kRadius * D / 2 + centre_x_), 4);
+    const float Y = Tesk37_X::RoundTo(static_cast<float>(y / kRadius * D / 2 + centre_y_), 4);
+    if (i == 1) x1_ = X, y1_ = Y;
+    if (i == 2) x2_ = X, y2_ = Y;
+    v.lstBoltHoleResults.push_back(std::to_string(i) + " - X=" + text_of(X) + ", Y=" + text_of(Y));
+    if (i >= 100) continue;
+    CoordinateLabel& label = v.lblCoordinates[static_cast<size_t>(i)];
+    label.visible = v.chkDisplayCoordinates && N < 100;
+    if (label.visible) {
+      label.caption = "(" + text_of(X) + ", " + text_of(Y) + ")";
+      label.left = static_cast<float>(kCentre + x + 75);
+      label.top = static_cast<float>(kCentre - y + 75);
+    }
+  }
+}
+
+void Form::ShowDistances(int N, float d) {
+  if (N > 1) {
+    const float s = Tesk37_B::dist(x1_, y1_, x2_, y2_);
+    v.lblDistanceBetweenHoleCenters = text_of(Tesk37_X::RoundTo(s, 6));
+    v.lblDistanceBetweenHoleEdges = text_of(Tesk37_X::RoundTo(s - d, 6));
+  } else {
+    v.lblDistanceBetweenHoleCenters = "0";
+    v.lblDistanceBetweenHoleEdges = "0";
+  }
+}
+
+bool Form::selected_point(float& x, float& y) const {
+  if (v.ListIndex < 0 || v.ListIndex >= static_cast<int>(v.lstBoltHoleResults.size())) return false;
+  if (!vb::IsNumeric(v.txtOrigX) || !vb::IsNumeric(v.txtOrigY) || !vb::IsNumeric(v.txtBoltCircleDiameter)) return false;
+  const float D = number(v.txtBoltCircleDiameter);
+  if (D == 0) return false;
+  const std::string& line = v.lstBoltHoleResults[static_cast<size_t>(v.ListIndex)];
+  x = (ParseListValue("X", line) - number(v.txtOrigX)) * 3600 / D;
+  y = (ParseListValue("Y", line) - number(v.txtOrigY)) * 3600 / D;
+  return true;
+}
+
+void Form::lstBoltHoleResults_Click() {
+  float x, y;
+  // Fields that no longer hold numbers place no highlight.
+  if (!selected_point(x, y)) return;
+  if (highlight_x_ != 0 || highlight_y_ != 0) circle(highlight_x_, highlight_y_, hole_radius(), kBlack);
+  circle(x, y, hole_radius(), kRed);
+  highlight_x_ = x, highlight_y_ = y;
+}
+
+void Form::lstBoltHoleResults_KeyDown(int KeyCode) {
+  if (KeyCode != kDeleteKey || v.ListIndex < 0 || v.ListIndex >= static_cast<int>(v.lstBoltHoleResults.size()))
+    return;
+  float x, y;
+  if (selected_point(x, y)) circle(x, y, hole_radius(), kBackground);
+  highlight_x_ = highlight_y_ = 0;
+  const auto it = v.lstBoltHoleResults.begin() + v.ListIndex;
+  const double hole = vb::Val(*it);
+  if (hole >= 1 && hole <= 99) v.lblCoordinates[static_cast<size_t>(hole)].visible = false;
+  v.lstBoltHoleResults.erase(it);
+  if (v.ListIndex >= static_cast<int>(v.lstBoltHoleResults.size()))
+    v.ListIndex = static_cast<int>(v.lstBoltHoleResults.size()) - 1;
+}
+
+void Form::cmdCreateSegments_Click() {
+  // Cycles are cut with the tool in use, in a group of their own.
+  const auto tool = model::current_tool(kTitle);
+  if (!tool) return;
+  const int16_t group = Utilities::NextPathNumber();
+  if (group == 0) return;  // no group number left (the user was told)
+  const auto& s = document::settings();
+  const int k = SelectCycle ? SelectCycle(s.cyclecount) : -1;
+  if (k >= 0 && k < s.cyclecount) {
+    const int16_t type = MachineCycles::MachineCycleCode(s.cycletext[static_cast<size_t>(k)]);
+    const size_t c = static_cast<size_t>(k);
+    for (const std::string& line : v.lstBoltHoleResults) {
+      const float X = ListValue("X", line), Y = ListValue("Y", line);
+      if (!Tesk37_B::add_path_seg(type, X, Y, X, Y, s.cycleincrdepth[c], s.cycledwell[c], s.cyclefinaldepth[c],
+                                  s.cyclefeedrate[c], model::make_path_attr(group, *tool)))
+        break;  // the tool path is full (the user was told)
+      frmMain::drawtoolpath(model::tables().pathcount, display::ScreenProxy());
+    }
+  }
+  document::settings().showtoolpaths = 1;
+  frmMain::Update_menu_checks();
+  frmMain::redrawscreen(nullptr, true, true, true);
+}
+
+}  // namespace BoltCircle

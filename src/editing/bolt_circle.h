@@ -1,0 +1,102 @@
+#pragma once
+// The bolt-hole circle: N equally spaced holes on a circle, shown as a
+// diagram, a list of hole centres and the spacing of two neighbours, and on
+// request one machine cycle placed at every hole of the list.  Only the
+// appended path rows change the document.
+//
+// The window's values, its events and its diagram live here; the Qt window
+// (editing/gui/BoltCircle.h) shows them and hands its events on.  The
+// diagram is drawn on a platform::Picture in its own units (5175 by 4200,
+// Y down): the pattern centre at (2066, 2066), the bolt circle always of
+// radius 1800 whatever its diameter.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Picture;
+}
+
+namespace BoltCircle {
+
+constexpr float kCentre = 2066;   // diagram position of the pattern centre
+constexpr float kRadius = 1800;   // diagram radius of the bolt circle
+constexpr float kDiagramWidth = 5175, kDiagramHeight = 4200;
+constexpr int32_t kBlack = 0, kRed = 255, kBackground = 0xFFFFFF;
+constexpr int kDeleteKey = 46;
+
+// One coordinate label of the diagram (indexes 1..99 are used).
+struct CoordinateLabel {
+  bool visible = false;
+  std::string caption;
+  float left = 0, top = 0;  // diagram units
+};
+
+// The window's controls as the user sees them.
+struct Values {
+  std::string txtNumberOfHoles = "9";
+  std::string txtBoltCircleDiameter = "2";
+  std::string txtBoltHoleDiameter = "0";
+  std::string txtDegreesOffset = "0";
+  std::string txtOrigX = "0", txtOrigY = "0";
+  bool chkDisplayCoordinates = false;
+  std::vector<std::string> lstBoltHoleResults;
+  int ListIndex = -1;  // the selected line, -1 none
+  std::string lblDistanceBetweenHoleCenters = "0";
+  std::string lblDistanceBetweenHoleEdges = "0";
+  std::string lblOrigin = "(0, 0)";
+  std::array<CoordinateLabel, 100> lblCoordinates;
+};
+
+// The value after key ("X" or "Y") in a list line, read leniently up to the
+// next blank; 0 when the key is not there.
+float ParseListValue(const std::string& key, const std::string& line);
+// The decimal value after key & "=" up to the next ","; 0 when absent.
+float ListValue(const std::string& key, const std::string& line);
+
+class Form {
+ public:
+  // The diagram is drawn on `picture`, whose scale the form sets.
+  explicit Form(platform::Picture& picture);
+
+  Values v;
+  // The cycle dialog: the chosen cycle's index for the setup's cycle count,
+  // negative on Cancel.
+  std::function<int(int16_t)> SelectCycle;
+
+  // Load: the hole diameter of the tool in use.
+  void Form_Load();
+  // Every showing: the centre from the marker point, the diagram reset.
+  void Form_Activate();
+  // Clear, and the reset of every showing.
+  void ResetDiagram();
+  // Compute & Display: checks every field, then lists and draws the holes.
+  void cmdCompute_Click();
+  // Place Cycles: one cycle of the chosen kind at every hole of the list.
+  void cmdCreateSegments_Click();
+  void cmdClear_Click() { ResetDiagram(); }
+  // A click on the list highlights the hole of the selected line.
+  void lstBoltHoleResults_Click();
+  // Delete (46) removes the selected hole from the list and the diagram.
+  void lstBoltHoleResults_KeyDown(int KeyCode);
+
+  void DrawPattern(int N, float D, float offset, float d);
+  void ShowDistances(int N, float d);
+
+ private:
+  platform::Picture* picture_;
+  float centre_x_ = 0, centre_y_ = 0;  // taken when the pattern is drawn
+  float circle_d_ = 0, hole_d_ = 0;    // taken when a valid pattern is computed
+  float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;  // rounded holes 1 and 2
+  float highlight_x_ = 0, highlight_y_ = 0;  // (0, 0): none
+
+  void circle(float x, float y, float r, int32_t colour);
+  float hole_radius() const;
+  // The diagram point of the selected line's hole; false when the fields
+  // it is read against hold no numbers.
+  bool selected_point(float& x, float& y) const;
+};
+
+}  // namespace BoltCircle

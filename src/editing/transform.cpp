@@ -1,0 +1,192 @@
+#include "editing/transform.h"
+
+#include <cmath>
+#include <functional>
+
+#include "display/add_seg.h"
+#include "display/redraw.h"
+#include "display/state.h"
+#include "display/targets.h"
+#include "document/undo.h"
+#include "editing/pending.h"
+#include "model/attributes.h"
+#include "model/chains.h"
+#include "model/geometry_lines.h"
+#include "model/tables.h"
+#include "support/module_data.h"
+#include "support/ui.h"
+#include "support/vb.h"
+
+namespace {
+
+// The geometry an entity carries by its type: type 0 and codes of 80 and up
+// only a start point, arcs and circles start, end and centre, the rest
+// (lines, rectangles) start and end.
+enum class Carries { Start, Ends, EndsAndCentre };
+Carries carries(int32_t type) {
+  if (type == 0 || type >= 80) return Carries::Start;
+  if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE)
+    return Carries::EndsAndCentre;
+  return Carries::Ends;
+}
+
+using PointMap = std::function<void(float&, float&)>;
+
+clsSegment record_of(int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc,
+                     const char* kind, bool start) {
+  clsSegment r;
+  r.SetSegment(x0, y0, x1, y1, xc, yc, static_cast<float>(type), attr, kind, start);
+  return r;
+}
+
+// The attribute of a copy: an unselected source passes its own on; a
+// selected one gives its pen, so the copy is a plain unselected entity
+// (also for a selected verified boundary, whose code less the selection
+// mark would be no valid attribute).
+int16_t copy_attr(int16_t source) {
+  return source < model::kSelectedMark ? source : model::unselect_seg_attr(source);
+}
+
+// Moves or copies every taking part entity of rows 1..segcount (as the count
+// stands now: copies are not visited) through `map`; arcs change direction
+// when `flip_arcs`.  One undo action; the screen is redrawn.
+void transform_pass(const PointMap& map, bool flip_arcs, bool copy, bool selected_only) {
+  auto& t = model::tables();
+  const int n = t.segcount;
+  bool first = true;
+  for (int i = 1; i <= n; ++i) {
+    if (selected_only && t.sgattr[i] < model::kSelectedMark) continue;
+    const int32_t type = t.sgtype[i];
+    float x0 = t.x0[i], y0 = t.y0[i], x1 = t.x1[i], y1 = t.y1[i], xc = t.xc[i], yc = t.yc[i];
+    const Carries what = carries(type);
+    map(x0, y0);
+    if (what != Carries::Start) map(x1, y1);
+    if (what == Carries::EndsAndCentre) map(xc, yc);
+    int32_t new_type = type;
+    if (flip_arcs && (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC)) new_type = 5 - type;
+
+    if (!copy) {
+      Utilities::PushUndo(record_of(type, t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], "D", first));
+      first = false;
+      t.sgtype[i] = new_type;
+      t.x0[i] = x0, t.y0[i] = y0, t.x1[i] = x1, t.y1[i] = y1, t.xc[i] = xc, t.yc[i] = yc;
+      Utilities::PushUndo(record_of(new_type, t.sgattr[i], x0, y0, x1, y1, xc, yc, "A", false));
+    } else {
+      // A copy landing on an existing entity would only double it.
+      if (Tesk37_A::find_seg_by_ends(x0, y0, x1, y1) > 0) continue;
+      const int before = t.segcount;
+      frmMain::AddSeg(static_cast<int16_t>(new_type), copy_attr(t.sgattr[i]), x0, y0, x1, y1, xc, yc,
+                      display::ScreenProxy());
+      if (t.segcount == before) break;  // the drawing is full (the user was told)
+      Utilities::RecordSegmentUndo(t.segcount, "A", first);
+      first = false;
+    }
+  }
+  if (!first) {
+    model::drawing_rows_changed();
+    t.drawingsaved = 0;
+    editing::undo_tools_updated();
+  }
+  frmMain::redrawscreen(nullptr, true, true, true);
+}
+
+std::string marker_label() {
+  const auto& m = display::markers();
+  return "(" + vb::Format(m.markerx, "0.0###") + ", " + vb::Format(m.markery, "0.0###") + ")";
+}
+
+void refuse(const char* text) {
+  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation);
+}
+
+float number(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+
+}  // namespace
+
+namespace frmMirror {
+
+float MirrorCoordinate(float p, float c) { return 2 * c - p; }
+
+void Load(Values& v) {
+  const auto& m = display::markers();
+  v.lblMarkerXY = marker_label();
+  v.txtMirrorX = vb::CStr(m.markerx);
+  v.txtMirrorY = vb::CStr(m.markery);
+  v.cx = m.markerx, v.cy = m.markery;
+}
+
+std::string OK(Values& v) {
+  if (!vb::IsNumeric(v.txtMirrorX) || !vb::IsNumeric(v.txtMirrorY)) {
+    refuse("Mirror Point X, Y coordinates must be numeric.");
+    return "txtMirrorX";
+  }
+  v.cx = number(v.txtMirrorX), v.cy = number(v.txtMirrorY);
+  const bool across_x = v.direction != Direction::Vertically;  // Horizontally or Both
+  const bool across_y = v.direction != Direction::Horizontally;
+  const float cx = v.cx, cy = v.cy;
+  transform_pass(
+      [&](float& x, float& y) {
+        if (across_x) x = MirrorCoordinate(x, cx);
+        if (across_y) y = MirrorCoordinate(y, cy);
+      },
+      v.direction != Direction::Both, v.copy, v.selected_only);
+  return "";
+}
+
+}  // namespace frmMirror
+
+namespace frmRotate {
+
+void RotatePoint(float cx, float cy, float& px, float& py, float delta) {
+  float angle = 0, length = 0;
+  Utilities::LineAngleLength(cx, cy, px, py, angle, length);
+  const float a = (angle + delta) * (3.1415927f / 180);
+  px = cx + length * std::cos(a);
+  py = cy + length * std::sin(a);
+}
+
+namespace {
+struct RotateState {
+  float rotateangle = 0;
+};
+}  // namespace
+
+float& rotateangle() {
+  static RotateState* s = support::module_instance<RotateState>();
+  return s->rotateangle;
+}
+
+void Load(Values& v) {
+  if (rotateangle() <= 0) rotateangle() = 45;
+  v.txtDegrees = vb::CStr(rotateangle());
+  const auto& m = display::markers();
+  v.lblMarkerXY = marker_label();
+  v.txtRotateX = vb::CStr(m.markerx);
+  v.txtRotateY = vb::CStr(m.markery);
+  v.cx = m.markerx, v.cy = m.markery;
+}
+
+std::string OK(Values& v) {
+  if (!vb::IsNumeric(v.txtDegrees)) {
+    refuse("Degrees must be numeric.");
+    return "txtDegrees";
+  }
+  const double degrees = vb::Val(v.txtDegrees);
+  if (degrees < 0 || degrees > 360) {
+    refuse("Degrees must be between 0 and 360.");
+    return "txtDegrees";
+  }
+  if (!vb::IsNumeric(v.txtRotateX) || !vb::IsNumeric(v.txtRotateY)) {
+    refuse("Rotation Point X, Y coordinates must be numeric.");
+    return "txtRotateX";
+  }
+  v.cx = number(v.txtRotateX), v.cy = number(v.txtRotateY);
+  const float delta = static_cast<float>(v.clockwise ? -degrees : degrees);
+  const float cx = v.cx, cy = v.cy;
+  transform_pass([&](float& x, float& y) { RotatePoint(cx, cy, x, y, delta); }, false, v.copy, v.selected_only);
+  return "";
+}
+
+void Unload(const Values& v) { rotateangle() = number(v.txtDegrees); }
+
+}  // namespace frmRotate

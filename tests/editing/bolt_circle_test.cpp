@@ -1,0 +1,245 @@
+// The bolt-hole circle without its window: the hole list and spacing
+// figures worked out by hand, the checks of Compute & Display, the
+// diagram's circles and labels, the highlight and the deletion of holes,
+// and the cycles Place Cycles appends (or refuses to).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "display/state.h"
+#include "document/settings.h"
+#include "editing/bolt_circle.h"
+#include "editing/editing_fixture.h"
+#include "model/attributes.h"
+#include "model/tools.h"
+#include "platform/recording_picture.h"
+
+using editing_test::PickTest;
+using table_rows::Path;
+
+namespace {
+
+class BoltCircleTest : public PickTest {
+ protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    auto& s = document::settings();
+    s.cyclecount = 2;
+    s.cycletext = {"G81 Drill", "G83 Peck drill"};
+    s.cyclefinaldepth = {-0.5f, -1.25f};
+    s.cycleincrdepth = {0, 0.1f};
+    s.cycledwell = {0, 0.25f};
+    s.cyclefeedrate = {5, 8};
+    model::tools().selectedtool = 2;
+    model::tools().toolradius[2] = 0.125f;
+  }
+  // The window's form, loaded and shown.
+  BoltCircle::Form& open() {
+    form_.Form_Load();
+    form_.Form_Activate();
+    return form_;
+  }
+  void compute(const char* n, const char* D, const char* d, const char* offset = "0", const char* x = "0",
+               const char* y = "0") {
+    auto& v = form_.v;
+    v.txtNumberOfHoles = n, v.txtBoltCircleDiameter = D, v.txtBoltHoleDiameter = d;
+    v.txtDegreesOffset = offset, v.txtOrigX = x, v.txtOrigY = y;
+    form_.cmdCompute_Click();
+  }
+  std::vector<std::string> ops_since(size_t mark) const {
+    return {picture_.ops.begin() + static_cast<std::ptrdiff_t>(mark), picture_.ops.end()};
+  }
+
+  platform::RecordingPicture picture_{345, 280};
+  BoltCircle::Form form_{picture_};
+};
+
+}  // namespace
+
+TEST_F(BoltCircleTest, FourHolesOnADiameterOfTwo) {
+  open();
+  compute("4", "2", "0.25");
+  EXPECT_EQ(form_.v.lstBoltHoleResults,
+            (std::vector<std::string>{"1 - X=1, Y=0", "2 - X=0, Y=1", "3 - X=-1, Y=0", "4 - X=0, Y=-1"}));
+  EXPECT_EQ(form_.v.lblDistanceBetweenHoleCenters, "1.414214");
+  EXPECT_EQ(form_.v.lblDistanceBetweenHoleEdges, "1.164214");
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+TEST_F(BoltCircleTest, OneHoleAtTheOffsetAndACentreElsewhere) {
+  open();
+  compute("1", "4", "0.5", "90", "1.5", "-2");
+  EXPECT_EQ(form_.v.lstBoltHoleResults, (std::vector<std::string>{"1 - X=1.5, Y=0"}));
+  EXPECT_EQ(form_.v.lblDistanceBetweenHoleCenters, "0");
+  EXPECT_EQ(form_.v.lblDistanceBetweenHoleEdges, "0");
+  EXPECT_EQ(form_.v.lblOrigin, "(1.5, -2)");
+  // An offset typed as 360.4 rounds into the range and is used as typed.
+  compute("1", "2", "0", "360.4");
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  EXPECT_EQ(form_.v.lstBoltHoleResults, (std::vector<std::string>{"1 - X=1, Y=0.007"}));
+}
+
+TEST_F(BoltCircleTest, TheLoadTakesTheToolAndTheShowingTheMarker) {
+  display::markers().markerx = 0.5f, display::markers().markery = -1.25f;
+  open();
+  EXPECT_EQ(form_.v.txtBoltHoleDiameter, "0.25");
+  EXPECT_EQ(form_.v.txtNumberOfHoles, "9");
+  EXPECT_EQ(form_.v.txtBoltCircleDiameter, "2");
+  EXPECT_EQ(form_.v.txtOrigX, "0.5");
+  EXPECT_EQ(form_.v.txtOrigY, "-1.25");
+  EXPECT_EQ(form_.v.lblOrigin, "(0.5, -1.25)");
+}
+
+TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
+  open();
+  compute("x", "two", "0.25", "a", "", "0");
+  auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Number of Bolt Holes is required and must be numeric.\r\n"
+            "Degrees Offset must be numeric.\r\n"
+            "Bolt Circle Diameter is required and must be numeric.\r\n"
+            "Initial X and Y coordinates are required and must be numeric.\r\n");
+  EXPECT_EQ(boxes[0].buttons, support::MsgButtons::OKCancel);
+  EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(boxes[0].title, "Ferrowen Mill");
+  EXPECT_TRUE(form_.v.lstBoltHoleResults.empty());
+
+  struct Case {
+    const char *n, *D, *d, *offset;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1000", "2", "0.25", "0", "Number of Bolt Holes must be between 1 and 999.\r\n"},
+      {"0.4", "2", "0.25", "0", "Number of Bolt Holes must be between 1 and 999.\r\n"},
+      {"4", "2", "0.25", "361", "Degrees Offset must be between 0 and 360.\r\n"},
+      {"4", "0", "-1", "0", "Bolt Circle diameter must be between greater than 0.\r\n"},
+      {"4", "2", "2", "0", "Bolt Hole Diameter must be less than Bolt Circle Diameter.\r\n"},
+      {"4", "2", "", "0", "Bolt Hole Diameter is required and must be numeric.\r\n"},
+      {"0", "-2", "x", "-1",
+       "Number of Bolt Holes must be between 1 and 999.\r\nDegrees Offset must be between 0 and 360.\r\n"
+       "Bolt Circle diameter must be between greater than 0.\r\nBolt Hole Diameter is required and must be numeric.\r\n"},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    compute(c.n, c.D, c.d, c.offset);
+    ASSERT_EQ(boxes.size(), 1u) << c.text;
+    EXPECT_EQ(boxes[0].text, c.text);
+  }
+  boxes.clear();
+  compute("3", "2", "0");  // a hole diameter of 0 is taken
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u);
+}
+
+// The reset draws the centre mark and the bolt circle; each hole is a circle
+// of d / D x 1800 about its diagram point, hole 1 with a second one of half
+// that radius.
+TEST_F(BoltCircleTest, TheDiagram) {
+  open();
+  size_t mark = picture_.ops.size();
+  compute("2", "2", "0.5");
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Cls", "Circle 2066 2066 15 c=0 m=13 s=0",
+                                                        "Circle 2066 2066 1800 c=0 m=13 s=0",
+                                                        "Circle 3866 2066 450 c=0 m=13 s=0",
+                                                        "Circle 3866 2066 225 c=0 m=13 s=0",
+                                                        "Circle 266 2066 450 c=0 m=13 s=0"}));
+  EXPECT_EQ(picture_.ScaleWidth(), 5175);
+  EXPECT_EQ(picture_.ScaleHeight(), 4200);
+
+  // A click highlights in red; the next click puts the first back in black.
+  mark = picture_.ops.size();
+  form_.v.ListIndex = 1;
+  form_.lstBoltHoleResults_Click();
+  form_.v.ListIndex = 0;
+  form_.lstBoltHoleResults_Click();
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 266 2066 450 c=255 m=13 s=0",
+                                                        "Circle 266 2066 450 c=0 m=13 s=0",
+                                                        "Circle 3866 2066 450 c=255 m=13 s=0"}));
+  // Delete draws the hole over in the background colour and drops its line.
+  mark = picture_.ops.size();
+  form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 3866 2066 450 c=16777215 m=13 s=0"}));
+  EXPECT_EQ(form_.v.lstBoltHoleResults, (std::vector<std::string>{"2 - X=-1, Y=0"}));
+}
+
+TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
+  open();
+  form_.v.chkDisplayCoordinates = true;
+  compute("99", "2", "0");
+  for (int i = 1; i <= 99; ++i) EXPECT_TRUE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
+  const auto& first = form_.v.lblCoordinates[1];
+  EXPECT_EQ(first.caption, "(1, 0)");
+  EXPECT_EQ(first.left, 2066 + 1800 + 75);
+  EXPECT_EQ(first.top, 2066 + 75);
+  form_.v.ListIndex = 0;
+  form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
+  EXPECT_FALSE(form_.v.lblCoordinates[1].visible);
+  compute("100", "2", "0");
+  for (int i = 1; i <= 99; ++i) EXPECT_FALSE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
+}
+
+TEST(BoltCircleListLines, ValuesReadBackFromALine) {
+  EXPECT_EQ(BoltCircle::ParseListValue("X", "3 - X=-1.5, Y=0.25"), -1.5f);
+  EXPECT_EQ(BoltCircle::ParseListValue("Y", "3 - X=-1.5, Y=0.25"), 0.25f);
+  EXPECT_EQ(BoltCircle::ParseListValue("X", ""), 0);
+  EXPECT_EQ(BoltCircle::ParseListValue("Z", "3 - X=1, Y=2"), 0);
+  EXPECT_EQ(BoltCircle::ListValue("X", "12 - X=2.125, Y=-3"), 2.125f);
+  EXPECT_EQ(BoltCircle::ListValue("Y", "12 - X=2.125, Y=-3"), -3);
+  EXPECT_EQ(BoltCircle::ListValue("Z", "12 - X=2.125, Y=-3"), 0);
+}
+
+// Holes deleted from the list get no cycle; the others get one each, in
+// list order, in a new group with the tool in use, after every path row.
+TEST_F(BoltCircleTest, PlaceCyclesAtEveryHoleOfTheList) {
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 102);
+  open();
+  compute("4", "2", "0.25", "0", "1", "1");
+  form_.v.ListIndex = 1;
+  form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
+  int16_t offered = -1;
+  form_.SelectCycle = [&](int16_t count) {
+    offered = count;
+    return 1;
+  };
+  form_.cmdCreateSegments_Click();
+  EXPECT_EQ(offered, 2);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 4);
+  EXPECT_EQ(table_rows::path(2), (Path{83, 202, 2, 1, 2, 1, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(table_rows::path(3), (Path{83, 202, 0, 1, 0, 1, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(table_rows::path(4), (Path{83, 202, 1, 0, 1, 0, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(document::settings().showtoolpaths, 1);
+  EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u) << "the list stays";
+  EXPECT_EQ(t.drawingsaved, 0);
+}
+
+TEST_F(BoltCircleTest, PlaceCyclesRefusesWithoutAToolOrAGroupAndCancelPlacesNothing) {
+  open();
+  compute("3", "2", "0");
+  int asked = 0;
+  form_.SelectCycle = [&](int16_t) {
+    ++asked;
+    return -1;
+  };
+  form_.cmdCreateSegments_Click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(document::settings().showtoolpaths, 1) << "the paths are shown after a cancel too";
+
+  auto& boxes = testing_support::ui().boxes;
+  model::tools().selectedtool = -1;
+  form_.cmdCreateSegments_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Bolt Hole Circle");
+  EXPECT_EQ(boxes[0].text, "No tool is selected. Choose a tool in the Tool Chest first.");
+  model::tools().selectedtool = 2;
+  geom_test::path(81, 0, 0, 0, 0, 0, 0, model::kMaxPathGroup * 100 + 2);  // the last group number is taken
+  form_.cmdCreateSegments_Click();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].title, "Path Groups");
+  EXPECT_EQ(asked, 1) << "refused before the cycle dialog";
+  EXPECT_EQ(model::tables().pathcount, 1);
+}
