@@ -20,6 +20,8 @@ class PictureWidget;
 }
 
 class BoltCircleWindow : public QDialog {
+  Q_OBJECT
+
  public:
   explicit BoltCircleWindow(QWidget* owner = nullptr);
   ~BoltCircleWindow() override;

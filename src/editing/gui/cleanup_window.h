@@ -12,6 +12,8 @@ class QLabel;
 class QPushButton;
 
 class frmCleanupDrawingWindow : public QDialog {
+  Q_OBJECT
+
  public:
   explicit frmCleanupDrawingWindow(QWidget* owner = nullptr);
 

@@ -14,6 +14,8 @@ class QPushButton;
 class QRadioButton;
 
 class frmMirrorWindow : public QDialog {
+  Q_OBJECT
+
  public:
   explicit frmMirrorWindow(QWidget* owner = nullptr);
 
@@ -36,6 +38,8 @@ class frmMirrorWindow : public QDialog {
 };
 
 class frmRotateWindow : public QDialog {
+  Q_OBJECT
+
  public:
   explicit frmRotateWindow(QWidget* owner = nullptr);
 

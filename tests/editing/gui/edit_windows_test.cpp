@@ -1,0 +1,261 @@
+// The mirror, rotate, bolt-hole circle and clean-up windows, opened by their
+// tools on the real main window (offscreen) and driven with clicks and keys.
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <vector>
+
+#include "display/gui/picture_widget.h"
+#include "document/settings.h"
+#include "document/undo.h"
+#include "editing/gui/bolt_circle_window.h"
+#include "editing/gui/cleanup_window.h"
+#include "editing/gui/editing_gui_fixture.h"
+#include "editing/gui/transform_windows.h"
+#include "model/geom_rows.h"
+#include "model/table_rows.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "toolpath/gui/dlgSelectCycle.h"
+
+namespace {
+
+using editing_gui_test::keep_picture;
+using editing_gui_test::tick;
+using editing_gui_test::type_into;
+using editing_gui_test::when_dialog_opens;
+using table_rows::Path;
+using table_rows::Seg;
+
+std::string text(const QLineEdit* box) { return box->text().toStdString(); }
+std::string text(const QLabel* label) { return label->text().toStdString(); }
+
+// True when a pixel within two of (x, y) has the colour.
+bool colour_near(const QImage& image, int x, int y, QRgb colour) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (image.valid(x + dx, y + dy) && (image.pixel(x + dx, y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF)) return true;
+  return false;
+}
+
+class EditWindows : public editing_gui_test::EditingWindow {
+ protected:
+  void SetUp() override {
+    EditingWindow::SetUp();
+    auto& s = document::settings();
+    s.cyclecount = 2;
+    s.cycletext = {"G81 Drill", "G83 Peck drill"};
+    s.cyclefinaldepth = {-0.5f, -1.25f};
+    s.cycleincrdepth = {0, 0.1f};
+    s.cycledwell = {0, 0.25f};
+    s.cyclefeedrate = {5, 8};
+    model::tools().selectedtool = 0;
+    model::tools().toolradius[0] = 0.125f;
+  }
+  static std::vector<std::string> lines(const QListWidget* list) {
+    std::vector<std::string> r;
+    for (int i = 0; i < list->count(); ++i) r.push_back(list->item(i)->text().toStdString());
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditWindows, TheirToolsAreEnabled) {
+  for (const char* name : {"miMirror", "miRotate", "miBoltCircle", "miCleanupDrawing"})
+    EXPECT_TRUE(tool(name)->isEnabled()) << name;
+}
+
+TEST_F(EditWindows, BoltHoleCircleListsDrawsAndPlacesCycles) {
+  display::markers().markerx = 1, display::markers().markery = 1;
+  bool ran = false;
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    EXPECT_EQ(d->windowTitle(), "Bolt Hole Circle");
+    EXPECT_EQ(text(d->txtNumberOfHoles), "9");
+    EXPECT_EQ(text(d->txtBoltHoleDiameter), "0.25");  // the tool in use
+    EXPECT_EQ(text(d->txtOrigX), "1");
+    EXPECT_EQ(text(d->txtOrigY), "1");
+
+    // Problems are listed together.
+    type_into(d->txtNumberOfHoles, "x");
+    type_into(d->txtBoltHoleDiameter, "2");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Number of Bolt Holes is required and must be numeric.\r\n"
+              "Bolt Hole Diameter must be less than Bolt Circle Diameter.\r\n");
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
+
+    type_into(d->txtNumberOfHoles, "4");
+    type_into(d->txtBoltHoleDiameter, "0.25");
+    tick(d->chkDisplayCoordinates);
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    EXPECT_EQ(lines(d->lstBoltHoleResults),
+              (std::vector<std::string>{"1 - X=2, Y=1", "2 - X=1, Y=2", "3 - X=0, Y=1", "4 - X=1, Y=0"}));
+    EXPECT_EQ(text(d->lblDistanceBetweenHoleCenters), "1.414214");
+    EXPECT_EQ(text(d->lblDistanceBetweenHoleEdges), "1.164214");
+    EXPECT_EQ(text(d->lblOrigin), "(1, 1)");
+    EXPECT_TRUE(d->lblCoordinates[1]->isVisible());
+    EXPECT_EQ(text(d->lblCoordinates[1]), "(2, 1)");
+
+    // The diagram: the bolt circle (radius 1800 of 15 per pixel about
+    // (2066, 2066)) and hole 1 of radius 225 at its right.
+    const QImage& image = d->Picture1->image();
+    const int cx = 2066 / 15, cy = 2066 / 15;
+    EXPECT_TRUE(colour_near(image, cx, cy - 120, qRgb(0, 0, 0)));
+    EXPECT_TRUE(colour_near(image, cx + 120 + 15, cy, qRgb(0, 0, 0)));
+    EXPECT_FALSE(colour_near(image, cx + 60, cy + 60, qRgb(0, 0, 0)));
+
+    // A click on a line shows its hole in red; Delete takes it out.
+    QTest::mouseClick(d->lstBoltHoleResults->viewport(), Qt::LeftButton, {},
+                      d->lstBoltHoleResults->visualItemRect(d->lstBoltHoleResults->item(1)).center());
+    EXPECT_TRUE(colour_near(d->Picture1->image(), cx, cy - 120 - 15, qRgb(255, 0, 0)));
+    keep_picture(d, "bolt_circle");
+    QTest::keyClick(d->lstBoltHoleResults, Qt::Key_Delete);
+    EXPECT_EQ(lines(d->lstBoltHoleResults),
+              (std::vector<std::string>{"1 - X=2, Y=1", "3 - X=0, Y=1", "4 - X=1, Y=0"}));
+    EXPECT_FALSE(d->lblCoordinates[2]->isVisible());
+
+    // Place Cycles: the second cycle at every hole left in the list.
+    when_dialog_opens([](QDialog* c) {
+      auto* cycle = dynamic_cast<dlgSelectCycle*>(c);
+      ASSERT_NE(cycle, nullptr);
+      cycle->findChild<QListWidget*>("List1")->setCurrentRow(1);
+      QTest::mouseClick(cycle->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+    });
+    QTest::mouseClick(d->cmdCreateSegments, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible()) << "the window stays open";
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 3);
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  ASSERT_TRUE(ran);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 3);
+  EXPECT_EQ(table_rows::path(1), (Path{83, 100, 2, 1, 2, 1, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(table_rows::path(2), (Path{83, 100, 0, 1, 0, 1, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(table_rows::path(3), (Path{83, 100, 1, 0, 1, 0, 0.1f, 0.25f, -1.25f, 8, -1}));
+  EXPECT_EQ(document::settings().showtoolpaths, 1);
+}
+
+TEST_F(EditWindows, MirrorStaysOpenRefusesAndUndoes) {
+  geom_test::line(0, 0, 0, 2);
+  geom_test::seg(2, 1, 0, 0, 1, 0, 0);
+  display::markers().markerx = 1, display::markers().markery = 0;
+  when_dialog_opens([](QDialog* dialog) {
+    auto* d = qobject_cast<frmMirrorWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Mirror Segments");
+    EXPECT_EQ(text(d->lblMarkerXY), "(1.0, 0.0)");
+    EXPECT_EQ(text(d->txtMirrorX), "1");
+    EXPECT_TRUE(d->optVertically->isChecked());
+    EXPECT_TRUE(d->optMove->isChecked());
+    EXPECT_TRUE(d->chkSelectedSegments->isChecked());
+    keep_picture(d, "mirror");
+    QTest::mouseClick(d->optHorizontally, Qt::LeftButton);
+    tick(d->chkSelectedSegments);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(table_rows::seg(1), (Seg{1, 8, 2, 0, 2, 2, 0, 0}));
+    EXPECT_EQ(table_rows::seg(2), (Seg{3, 8, 1, 0, 2, 1, 2, 0}));
+    type_into(d->txtMirrorX, "one");
+    QTest::keyClick(d->txtMirrorX, Qt::Key_Return);  // Enter is OK
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text, "Mirror Point X, Y coordinates must be numeric.");
+    EXPECT_TRUE(d->txtMirrorX->hasFocus());
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  click("miMirror");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(model::tables().drawingsaved, 0);
+  click("miUndo");
+  EXPECT_EQ(model::tables().segcount, 2);
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+TEST_F(EditWindows, RotateCopiesAndRemembersItsAngle) {
+  geom_test::line(1, 0, 2, 0);
+  when_dialog_opens([](QDialog* dialog) {
+    auto* d = qobject_cast<frmRotateWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Rotate Segments");
+    EXPECT_EQ(text(d->txtDegrees), "45");
+    EXPECT_EQ(d->txtDegrees->maxLength(), 3);
+    EXPECT_FALSE(d->chkSelectedSegments->isChecked());
+    EXPECT_TRUE(d->optCounterClockwise->isChecked());
+    keep_picture(d, "rotate");
+    type_into(d->txtDegrees, "90");
+    QTest::mouseClick(d->optCopy, Qt::LeftButton);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(model::tables().segcount, 2);
+    EXPECT_NEAR(model::tables().x0[2], 0, 1e-6);
+    EXPECT_NEAR(model::tables().y1[2], 2, 1e-6);
+    type_into(d->txtDegrees, "361");
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text, "Degrees must be between 0 and 360.");
+    EXPECT_EQ(model::tables().segcount, 2);
+    type_into(d->txtDegrees, "30");
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miRotate");
+  when_dialog_opens([](QDialog* dialog) {
+    auto* d = qobject_cast<frmRotateWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(text(d->txtDegrees), "30");
+    d->reject();
+  });
+  click("miRotate");
+}
+
+TEST_F(EditWindows, CleanupCountsAtOpeningAndDoesNotBlockTheMainWindow) {
+  for (int k = 0; k < 3; ++k) geom_test::seg(5, 1, 0, 1, 0, 0, 0);
+  geom_test::line(2, 2, 2, 2);
+  geom_test::line(0, 0, 1, 1);
+  click("miCleanupDrawing");
+  frmCleanupDrawingWindow* d = frmCleanupDrawingWindow::open_window();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(d->windowTitle(), "Cleanup Drawing");
+  EXPECT_EQ(text(d->Label1), "Type of Segment           Occurences");
+  EXPECT_EQ(text(d->lblTotalDupSegs), "3");
+  EXPECT_EQ(text(d->lblTotalZeroLengthSegs), "1");
+  EXPECT_TRUE(d->chkDuplicateSegs->isChecked() && d->chkDuplicateSegs->isEnabled());
+  EXPECT_TRUE(d->chkZeroLengthSegs->isChecked() && d->chkZeroLengthSegs->isEnabled());
+  keep_picture(d, "cleanup");
+  geom_test::line(5, 5, 6, 6);
+  click("miCleanupDrawing");  // brought forward, counts as they were
+  EXPECT_EQ(frmCleanupDrawingWindow::open_window(), d);
+  EXPECT_EQ(text(d->lblTotalDupSegs), "3");
+  tick(d->chkZeroLengthSegs);
+  QTest::mouseClick(d->cmdCleanup, Qt::LeftButton);
+  QTest::qWait(10);
+  EXPECT_EQ(frmCleanupDrawingWindow::open_window(), nullptr) << "closed after its action";
+  EXPECT_EQ(model::tables().segcount, 4);  // one circle, the zero-length line, two lines
+  EXPECT_EQ(table_rows::seg(1), (Seg{5, 8, 1, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(table_rows::seg(2), (Seg{1, 8, 2, 2, 2, 2, 0, 0}));
+
+  click("miCleanupDrawing");  // a new window counts afresh
+  d = frmCleanupDrawingWindow::open_window();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(text(d->lblTotalDupSegs), "0");
+  EXPECT_FALSE(d->chkDuplicateSegs->isEnabled());
+  QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  QTest::qWait(10);
+  EXPECT_EQ(frmCleanupDrawingWindow::open_window(), nullptr);
+  EXPECT_EQ(model::tables().segcount, 4);
+}
