@@ -1,7 +1,6 @@
 #include "editing/vertex_drag.h"
 
 #include "display/draw.h"
-#include "display/redraw.h"
 #include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
@@ -139,11 +138,6 @@ void drag_endpoint(const Rows& rows, float vx, float vy, float nx, float ny) {
 
 Rows edit_target() { return Rows{editing::main_fields().EditPaths != 0}; }
 
-void rubber_band_target(float px, float py) {
-  const auto& d = frmMain::vertex_drag();
-  rubber_band(edit_target(), d.DragVertexX, d.DragVertexY, px, py, d.DragItems);
-}
-
 }  // namespace
 
 namespace frmMain {
@@ -153,7 +147,7 @@ VertexDrag& vertex_drag() {
   return *d;
 }
 
-void vertex_grab(float X, float Y, float& BandEndX, float& BandEndY) {
+void vertex_grab(float X, float Y) {
   auto& d = vertex_drag();
   const Rows rows = edit_target();
   if (rows.paths)
@@ -161,14 +155,12 @@ void vertex_grab(float X, float Y, float& BandEndX, float& BandEndY) {
   else
     Tesk37_B::nearest_seg_endpoint(X, Y, d.DragVertexX, d.DragVertexY);
   find_at_point(rows, d.DragVertexX, d.DragVertexY, d.DragItems);
-  rubber_band_target(X, Y);
-  BandEndX = X, BandEndY = Y;
+  vertex_rubber_band(X, Y);
 }
 
-void vertex_drag_to(float X, float Y, float& BandEndX, float& BandEndY) {
-  rubber_band_target(BandEndX, BandEndY);
-  rubber_band_target(X, Y);
-  BandEndX = X, BandEndY = Y;
+void vertex_rubber_band(float X, float Y) {
+  const auto& d = vertex_drag();
+  rubber_band(edit_target(), d.DragVertexX, d.DragVertexY, X, Y, d.DragItems);
 }
 
 void vertex_drop(float X, float Y) {
@@ -177,8 +169,6 @@ void vertex_drop(float X, float Y) {
     Tesk37_A::drag_path_endpoint(d.DragVertexX, d.DragVertexY, X, Y);
   else
     Tesk37_A::drag_seg_endpoint(d.DragVertexX, d.DragVertexY, X, Y);
-  editing::AppState().SetUpdatePropertyFlag();
-  redrawscreen();
 }
 
 }  // namespace frmMain

@@ -6,13 +6,15 @@
 // released.  Every line and arc ending there follows; an arc keeps its
 // radius, its direction and its other end.
 //
-// The drawing's mouse handlers drive it with three calls:
-//   button down at P:   frmMain::vertex_grab(P, BandEndX, BandEndY)
-//   move to Q, held:    frmMain::vertex_drag_to(Q, BandEndX, BandEndY)
+// The drawing's mouse handlers drive it with three calls, keeping the band
+// end (the point the preview was last drawn to) themselves:
+//   button down at P:   frmMain::vertex_grab(P); the band end := P
+//   move to Q, held:    frmMain::vertex_rubber_band(band end) (erases),
+//                       frmMain::vertex_rubber_band(Q); the band end := Q
 //   button up at R:     R grid-snapped as every pick is (no feature point
-//                       and the cursor grid on), then frmMain::vertex_drop(R),
-//                       then the usual hand-off (frmMain::hand_off_click),
-//                       which ends the command and redraws.
+//                       and the cursor grid on), frmMain::vertex_drop(R),
+//                       the property window's refresh flag set, a full
+//                       redraw (which replaces the last preview).
 #include <cstdint>
 #include <vector>
 
@@ -31,14 +33,13 @@ VertexDrag& vertex_drag();
 // Button down at (X, Y): the nearest end point of any entity (of a visible
 // path element while the tool path is edited), at whatever distance, is the
 // vertex; the items ending exactly there are listed and previewed moved to
-// (X, Y), which becomes the band end.
-void vertex_grab(float X, float Y, float& BandEndX, float& BandEndY);
-// Mouse move to (X, Y) with the button held: the preview at the band end is
-// erased, the one at (X, Y) drawn, and (X, Y) becomes the band end.
-void vertex_drag_to(float X, float Y, float& BandEndX, float& BandEndY);
-// Button up at (X, Y), already snapped: the vertex is moved there (drawing
-// or tool path), the property window is told to refresh, and the screen is
-// redrawn (which replaces the last preview).
+// (X, Y).
+void vertex_grab(float X, float Y);
+// The preview of the grabbed items moved to (X, Y), with the not-xor pen:
+// drawn twice it is gone.
+void vertex_rubber_band(float X, float Y);
+// Button up at (X, Y), already snapped: the grabbed vertex is moved there
+// (on the drawing or the tool path).  Nothing is redrawn.
 void vertex_drop(float X, float Y);
 
 }  // namespace frmMain

@@ -39,14 +39,15 @@ class VertexDragTest : public PickTest {
     PickTest::TearDown();
   }
   // Press at p, move to q, release at r, as the mouse handlers call it.
-  void drag(float px, float py, float qx, float qy, float rx, float ry) {
-    float bx = 0, by = 0;
-    frmMain::vertex_grab(px, py, bx, by);
-    EXPECT_EQ(bx, px);
-    EXPECT_EQ(by, py);
-    frmMain::vertex_drag_to(qx, qy, bx, by);
-    EXPECT_EQ(bx, qx);
+  static void drag(float px, float py, float qx, float qy, float rx, float ry) {
+    frmMain::vertex_grab(px, py);
+    move(px, py, qx, qy);
     frmMain::vertex_drop(rx, ry);
+  }
+  // A move with the button held from the band end b to q.
+  static void move(float bx, float by, float qx, float qy) {
+    frmMain::vertex_rubber_band(bx, by);
+    frmMain::vertex_rubber_band(qx, qy);
   }
   // The live rows of the item list.
   static std::vector<int16_t> items() {
@@ -95,7 +96,6 @@ TEST_F(VertexDragTest, LinesFollowAndAnArcKeepsItsRadiusAndOtherEnd) {
   EXPECT_EQ(t.drawingsaved, 0);
   EXPECT_TRUE(shell_.tool_enabled("miUndo"));
   EXPECT_FALSE(shell_.tool_enabled("miRedo"));
-  EXPECT_TRUE(editing::AppState().property_refresh_pending());
   expect_undo_redo(before, snapshot());
 }
 
@@ -138,10 +138,9 @@ TEST_F(VertexDragTest, AnArcOutOfReachStaysButIsRecordedWhileLinesMove) {
   geom_test::seg(3, 1, 0, 0, 1, 0, 0);  // radius 1, other end (0, 1)
   geom_test::line(1, 0, 2, 0);
   const Tables before = snapshot();
-  float bx, by;
-  frmMain::vertex_grab(1, 0, bx, by);
+  frmMain::vertex_grab(1, 0);
   const size_t mark = picture_.ops.size();
-  frmMain::vertex_drag_to(3, 3, bx, by);
+  move(1, 0, 3, 3);
   int arcs = 0;
   for (const std::string& op : ops_since(mark)) arcs += op.rfind("Arc", 0) == 0;
   EXPECT_EQ(arcs, 1) << "the arc's preview at the grab is erased, none is drawn out of reach";
@@ -210,9 +209,8 @@ TEST_F(VertexDragTest, TheListIsExactTheDropUsesTheAperture) {
 TEST_F(VertexDragTest, ThePreviewIsDrawnAndErasedWithTheNotXorPen) {
   geom_test::line(0, 0, 1, 0);
   geom_test::seg(3, 1, 0, 0, 1, 0, 0);
-  float bx, by;
   size_t mark = picture_.ops.size();
-  frmMain::vertex_grab(1, 0, bx, by);
+  frmMain::vertex_grab(1, 0);
   const auto grab = ops_since(mark);
   ASSERT_FALSE(grab.empty());
   EXPECT_EQ(grab[0], "Line 0 0 1 0 c=0 m=10 s=0");
@@ -223,7 +221,7 @@ TEST_F(VertexDragTest, ThePreviewIsDrawnAndErasedWithTheNotXorPen) {
   }
   EXPECT_TRUE(arc);
   mark = picture_.ops.size();
-  frmMain::vertex_drag_to(0.9f, 0.1f, bx, by);
+  move(1, 0, 0.9f, 0.1f);
   const auto moved = ops_since(mark);
   ASSERT_EQ(moved.size(), 2 * grab.size());
   EXPECT_EQ(std::vector<std::string>(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(grab.size())), grab);
@@ -240,8 +238,7 @@ TEST_F(VertexDragTest, PathElementsFollowHiddenOnesAndCyclesStay) {
   geom_test::path(81, 1, 0, 1, 0, 0.1f, 0.5f, 201);
   geom_test::path(1, 0, 0, 0, 2, 0, 0, 101);  // (0, 0) onto (0, 0): nothing to move
   const Tables before = snapshot();
-  float bx, by;
-  frmMain::vertex_grab(1.2f, 0.1f, bx, by);
+  frmMain::vertex_grab(1.2f, 0.1f);
   EXPECT_EQ(items(), (std::vector<int16_t>{1, 2, 4}));
   frmMain::vertex_drop(0.5f, 0.5f);
   const Tables after = snapshot();
