@@ -142,8 +142,8 @@ Rows edit_target() { return Rows{editing::main_fields().EditPaths != 0}; }
 
 namespace frmMain {
 
-VertexDrag& vertex_drag() {
-  static VertexDrag* d = support::module_instance<VertexDrag>();
+VertexDragFields& vertex_drag() {
+  static VertexDragFields* d = support::module_instance<VertexDragFields>();
   return *d;
 }
 

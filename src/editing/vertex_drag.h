@@ -24,11 +24,11 @@ namespace frmMain {
 // tool path is edited) with an end point exactly there.  DragItems holds
 // the rows in slots 1, 2, ...; slot 0 and unused slots hold 0.  The fields
 // keep their values after the drop; the next grab overwrites them.
-struct VertexDrag {
+struct VertexDragFields {
   float DragVertexX = 0, DragVertexY = 0;
   std::vector<int16_t> DragItems;
 };
-VertexDrag& vertex_drag();
+VertexDragFields& vertex_drag();
 
 // Button down at (X, Y): the nearest end point of any entity (of a visible
 // path element while the tool path is edited), at whatever distance, is the
@@ -47,7 +47,7 @@ void vertex_drop(float X, float Y);
 namespace Utilities {
 
 // The list of drawing rows of any type whose start or end point is exactly
-// (x, y), in ascending order, in the slot layout of VertexDrag::DragItems.
+// (x, y), in ascending order, in the slot layout of VertexDragFields::DragItems.
 void FindSegmentsAtPoint(float x, float y, std::vector<int16_t>& list);
 // The same over the visible path rows.
 void FindPathItemsAtPoint(float x, float y, std::vector<int16_t>& list);

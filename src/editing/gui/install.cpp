@@ -8,7 +8,9 @@
 #include "editing/gui/dlgSetGrids.h"
 #include "editing/gui/input_dialogs.h"
 #include "editing/gui/transform_windows.h"
+#include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
+#include "editing/vertex_drag.h"
 #include "shell/frm_main.h"
 
 namespace editing {
@@ -24,6 +26,7 @@ void install_commands() {
   frmMain::register_procedure("frmRotate.Show", frmRotate::Show);
   frmMain::register_procedure("BoltCircle.Show", BoltCircle::Show);
   frmMain::register_procedure("frmCleanupDrawing.Show", frmCleanupDrawing::Show);
+  editing::set_vertex_drag({frmMain::vertex_grab, frmMain::vertex_rubber_band, frmMain::vertex_drop});
   document::setup_hooks().update_grid_buttons = frmMain::UpdateGridButtons;
   static QtInputDialogs dialogs;
   set_input_dialogs(&dialogs);
