@@ -17,6 +17,7 @@
 #include "model/tables.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
+#include "support/file_dialogs.h"
 #include "support/helpers.h"
 #include "support/ui.h"
 
@@ -25,17 +26,6 @@ namespace fs = std::filesystem;
 namespace frmMain {
 
 namespace {
-
-// The save dialog: the chosen path, ".cdm" added to a file name without ".".
-std::string DlgSaveFile(const std::string& dir, const std::string& name, const std::string& title,
-                        const std::string& filter) {
-  std::string path = support::ui().save_file_dialog(dir, name, title, filter);
-  if (path.empty()) return path;
-  std::string folder, file;
-  Tesk37_X::SplitPath(path, folder, file);
-  if (file.find('.') == std::string::npos) path += ".cdm";
-  return path;
-}
 
 bool folder_exists(const std::string& dir) {
   std::error_code ec;
@@ -62,7 +52,7 @@ void save_file_As() {
   auto& s = document::settings();
   try {
     const std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
-    s.chosenpath = DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
+    s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
     if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
     std::string folder;
     // One name on disk and on screen: the save dialog's ".cdm" is the

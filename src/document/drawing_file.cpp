@@ -449,6 +449,7 @@ bool save_Drawing() {
   t.savedsegcount = t.segcount;
   t.savedpathcount = t.pathcount;
   support::shell().update_title();
+  support::shell().add_recent_file(platform::resolve_path(file));
   return true;
 }
 
@@ -488,6 +489,7 @@ bool load_Drawing() {
   support::shell().set_tool_checked("VGrid", s.visualgridf != 0);
   support::shell().set_tool_checked("CGrid", s.cursorgridf != 0);
   support::shell().update_title();
+  support::shell().add_recent_file(platform::resolve_path(s.drawingdir + s.currentfile));
   return true;
 }
 

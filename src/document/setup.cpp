@@ -14,6 +14,7 @@
 #include "model/tables.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
+#include "support/file_dialogs.h"
 #include "support/helpers.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -470,13 +471,12 @@ void write_setup(const std::string& path) {
 bool choose_setup_name() {
   auto& s = settings();
   std::string chosen =
-      support::ui().save_file_dialog(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu");
+      DlgSaveFile::DlgSaveFile(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu");
   s.chosenpath = chosen;
   if (chosen.empty()) return false;
   std::string dir, name;
   Tesk37_X::SplitPath(chosen, dir, name);
   name = vb::Trim(name);
-  if (name.find('.') == std::string::npos) name += ".msu";
   s.setupname = name;
   s.chosenpath = dir + name;
   s.setupfilename = s.chosenpath;

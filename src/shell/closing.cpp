@@ -14,6 +14,7 @@
 #include "editing/state.h"
 #include "model/tables.h"
 #include "shell/frm_main.h"
+#include "shell/recent_files.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -158,6 +159,7 @@ void MainWindow::Form_Unload() {
   } catch (...) {
     HuntERR31::Report("frmMain.Form_Unload(Cancel)");
   }
+  frmMain::save_MRU_list();
 }
 
 }  // namespace shell

@@ -97,8 +97,7 @@ struct ToolRow {
 
 // Every tool of the main window and the procedure a click on it runs.
 // Menu titles ("miFile", ...) are menus, not tools: a click on one does
-// nothing.  The recent-file slots "miRecentFile1".."miRecentFile9" come
-// with the recent-file list.
+// nothing.
 const ToolRow kToolTable[] = {
     // File
     {"miNew", "frmMain.mnuFileNew_Click"},
@@ -110,6 +109,16 @@ const ToolRow kToolTable[] = {
     {"miDeleteFile", "frmMain.mnuFileDelete_Click"},
     {"miPrintPicture", "frmMain.mnuFilePrint_Click"},
     {"miPrintPreview", "frmMain.mnuPrintPreview_Click"},
+    // The recent drawings, slot 1 the most recent.
+    {"miRecentFile1", "frmMain.OpenRecentFile1"},
+    {"miRecentFile2", "frmMain.OpenRecentFile2"},
+    {"miRecentFile3", "frmMain.OpenRecentFile3"},
+    {"miRecentFile4", "frmMain.OpenRecentFile4"},
+    {"miRecentFile5", "frmMain.OpenRecentFile5"},
+    {"miRecentFile6", "frmMain.OpenRecentFile6"},
+    {"miRecentFile7", "frmMain.OpenRecentFile7"},
+    {"miRecentFile8", "frmMain.OpenRecentFile8"},
+    {"miRecentFile9", "frmMain.OpenRecentFile9"},
     {"miExit", "frmMain.mnuFileExit_Click"},
     // Edit
     {"miUndo", "frmMain.mnuEditUndo_Click"},

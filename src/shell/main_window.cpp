@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDockWidget>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
@@ -24,7 +22,11 @@
 #include "editing/keys.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
+#include "shell/bands.h"
 #include "shell/frm_main.h"
+#include "shell/frm_statistics.h"
+#include "shell/recent_files.h"
+#include "shell/shell_windows.h"
 #include "support/shell_hooks.h"
 
 namespace shell {
@@ -63,9 +65,7 @@ class WindowHooks : public support::ShellHooks {
     return panel >= 1 && panel <= 5 ? w_.panel(panel)->text().toStdString() : std::string();
   }
   void set_statistics(const std::string& entities, const std::string& paths, const std::string& zoom) override {
-    w_.lblEntities()->setText(q(entities));
-    w_.lblToolPaths()->setText(q(paths));
-    w_.lblZoomLevel()->setText(q(zoom));
+    w_.set_statistics(q(entities), q(paths), q(zoom));
   }
   void show_properties(const std::vector<int>& entities) override {
     ShellHooks::show_properties(entities);
@@ -75,6 +75,7 @@ class WindowHooks : public support::ShellHooks {
     ShellHooks::select_property_entity(entity);
     if (auto* f = frmProperties::find(&w_)) f->select_entity(entity);
   }
+  void add_recent_file(const std::string& path) override { frmMain::add_MRU_file(path); }
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }
   void request_redraw() override { frmMain::redrawscreen(nullptr, true, true, true); }
@@ -192,20 +193,17 @@ MainWindow::MainWindow() {
     sb->addWidget(panels_[i], widths[i] ? 0 : 1);
   }
 
-  auto* stats = new QWidget(this);
-  stats->setObjectName("frmStatistics");
-  auto* form = new QFormLayout(stats);
-  lblEntities_ = new QLabel(stats);
-  lblToolPaths_ = new QLabel(stats);
-  lblZoomLevel_ = new QLabel(stats);
-  lblEntities_->setObjectName("lblEntities");
-  lblToolPaths_->setObjectName("lblToolPaths");
-  lblZoomLevel_->setObjectName("lblZoomLevel");
-  form->addRow("Entities:", lblEntities_);
-  form->addRow("Tool Paths:", lblToolPaths_);
-  form->addRow("Zoom Level:", lblZoomLevel_);
-  abMain_->host_window("barStatistics", stats);
-  abMain_->host_window("barProperties", new frmProperties(this));
+  install_shell_windows();
+  // The property window, made whenever its band opens, lists the selection
+  // of the moment.
+  set_tool_window("barProperties", "frmProperties",
+                  [] {
+                    auto* f = new frmProperties;
+                    f->show_entities(support::shell().properties());
+                    return static_cast<QWidget*>(f);
+                  },
+                  false);
+  connect_band_events(*this);
 
   for (const QString& name : abMain_->tool_names())
     abMain_->tool(name)->setEnabled(frmMain::tool_has_handler(name.toStdString()));
@@ -213,6 +211,8 @@ MainWindow::MainWindow() {
   the_window = this;
   hooks_ = std::make_unique<WindowHooks>(*this);
   support::set_shell(hooks_.get());
+  // The bands the built-in layout opens have their windows from the start.
+  attach_tool_windows(true);
 }
 
 // The picture commands are items of the File menu alone, not tools of the
@@ -235,6 +235,22 @@ void MainWindow::add_picture_commands() {
   file->insertAction(before, view);
 }
 
+frmStatistics* MainWindow::statistics() const {
+  return qobject_cast<frmStatistics*>(abMain_->hosted_window("barStatistics"));
+}
+QLabel* MainWindow::lblEntities() const { return statistics() ? statistics()->lblEntities : nullptr; }
+QLabel* MainWindow::lblToolPaths() const { return statistics() ? statistics()->lblToolPaths : nullptr; }
+QLabel* MainWindow::lblZoomLevel() const { return statistics() ? statistics()->lblZoomLevel : nullptr; }
+
+void MainWindow::show_statistics_in(frmStatistics* window) {
+  if (window) window->set_figures(figures_[0], figures_[1], figures_[2]);
+}
+
+void MainWindow::set_statistics(const QString& entities, const QString& paths, const QString& zoom) {
+  figures_ = {entities, paths, zoom};
+  show_statistics_in(statistics());
+}
+
 MainWindow::~MainWindow() {
   if (the_window == this) {
     support::set_shell(nullptr);
@@ -245,8 +261,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  // The picture has its new size by now: fit the stock into it again.
-  if (isVisible()) Tesk37_A::full_view(0);
+  // The picture has its new size by now.
+  frmMain::Form_Resize();
+  frmMain::abMain_Resize();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,7 +2,8 @@
 // The main window: the drawing picture in the middle, the menus, toolbars
 // and bands of its toolbar control around it, the status bar below (panel 1
 // the drawing's name, 2 the prompt or status text, 3 to 5 the cursor
-// coordinates) and the statistics band (entities, tool paths, zoom level).
+// coordinates) and the docked tool windows (statistics: entities, tool
+// paths, zoom level).
 #include <QLabel>
 #include <QMainWindow>
 #include <array>
@@ -17,6 +18,8 @@ class PictureWidget;
 class RedrawTimers;
 }  // namespace display
 
+class frmStatistics;
+
 namespace shell {
 
 class MainWindow : public QMainWindow {
@@ -30,9 +33,15 @@ class MainWindow : public QMainWindow {
   display::PictureWidget* picDrawing() const { return picDrawing_; }
   // Status-bar panels 1 to 5.
   QLabel* panel(int n) const { return panels_.at(n - 1); }
-  QLabel* lblEntities() const { return lblEntities_; }
-  QLabel* lblToolPaths() const { return lblToolPaths_; }
-  QLabel* lblZoomLevel() const { return lblZoomLevel_; }
+  // The statistics window while its band hosts one (nullptr otherwise).
+  frmStatistics* statistics() const;
+  QLabel* lblEntities() const;
+  QLabel* lblToolPaths() const;
+  QLabel* lblZoomLevel() const;
+  // Writes the last figures of the status refresh into a new statistics
+  // window (and keeps doing so while it is there).
+  void show_statistics_in(frmStatistics* window);
+  void set_statistics(const QString& entities, const QString& paths, const QString& zoom);
 
   // True once the unload sequence ran (it runs once).
   bool unloaded() const { return unloaded_; }
@@ -50,9 +59,7 @@ class MainWindow : public QMainWindow {
   display::PictureWidget* picDrawing_;
   display::RedrawTimers* timers_;
   std::array<QLabel*, 5> panels_{};
-  QLabel* lblEntities_;
-  QLabel* lblToolPaths_;
-  QLabel* lblZoomLevel_;
+  std::array<QString, 3> figures_{"0", "0", "0"};
   bool unloaded_ = false;
 
   void add_picture_commands();

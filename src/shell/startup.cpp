@@ -2,7 +2,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QEventLoop>
 #include <QScreen>
+#include <QTimer>
+#include <memory>
 #include <optional>
 
 #include "display/draw.h"
@@ -20,6 +23,8 @@
 #include "model/tables.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
+#include "shell/help.h"
+#include "shell/recent_files.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -119,6 +124,8 @@ bool Form_Load(const std::string& command_line) {
     s.visualgridf = tool_checked("VGrid") ? 1 : 0;
     s.cursorgridf = tool_checked("CGrid") ? 1 : 0;
     editing::main_fields().EditPaths = tool_checked("miEditSegsOrPaths") ? -1 : 0;
+    load_MRU_list();
+    if (!command_line.empty()) add_MRU_file(s.drawingdir + s.currentfile);
     Tesk37_A::full_view(0);
   } catch (...) {
     HuntERR31::Report("frmMain.Form_Load");
@@ -129,8 +136,11 @@ bool Form_Load(const std::string& command_line) {
 bool Form_Initialize(const std::string& command_line) {
   auto* w = shell::main_window();
   if (!Form_Load(command_line)) return false;
+  std::unique_ptr<frmSplash> splash;
   try {
     w->setWindowTitle(QString::fromStdString(Caption()));
+    // Terms of use not accepted: the program ends without a word.
+    if (!check_terms_of_use()) return false;
     // A staged redraw still queued by the load sequence is dropped.
     display::main_fields().TaskQueueState = display::TQ_IDLE;
     Utilities::InitUndoBuffer();
@@ -139,13 +149,20 @@ bool Form_Initialize(const std::string& command_line) {
     editing::AppState().DrawMode(editing::dmNone);
     Tesk37_A::update_title();
     Tesk37_A::update_status_bar();
+    splash = std::make_unique<frmSplash>();
+    splash->show();
+    splash->repaint();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect avail = screen->availableGeometry();
       if (w->width() < 0.8 * avail.width()) w->resize(static_cast<int>(0.8 * avail.width()),
                                                       static_cast<int>(0.8 * avail.height()));
     }
-    w->showMaximized();
-    QApplication::processEvents();
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+    // The splash stays its time while window events go on.
+    QEventLoop wait;
+    QTimer::singleShot(static_cast<int>(shell::splash_seconds() * 1000), &wait, &QEventLoop::quit);
+    wait.exec();
+    w->show();
     Tesk37_A::full_view(0);
     QApplication::processEvents();
   } catch (...) {
@@ -153,15 +170,6 @@ bool Form_Initialize(const std::string& command_line) {
     w->show();
   }
   return true;
-}
-
-void LoadLayout(const std::string& file_name) {
-  auto* w = shell::main_window();
-  if (!w || !w->abMain().load_layout(QString::fromStdString(file_name))) {
-    support::msg_box("Layout could not be loaded", support::MsgButtons::OK, support::MsgIcon::Exclamation);
-    return;
-  }
-  Update_menu_checks();
 }
 
 }  // namespace frmMain

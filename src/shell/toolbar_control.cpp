@@ -9,7 +9,9 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
+#include <QLayout>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace shell {
 namespace {
@@ -17,7 +19,7 @@ namespace {
 constexpr const char* kHeader = "FERROWEN LAYOUT 1";
 
 // One tool of the built-in layout.  menu: the menu band it sits in ("" none;
-// "miOSnap" the Object Snap submenu of Options); bar: the toolbar band it
+// "OSnapMenu" the Object Snap submenu of Options); bar: the toolbar band it
 // also sits on ("" none); short_text: the toolbar button's text.
 struct ToolDef {
   const char* menu;
@@ -140,16 +142,16 @@ const ToolDef kTools[] = {
     {"miOptions", "", "miLoadLayout", "Load La&yout...", "", false, true},
     {"miOptions", "", "miSaveLayoutAs", "Save Layout As...", "", false, false},
     {"miOptions", "", "miCustomize", "&Customize...", "", false, false},
-    {"miOSnap", "", "miOSnapEndpoints", "&End Points", "", false, false},
-    {"miOSnap", "", "miOSnapCenter", "&Center", "", false, false},
-    {"miOSnap", "", "miOSnapMidpoint", "&Midpoint", "", false, false},
-    {"miOSnap", "", "miOSnapQuadrant", "&Quadrant", "", false, false},
-    {"miOSnap", "", "miOSnapPerpendicular", "&Perpendicular", "", false, false},
-    {"miOSnap", "", "miOSnapEndpointsSingle", "End Point (next pick only)", "", false, true},
-    {"miOSnap", "", "miOSnapCenterSingle", "Center (next pick only)", "", false, false},
-    {"miOSnap", "", "miOSnapMidpointSingle", "Midpoint (next pick only)", "", false, false},
-    {"miOSnap", "", "miOSnapQuadrantSingle", "Quadrant (next pick only)", "", false, false},
-    {"miOSnap", "", "miOSnapPerpendicularSingle", "Perpendicular (next pick only)", "", false, false},
+    {"OSnapMenu", "", "miOSnapEndpoints", "&End Points", "", true, false},
+    {"OSnapMenu", "", "miOSnapCenter", "&Center", "", true, false},
+    {"OSnapMenu", "", "miOSnapMidpoint", "&Midpoint", "", true, false},
+    {"OSnapMenu", "", "miOSnapQuadrant", "&Quadrant", "", true, false},
+    {"OSnapMenu", "", "miOSnapPerpendicular", "&Perpendicular", "", true, false},
+    {"OSnapMenu", "", "miOSnapEndpointsSingle", "End Point (next pick only)", "", false, true},
+    {"OSnapMenu", "", "miOSnapCenterSingle", "Center (next pick only)", "", false, false},
+    {"OSnapMenu", "", "miOSnapMidpointSingle", "Midpoint (next pick only)", "", false, false},
+    {"OSnapMenu", "", "miOSnapQuadrantSingle", "Quadrant (next pick only)", "", false, false},
+    {"OSnapMenu", "", "miOSnapPerpendicularSingle", "Perpendicular (next pick only)", "", false, false},
     {"", "Options", "VGrid", "Visual Grid", "Grid", true, false},
     {"", "Options", "CGrid", "Cursor Grid Snap", "Snap", true, false},
     {"", "Options", "OSnap", "Object Snap", "OSnap", true, false},
@@ -164,6 +166,31 @@ const struct {
   const char* title;
 } kMenus[] = {{"miFile", "&File"}, {"miEdit", "&Edit"},       {"miDraw", "&Draw"}, {"miView", "&View"},
               {"miCAM", "&CAM"},   {"miOptions", "&Options"}, {"miHelp", "&Help"}};
+
+// The snap menu's tools: the configured kinds (selector 0, shown while
+// object snap is on, found by the keys of their kinds) and the kinds for
+// the next pick only (shown while it is off).
+const struct {
+  const char* name;
+  const char* key;
+  int selector;
+} kSnapTools[] = {
+    {"miOSnapEndpoints", "93", 0},         {"miOSnapCenter", "94", 0},          {"miOSnapMidpoint", "103", 0},
+    {"miOSnapQuadrant", "107", 0},         {"miOSnapPerpendicular", "105", 0},  {"miOSnapEndpointsSingle", "", 1},
+    {"miOSnapCenterSingle", "", 1},        {"miOSnapMidpointSingle", "", 1},    {"miOSnapQuadrantSingle", "", 1},
+    {"miOSnapPerpendicularSingle", "", 1},
+};
+
+// The docked tool-window bands, where they dock and whether the built-in
+// layout shows them (the text tool's starts closed).
+const struct {
+  const char* name;
+  const char* title;
+  Qt::DockWidgetArea area;
+  bool visible;
+} kDocks[] = {{"barStatistics", "Statistics", Qt::RightDockWidgetArea, true},
+              {"barText", "Text", Qt::BottomDockWidgetArea, false},
+              {"barProperties", "Properties", Qt::RightDockWidgetArea, true}};
 
 const struct {
   const char* name;
@@ -188,12 +215,60 @@ QToolBar* ToolbarControl::add_toolbar(const QString& name, const QString& title)
   QToolBar* bar = window_->addToolBar(title);
   bar->setObjectName(name);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  connect(bar, &QToolBar::visibilityChanged, this, [this, name](bool visible) {
-    if (visible) emit bandOpen(name); else emit bandClose(name);
+  connect(bar, &QToolBar::topLevelChanged, this, [this, name] {
+    if (!loading_) emit bandMove(name);
   });
   bands_.insert(name, bar);
   band_order_ << name;
+  watch_band(bar, name);
   return bar;
+}
+
+QDockWidget* ToolbarControl::add_dock(const QString& name, const QString& title, Qt::DockWidgetArea area,
+                                      bool visible) {
+  auto* dock = new QDockWidget(title, window_);
+  dock->setObjectName(name);
+  window_->addDockWidget(area, dock);
+  dock->setVisible(visible);
+  connect(dock, &QDockWidget::dockLocationChanged, this, [this, name] {
+    if (!loading_) emit bandDock(name);
+  });
+  connect(dock, &QDockWidget::topLevelChanged, this, [this, name] {
+    if (!loading_) emit bandMove(name);
+  });
+  bands_.insert(name, dock);
+  band_order_ << name;
+  watch_band(dock, name);
+  return dock;
+}
+
+void ToolbarControl::watch_band(QWidget* band, const QString& name) {
+  open_.insert(name, !band->isHidden());
+  band->installEventFilter(this);
+}
+
+bool ToolbarControl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+    // Settle once the change is complete: floating a band hides and shows
+    // it again within one call.
+    const QString name = watched->objectName();
+    QMetaObject::invokeMethod(this, [this, name] { settle_band(name); }, Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void ToolbarControl::settle_band(const QString& name) {
+  QWidget* b = band(name);
+  if (!b || !open_.contains(name)) return;
+  const bool open = !b->isHidden();
+  if (open == open_.value(name)) return;
+  open_[name] = open;
+  if (loading_) return;
+  if (open) emit bandOpen(name); else emit bandClose(name);
+}
+
+void ToolbarControl::settle_all_bands_quietly() {
+  for (auto it = open_.begin(); it != open_.end(); ++it) it.value() = !bands_.value(it.key())->isHidden();
 }
 
 QAction* ToolbarControl::add_tool(QMenu* menu, QToolBar* bar, const QString& name, const QString& caption,
@@ -211,7 +286,10 @@ QAction* ToolbarControl::add_tool(QMenu* menu, QToolBar* bar, const QString& nam
     emit toolClick(name);
   });
   if (menu) menu->addAction(a);
-  if (bar) bar->addAction(a);
+  if (bar) {
+    bar->addAction(a);
+    bar_tools_[bar->objectName()] << name;
+  }
   tools_.insert(name, a);
   tool_order_ << name;
   return a;
@@ -220,9 +298,11 @@ QAction* ToolbarControl::add_tool(QMenu* menu, QToolBar* bar, const QString& nam
 void ToolbarControl::build_default_layout() {
   for (const auto& m : kMenus) add_menu(m.name, m.title);
   QMenu* snap = static_cast<QMenu*>(bands_.value("miOptions"))->addMenu("Object &Snap");
-  snap->setObjectName("miOSnap");
-  bands_.insert("miOSnap", snap);
-  band_order_ << "miOSnap";
+  snap->setObjectName("OSnapMenu");
+  bands_.insert("OSnapMenu", snap);
+  band_order_ << "OSnapMenu";
+  connect(snap, &QMenu::aboutToShow, this, [this] { emit bandOpen("OSnapMenu"); });
+  connect(snap, &QMenu::aboutToHide, this, [this] { emit bandClose("OSnapMenu"); });
   for (const auto& b : kBars) {
     // Two rows: file, edit and draw tools above, view, CAM and switches below.
     if (QString(b.name) == "View") window_->addToolBarBreak();
@@ -236,32 +316,23 @@ void ToolbarControl::build_default_layout() {
     QAction* a = add_tool(menu, bar, t.name, t.caption, t.checkable);
     if (*t.short_text) a->setIconText(t.short_text);
   }
+  for (const auto& t : kSnapTools) {
+    QAction* a = tools_.value(t.name);
+    a->setProperty("selector", t.selector);
+    a->setProperty("key", QString(t.key));
+  }
+  // The snap menu also drops down from the object-snap switch.
+  if (auto* options = static_cast<QToolBar*>(bands_.value("Options")))
+    if (auto* button = qobject_cast<QToolButton*>(options->widgetForAction(tools_.value("OSnap")))) {
+      button->setMenu(snap);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
   // Until the recent-file list gives them captions, its slots stay hidden.
   for (int i = 1; i <= 9; ++i) tools_.value(QString("miRecentFile%1").arg(i))->setVisible(false);
   // The edit target starts as the drawing: the path-only tools are hidden.
   for (const char* name : {"miRevPath", "miVisible", "miInvisible"}) tools_.value(name)->setVisible(false);
 
-  // The docked bands; the text tool's starts closed.
-  const struct {
-    const char* name;
-    const char* title;
-    Qt::DockWidgetArea area;
-    bool visible;
-  } docks[] = {{"barStatistics", "Statistics", Qt::RightDockWidgetArea, true},
-               {"barText", "Text", Qt::BottomDockWidgetArea, false},
-               {"barProperties", "Properties", Qt::RightDockWidgetArea, true}};
-  for (const auto& d : docks) {
-    auto* dock = new QDockWidget(d.title, window_);
-    const QString name = d.name;
-    dock->setObjectName(name);
-    window_->addDockWidget(d.area, dock);
-    dock->setVisible(d.visible);
-    connect(dock, &QDockWidget::visibilityChanged, this, [this, name](bool visible) {
-      if (visible) emit bandOpen(name); else emit bandClose(name);
-    });
-    bands_.insert(name, dock);
-    band_order_ << name;
-  }
+  for (const auto& d : kDocks) add_dock(d.name, d.title, d.area, d.visible);
 }
 
 QAction* ToolbarControl::tool(const QString& name) const { return tools_.value(name, nullptr); }
@@ -269,15 +340,92 @@ QStringList ToolbarControl::tool_names() const { return tool_order_; }
 QWidget* ToolbarControl::band(const QString& name) const { return bands_.value(name, nullptr); }
 QStringList ToolbarControl::band_names() const { return band_order_; }
 
+QAction* ToolbarControl::tool_by_key(const QString& band_name, const QString& key) const {
+  QWidget* b = band(band_name);
+  if (!b || key.isEmpty()) return nullptr;
+  for (QAction* a : b->actions())
+    if (a->property("key").toString() == key) return a;
+  return nullptr;
+}
+
+int ToolbarControl::selector(const QAction* tool) { return tool ? tool->property("selector").toInt() : 0; }
+
+QStringList ToolbarControl::toolbar_and_dock_names() const {
+  QStringList names;
+  for (const QString& name : band_order_)
+    if (open_.contains(name)) names << name;
+  return names;
+}
+
 void ToolbarControl::set_band_visible(const QString& name, bool visible) {
   if (QWidget* b = band(name)) {
-    if (qobject_cast<QMenu*>(b)) static_cast<QMenu*>(b)->menuAction()->setVisible(visible);
-    else b->setVisible(visible);
+    if (qobject_cast<QMenu*>(b)) {
+      static_cast<QMenu*>(b)->menuAction()->setVisible(visible);
+      return;
+    }
+    b->setVisible(visible);
+    settle_band(name);
   }
 }
 
+bool ToolbarControl::band_open(const QString& name) const { return open_.value(name, false); }
+
 void ToolbarControl::host_window(const QString& band_name, QWidget* w) {
-  if (auto* dock = qobject_cast<QDockWidget*>(band(band_name))) dock->setWidget(w);
+  auto* dock = qobject_cast<QDockWidget*>(band(band_name));
+  if (!dock) return;
+  QWidget* old = dock->widget();
+  if (old == w) return;
+  dock->setWidget(w);
+  if (old) old->deleteLater();
+}
+
+QWidget* ToolbarControl::hosted_window(const QString& band_name) const {
+  auto* dock = qobject_cast<QDockWidget*>(band(band_name));
+  return dock ? dock->widget() : nullptr;
+}
+
+void ToolbarControl::size_band_to_window(const QString& band_name) {
+  auto* dock = qobject_cast<QDockWidget*>(band(band_name));
+  QWidget* w = dock ? dock->widget() : nullptr;
+  if (!w) return;
+  if (dock->isFloating()) {
+    dock->resize(w->width(), w->height());
+    return;
+  }
+  window_->resizeDocks({dock}, {w->width()}, Qt::Horizontal);
+  window_->resizeDocks({dock}, {w->height()}, Qt::Vertical);
+}
+
+void ToolbarControl::recalc_layout() {
+  if (QLayout* l = window_->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+}
+
+QStringList ToolbarControl::bar_tools(const QString& bar) const { return bar_tools_.value(bar); }
+
+bool ToolbarControl::bar_tool_shown(const QString& bar, const QString& tool) const {
+  auto* b = qobject_cast<QToolBar*>(band(bar));
+  QAction* a = this->tool(tool);
+  return b && a && b->actions().contains(a);
+}
+
+void ToolbarControl::set_bar_tool_shown(const QString& bar, const QString& tool, bool shown) {
+  auto* b = qobject_cast<QToolBar*>(band(bar));
+  QAction* a = this->tool(tool);
+  const QStringList& order = bar_tools_[bar];
+  const qsizetype at = order.indexOf(tool);
+  if (!b || !a || at < 0 || bar_tool_shown(bar, tool) == shown) return;
+  if (!shown) {
+    b->removeAction(a);
+    return;
+  }
+  // Back in its place: before the next of the bar's tools that is shown.
+  QAction* before = nullptr;
+  for (qsizetype i = at + 1; i < order.size() && !before; ++i)
+    if (QAction* next = this->tool(order[i]); next && b->actions().contains(next)) before = next;
+  b->insertAction(before, a);
 }
 
 bool ToolbarControl::save_layout(const QString& path) const {
@@ -291,6 +439,9 @@ bool ToolbarControl::save_layout(const QString& path) const {
     out << "tool " << name << " checked=" << flag(a->isChecked()) << " visible=" << flag(a->isVisible())
         << " caption=" << a->text() << "\n";
   }
+  for (const QString& bar : band_order_)
+    for (const QString& name : bar_tools_.value(bar))
+      out << "bartool " << bar << " " << name << " shown=" << flag(bar_tool_shown(bar, name)) << "\n";
   for (const QString& name : band_order_) {
     QWidget* b = bands_.value(name);
     if (qobject_cast<QMenu*>(b)) continue;
@@ -307,8 +458,23 @@ bool ToolbarControl::load_layout(const QString& path) {
   QTextStream in(&f);
   in.setEncoding(QStringConverter::Utf8);
   if (in.readLine().trimmed() != kHeader) return false;
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
+  QStringList lines;
+  while (!in.atEnd()) lines << in.readLine();
+  if (in.status() != QTextStream::Ok) return false;
+
+  struct Loading {
+    ToolbarControl& c;
+    explicit Loading(ToolbarControl& control) : c(control) { c.loading_ = true; }
+    ~Loading() {
+      c.settle_all_bands_quietly();
+      c.loading_ = false;
+    }
+  } loading(*this);
+  // The arrangement first: when it is not one, nothing has changed yet.
+  for (const QString& line : lines)
+    if (line.section(' ', 0, 0) == "state" && !window_->restoreState(QByteArray::fromHex(line.section(' ', 1, 1).toLatin1())))
+      return false;
+  for (const QString& line : lines) {
     const QString kind = line.section(' ', 0, 0);
     const QString name = line.section(' ', 1, 1);
     auto field = [&line](const QString& key) {
@@ -324,10 +490,10 @@ bool ToolbarControl::load_layout(const QString& path) {
       if (a->isCheckable()) a->setChecked(field("checked") == "1");
       a->setVisible(field("visible") != "0");
       if (line.contains(" caption=")) a->setText(field("caption"));
+    } else if (kind == "bartool") {
+      set_bar_tool_shown(name, line.section(' ', 2, 2), field("shown") != "0");
     } else if (kind == "band") {
       set_band_visible(name, field("visible") != "0");
-    } else if (kind == "state") {
-      window_->restoreState(QByteArray::fromHex(name.toLatin1()));
     }
   }
   return true;

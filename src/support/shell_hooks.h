@@ -64,6 +64,10 @@ class ShellHooks {
   // A select click picked this entity: the property window shows its entry.
   virtual void select_property_entity(int entity) { property_entity_ = entity; }
   int property_entity() const { return property_entity_; }
+  // A drawing was opened or saved under this full path: the recent-file
+  // list of the File menu takes it.
+  virtual void add_recent_file(const std::string& path) { recent_files_.push_back(path); }
+  const std::vector<std::string>& recent_files() const { return recent_files_; }
   // True while the main window's start-up is still in progress.
   virtual bool starting_up() const { return starting_up_; }
   virtual void set_starting_up(bool on) { starting_up_ = on; }
@@ -84,6 +88,7 @@ class ShellHooks {
   std::vector<int> properties_;
   int property_entity_ = 0;
   std::vector<std::string> printed_;
+  std::vector<std::string> recent_files_;
   bool starting_up_ = false;
   std::vector<Blink> blinks_;
   int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;

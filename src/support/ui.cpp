@@ -34,17 +34,20 @@ MsgResult ScriptedUi::message_box(const MessageBoxRequest& request) {
   return r;
 }
 
-std::string ScriptedUi::open_file_dialog(const std::string&, const std::string&, const std::string& title) {
+std::string ScriptedUi::open_file_dialog(const std::string& dir, const std::string& pattern,
+                                         const std::string& title) {
   dialogs.push_back("open:" + title);
+  dialog_requests.push_back({dir, pattern, "", true});
   if (file_answers.empty()) return "";
   std::string r = file_answers.front();
   file_answers.pop_front();
   return r;
 }
 
-std::string ScriptedUi::save_file_dialog(const std::string&, const std::string&, const std::string& title,
-                                         const std::string&) {
+std::string ScriptedUi::save_file_dialog(const std::string& dir, const std::string& name, const std::string& title,
+                                         const std::string& filter, bool asks_before_replacing) {
   dialogs.push_back("save:" + title);
+  dialog_requests.push_back({dir, name, filter, asks_before_replacing});
   if (file_answers.empty()) return "";
   std::string r = file_answers.front();
   file_answers.pop_front();

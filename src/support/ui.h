@@ -36,9 +36,13 @@ class UiServices {
   // Open-file dialog: returns the chosen path, or "" when cancelled.
   virtual std::string open_file_dialog(const std::string& dir, const std::string& pattern,
                                        const std::string& title) = 0;
-  // Save-file dialog: returns the chosen path, or "" when cancelled.
+  // Save-file dialog: returns the chosen path, or "" when cancelled.  A
+  // name typed without "." gets the extension of the filter's first pattern
+  // (support::default_extension) before the dialog looks for an existing
+  // file; asks_before_replacing: it then asks before replacing one.
   virtual std::string save_file_dialog(const std::string& dir, const std::string& name,
-                                       const std::string& title, const std::string& filter) = 0;
+                                       const std::string& title, const std::string& filter,
+                                       bool asks_before_replacing = true) = 0;
   // The "Error Report" window, showing the report text.
   virtual void show_error_report(const std::string& report) = 0;
   // Lets pending window events run (long loops call it after each step).
@@ -58,6 +62,11 @@ class ScriptedUi : public UiServices {
   std::vector<MessageBoxRequest> boxes;     // every message box shown
   std::vector<std::string> reports;         // every error report shown
   std::vector<std::string> dialogs;         // "open:<title>" / "save:<title>"
+  struct DialogRequest {
+    std::string dir, name, filter;
+    bool asks_before_replacing = true;
+  };
+  std::vector<DialogRequest> dialog_requests;  // what each dialog was given
   int beeps = 0;
   std::vector<int> busy_modes;
 
@@ -67,7 +76,8 @@ class ScriptedUi : public UiServices {
   std::string open_file_dialog(const std::string& dir, const std::string& pattern,
                                const std::string& title) override;
   std::string save_file_dialog(const std::string& dir, const std::string& name,
-                               const std::string& title, const std::string& filter) override;
+                               const std::string& title, const std::string& filter,
+                               bool asks_before_replacing = true) override;
   void show_error_report(const std::string& report) override { reports.push_back(report); }
 };
 

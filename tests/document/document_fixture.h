@@ -51,11 +51,11 @@ inline void saved_part() {
 struct RecordingUi : support::ScriptedUi {
   std::string dir, name, filter;
   std::string save_file_dialog(const std::string& d, const std::string& n, const std::string& title,
-                               const std::string& f) override {
+                               const std::string& f, bool asks_before_replacing = true) override {
     dir = d;
     name = n;
     filter = f;
-    return ScriptedUi::save_file_dialog(d, n, title, f);
+    return ScriptedUi::save_file_dialog(d, n, title, f, asks_before_replacing);
   }
   std::string open_dir, open_pattern;
   std::string open_file_dialog(const std::string& d, const std::string& pattern, const std::string& title) override {

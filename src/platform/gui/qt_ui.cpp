@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "support/file_dialogs.h"
 #include "support/gui/frmShowError.h"
 
 namespace platform {
@@ -65,18 +66,6 @@ QStringList name_filters(const std::string& filter) {
 
 QString folder(const std::string& dir) { return dir.empty() ? QString() : q(dir); }
 
-// The extension a name without "." gets: that of the filter's first pattern
-// ("*.msu" for setups), ".cdm" when the filter names none.
-QString default_suffix(const std::string& filter) {
-  QStringList parts = q(filter).split('|');
-  if (parts.size() >= 2) {
-    QString first = parts[1].split(';').front().trimmed();
-    QString ext = first.startsWith("*.") ? first.mid(2) : QString();
-    if (!ext.isEmpty() && !ext.contains('*') && !ext.contains('?')) return ext.toLower();
-  }
-  return "cdm";
-}
-
 }  // namespace
 
 MsgResult QtUi::message_box(const support::MessageBoxRequest& request) {
@@ -123,14 +112,15 @@ std::string QtUi::open_file_dialog(const std::string& dir, const std::string& pa
 }
 
 std::string QtUi::save_file_dialog(const std::string& dir, const std::string& name, const std::string& title,
-                                   const std::string& filter) {
+                                   const std::string& filter, bool asks_before_replacing) {
   QFileDialog dialog(QApplication::activeWindow(), q(title));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   // Appended to a name without "." before the dialog checks for an
   // existing file, so that "part" cannot replace "part.cdm" unasked.
-  dialog.setDefaultSuffix(default_suffix(filter));
+  dialog.setDefaultSuffix(q(support::default_extension(filter)));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !asks_before_replacing);
   QStringList filters = name_filters(filter);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);

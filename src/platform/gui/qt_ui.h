@@ -16,10 +16,11 @@ class QtUi : public support::UiServices {
   std::string open_file_dialog(const std::string& dir, const std::string& pattern,
                                const std::string& title) override;
   // Starts in dir with name proposed; filter as "Text|*.ext|Text|*.ext"
-  // (its first entry selected).  A chosen name without "." gets ".cdm",
-  // before the dialog asks about replacing an existing file.
-  std::string save_file_dialog(const std::string& dir, const std::string& name,
-                               const std::string& title, const std::string& filter) override;
+  // (its first entry selected).  A chosen name without "." gets the
+  // extension of the filter's first pattern before the dialog asks about
+  // replacing an existing file.
+  std::string save_file_dialog(const std::string& dir, const std::string& name, const std::string& title,
+                               const std::string& filter, bool asks_before_replacing = true) override;
   void show_error_report(const std::string& report) override;
   void process_events() override;
 

@@ -30,6 +30,7 @@
 #include "platform/program_folder.h"
 #include "shell/application.h"
 #include "shell/frm_main.h"
+#include "shell/help.h"
 #include "shell/main_window.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
@@ -64,6 +65,10 @@ class MainWindowTest : public ::testing::Test {
     home_ = testing_support::home() + "/run" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
+    // The terms of use were accepted on this computer; the splash does not
+    // hold the tests up.
+    testing_support::write_file(prog_ + "brolt.tac", "Brolt 0.1.0\r\n");
+    shell::set_splash_seconds(0);
     window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {
@@ -228,11 +233,6 @@ TEST_F(MainWindowTest, EveryToolReachesItsProcedureOrIsDisabled) {
   for (const QString& q : names) {
     const std::string name = q.toStdString();
     const std::string proc = frmMain::procedure_of_tool(name);
-    if (name.rfind("miRecentFile", 0) == 0) {
-      EXPECT_EQ(proc, "") << name;
-      EXPECT_FALSE(tool(name.c_str())->isEnabled()) << name;
-      continue;
-    }
     ASSERT_NE(proc, "") << name << " is not in the dispatch table";
     // A hidden tool (the path edits while entities are edited) is disabled
     // by being hidden.
@@ -250,7 +250,6 @@ TEST_F(MainWindowTest, EveryToolReachesItsProcedureOrIsDisabled) {
     overrides.push_back(std::make_unique<ProcedureOverride>(p, [&ran, p] { ran.push_back(p); }));
   for (const QString& q : names) {
     const std::string name = q.toStdString();
-    if (name.rfind("miRecentFile", 0) == 0) continue;
     ran.clear();
     frmMain::abMain_ToolClick(name);
     EXPECT_EQ(ran, std::vector<std::string>{frmMain::procedure_of_tool(name)}) << name;
@@ -264,9 +263,10 @@ TEST_F(MainWindowTest, EveryToolReachesItsProcedureOrIsDisabled) {
 TEST_F(MainWindowTest, BuiltCommandsAreEnabledAndRunFromTheirTools) {
   for (const char* built : {"miExit", "miUndo", "miRedo", "miEditSegsOrPaths", "miSaveSetup", "miLoadSetup",
                             "miSaveSetupAs", "miSaveAsDefault", "miReverttoSavedDefaults", "miOSnapCenter",
-                            "miOSnapQuadrantSingle"})
+                            "miOSnapQuadrantSingle", "miAboutFerrowenMill", "miCustomize", "miLoadLayout",
+                            "miSaveLayoutAs", "miDrawingTitleBlock", "miContents", "miSearchforHelpon"})
     EXPECT_TRUE(tool(built)->isEnabled()) << built;
-  for (const char* unbuilt : {"miAboutFerrowenMill", "miMirror", "miCustomize"})
+  for (const char* unbuilt : {"miMirror", "miRotate"})
     EXPECT_FALSE(tool(unbuilt)->isEnabled()) << unbuilt;
 
   auto& s = document::settings();

@@ -162,14 +162,15 @@ TEST_F(QtUiTest, SaveDialogAppendsCdmBeforeAskingToReplace) {
   EXPECT_TRUE(asked);
 }
 
-// A setup saved under a bare name gets the setup extension, not ".cdm".
+// A setup saved under a bare name gets the setup extension, not ".cdm"; a
+// filter that names no extension completes nothing.
 TEST_F(QtUiTest, SaveDialogAppendsTheFiltersExtension) {
   std::string dir = testing_support::home() + "/save/";
   std::filesystem::create_directories(dir);
   answer_file_dialog("shop");
   EXPECT_EQ(qt.save_file_dialog(dir, "", "Save Setup As", "Setup Files (*.msu)|*.msu"), dir + "shop.msu");
   answer_file_dialog("any");
-  EXPECT_EQ(qt.save_file_dialog(dir, "", "Save", "All Files|*.*"), dir + "any.cdm");
+  EXPECT_EQ(qt.save_file_dialog(dir, "", "Save", "All Files|*.*"), dir + "any");
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The docked tool windows and the band events of the main window: a tool
+// window is put into its band when the band opens (or a layout loads) and
+// unloaded when the band closes; the click that opened or closed a band is
+// kept from the drawing; the snap menu follows the snap settings; and the
+// drawing's view is fitted again when the space left for it changes.
+#include <QString>
+#include <functional>
+#include <string>
+
+class QObject;
+class QWidget;
+
+namespace shell {
+
+class MainWindow;
+
+// Makes the window of a docked band ("barText", "barStatistics",
+// "barProperties"); the band's tool is named after the window ("frmText").
+// size_band: the band takes the window's size when the window is put in.
+using ToolWindowFactory = std::function<QWidget*()>;
+void set_tool_window(const QString& band, const QString& tool, ToolWindowFactory make, bool size_band);
+
+// True when the band's tool window can be made in this build.
+bool tool_window_available(const QString& band);
+
+// Puts every tool window that has a factory into its band when the band
+// hosts nothing yet ("barStatistics", "barText", "barProperties" in that
+// order), whether the band is open or not (only_open_bands: only into the
+// bands that are open).
+void attach_tool_windows(bool only_open_bands = false);
+
+// The event filter on the drawing picture that drops the presses and
+// releases blocked after a band opened or closed (frmMain::drop_press_after_band).
+QObject* band_click_gate();
+
+// Connects the toolbar control's band events and the picture's click gate.
+void connect_band_events(MainWindow& window);
+
+}  // namespace shell
+
+namespace frmMain {
+void abMain_BandOpen(const std::string& band);
+void abMain_BandClose(const std::string& band);
+void abMain_BandDock(const std::string& band);
+void abMain_BandMove(const std::string& band);
+// The client area (the drawing picture) was resized: after a change
+// between normal and maximised the view is fitted again keeping its centre
+// and size; so it is when bands alone changed the client area.
+void abMain_Resize();
+// The main window was resized: dragging the border of the normal window
+// resets the view to the full view.
+void Form_Resize();
+}  // namespace frmMain

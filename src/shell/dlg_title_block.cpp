@@ -1,0 +1,389 @@
+#include "shell/dlg_title_block.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "display/draw.h"
+#include "display/state.h"
+#include "display/view.h"
+#include "document/settings.h"
+#include "document/units.h"
+#include "shell/main_window.h"
+#include "support/errors.h"
+#include "support/gui/select_all.h"
+#include "support/vb.h"
+
+namespace {
+
+QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string text_of(const QLineEdit* box) { return box->text().toStdString(); }
+std::string text_of(const QComboBox* box) { return box->currentText().toStdString(); }
+
+dlgTitleBlock* the_dialog = nullptr;
+
+QLineEdit* line_edit(QWidget* parent, const char* name) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  QB::SelectAllOnFocus(box);
+  return box;
+}
+
+QComboBox* list(QWidget* parent, const char* name) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setMinimumContentsLength(28);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return box;
+}
+
+}  // namespace
+
+dlgTitleBlock::dlgTitleBlock(QWidget* parent) : QDialog(parent) {
+  setObjectName("dlgTitleBlock");
+  setWindowTitle("Drawing Title Block");
+
+  auto* texts = new QGridLayout;
+  txtDrawingTitle = line_edit(this, "txtDrawingTitle");
+  txtDesignerName = line_edit(this, "txtDesignerName");
+  txtRevision = line_edit(this, "txtRevision");
+  txtDate = line_edit(this, "txtDate");
+  texts->addWidget(new QLabel("Drawing Title:", this), 0, 0);
+  texts->addWidget(txtDrawingTitle, 0, 1, 1, 3);
+  texts->addWidget(new QLabel("Designer Name:", this), 1, 0);
+  texts->addWidget(txtDesignerName, 1, 1, 1, 3);
+  texts->addWidget(new QLabel("Revision:", this), 2, 0);
+  texts->addWidget(txtRevision, 2, 1);
+  texts->addWidget(new QLabel("Date:", this), 2, 2);
+  texts->addWidget(txtDate, 2, 3);
+
+  fraUnits = new QGroupBox(" Units ", this);
+  fraUnits->setObjectName("fraUnits");
+  optInch = new QRadioButton("Inch", fraUnits);
+  optInch->setObjectName("optInch");
+  optMM = new QRadioButton("mm", fraUnits);
+  optMM->setObjectName("optMM");
+  auto* units = new QVBoxLayout(fraUnits);
+  units->addWidget(optInch);
+  units->addWidget(optMM);
+
+  // " Material Shape && Dimensions : " shows one ampersand.
+  auto* shape = new QGroupBox(" Material Shape & Dimensions : ", this);
+  optRoundStock = new QRadioButton("Round", shape);
+  optRoundStock->setObjectName("optRoundStock");
+  optRectangular = new QRadioButton("Rectangular", shape);
+  optRectangular->setObjectName("optRectangular");
+  txtPartLength = line_edit(shape, "txtPartLength");
+  txtPartWidth = line_edit(shape, "txtPartWidth");
+  txtPartHeight = line_edit(shape, "txtPartHeight");
+  auto* shape_grid = new QGridLayout(shape);
+  shape_grid->addWidget(optRoundStock, 0, 0);
+  shape_grid->addWidget(optRectangular, 0, 1, 1, 3);
+  shape_grid->addWidget(new QLabel("X:", shape), 1, 0, Qt::AlignRight);
+  shape_grid->addWidget(txtPartLength, 1, 1);
+  shape_grid->addWidget(new QLabel("Y:", shape), 2, 0, Qt::AlignRight);
+  shape_grid->addWidget(txtPartWidth, 2, 1);
+  shape_grid->addWidget(new QLabel("Z:", shape), 3, 0, Qt::AlignRight);
+  shape_grid->addWidget(txtPartHeight, 3, 1);
+
+  auto* selection = new QGroupBox(" Material Selection: ", this);
+  optStockMaterial = new QRadioButton("Standard Material", selection);
+  optStockMaterial->setObjectName("optStockMaterial");
+  optUserDefinedMaterial = new QRadioButton("User-Defined Material", selection);
+  optUserDefinedMaterial->setObjectName("optUserDefinedMaterial");
+  lblUserMaterial = new QLabel("User-Defined Material:", selection);
+  txtMaterial = line_edit(selection, "txtMaterial");
+  fraMaterial = new QGroupBox("Standard Material : ", selection);
+  fraMaterial->setObjectName("fraMaterial");
+  lblCategory = new QLabel("Material  Category :", fraMaterial);
+  lblMaterialName = new QLabel("Material Name:", fraMaterial);
+  lblHardness = new QLabel("Brinell Hardness :", fraMaterial);
+  lblHardness->setObjectName("lblHardness");
+  lblMaterialCondition = new QLabel("Material Condition :", fraMaterial);
+  lblMaterialCondition->setObjectName("lblMaterialCondition");
+  cmbMaterialCategory = list(fraMaterial, "cmbMaterialCategory");
+  cmbMaterial = list(fraMaterial, "cmbMaterial");
+  cmbHardness = list(fraMaterial, "cmbHardness");
+  cmbMaterialCondition = list(fraMaterial, "cmbMaterialCondition");
+  auto* db = new QGridLayout(fraMaterial);
+  db->addWidget(lblCategory, 0, 0);
+  db->addWidget(cmbMaterialCategory, 0, 1);
+  db->addWidget(lblMaterialName, 1, 0);
+  db->addWidget(cmbMaterial, 1, 1);
+  db->addWidget(lblHardness, 2, 0);
+  db->addWidget(cmbHardness, 2, 1);
+  db->addWidget(lblMaterialCondition, 3, 0);
+  db->addWidget(cmbMaterialCondition, 3, 1);
+  auto* sel = new QGridLayout(selection);
+  sel->addWidget(optStockMaterial, 0, 0);
+  sel->addWidget(optUserDefinedMaterial, 0, 1);
+  sel->addWidget(fraMaterial, 1, 0, 1, 2);
+  sel->addWidget(lblUserMaterial, 2, 0);
+  sel->addWidget(txtMaterial, 2, 1);
+
+  cmdAccept = new QPushButton("&Accept", this);
+  cmdAccept->setObjectName("cmdAccept");
+  cmdAccept->setDefault(true);  // Enter
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");  // Esc rejects the dialog
+  connect(cmdAccept, &QPushButton::clicked, this, &dlgTitleBlock::cmdAccept_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(fraUnits);
+  middle->addWidget(shape, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdAccept);
+  buttons->addWidget(cmdCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(texts);
+  layout->addLayout(middle);
+  layout->addWidget(selection);
+  layout->addLayout(buttons);
+
+  connect(cmbMaterialCategory, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) category_chosen();
+  });
+  connect(cmbMaterial, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (i >= 0) material_chosen();
+  });
+  connect(optStockMaterial, &QRadioButton::toggled, this, [this] { material_source_changed(); });
+  connect(optRectangular, &QRadioButton::toggled, this, [this](bool on) { txtPartWidth->setEnabled(on); });
+  connect(optRoundStock, &QRadioButton::toggled, this, [this](bool on) { txtPartWidth->setEnabled(!on); });
+  connect(optInch, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) units_chosen("I");
+  });
+  connect(optMM, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) units_chosen("M");
+  });
+}
+
+dlgTitleBlock* dlgTitleBlock::loaded() { return the_dialog; }
+
+void dlgTitleBlock::show_dialog() {
+  if (!the_dialog) {
+    the_dialog = new dlgTitleBlock(shell::main_window());
+    the_dialog->Form_Load();
+  }
+  the_dialog->fill();
+  the_dialog->exec();
+}
+
+void dlgTitleBlock::done(int result) {
+  QDialog::done(result);
+  if (result != QDialog::Accepted) {
+    // Cancel and the close box unload the dialog and its connection.
+    if (the_dialog == this) the_dialog = nullptr;
+    deleteLater();
+  }
+}
+
+void dlgTitleBlock::Form_Load() {
+  loading_ = true;
+  cmbMaterial->clear();
+  cmbMaterialCategory->clear();
+  const std::string& wanted = document::settings().materialcategory;
+  try {
+    if (Utilities::OpenSpeedsFeedsConnection(connection_, Utilities::GetSpeedsFeedsDbPath())) {
+      std::string previous;
+      bool first = true;
+      for (const auto& category : connection_->MillingCategories()) {
+        if (!first && category == previous) continue;
+        first = false;
+        previous = category;
+        cmbMaterialCategory->addItem(q(category));
+        // Choosing it lists its materials at once.
+        if (!wanted.empty() && wanted == category) cmbMaterialCategory->setCurrentIndex(cmbMaterialCategory->count() - 1);
+      }
+    }
+  } catch (...) {
+    // The lists keep what they got.
+  }
+  loading_ = false;
+}
+
+void dlgTitleBlock::fill() {
+  auto& s = document::settings();
+  sizes_[0] = s.partdimx;
+  sizes_[1] = s.partdimy;
+  sizes_[2] = s.partdimz;
+  (s.roundstock != 0 ? optRoundStock : optRectangular)->setChecked(true);
+  txtPartWidth->setEnabled(s.roundstock == 0);
+  if (s.unitsofmeasure.empty()) s.unitsofmeasure.push_back('I');
+  units_ = s.unitsofmeasure;
+  {
+    QSignalBlocker a(optInch), b(optMM);
+    optInch->setAutoExclusive(false);
+    optMM->setAutoExclusive(false);
+    optInch->setChecked(units_ == "I");
+    optMM->setChecked(units_ == "M");
+    optInch->setAutoExclusive(true);
+    optMM->setAutoExclusive(true);
+  }
+  show_sizes();
+  txtDrawingTitle->setText(q(s.drawingtitle));
+  txtDesignerName->setText(q(s.designername));
+  txtRevision->setText(q(s.drawingrevision));
+  txtDate->setText(q(s.drawingdate));
+  txtMaterial->setText(q(s.partmaterial));
+  (txtMaterial->text() == cmbMaterial->currentText() ? optStockMaterial : optUserDefinedMaterial)->setChecked(true);
+  material_source_changed();
+}
+
+void dlgTitleBlock::show_sizes() {
+  const char* pattern = units_ == "M" ? "####0.0000" : "##0.00000";
+  txtPartLength->setText(q(vb::Format(sizes_[0], pattern)));
+  txtPartWidth->setText(q(vb::Format(sizes_[1], pattern)));
+  txtPartHeight->setText(q(vb::Format(sizes_[2], pattern)));
+}
+
+void dlgTitleBlock::units_chosen(const std::string& units) {
+  if (units == units_) return;
+  // Any units text but "M" means inches.
+  const bool was_mm = units_ == "M";
+  units_ = units;
+  if (was_mm == (units == "M")) return;
+  // From the sizes the dialog holds: a size typed before the switch is
+  // replaced.
+  const double factor = units == "M" ? 25.4 : 1 / 25.4;
+  for (float& size : sizes_) size = static_cast<float>(size * factor);
+  show_sizes();
+}
+
+void dlgTitleBlock::category_chosen() {
+  cmbMaterial->clear();
+  try {
+    if (!connection_) return;
+    auto table = connection_->CategoryTable(text_of(cmbMaterialCategory));
+    if (!table) return;
+    table_ = *table;
+    const std::string& wanted = document::settings().partmaterial;
+    std::string previous;
+    bool first = true;
+    const auto rows = connection_->MaterialTable(*table_);
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+      const std::string material = rows.value(r, "Material").value_or("");
+      if (!first && material == previous) continue;
+      first = false;
+      previous = material;
+      cmbMaterial->addItem(q(material));
+      if (!wanted.empty() && wanted == material) cmbMaterial->setCurrentIndex(cmbMaterial->count() - 1);
+    }
+  } catch (...) {
+    // What was listed stays.
+  }
+}
+
+void dlgTitleBlock::material_chosen() {
+  material_ = text_of(cmbMaterial);
+  txtMaterial->setText(q(material_));
+  try {
+    if (!connection_ || !table_) return;
+    material_rows_ = connection_->MaterialRows(*table_, material_);
+    if (material_rows_.rows.empty()) return;  // both lists keep their entries
+    const auto& s = document::settings();
+    fill_details(cmbMaterialCondition, lblMaterialCondition, "Material Condition", s.materialcondition, true);
+    fill_details(cmbHardness, lblHardness, "Hardness", s.parthardness, false);
+  } catch (...) {
+  }
+}
+
+void dlgTitleBlock::fill_details(QComboBox* list, QLabel* label, const char* column, const std::string& setting,
+                                 bool conditions) {
+  list->clear();
+  const auto first = material_rows_.value(0, column);
+  if (!first || first->empty()) {
+    list->setEnabled(false);
+    label->setEnabled(false);
+    return;
+  }
+  if (!loading_) {
+    list->setEnabled(true);
+    label->setEnabled(true);
+  }
+  for (size_t r = 0; r < material_rows_.rows.size(); ++r) {
+    std::string entry = material_rows_.value(r, column).value_or("");
+    if (conditions) {
+      // A code without a description row is listed as the code itself.
+      const auto description = connection_->ConditionDescription(entry);
+      if (description && !description->empty()) entry = *description;
+    }
+    list->addItem(q(entry));
+    if (!setting.empty() && setting == entry) list->setCurrentIndex(list->count() - 1);
+  }
+}
+
+void dlgTitleBlock::material_source_changed() {
+  const bool standard = optStockMaterial->isChecked();
+  fraMaterial->setEnabled(standard);
+  for (QWidget* w : std::initializer_list<QWidget*>{cmbMaterialCategory, cmbMaterial, cmbHardness,
+                                                    cmbMaterialCondition, lblCategory, lblMaterialName, lblHardness,
+                                                    lblMaterialCondition})
+    w->setEnabled(standard);
+  txtMaterial->setEnabled(!standard);
+  lblUserMaterial->setEnabled(!standard);
+}
+
+void dlgTitleBlock::cmdAccept_Click() {
+  auto& s = document::settings();
+  s.partdimx = static_cast<float>(vb::Val(text_of(txtPartLength)));
+  s.partdimy = static_cast<float>(vb::Val(text_of(txtPartWidth)));
+  s.partdimz = static_cast<float>(vb::Val(text_of(txtPartHeight)));
+  s.roundstock = optRoundStock->isChecked() ? -1 : 0;
+  if (optInch->isChecked() || optMM->isChecked()) s.unitsofmeasure = units_;
+  s.drawingtitle = text_of(txtDrawingTitle);
+  s.designername = text_of(txtDesignerName);
+  s.drawingrevision = text_of(txtRevision);
+  s.drawingdate = text_of(txtDate);
+  s.partmaterial = text_of(txtMaterial);
+  s.parthardness = text_of(cmbHardness);
+  s.materialcondition = text_of(cmbMaterialCondition);
+  s.materialcategory = text_of(cmbMaterialCategory);
+  s.systemparamschanged = -1;
+  accept();  // hidden, still loaded
+  Tesk37_A::full_view(0);
+}
+
+namespace frmMain {
+
+void mnuOptionsDrawTitleBlock_Click() {
+  try {
+    auto& s = document::settings();
+    const float x = s.partdimx, y = s.partdimy, z = s.partdimz;
+    const std::string units = s.unitsofmeasure;
+    dlgTitleBlock::show_dialog();
+    if (units == s.unitsofmeasure && x == s.partdimx && y == s.partdimy && z == s.partdimz) return;
+    if (units != s.unitsofmeasure) {
+      set_num_formats();
+      // Any units text but "M" means inches: an empty one too (the dialog
+      // converted the stock from inches then).
+      const bool was_mm = units == "M", is_mm = s.unitsofmeasure == "M";
+      if (!was_mm && is_mm)
+        s.unitfactor = 25.4f;
+      else if (was_mm && !is_mm)
+        s.unitfactor = static_cast<float>(1 / 25.4);
+      else
+        s.unitfactor = 1;
+      // The settings and every entity; the stock size is converted already.
+      convert();
+    }
+    auto& m = display::markers();
+    Tesk37_G::DrawPointMarker(m.markerx, m.markery);
+    m.markerx = 0;
+    m.markery = 0;
+    Tesk37_G::DrawPointMarker(m.markerx, m.markery);
+    Tesk37_A::full_view(0);
+  } catch (...) {
+    HuntERR31::Report("frmMain.mnuOptionsDrawTitleBlock_Click");
+  }
+}
+
+}  // namespace frmMain

@@ -1,0 +1,82 @@
+#pragma once
+// The drawing title block dialog "Drawing Title Block": title, designer,
+// revision, date, units, the stock's shape and size, and the part material,
+// typed freely or chosen from the speeds-and-feeds database as a category,
+// a material, a hardness and a condition (the tool chest later looks up
+// cutting speeds and feeds with exactly these).
+//
+// The dialog is made on first use; Accept only hides it, so that its lists
+// and its database connection serve the next opening; Cancel or the close
+// box unloads it.
+#include <QDialog>
+#include <optional>
+#include <string>
+
+#include "platform/sqlite_db.h"
+#include "toolpath/speeds_feeds.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class dlgTitleBlock : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit dlgTitleBlock(QWidget* parent = nullptr);
+
+  // Fills the dialog from the settings and shows it modally (making and
+  // loading it first when it is not loaded).
+  static void show_dialog();
+  // The loaded dialog (nullptr when it is not loaded).
+  static dlgTitleBlock* loaded();
+
+  // The loading of the window: the database and the category list.
+  void Form_Load();
+  // Fills the controls from the settings (what show_dialog does before
+  // showing it).
+  void fill();
+  void cmdAccept_Click();
+
+  QLineEdit *txtDrawingTitle, *txtDesignerName, *txtRevision, *txtDate;
+  QGroupBox* fraUnits;
+  QRadioButton *optInch, *optMM;
+  QRadioButton *optRoundStock, *optRectangular;
+  QLineEdit *txtPartLength, *txtPartWidth, *txtPartHeight;
+  QRadioButton *optStockMaterial, *optUserDefinedMaterial;
+  QLabel* lblUserMaterial;
+  QLineEdit* txtMaterial;
+  QGroupBox* fraMaterial;
+  QLabel *lblCategory, *lblMaterialName, *lblHardness, *lblMaterialCondition;
+  QComboBox *cmbMaterialCategory, *cmbMaterial, *cmbHardness, *cmbMaterialCondition;
+  QPushButton *cmdAccept, *cmdCancel;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  std::optional<Utilities::SpeedsFeedsConnection> connection_;
+  std::optional<Utilities::MaterialTableName> table_;
+  std::string material_;          // the material last chosen
+  platform::SqliteRows material_rows_;
+  float sizes_[3] = {0, 0, 0};    // the stock sizes being edited
+  std::string units_;             // the units they are in
+  bool loading_ = false;
+
+  void category_chosen();
+  void material_chosen();
+  void fill_details(QComboBox* list, QLabel* label, const char* column, const std::string& setting, bool conditions);
+  void material_source_changed();
+  void units_chosen(const std::string& units);
+  void show_sizes();
+};
+
+namespace frmMain {
+// Options > Drawing Title Block: the dialog, then, when the units or the
+// stock size changed, the drawing converted to the new units, the marker
+// back at the origin and a full view.
+void mnuOptionsDrawTitleBlock_Click();
+}  // namespace frmMain

@@ -1,0 +1,29 @@
+#pragma once
+// The nine drawings most recently opened or saved, shown as numbered
+// entries of the File menu ("miRecentFile1" to "miRecentFile9") and kept
+// between runs in "CNC/Brolt.MRU" of the program folder: one full path a
+// line, most recent first, no quotation marks.
+#include <array>
+#include <string>
+
+namespace frmMain {
+
+// Slots 1 to 9 (index 0 to 8); "" for an empty slot.
+std::array<std::string, 9>& RecentFiles();
+
+// Reads the list file at start-up: each line whose file exists takes the
+// next slot (a path may hold commas and blanks); then the menu is rebuilt.
+// A missing or unreadable file leaves the slots and the menu as they are.
+void load_MRU_list();
+// An opened or saved drawing goes to slot 1 when its file exists; the menu
+// is rebuilt in any case.
+void add_MRU_file(const std::string& path);
+// Removes later copies of a path and shows the slots as menu entries.
+void refresh_MRU_menu();
+// Writes the slots whose files still exist (at unload).
+void save_MRU_list();
+// File > n: asks the save question of a changed drawing first, as File >
+// Open does, then opens slot n (1 to 9); an empty slot does nothing.
+void open_recent_file(int n);
+
+}  // namespace frmMain
