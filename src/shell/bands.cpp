@@ -47,10 +47,12 @@ const ToolWindow* tool_window(const QString& band) {
 }
 
 // Puts the band's window in when the band hosts nothing; true when it did.
-bool host_when_empty(ToolbarControl& ab, const ToolWindow& row) {
+// size: the window's own size, before the band fitted it.
+bool host_when_empty(ToolbarControl& ab, const ToolWindow& row, QSize* size = nullptr) {
   if (!row.make || ab.hosted_window(row.band)) return false;
   QWidget* window = row.make();
   window->setObjectName(row.tool);
+  if (size) *size = window->size();
   ab.host_window(row.band, window);
   return true;
 }
@@ -147,7 +149,8 @@ void abMain_BandOpen(const std::string& band) {
     auto& ab = w->abMain();
     const QString name = QString::fromStdString(band);
     if (const auto* row = shell::tool_window(name)) {
-      if (shell::host_when_empty(ab, *row) && row->size_band) ab.size_band_to_window(name);
+      QSize size;
+      if (shell::host_when_empty(ab, *row, &size) && row->size_band) ab.size_band(name, size);
     } else if (name == "OSnapMenu") {
       QAction* osnap = ab.tool("OSnap");
       const bool snapping = osnap && osnap->isChecked();

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -27,13 +28,23 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 std::string text_of(const QLineEdit* box) { return box->text().toStdString(); }
 std::string text_of(const QComboBox* box) { return box->currentText().toStdString(); }
 
-dlgTitleBlock* the_dialog = nullptr;
+// The loaded dialog; it goes with its owner, the main window.
+QPointer<dlgTitleBlock> the_dialog;
 
 QLineEdit* line_edit(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   QB::SelectAllOnFocus(box);
   return box;
+}
+
+// Adds an entry without choosing it: a list shows no choice until one is
+// made (an empty list would otherwise take its first entry at once).
+void add_entry(QComboBox* box, const std::string& text) {
+  QSignalBlocker block(box);
+  const int current = box->currentIndex();
+  box->addItem(q(text));
+  box->setCurrentIndex(current);
 }
 
 QComboBox* list(QWidget* parent, const char* name) {
@@ -74,8 +85,8 @@ dlgTitleBlock::dlgTitleBlock(QWidget* parent) : QDialog(parent) {
   units->addWidget(optInch);
   units->addWidget(optMM);
 
-  // " Material Shape && Dimensions : " shows one ampersand.
-  auto* shape = new QGroupBox(" Material Shape & Dimensions : ", this);
+  // The doubled ampersand shows as one.
+  auto* shape = new QGroupBox(" Material Shape && Dimensions : ", this);
   optRoundStock = new QRadioButton("Round", shape);
   optRoundStock->setObjectName("optRoundStock");
   optRectangular = new QRadioButton("Rectangular", shape);
@@ -181,7 +192,7 @@ void dlgTitleBlock::done(int result) {
   QDialog::done(result);
   if (result != QDialog::Accepted) {
     // Cancel and the close box unload the dialog and its connection.
-    if (the_dialog == this) the_dialog = nullptr;
+    if (the_dialog == this) the_dialog.clear();
     deleteLater();
   }
 }
@@ -199,7 +210,7 @@ void dlgTitleBlock::Form_Load() {
         if (!first && category == previous) continue;
         first = false;
         previous = category;
-        cmbMaterialCategory->addItem(q(category));
+        add_entry(cmbMaterialCategory, category);
         // Choosing it lists its materials at once.
         if (!wanted.empty() && wanted == category) cmbMaterialCategory->setCurrentIndex(cmbMaterialCategory->count() - 1);
       }
@@ -274,7 +285,7 @@ void dlgTitleBlock::category_chosen() {
       if (!first && material == previous) continue;
       first = false;
       previous = material;
-      cmbMaterial->addItem(q(material));
+      add_entry(cmbMaterial, material);
       if (!wanted.empty() && wanted == material) cmbMaterial->setCurrentIndex(cmbMaterial->count() - 1);
     }
   } catch (...) {
@@ -316,7 +327,7 @@ void dlgTitleBlock::fill_details(QComboBox* list, QLabel* label, const char* col
       const auto description = connection_->ConditionDescription(entry);
       if (description && !description->empty()) entry = *description;
     }
-    list->addItem(q(entry));
+    add_entry(list, entry);
     if (!setting.empty() && setting == entry) list->setCurrentIndex(list->count() - 1);
   }
 }

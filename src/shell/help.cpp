@@ -13,6 +13,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -86,7 +87,8 @@ QFrame* separator(QWidget* parent) {
   return line;
 }
 
-frmPDFHelp* the_manual = nullptr;
+// The manual window once made; it goes with its owner, the main window.
+QPointer<frmPDFHelp> the_manual;
 double splash_wait = 2.0;
 
 }  // namespace

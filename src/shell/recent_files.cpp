@@ -73,7 +73,15 @@ void load_MRU_list() {
 void add_MRU_file(const std::string& path) {
   auto& entries = RecentFiles();
   if (exists(path)) {
-    for (size_t i = entries.size() - 1; i > 0; --i) entries[i] = vb::Trim(entries[i - 1]);
+    // A path already listed leaves its own place, so that moving it to the
+    // top does not push the last entry off the list.
+    size_t from = entries.size() - 1;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i] == path) {
+        from = i;
+        break;
+      }
+    for (size_t i = from; i > 0; --i) entries[i] = vb::Trim(entries[i - 1]);
     entries[0] = path;
   }
   refresh_MRU_menu();

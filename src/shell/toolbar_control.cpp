@@ -384,16 +384,17 @@ QWidget* ToolbarControl::hosted_window(const QString& band_name) const {
   return dock ? dock->widget() : nullptr;
 }
 
-void ToolbarControl::size_band_to_window(const QString& band_name) {
+void ToolbarControl::size_band(const QString& band_name, QSize size) {
   auto* dock = qobject_cast<QDockWidget*>(band(band_name));
-  QWidget* w = dock ? dock->widget() : nullptr;
-  if (!w) return;
+  if (!dock) return;
   if (dock->isFloating()) {
-    dock->resize(w->width(), w->height());
+    dock->resize(size);
     return;
   }
-  window_->resizeDocks({dock}, {w->width()}, Qt::Horizontal);
-  window_->resizeDocks({dock}, {w->height()}, Qt::Vertical);
+  recalc_layout();  // the band's place first, then its size
+  window_->resizeDocks({dock}, {size.width()}, Qt::Horizontal);
+  window_->resizeDocks({dock}, {size.height()}, Qt::Vertical);
+  recalc_layout();
 }
 
 void ToolbarControl::recalc_layout() {

@@ -31,6 +31,7 @@
 // A file whose first line is not the header, or whose "state" is not an
 // arrangement, is not a layout and changes nothing.
 #include <QHash>
+#include <QSize>
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -77,8 +78,8 @@ class ToolbarControl : public QObject {
   void host_window(const QString& band_name, QWidget* window);
   // The window a docked band hosts; nullptr when it hosts nothing.
   QWidget* hosted_window(const QString& band_name) const;
-  // Gives a docked band the size of its window.
-  void size_band_to_window(const QString& band_name);
+  // Gives a docked band a size (that of the window it is to show).
+  void size_band(const QString& band_name, QSize size);
   // Re-arranges the bands and the client area at once.
   void recalc_layout();
 

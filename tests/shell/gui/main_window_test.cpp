@@ -30,7 +30,7 @@
 #include "platform/program_folder.h"
 #include "shell/application.h"
 #include "shell/frm_main.h"
-#include "shell/help.h"
+#include "shell/gui/shell_fixture.h"
 #include "shell/main_window.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
@@ -45,74 +45,9 @@ using support::MsgResult;
 const char* kSaveQuestion = "Drawing not saved! Save now?";
 const char* kParamsQuestion = "  System parameters have changed!  Save now ? ";
 
-// Puts a procedure in place for one test and restores the old one after.
-class ProcedureOverride {
- public:
-  ProcedureOverride(const std::string& name, std::function<void()> fn)
-      : name_(name), old_(frmMain::register_procedure(name, std::move(fn))) {}
-  ~ProcedureOverride() { frmMain::register_procedure(name_, old_); }
+using shell_test::ProcedureOverride;
 
- private:
-  std::string name_;
-  std::function<void()> old_;
-};
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Every test gets a freshly seeded program folder of its own.
-    static int run = 0;
-    home_ = testing_support::home() + "/run" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    // The terms of use were accepted on this computer; the splash does not
-    // hold the tests up.
-    testing_support::write_file(prog_ + "brolt.tac", "Brolt 0.1.0\r\n");
-    shell::set_splash_seconds(0);
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-
-  shell::MainWindow& w() { return *window_; }
-  QAction* tool(const char* name) { return w().abMain().tool(name); }
-  std::string panel(int n) { return w().panel(n)->text().toStdString(); }
-  support::ScriptedUi& ui() { return testing_support::ui(); }
-
-  // A drawing file of two lines in the drawing folder, written through the
-  // drawing writer from tables that are then emptied again.
-  std::string write_sample_drawing(const std::string& name) {
-    auto& t = model::tables();
-    t.segcount = 2;
-    for (int i = 1; i <= 2; ++i) {
-      t.sgtype[i] = model::SEG_LINE;
-      t.sgattr[i] = 8;
-      t.x0[i] = 0;
-      t.y0[i] = static_cast<float>(i);
-      t.x1[i] = 3;
-      t.y1[i] = static_cast<float>(i);
-    }
-    const std::string path = prog_ + "CNC/" + name;
-    testing_support::write_file(path, document::drawing_file_text());
-    t.segcount = 0;
-    return path;
-  }
-
-  void write_layout(const std::string& lines) {
-    testing_support::write_file(prog_ + "Layout.tb3", "FERROWEN LAYOUT 1\n" + lines);
-  }
-
-  std::vector<std::string> box_texts() {
-    std::vector<std::string> v;
-    for (const auto& b : ui().boxes) v.push_back(b.text);
-    return v;
-  }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
-};
+class MainWindowTest : public shell_test::ShellFixture {};
 
 TEST_F(MainWindowTest, StartUpReadsSettingsOpensTheCommandLineDrawingAndTakesTheSwitchesFromTheLayout) {
   write_sample_drawing("BRACKET.CDM");

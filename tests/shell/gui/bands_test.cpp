@@ -1,0 +1,230 @@
+// The docked bands of the real main window: tool windows put in when their
+// band opens and unloaded when it closes, the clicks that open or close a
+// band kept from the drawing, the snap menu, the statistics boxes and the
+// view after the window or its bands change size.
+#include "shell/bands.h"
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "display/gui/picture_widget.h"
+#include "display/state.h"
+#include "document/settings.h"
+#include "editing/state.h"
+#include "shell/frm_statistics.h"
+#include "shell/gui/shell_fixture.h"
+#include "support/clock.h"
+
+namespace {
+
+class BandsTest : public shell_test::ShellFixture {
+ protected:
+  QDockWidget* dock(const char* name) { return qobject_cast<QDockWidget*>(w().abMain().band(name)); }
+  // Lets queued band events and deferred deletes run.
+  static void settle() {
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(BandsTest, ToolWindowOpensOnceAndClosesCleanly) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& ab = w().abMain();
+  QPointer<QWidget> first = ab.hosted_window("barStatistics");
+  ASSERT_NE(first, nullptr) << "the built-in layout opens the statistics band";
+  EXPECT_EQ(first->objectName(), "frmStatistics");
+
+  // Opening an open band changes nothing.
+  ab.set_band_visible("barStatistics", true);
+  settle();
+  EXPECT_EQ(ab.hosted_window("barStatistics"), first);
+
+  // The close box: the window is unloaded, the view refitted.
+  auto& s = document::settings();
+  const float size = s.viewsize, cx = s.viewcenterx, cy = s.viewcentery;
+  display::main_fields().TaskQueueState = display::TQ_IDLE;
+  dock("barStatistics")->close();
+  settle();
+  EXPECT_EQ(first, nullptr) << "unloaded";
+  EXPECT_EQ(ab.hosted_window("barStatistics"), nullptr);
+  EXPECT_FALSE(ab.band_open("barStatistics"));
+  EXPECT_NE(display::main_fields().TaskQueueState, display::TQ_IDLE) << "the view was fitted again";
+  EXPECT_EQ(s.viewsize, size);
+  EXPECT_EQ(s.viewcenterx, cx);
+  EXPECT_EQ(s.viewcentery, cy);
+
+  // Opened again: a new window that shows the figures of now at once.
+  model::tables().segcount = 3;
+  support::shell().update_status_bar();
+  ab.set_band_visible("barStatistics", true);
+  settle();
+  auto* again = qobject_cast<frmStatistics*>(ab.hosted_window("barStatistics"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->lblEntities->text(), "3");
+  EXPECT_EQ(w().lblEntities(), again->lblEntities);
+}
+
+TEST_F(BandsTest, AWindowThatSizesItsBandIsHostedOnceAndSizedOnce) {
+  int made = 0;
+  shell::set_tool_window("barText", "frmText",
+                         [&made] {
+                           ++made;
+                           auto* w = new QWidget;
+                           w->resize(333, 222);
+                           return w;
+                         },
+                         true);
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& ab = w().abMain();
+  EXPECT_EQ(made, 1) << "the layout load attaches the window, though its band is closed";
+  ab.set_band_visible("barText", true);
+  settle();
+  EXPECT_EQ(made, 1) << "the band hosts it already";
+
+  // Closing unloads the window; the next opening makes a new one and sizes
+  // the band to it.
+  ab.set_band_visible("barText", false);
+  settle();
+  EXPECT_EQ(ab.hosted_window("barText"), nullptr);
+  ab.set_band_visible("barText", true);
+  settle();
+  EXPECT_EQ(made, 2);
+  ASSERT_NE(ab.hosted_window("barText"), nullptr);
+  EXPECT_EQ(ab.hosted_window("barText")->objectName(), "frmText");
+  EXPECT_EQ(dock("barText")->width(), 333);
+  dock("barText")->resize(400, 300);
+  frmMain::abMain_BandOpen("barText");  // opened again without a close between
+  EXPECT_EQ(made, 2) << "no second copy";
+  EXPECT_EQ(dock("barText")->width(), 400) << "not sized again";
+  shell::set_tool_window("barText", "frmText", nullptr, true);
+}
+
+TEST_F(BandsTest, ClicksThatOpenOrCloseABandDoNotReachTheDrawing) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  QWidget* pic = w().picDrawing();
+  // Watches what passes the gate (the gate runs first).
+  struct Watcher : QObject {
+    std::vector<QEvent::Type> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) seen.push_back(e->type());
+      return false;
+    }
+  } watcher;
+  pic->installEventFilter(&watcher);
+  pic->installEventFilter(shell::band_click_gate());
+  const QPoint at(50, 50);
+  auto press = [&](double t) {
+    support::set_fixed_timer(t);
+    QTest::mousePress(pic, Qt::LeftButton, {}, at);
+  };
+  auto release = [&](double t) {
+    support::set_fixed_timer(t);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, at);
+  };
+  using E = QEvent::Type;
+
+  support::set_fixed_timer(5000);
+  w().abMain().set_band_visible("barText", true);  // any band
+  settle();
+  press(5000.1);
+  release(5000.1);
+  EXPECT_TRUE(watcher.seen.empty()) << "the click that opened the band";
+  press(5001);
+  release(5001);
+  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonPress, E::MouseButtonRelease}));
+
+  // After an opening the next press is dropped however late it comes.
+  watcher.seen.clear();
+  support::set_fixed_timer(6000);
+  w().abMain().set_band_visible("Draw", false);
+  settle();
+  w().abMain().set_band_visible("Draw", true);
+  settle();
+  press(7000);
+  release(7000);
+  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonRelease}));
+
+  // After a closing: presses for 0.2 s, releases for 0.3 s.
+  watcher.seen.clear();
+  support::set_fixed_timer(8000);
+  dock("barStatistics")->close();
+  settle();
+  press(8000.1);
+  press(8000.25);
+  release(8000.25);
+  release(8001);
+  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonPress, E::MouseButtonRelease}));
+  support::clear_fixed_timer();
+}
+
+TEST_F(BandsTest, SnapMenuShowsWhatSnappingAllowsAndTheConfiguredKinds) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& s = document::settings();
+  s.osnapfeatures = {0, -1, 0, -1, 0, -1, 0};  // end points, midpoint, perpendicular
+  s.osnapactive = {0, 0, -1, 0, 0, 0, 0};      // a single pick does not count
+  auto* menu = qobject_cast<QMenu*>(w().abMain().band("OSnapMenu"));
+  ASSERT_NE(menu, nullptr);
+  const char* configured[] = {"miOSnapEndpoints", "miOSnapCenter", "miOSnapMidpoint", "miOSnapQuadrant",
+                              "miOSnapPerpendicular"};
+  const char* single[] = {"miOSnapEndpointsSingle", "miOSnapCenterSingle", "miOSnapMidpointSingle",
+                          "miOSnapQuadrantSingle", "miOSnapPerpendicularSingle"};
+  for (bool snapping : {false, true}) {
+    tool("OSnap")->setChecked(snapping);
+    emit menu->aboutToShow();
+    for (const char* n : configured) EXPECT_EQ(tool(n)->isVisible(), snapping) << n;
+    for (const char* n : single) EXPECT_EQ(tool(n)->isVisible(), !snapping) << n;
+    emit menu->aboutToHide();
+  }
+  EXPECT_TRUE(tool("miOSnapEndpoints")->isChecked());
+  EXPECT_FALSE(tool("miOSnapCenter")->isChecked());
+  EXPECT_TRUE(tool("miOSnapMidpoint")->isChecked());
+  EXPECT_FALSE(tool("miOSnapQuadrant")->isChecked());
+  EXPECT_TRUE(tool("miOSnapPerpendicular")->isChecked());
+}
+
+TEST(Statistics, BoxesStandSideBySideWhenThreeFitAndStackOtherwise) {
+  frmStatistics stats;
+  stats.show();
+  const int width = stats.fraStats[0]->width();
+  EXPECT_GT(width, stats.fraStats[1]->width()) << "the first box is slightly wider";
+  stats.resize(3 * width, 100);
+  EXPECT_EQ(stats.fraStats[1]->pos(), QPoint(stats.fraStats[0]->width(), 0));
+  EXPECT_EQ(stats.fraStats[2]->pos(), QPoint(stats.fraStats[0]->width() + stats.fraStats[1]->width(), 0));
+  stats.resize(3 * width - 1, 100);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stats.fraStats[i]->pos(), QPoint(0, i * stats.fraStats[i]->height())) << i;
+  EXPECT_EQ(stats.lblEntities->text(), "0");
+  EXPECT_EQ(stats.lblToolPaths->text(), "0");
+  EXPECT_EQ(stats.lblZoomLevel->text(), "0");
+}
+
+TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  settle();
+  ASSERT_TRUE(w().isMaximized());
+  auto& s = document::settings();
+  s.viewsize = s.fullviewsize / 4;
+  s.viewcenterx = 1.25f;
+  s.viewcentery = -0.5f;
+  w().showNormal();
+  settle();
+  ASSERT_FALSE(w().isMaximized());
+  EXPECT_EQ(s.viewsize, s.fullviewsize / 4) << "restoring keeps centre and size";
+  EXPECT_EQ(s.viewcenterx, 1.25f);
+  EXPECT_EQ(s.viewcentery, -0.5f);
+
+  w().resize(w().width() - 40, w().height() - 30);
+  settle();
+  EXPECT_EQ(s.viewsize, s.fullviewsize) << "dragging the border gives the full view";
+
+  s.viewsize = s.fullviewsize / 2;
+  w().showMinimized();
+  settle();
+  EXPECT_EQ(s.viewsize, s.fullviewsize / 2) << "minimising changes nothing";
+}
+
+}  // namespace

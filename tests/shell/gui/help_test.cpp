@@ -1,0 +1,169 @@
+// Help, About, the splash and the terms of use, through the real main
+// window and its start-up.
+#include "shell/help.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "display/gui/picture_widget.h"
+#include "shell/gui/shell_fixture.h"
+#include "support/version.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::when_modal;
+
+const std::string kVersion = std::to_string(support::kVersionMajor) + "." + std::to_string(support::kVersionMinor) +
+                             "." + std::to_string(support::kVersionRevision);
+
+class HelpTest : public shell_test::ShellFixture {};
+
+TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  QTest::keyClick(w().picDrawing(), Qt::Key_F1);
+  frmPDFHelp* manual = shell::manual_window();
+  ASSERT_NE(manual, nullptr);
+  EXPECT_TRUE(ui().boxes.empty());
+  EXPECT_TRUE(manual->isVisible());
+  EXPECT_TRUE(manual->isMaximized());
+  EXPECT_EQ(manual->windowTitle(), "Brolt PDF Help");
+  EXPECT_EQ(manual->document->pageCount(), 10);
+  EXPECT_EQ(manual->currentPage(), 2);
+  EXPECT_GT(manual->AcroPDF1->verticalScrollBar()->value(), 0) << "scrolled down to page 2";
+  EXPECT_EQ(manual->AcroPDF1->zoomMode(), QPdfView::ZoomMode::FitInView);
+  EXPECT_EQ(manual->thumbnails->count(), 10);
+  EXPECT_TRUE(manual->thumbnails->isVisible());
+  EXPECT_TRUE(manual->findChild<QToolBar*>()->isVisible());
+
+  tool("miSearchforHelpon")->trigger();
+  EXPECT_EQ(shell::manual_window(), manual) << "the window is reused";
+  EXPECT_EQ(manual->currentPage(), 1);
+  manual->setCurrentPage(7);
+  EXPECT_EQ(manual->pageNumber->value(), 7);
+  tool("miContents")->trigger();
+  EXPECT_EQ(manual->currentPage(), 2);
+}
+
+TEST_F(HelpTest, WithoutAReadableManualTheHelpSaysWhereItBelongs) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string pdf = prog_ + "brolt_manual.pdf";
+  fs::remove(pdf);
+  const std::string said = "The manual \"brolt_manual.pdf\" is not in the program folder " + prog_ +
+                           ", and no other help is installed.";
+  tool("miContents")->trigger();
+  tool("miSearchforHelpon")->trigger();
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{said, said}));
+  EXPECT_EQ(shell::manual_window(), nullptr);
+
+  testing_support::write_file(pdf, "not a PDF");
+  ui().boxes.clear();
+  tool("miContents")->trigger();
+  EXPECT_EQ(box_texts(), std::vector<std::string>{said});
+}
+
+TEST_F(HelpTest, AboutShowsTheVersion) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  std::string version, title;
+  when_modal<frmAbout>([&](frmAbout* about) {
+    version = about->lblVersion->text().toStdString();
+    title = about->windowTitle().toStdString();
+    QTest::keyClick(about, Qt::Key_Escape);
+  });
+  tool("miAboutFerrowenMill")->trigger();
+  EXPECT_EQ(version, "Version " + kVersion);
+  EXPECT_EQ(title, "Program Information");
+}
+
+TEST_F(HelpTest, TermsCannotBeAcceptedWithoutTickingTheBox) {
+  testing_support::write_file(prog_ + "TermCond.TXT", "First paragraph.\r\n\r\nSecond, \x93quoted\x94.\r\n");
+  frmTermsConditions terms;
+  EXPECT_EQ(terms.txtMessage->toPlainText(), QString::fromUtf8("First paragraph.\n\nSecond, \u201cquoted\u201d.\n"));
+  EXPECT_TRUE(terms.txtMessage->isReadOnly());
+  EXPECT_FALSE(terms.cmdOK->isEnabled());
+  terms.chkAgree->click();
+  EXPECT_TRUE(terms.cmdOK->isEnabled());
+  terms.chkAgree->click();
+  EXPECT_FALSE(terms.cmdOK->isEnabled());
+  terms.chkAgree->click();
+
+  // A marker that cannot be written is told and the window stays.
+  fs::remove(prog_ + "brolt.tac");
+  fs::create_directory(prog_ + "brolt.tac");
+  terms.show();
+  terms.cmdOK->click();
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text.rfind("Error #", 0), 0u) << ui().boxes[0].text;
+  EXPECT_NE(ui().boxes[0].text.find("  :  "), std::string::npos);
+  EXPECT_NE(ui().boxes[0].text.find("\n\n" + prog_ + "brolt.tac"), std::string::npos);
+  EXPECT_TRUE(terms.isVisible());
+
+  fs::remove(prog_ + "brolt.tac");
+  terms.cmdOK->click();
+  EXPECT_EQ(testing_support::read_file(prog_ + "brolt.tac"), "Brolt " + kVersion + "\r\n");
+  EXPECT_EQ(terms.result(), QDialog::Accepted);
+}
+
+// The first start: the terms come before the program; declined, it ends;
+// accepted, it starts and never asks again.
+TEST_F(HelpTest, TheFirstStartShowsTheTermsOnce) {
+  fs::remove(prog_ + "brolt.tac");
+  ASSERT_TRUE(fs::exists(prog_ + "TermCond.TXT")) << "shipped with the program";
+  std::string shown;
+  when_modal<frmTermsConditions>([&](frmTermsConditions* t) {
+    shown = t->windowTitle().toStdString();
+    EXPECT_NE(t->txtMessage->toPlainText().indexOf("TERMS OF USE"), -1);
+    t->cmdCancel->click();
+  });
+  EXPECT_FALSE(frmMain::Form_Initialize(""));
+  EXPECT_EQ(shown, "Dialog Caption");
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_FALSE(fs::exists(prog_ + "brolt.tac"));
+  EXPECT_TRUE(ui().boxes.empty());
+
+  window_ = std::make_unique<shell::MainWindow>();
+  when_modal<frmTermsConditions>([](frmTermsConditions* t) {
+    t->chkAgree->click();
+    t->cmdOK->click();
+  });
+  EXPECT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_TRUE(fs::exists(prog_ + "brolt.tac"));
+
+  // Any marker, even an empty one, counts; so does a missing terms text.
+  testing_support::write_file(prog_ + "brolt.tac", "");
+  EXPECT_TRUE(frmMain::check_terms_of_use());
+  fs::remove(prog_ + "brolt.tac");
+  fs::remove(prog_ + "TermCond.TXT");
+  EXPECT_TRUE(frmMain::check_terms_of_use());
+}
+
+TEST_F(HelpTest, TheSplashShowsDuringStartUp) {
+  shell::set_splash_seconds(0.3);
+  std::string version;
+  bool main_visible = true;
+  QTimer::singleShot(100, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* splash = qobject_cast<frmSplash*>(top); splash && splash->isVisible())
+        version = splash->lblVersion->text().toStdString();
+    main_visible = w().isVisible();
+  });
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_EQ(version, "Version " + kVersion);
+  EXPECT_FALSE(main_visible) << "the main window comes after the splash";
+  EXPECT_TRUE(w().isVisible());
+  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<frmSplash*>(top), nullptr);
+}
+
+}  // namespace
