@@ -59,7 +59,7 @@ int run(int argc, char** argv) {
     if (frmMain::Form_Initialize(command_line))
       rc = QApplication::exec();
     else
-      rc = 1;  // the setup file is missing: the user was told
+      rc = 1;  // the setup file is missing (the user was told) or the terms were declined
   }
   support::set_ui(nullptr);
   return rc;

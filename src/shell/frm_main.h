@@ -20,13 +20,15 @@ bool Main(const std::string& command_line);
 // Returns false when start-up must stop.
 bool Form_Load(const std::string& command_line);
 // The creation sequence after the single-instance check: the load
-// sequence, the caption, undo and draw mode, the window shown maximised.
-// Returns false when start-up must stop.
+// sequence (with the recent-file list), the caption, the terms of use,
+// undo and draw mode, the splash, the window shown maximised.  Returns
+// false when start-up must stop (the terms were not accepted).
 bool Form_Initialize(const std::string& command_line);
 // The caption: "Ferrowen 2013 - Version " and the version numbers.
 std::string Caption();
 
-// Loads a toolbar layout file; "Layout could not be loaded" when it fails.
+// Loads a toolbar layout file (an empty name asks for one) and attaches the
+// tool windows to their bands; "Layout could not be loaded" when it fails.
 void LoadLayout(const std::string& file_name);
 
 // --- Dispatch -----------------------------------------------------------------
