@@ -163,6 +163,8 @@ bool Form_Initialize(const std::string& command_line) {
     QTimer::singleShot(static_cast<int>(shell::splash_seconds() * 1000), &wait, &QEventLoop::quit);
     wait.exec();
     w->show();
+    // The window has its maximised size once its resize events ran.
+    QApplication::processEvents();
     Tesk37_A::full_view(0);
     QApplication::processEvents();
   } catch (...) {

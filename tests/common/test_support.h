@@ -20,5 +20,8 @@ std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 // A fixture file under tests/ (path relative to the tests folder).
 std::string fixture(const std::string& relative);
+// The terms of use accepted on this computer: the acceptance marker in the
+// program folder (with its trailing "/"), so that start-up goes straight on.
+void accept_terms(const std::string& program_folder);
 
 }  // namespace testing_support

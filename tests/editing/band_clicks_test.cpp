@@ -1,4 +1,5 @@
-// A click that opens or closes a band does not reach the drawing.
+// A click that opens or closes a band does not reach the drawing.  Times
+// are the time of day in seconds (support::Timer).
 #include "editing/band_clicks.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,13 @@ TEST(BandClicks, PressesAndReleasesAfterABandOpenedOrClosed) {
   EXPECT_TRUE(frmMain::drop_release_after_band()) << "0.25 s: within 0.3 s for a release";
   frmMain::band_closed();
   support::set_fixed_timer(1100.6);
+  EXPECT_FALSE(frmMain::drop_release_after_band());
+
+  // Midnight between the closing and the click: long enough ago.
+  support::set_fixed_timer(86399.9f);
+  frmMain::band_closed();
+  support::set_fixed_timer(0.05f);
+  EXPECT_FALSE(frmMain::drop_press_after_band());
   EXPECT_FALSE(frmMain::drop_release_after_band());
 }
 

@@ -57,6 +57,7 @@ class ViewWindowTest : public ::testing::Test {
     home_ = testing_support::home() + "/view" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
+    testing_support::accept_terms(prog_);
     window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {

@@ -70,6 +70,7 @@ class EditingWindow : public ::testing::Test {
     static int run = 0;
     home_ = testing_support::home() + "/editing" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
+    testing_support::accept_terms(platform::program_dir());
     editing::install_commands();
     window_ = std::make_unique<shell::MainWindow>();
     ASSERT_TRUE(frmMain::Form_Initialize(""));

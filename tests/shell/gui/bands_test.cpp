@@ -159,7 +159,6 @@ TEST_F(BandsTest, ClicksThatOpenOrCloseABandDoNotReachTheDrawing) {
   release(8000.25);
   release(8001);
   EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonPress, E::MouseButtonRelease}));
-  support::clear_fixed_timer();
 }
 
 TEST_F(BandsTest, SnapMenuShowsWhatSnappingAllowsAndTheConfiguredKinds) {

@@ -160,6 +160,7 @@ TEST_F(HelpTest, TheSplashShowsDuringStartUp) {
     main_visible = w().isVisible();
   });
   ASSERT_TRUE(frmMain::Form_Initialize(""));
+  shell::set_splash_seconds(0);
   EXPECT_EQ(version, "Version " + kVersion);
   EXPECT_FALSE(main_visible) << "the main window comes after the splash";
   EXPECT_TRUE(w().isVisible());

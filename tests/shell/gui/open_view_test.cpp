@@ -39,6 +39,7 @@ class OpenViewTest : public ::testing::Test {
     home_ = testing_support::home() + "/open_view" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
+    testing_support::accept_terms(prog_);
     write_far_drawing("FAR.CDM");
     support::reset_all_module_data();
     window_ = std::make_unique<shell::MainWindow>();

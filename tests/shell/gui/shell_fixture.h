@@ -1,6 +1,6 @@
 #pragma once
 // The real main window on a freshly seeded program folder of its own, with
-// the terms of use accepted on this computer and no splash wait.
+// the terms of use accepted on this computer.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -58,8 +58,7 @@ class ShellFixture : public ::testing::Test {
     home_ = testing_support::home() + "/run" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
-    testing_support::write_file(prog_ + "brolt.tac", "Brolt 0.1.0\r\n");
-    shell::set_splash_seconds(0);
+    testing_support::accept_terms(prog_);
     window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {
