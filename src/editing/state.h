@@ -164,11 +164,6 @@ struct MainFields {
   int16_t CycleIndex = -1;
   // The snapped cursor position and the depth shown beside it.
   float cursorx = 0, cursory = 0, cursorz = 0;
-  // Click blocking after a docked band opened or closed (editing/band_clicks.h):
-  // -1 from a band's opening to the next band closing or drawing click, and
-  // the time of day (support::Timer) of the last opening or closing.
-  int16_t IgnoreNextClick = 0;
-  float ClickBlockTime = 0;
 };
 MainFields& main_fields();
 

@@ -9,7 +9,6 @@
 #include "display/gui/picture_widget.h"
 #include "display/view.h"
 #include "document/settings.h"
-#include "editing/band_clicks.h"
 #include "shell/frm_statistics.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
@@ -72,25 +71,14 @@ int window_state(const QWidget& w) {
   return w.isMaximized() ? 2 : 0;
 }
 
-class ClickGate : public QObject {
+// The client area (the drawing picture) changed while the main window kept
+// its size: a band opened, closed or moved.
+class ClientAreaWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
-        if (frmMain::drop_press_after_band()) return true;
-        break;
-      case QEvent::MouseButtonRelease:
-        if (frmMain::drop_release_after_band()) return true;
-        break;
-      case QEvent::Resize: {
-        // The client area changed while the main window kept its size: a
-        // band opened, closed or moved.
-        MainWindow* w = main_window();
-        if (w && w->size() == layout_state.last_window) frmMain::abMain_Resize();
-        break;
-      }
-      default: break;
+    if (event->type() == QEvent::Resize) {
+      MainWindow* w = main_window();
+      if (w && w->size() == layout_state.last_window) frmMain::abMain_Resize();
     }
     return QObject::eventFilter(watched, event);
   }
@@ -119,11 +107,6 @@ void attach_tool_windows(bool only_open_bands) {
     if (!only_open_bands || w->abMain().band_open(row.band)) host_when_empty(w->abMain(), row);
 }
 
-QObject* band_click_gate() {
-  static ClickGate gate;
-  return &gate;
-}
-
 void connect_band_events(MainWindow& window) {
   layout_state = {};
   ToolbarControl& ab = window.abMain();
@@ -132,7 +115,8 @@ void connect_band_events(MainWindow& window) {
   QObject::connect(&ab, &ToolbarControl::bandClose, &window, [text](const QString& n) { frmMain::abMain_BandClose(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandDock, &window, [text](const QString& n) { frmMain::abMain_BandDock(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandMove, &window, [text](const QString& n) { frmMain::abMain_BandMove(text(n)); });
-  window.picDrawing()->installEventFilter(band_click_gate());
+  static ClientAreaWatch watch;
+  window.picDrawing()->installEventFilter(&watch);
 }
 
 }  // namespace shell
@@ -143,7 +127,6 @@ using shell::main_window;
 
 void abMain_BandOpen(const std::string& band) {
   try {
-    band_opened();
     shell::MainWindow* w = main_window();
     if (!w) return;
     auto& ab = w->abMain();
@@ -177,8 +160,10 @@ void abMain_BandClose(const std::string& band) {
   try {
     shell::MainWindow* w = main_window();
     const QString name = QString::fromStdString(band);
-    if (w && shell::tool_window(name) && w->abMain().hosted_window(name)) w->abMain().host_window(name, nullptr);
-    band_closed();
+    // A window the band made goes with it; one its own subsystem put in
+    // (and keeps) stays.
+    if (w && shell::tool_window_available(name) && w->abMain().hosted_window(name))
+      w->abMain().host_window(name, nullptr);
     if (w && (name == "barStatistics" || name == "barProperties")) {
       w->abMain().recalc_layout();
       Tesk37_A::full_view(-1);

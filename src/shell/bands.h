@@ -1,14 +1,14 @@
 #pragma once
 // The docked tool windows and the band events of the main window: a tool
 // window is put into its band when the band opens (or a layout loads) and
-// unloaded when the band closes; the click that opened or closed a band is
-// kept from the drawing; the snap menu follows the snap settings; and the
-// drawing's view is fitted again when the space left for it changes.
+// unloaded when the band closes; the snap menu follows the snap settings;
+// and the drawing's view is fitted again when the space left for it
+// changes.  (The drawing's mouse handling keeps the click that opened or
+// closed a band from the drawing: editing::band_opened.)
 #include <QString>
 #include <functional>
 #include <string>
 
-class QObject;
 class QWidget;
 
 namespace shell {
@@ -18,6 +18,9 @@ class MainWindow;
 // Makes the window of a docked band ("barText", "barStatistics",
 // "barProperties"); the band's tool is named after the window ("frmText").
 // size_band: the band takes the window's size when the window is put in.
+// A window made this way is unloaded when its band closes and made again
+// when it opens; a window that its subsystem hosts itself
+// (ToolbarControl::host_window) without a factory stays in its band.
 using ToolWindowFactory = std::function<QWidget*()>;
 void set_tool_window(const QString& band, const QString& tool, ToolWindowFactory make, bool size_band);
 
@@ -30,11 +33,8 @@ bool tool_window_available(const QString& band);
 // bands that are open).
 void attach_tool_windows(bool only_open_bands = false);
 
-// The event filter on the drawing picture that drops the presses and
-// releases blocked after a band opened or closed (frmMain::drop_press_after_band).
-QObject* band_click_gate();
-
-// Connects the toolbar control's band events and the picture's click gate.
+// Connects the toolbar control's band events and the watch on the space
+// the bands leave for the drawing.
 void connect_band_events(MainWindow& window);
 
 }  // namespace shell

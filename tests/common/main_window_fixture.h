@@ -22,6 +22,7 @@ class MainWindowFixture : public ::testing::Test {
     home_ = home() + "/window" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
+    accept_terms(prog_);
     cnc::install_hooks();
     window_ = std::make_unique<shell::MainWindow>();
   }

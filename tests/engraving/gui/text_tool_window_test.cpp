@@ -48,7 +48,7 @@ class TextToolWindow : public ::testing::Test {
     static int run = 0;
     home_ = testing_support::home() + "/text" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
-    platform::program_dir();
+    testing_support::accept_terms(platform::program_dir());
     engraving::install_hooks();
     window_ = std::make_unique<shell::MainWindow>();
     ASSERT_TRUE(frmMain::Form_Initialize(""));

@@ -100,6 +100,7 @@ class PocketWindow : public ::testing::Test {
     home_ = testing_support::home() + "/window" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
+    testing_support::accept_terms(prog_);
     cnc::install_hooks();
     editing::install_commands();
     editing::install_pick_commands();

@@ -14,6 +14,7 @@
 #include "display/gui/picture_widget.h"
 #include "display/state.h"
 #include "document/settings.h"
+#include "editing/mouse_input.h"
 #include "editing/state.h"
 #include "shell/frm_statistics.h"
 #include "shell/gui/shell_fixture.h"
@@ -96,69 +97,47 @@ TEST_F(BandsTest, AWindowThatSizesItsBandIsHostedOnceAndSizedOnce) {
   EXPECT_EQ(made, 2);
   ASSERT_NE(ab.hosted_window("barText"), nullptr);
   EXPECT_EQ(ab.hosted_window("barText")->objectName(), "frmText");
-  EXPECT_EQ(dock("barText")->width(), 333);
-  dock("barText")->resize(400, 300);
+  // Docked along the bottom, the band takes the window's height.
+  EXPECT_EQ(dock("barText")->height(), 222);
+  w().resizeDocks({dock("barText")}, {150}, Qt::Vertical);
+  settle();
+  const int height = dock("barText")->height();
   frmMain::abMain_BandOpen("barText");  // opened again without a close between
+  settle();
   EXPECT_EQ(made, 2) << "no second copy";
-  EXPECT_EQ(dock("barText")->width(), 400) << "not sized again";
+  EXPECT_EQ(dock("barText")->height(), height) << "not sized again";
+  EXPECT_NE(height, 222);
   shell::set_tool_window("barText", "frmText", nullptr, true);
 }
 
-TEST_F(BandsTest, ClicksThatOpenOrCloseABandDoNotReachTheDrawing) {
+// The user's own opening and closing of a band (its close box, floating
+// it) reach the drawing's click block as one opening or closing each.
+TEST_F(BandsTest, TheCloseBoxBlocksClicksAndFloatingABandDoesNot) {
   ASSERT_TRUE(frmMain::Form_Initialize(""));
-  QWidget* pic = w().picDrawing();
-  // Watches what passes the gate (the gate runs first).
-  struct Watcher : QObject {
-    std::vector<QEvent::Type> seen;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) seen.push_back(e->type());
-      return false;
-    }
-  } watcher;
-  pic->installEventFilter(&watcher);
-  pic->installEventFilter(shell::band_click_gate());
-  const QPoint at(50, 50);
-  auto press = [&](double t) {
-    support::set_fixed_timer(t);
-    QTest::mousePress(pic, Qt::LeftButton, {}, at);
-  };
-  auto release = [&](double t) {
-    support::set_fixed_timer(t);
-    QTest::mouseRelease(pic, Qt::LeftButton, {}, at);
-  };
-  using E = QEvent::Type;
-
-  support::set_fixed_timer(5000);
-  w().abMain().set_band_visible("barText", true);  // any band
   settle();
-  press(5000.1);
-  release(5000.1);
-  EXPECT_TRUE(watcher.seen.empty()) << "the click that opened the band";
-  press(5001);
-  release(5001);
-  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonPress, E::MouseButtonRelease}));
-
-  // After an opening the next press is dropped however late it comes.
-  watcher.seen.clear();
-  support::set_fixed_timer(6000);
-  w().abMain().set_band_visible("Draw", false);
-  settle();
-  w().abMain().set_band_visible("Draw", true);
-  settle();
-  press(7000);
-  release(7000);
-  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonRelease}));
-
-  // After a closing: presses for 0.2 s, releases for 0.3 s.
-  watcher.seen.clear();
-  support::set_fixed_timer(8000);
+  auto& m = editing::mouse_fields();
+  support::set_fixed_timer(500);
   dock("barStatistics")->close();
   settle();
-  press(8000.1);
-  press(8000.25);
-  release(8000.25);
-  release(8001);
-  EXPECT_EQ(watcher.seen, (std::vector<E>{E::MouseButtonPress, E::MouseButtonRelease}));
+  EXPECT_EQ(m.ClickBlockTime, 500.0f) << "closed by its close box";
+  EXPECT_EQ(m.IgnoreNextClick, 0);
+
+  support::set_fixed_timer(600);
+  w().abMain().set_band_visible("barStatistics", true);
+  EXPECT_EQ(m.ClickBlockTime, 600.0f);
+  EXPECT_EQ(m.IgnoreNextClick, -1) << "the next press after an opening is dropped";
+  m.IgnoreNextClick = 0;
+
+  QPointer<QWidget> window = w().abMain().hosted_window("barStatistics");
+  support::set_fixed_timer(700);
+  dock("barStatistics")->setFloating(true);
+  settle();
+  dock("barStatistics")->setFloating(false);
+  settle();
+  EXPECT_EQ(m.ClickBlockTime, 600.0f) << "a band floated and docked again neither closed nor opened";
+  EXPECT_EQ(m.IgnoreNextClick, 0);
+  EXPECT_EQ(w().abMain().hosted_window("barStatistics"), window);
+  EXPECT_NE(window, nullptr);
 }
 
 TEST_F(BandsTest, SnapMenuShowsWhatSnappingAllowsAndTheConfiguredKinds) {

@@ -1,23 +1,21 @@
 #pragma once
-// The real main window on a freshly seeded program folder of its own, with
-// the terms of use accepted on this computer.
+// The real main window (testing_support::MainWindowFixture) with the
+// helpers of the shell's tests.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "model/tables.h"
-#include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/help.h"
 #include "shell/main_window.h"
@@ -51,23 +49,8 @@ void when_modal(std::function<void(T*)> f) {
   });
 }
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public testing_support::MainWindowFixture {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/run" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-
-  shell::MainWindow& w() { return *window_; }
-  QAction* tool(const char* name) { return w().abMain().tool(name); }
   std::string panel(int n) { return w().panel(n)->text().toStdString(); }
   support::ScriptedUi& ui() { return testing_support::ui(); }
 
@@ -99,9 +82,6 @@ class ShellFixture : public ::testing::Test {
     for (const auto& b : ui().boxes) v.push_back(b.text);
     return v;
   }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 }  // namespace shell_test
