@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "display/gui/picture_widget.h"
+#include "platform/program_folder.h"
 #include "shell/gui/shell_fixture.h"
 #include "support/version.h"
 
@@ -39,11 +40,11 @@ TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
   EXPECT_TRUE(manual->isVisible());
   EXPECT_TRUE(manual->isMaximized());
   EXPECT_EQ(manual->windowTitle(), "Brolt PDF Help");
-  EXPECT_EQ(manual->document->pageCount(), 10);
+  ASSERT_GT(manual->document->pageCount(), 2);
   EXPECT_EQ(manual->currentPage(), 2);
   EXPECT_GT(manual->AcroPDF1->verticalScrollBar()->value(), 0) << "scrolled down to page 2";
   EXPECT_EQ(manual->AcroPDF1->zoomMode(), QPdfView::ZoomMode::FitInView);
-  EXPECT_EQ(manual->thumbnails->count(), 10);
+  EXPECT_EQ(manual->thumbnails->count(), manual->document->pageCount()) << "a thumbnail a page";
   EXPECT_TRUE(manual->thumbnails->isVisible());
   EXPECT_TRUE(manual->findChild<QToolBar*>()->isVisible());
 
@@ -54,6 +55,30 @@ TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
   EXPECT_EQ(manual->pageNumber->value(), 7);
   tool("miContents")->trigger();
   EXPECT_EQ(manual->currentPage(), 2);
+}
+
+// The shipped manual: a title page, the contents on page 2, and every
+// chapter on the page the contents give for it.
+TEST(Manual, TheContentsGiveEachChaptersPage) {
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(QString::fromStdString(platform::data_dir() + "brolt_manual.pdf")), QPdfDocument::Error::None);
+  const QString contents = pdf.getAllText(1).text();
+  ASSERT_TRUE(contents.startsWith("Contents")) << contents.toStdString();
+  int chapters = 0;
+  // Lines "1. Starting Ferrowen Mill 3": the title, then its page.
+  for (const QString& raw : contents.split('\n')) {
+    const QString line = raw.trimmed();
+    const qsizetype blank = line.lastIndexOf(' ');
+    bool number = false;
+    const int page = blank > 0 ? line.mid(blank + 1).toInt(&number) : 0;
+    if (!number || !line.front().isDigit()) continue;
+    const QString title = line.left(blank).trimmed();
+    ASSERT_GT(page, 2) << line.toStdString();
+    ASSERT_LE(page, pdf.pageCount());
+    EXPECT_TRUE(pdf.getAllText(page - 1).text().trimmed().startsWith(title)) << title.toStdString() << " on page " << page;
+    ++chapters;
+  }
+  EXPECT_EQ(chapters, 8);
 }
 
 TEST_F(HelpTest, WithoutAReadableManualTheHelpSaysWhereItBelongs) {
