@@ -245,6 +245,7 @@ void dlgTitleBlock::fill() {
   txtRevision->setText(q(s.drawingrevision));
   txtDate->setText(q(s.drawingdate));
   txtMaterial->setText(q(s.partmaterial));
+  txtMaterial->setCursorPosition(0);  // a long name shows its beginning
   (txtMaterial->text() == cmbMaterial->currentText() ? optStockMaterial : optUserDefinedMaterial)->setChecked(true);
   material_source_changed();
 }
