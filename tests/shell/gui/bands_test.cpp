@@ -59,11 +59,17 @@ TEST_F(BandsTest, ToolWindowOpensOnceAndClosesCleanly) {
   EXPECT_EQ(s.viewcenterx, cx);
   EXPECT_EQ(s.viewcentery, cy);
 
-  // Opened again: a new window that shows the figures of now at once.
+  // Opened again: a new window that shows the figures of now at once, and
+  // (the side holding no other band) the view fitted to the narrower space.
+  ab.set_band_visible("barProperties", false);
+  settle();
   model::tables().segcount = 3;
   support::shell().update_status_bar();
+  display::main_fields().TaskQueueState = display::TQ_IDLE;
   ab.set_band_visible("barStatistics", true);
   settle();
+  EXPECT_NE(display::main_fields().TaskQueueState, display::TQ_IDLE) << "the view was fitted again";
+  EXPECT_EQ(s.viewsize, size);
   auto* again = qobject_cast<frmStatistics*>(ab.hosted_window("barStatistics"));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->lblEntities->text(), "3");

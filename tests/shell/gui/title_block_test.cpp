@@ -152,6 +152,27 @@ TEST_F(TitleBlockTest, UnitsConvertTheStockInTheDialogAndTheDrawingAfterIt) {
   EXPECT_EQ(display::markers().markerx, 0.0f) << "the marker goes back to the origin";
 }
 
+// A setup without a units text means inches: switched to millimetres, the
+// stock and the drawing are converted alike.
+TEST_F(TitleBlockTest, AnEmptyUnitsTextCountsAsInches) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& s = document::settings();
+  auto& t = model::tables();
+  t.segcount = 1;
+  t.sgtype[1] = model::SEG_LINE;
+  t.x1[1] = 2;
+  s.partdimx = 4;
+  s.unitsofmeasure.clear();
+  run([](dlgTitleBlock* d) {
+    EXPECT_TRUE(d->optInch->isChecked());
+    d->optMM->setChecked(true);
+    d->cmdAccept->click();
+  });
+  EXPECT_EQ(s.unitsofmeasure, "M");
+  EXPECT_FLOAT_EQ(s.partdimx, 101.6f);
+  EXPECT_FLOAT_EQ(t.x1[1], 50.8f);
+}
+
 TEST_F(TitleBlockTest, AcceptingUneditedSizesRoundsThemToTheShownDecimals) {
   ASSERT_TRUE(frmMain::Form_Initialize(""));
   auto& s = document::settings();
