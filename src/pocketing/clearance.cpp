@@ -80,8 +80,10 @@ Stretches intersect(const Stretches& a, const Stretches& b) {
   return out;
 }
 
-void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs) {
+void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs,
+               std::vector<double>* touches) {
   xs.clear();
+  if (touches) touches->clear();
   for (const Piece& p : c.pieces) {
     if (p.type == 1) {
       if ((p.y0 < t && t < p.y1) || (p.y1 < t && t < p.y0))
@@ -95,7 +97,14 @@ void crossings(const ContourPieces& c, double t, double aperture, std::vector<do
     const double xr = p.xc + root, xl = p.xc - root;
     const bool on_r = on_arc(p, xr, t), on_l = on_arc(p, xl, t);
     if (on_r && on_l) {
-      if (xr - xl <= aperture) continue;  // the line touches the arc
+      if (xr - xl <= aperture) {  // the line touches the arc
+        if (touches) {
+          const double x = std::hypot(xr - p.x0, t - p.y0) <= std::hypot(xl - p.x0, t - p.y0) ? xr : xl;
+          xs.push_back(x);
+          touches->push_back(x);
+        }
+        continue;
+      }
       xs.push_back(xr);
       xs.push_back(xl);
     } else if (on_r) {
@@ -105,6 +114,18 @@ void crossings(const ContourPieces& c, double t, double aperture, std::vector<do
     }
   }
   std::sort(xs.begin(), xs.end());
+}
+
+std::vector<ContourPieces> transposed(const std::vector<ContourPieces>& contours) {
+  std::vector<ContourPieces> out = contours;
+  for (ContourPieces& c : out)
+    for (Piece& p : c.pieces) {
+      std::swap(p.x0, p.y0);
+      std::swap(p.x1, p.y1);
+      std::swap(p.xc, p.yc);
+      if (p.type != 1) p.type = 5 - p.type;
+    }
+  return out;
 }
 
 void near_piece(const Piece& p, double t, double d, Stretches& out) {
@@ -219,6 +240,36 @@ double segment_distance(const Piece& p, double ax, double ay, double bx, double 
   return best;
 }
 
+double piece_distance(const Piece& a, const Piece& b) {
+  if (a.type == 1) return segment_distance(b, a.x0, a.y0, a.x1, a.y1);
+  if (b.type == 1) return segment_distance(a, b.x0, b.y0, b.x1, b.y1);
+  // Two arcs: they meet where their circles cross on both; else the nearest
+  // pair has an end of one of them or lies on the line through both centres.
+  const double ra = arc_radius(a), rb = arc_radius(b);
+  const double dx = b.xc - a.xc, dy = b.yc - a.yc, d = std::hypot(dx, dy);
+  if (d > 0 && d <= ra + rb && d >= std::fabs(ra - rb)) {
+    const double along = (d * d + ra * ra - rb * rb) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, ra * ra - along * along));
+    const double mx = a.xc + along * dx / d, my = a.yc + along * dy / d;
+    for (double sgn : {-1.0, 1.0}) {
+      const double x = mx - sgn * h * dy / d, y = my + sgn * h * dx / d;
+      if (on_arc(a, x, y, 1e-9) && on_arc(b, x, y, 1e-9)) return 0;
+    }
+  }
+  double best = std::min({distance_to_piece(b, a.x0, a.y0), distance_to_piece(b, a.x1, a.y1),
+                          distance_to_piece(a, b.x0, b.y0), distance_to_piece(a, b.x1, b.y1)});
+  if (d > 0) {
+    const double ux = dx / d, uy = dy / d;
+    for (double sgn : {-1.0, 1.0}) {
+      const double pax = a.xc + sgn * ra * ux, pay = a.yc + sgn * ra * uy;
+      if (on_arc(a, pax, pay)) best = std::min(best, distance_to_piece(b, pax, pay));
+      const double pbx = b.xc + sgn * rb * ux, pby = b.yc + sgn * rb * uy;
+      if (on_arc(b, pbx, pby)) best = std::min(best, distance_to_piece(a, pbx, pby));
+    }
+  }
+  return best;
+}
+
 Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
   for (const SourceOutline& o : aux.sources) {
     ContourPieces cp;
@@ -249,11 +300,30 @@ bool Clearance::allowed(double t, double aperture, Stretches& out) const {
   return true;
 }
 
-bool Clearance::move_clear(double ax, double ay, double bx, double by, double tol) const {
+bool Clearance::move_clear(double ax, double ay, double bx, double by, double tol, double d) const {
+  return piece_clear(Piece{1, ax, ay, bx, by, 0, 0}, tol, d);
+}
+
+bool Clearance::piece_clear(const Piece& p, double tol, double d) const {
   for (const ContourPieces& c : outlines)
-    for (const Piece& p : c.pieces)
-      if (segment_distance(p, ax, ay, bx, by) < distance - tol) return false;
-  return outlines.empty() || inside_region(outlines, (ax + bx) / 2, (ay + by) / 2);
+    for (const Piece& q : c.pieces)
+      if (piece_distance(p, q) < d - tol) return false;
+  if (outlines.empty()) return true;
+  // Clear of every entity, the piece lies wholly on one side of each: its
+  // middle tells which.
+  double mx = (p.x0 + p.x1) / 2, my = (p.y0 + p.y1) / 2;
+  if (p.type != 1) {
+    const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
+    mx = p.xc + r * std::cos(a), my = p.yc + r * std::sin(a);
+  }
+  return inside_region(outlines, mx, my);
+}
+
+double Clearance::nearest(double x, double y) const {
+  double best = std::numeric_limits<double>::infinity();
+  for (const ContourPieces& c : outlines)
+    for (const Piece& q : c.pieces) best = std::min(best, distance_to_piece(q, x, y));
+  return best;
 }
 
 }  // namespace pocketing

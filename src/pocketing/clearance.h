@@ -22,14 +22,23 @@ Stretches intersect(const Stretches& a, const Stretches& b);
 
 // The X of every crossing of the line at Y t with one outline, ascending:
 // a line piece crossed strictly between its ends' Y, an arc where the line
-// meets its circle on the arc, not where it only touches it (both
-// crossings within `aperture` of each other).
-void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs);
+// meets its circle on the arc.  Where the line only touches an arc (both
+// crossings within `aperture` of each other) it adds no crossing, or, when
+// `touches` is given, the one nearer the arc's start, whose X also goes
+// into *touches.
+void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs,
+               std::vector<double>* touches = nullptr);
+
+// The contours with X and Y exchanged (an arc's turn reverses with them):
+// a vertical scan works on these as a horizontal one.
+std::vector<ContourPieces> transposed(const std::vector<ContourPieces>& contours);
 
 // The stretches of the line at Y t nearer than d to the piece, added to out.
 void near_piece(const Piece& p, double t, double d, Stretches& out);
 // The distance between the segment A-B and the piece.
 double segment_distance(const Piece& p, double ax, double ay, double bx, double by);
+// The distance between two pieces (0 where they meet).
+double piece_distance(const Piece& a, const Piece& b);
 
 // The verified outlines of one roughing, as pieces, with the clearance.
 struct Clearance {
@@ -37,6 +46,9 @@ struct Clearance {
   double distance = 0;
 
   explicit Clearance(const AuxOutlines& aux);
+  Clearance(std::vector<ContourPieces> pieces, double clearance) : outlines(std::move(pieces)), distance(clearance) {}
+  // The same outlines with X and Y exchanged.
+  Clearance transposed() const { return Clearance(pocketing::transposed(outlines), distance); }
   // The stretches of the line at Y t (a line clear of the outlines'
   // vertices) inside a pocket outline, outside every island outline and at
   // least the clearance from every entity.  False when some outline is
@@ -44,7 +56,16 @@ struct Clearance {
   bool allowed(double t, double aperture, Stretches& out) const;
   // True when the straight move from A to B keeps the clearance (less tol)
   // from every entity and lies inside the pocket outline, outside the islands.
-  bool move_clear(double ax, double ay, double bx, double by, double tol) const;
+  bool move_clear(double ax, double ay, double bx, double by, double tol) const {
+    return move_clear(ax, ay, bx, by, tol, distance);
+  }
+  // The same held to the clearance d.
+  bool move_clear(double ax, double ay, double bx, double by, double tol, double d) const;
+  // True when the whole piece keeps the clearance d (less tol) and lies
+  // inside the pocket outline, outside the islands.
+  bool piece_clear(const Piece& p, double tol, double d) const;
+  // The distance from (x, y) to the nearest outline entity.
+  double nearest(double x, double y) const;
 };
 
 }  // namespace pocketing

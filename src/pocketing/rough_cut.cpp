@@ -16,6 +16,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "pocketing/gouge.h"
+#include "pocketing/lathe.h"
 #include "pocketing/linking.h"
 #include "pocketing/offset.h"
 #include "pocketing/scan.h"
@@ -61,18 +62,6 @@ int lowest_selected(float& lx, float& ly) {
   }
   ly = best_y;
   return best;
-}
-
-std::string style_name(int16_t style, int16_t lathe) {
-  if (style == 1 && lathe != 0) return "Lathe Style Pocketing";
-  if (style == 2) return "Vertical Only";
-  if (style == 3) return "Parallel Spiral";
-  return "Horizontal Only";
-}
-
-void refuse_style(int16_t style, int16_t lathe) {
-  refuse("This version cannot rough pockets in the \"" + style_name(style, lathe) +
-         "\" style.  Choose \"Horizontal Only\" in the pocketing parameters (CAM > Pocketing Specifications).");
 }
 
 // Offsets one outline: the one with the lowest selected point.  Returns 1
@@ -146,12 +135,10 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
 namespace pocketing {
 
 ScanGenerator scan_generator(int16_t style, int16_t lathe) {
-  if (style == 2) return {};                // vertical scans: not built yet
-  if (style == 1 && lathe != 0) return {};  // lathe style: not built yet
+  if (style == 2) return Tesk37_A::rough_pocket_vertical;
+  if (style == 1 && lathe != 0) return Tesk37_A::rough_pocket_lathe;
   return Tesk37_A::rough_pocket_horizontal;
 }
-
-bool spiral_roughing_available() { return false; }
 
 Preparation::~Preparation() {
   try {
@@ -200,13 +187,11 @@ void rough_cut_pocket() {
   const int P0 = t.pathcount;
 
   if (s.pocketingstyle == 3) {
-    if (!pocketing::spiral_roughing_available()) return refuse_style(s.pocketingstyle, s.lathestylepocketing);
+    // The parallel spiral roughs the outline picked next on the drawing.
     editing::AppState().pendingaction(editing::paRoughCutPick);
     editing::AppState().DrawMode(editing::dmNone);
     return;
   }
-  if (!pocketing::scan_generator(s.pocketingstyle, s.lathestylepocketing))
-    return refuse_style(s.pocketingstyle, s.lathestylepocketing);
   const auto tool = model::current_tool(kTitle);
   if (!tool) return;
   if (!(pocketing::step_over() > 0))
@@ -217,7 +202,9 @@ void rough_cut_pocket() {
   pocketing::Preparation prep;
   pocketing::ActiveOutlines active(prep.outlines());
   if (s.pocketingstyle == 1 && s.lathestylepocketing != 0) {
-    f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, 0, prep);
+    // One motion at depth 0.  Its cuts keep the tool's radius from the part
+    // as every other path does: a path is where the tool's centre goes.
+    f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, model::tools().toolradius[*tool], prep);
   } else {
     auto levels = toolpath::depth_levels(kTitle);
     if (!levels) return;

@@ -18,12 +18,10 @@ namespace pocketing {
 // -1 when there was nothing to rough, else 0.
 using ScanGenerator = std::function<int16_t(const AuxOutlines&, float, float)>;
 
-// The generator of a pocketing style (1 horizontal, 2 vertical; lathe-style
-// with style 1); empty when this build has none for it.
+// The generator of a pocketing style: 2 vertical, 1 with lathe-style on the
+// lathe-style roughing, any other the horizontal.  (The parallel spiral,
+// style 3, is not a scan: the command arms the pick of an outline instead.)
 ScanGenerator scan_generator(int16_t style, int16_t lathe);
-// True when the parallel spiral (style 3) can be roughed: the command then
-// arms the pick of the outline on the drawing.
-bool spiral_roughing_available();
 
 // The work of one preparation: the contours built and the entities parked
 // while they exist.  Whatever ends the command, the contours are deleted

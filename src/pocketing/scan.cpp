@@ -40,17 +40,20 @@ float step_over() {
 }
 
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
-                         double min_length) {
+                         double min_length, bool touch_once) {
   const double aperture = model::aperture();
   const double base = static_cast<double>(Tesk37_X::RoundTo(static_cast<float>(y), 6)) + 0.000073;
-  std::vector<double> xs;
+  std::vector<double> xs, touches;
   for (int k = 0; k < 8; ++k) {
     const double t = static_cast<float>(base + k * 0.000061);
     if (!clear_of_vertices(contours, t) || !clear_of_vertices(clearance.outlines, t)) continue;
     Stretches pocket, islands, allowed;
     bool even = true;
     for (const ContourPieces& c : contours) {
-      crossings(c, t, aperture, xs);
+      crossings(c, t, aperture, xs, touch_once ? &touches : nullptr);
+      // A touching point never takes the line in or out: the odd count
+      // drops it again.
+      if (xs.size() % 2 != 0 && !touches.empty()) xs.erase(std::find(xs.begin(), xs.end(), touches.back()));
       if (xs.size() % 2 != 0) {
         even = false;  // a crossing lost or doubled: try the line a little further on
         break;
@@ -69,24 +72,14 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clear
   return {};
 }
 
-}  // namespace pocketing
-
-namespace Tesk37_A {
-
-int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z, float Feed) {
-  using namespace pocketing;
-  auto& t = model::tables();
-  const auto& s = document::settings();
+bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& out) {
   auto& shell = support::shell();
-  const std::vector<ContourPieces> contours = contour_pieces(outlines);
-  const Clearance clearance(outlines);
-
-  int d = s.cuttingmode == 2 ? -1 : 1;
-  const auto tool = model::current_tool("Rough Cut Pocket");
-  if (!tool) return -1;
-  const int16_t group = Utilities::NextPathNumber();
-  if (group == 0) return -1;  // no group number left (the user was told)
-  t.newpathgroup = group;
+  std::vector<ContourPieces> contours = contour_pieces(outlines);
+  Clearance clearance(outlines);
+  if (vertical) {
+    contours = transposed(contours);
+    clearance = clearance.transposed();
+  }
 
   // Phase 1: the lowest point of the contours and the top of the pocket.
   double bottom = 1e6, top = -1e6;
@@ -103,8 +96,9 @@ int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z,
     }
   if (!any_pocket) {
     support::msg_box("No pocketing segments available!", support::MsgButtons::OK, support::MsgIcon::Exclamation);
-    return -1;
+    return false;
   }
+  out.bottom = bottom;
   support::ui().process_events();
 
   // Phase 2: the stretches of every scan line.
@@ -112,39 +106,78 @@ int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z,
   shell.set_status_panel(2, "Collecting Roughing Points    ");
   const double step = step_over();
   const double min_length = model::aperture();
-  std::vector<std::pair<float, Stretches>> lines;
   int count = 0;
   for (long k = 0; step > 0; ++k) {
     const double y = bottom + step * (static_cast<double>(k) + 0.5);
     if (y >= top) break;
-    Stretches st = scan_stretches(contours, clearance, y, min_length);
+    Stretches st = scan_stretches(contours, clearance, y, min_length, vertical);
     if (st.empty()) continue;
     count += static_cast<int>(st.size()) * 2;
-    lines.emplace_back(static_cast<float>(y), std::move(st));
+    out.lines.push_back({static_cast<float>(y), std::move(st)});
     shell.set_status_panel(2, std::to_string(count) + ":" + std::to_string(outlines.contours.back().last));
   }
   MWin32API::SetBusyPointer(0);
   support::ui().process_events();
+  return true;
+}
+
+}  // namespace pocketing
+
+namespace {
+
+// Horizontal or vertical scan roughing: the lines' stretches cut in the
+// direction of the cutting mode, horizontal lines +X for d = +1, vertical
+// ones the other way round.
+int16_t rough_pocket_scan(const pocketing::AuxOutlines& outlines, float Z, float Feed, bool vertical) {
+  using namespace pocketing;
+  auto& t = model::tables();
+  const auto& s = document::settings();
+
+  int d = s.cuttingmode == 2 ? -1 : 1;
+  const auto tool = model::current_tool("Rough Cut Pocket");
+  if (!tool) return -1;
+  const int16_t group = Utilities::NextPathNumber();
+  if (group == 0) return -1;  // no group number left (the user was told)
+  t.newpathgroup = group;
+
+  ScanLines scan;
+  if (!collect_scan_lines(outlines, vertical, scan)) return -1;
 
   // Phases 3 and 4: the cuts of each line in the cutting direction.
   bool first = true;
   const int32_t attr = model::make_path_attr(group, *tool);
-  for (size_t line = 0; line < lines.size(); ++line) {
+  for (size_t line = 0; line < scan.lines.size(); ++line) {
     if (s.cuttingmode == 1) d = 1;
     if (s.cuttingmode == 2) d = -1;
     if (s.cuttingmode == 3 && line > 0) d = -d;
-    const float y = lines[line].first;
-    Stretches st = lines[line].second;
-    if (d < 0) std::reverse(st.begin(), st.end());
+    // Vertical lines cut the other way: conventional milling runs down.
+    const int along = vertical ? -d : d;
+    const float pos = scan.lines[line].pos;
+    Stretches st = scan.lines[line].stretches;
+    if (along < 0) std::reverse(st.begin(), st.end());
     for (const auto& [a, b] : st) {
-      const float from = static_cast<float>(d < 0 ? b : a), to = static_cast<float>(d < 0 ? a : b);
-      if (!Tesk37_B::add_path_seg(model::PATH_LINE, from, y, to, y, 0, 0, Z, Feed, attr)) return 0;
+      const float from = static_cast<float>(along < 0 ? b : a), to = static_cast<float>(along < 0 ? a : b);
+      const bool added = vertical ? Tesk37_B::add_path_seg(model::PATH_LINE, pos, from, pos, to, 0, 0, Z, Feed, attr)
+                                  : Tesk37_B::add_path_seg(model::PATH_LINE, from, pos, to, pos, 0, 0, Z, Feed, attr);
+      if (!added) return 0;  // the table is full (the user was told)
       Utilities::RecordPathUndo(t.pathcount, "A", first);
       first = false;
     }
   }
   support::ui().process_events();
   return 0;
+}
+
+}  // namespace
+
+namespace Tesk37_A {
+
+int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z, float Feed) {
+  return rough_pocket_scan(outlines, Z, Feed, false);
+}
+
+int16_t rough_pocket_vertical(const pocketing::AuxOutlines& outlines, float Z, float Feed) {
+  return rough_pocket_scan(outlines, Z, Feed, true);
 }
 
 }  // namespace Tesk37_A

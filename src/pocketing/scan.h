@@ -23,10 +23,29 @@ float step_over();
 // and keep the clearance from the outlines, in ascending X; shorter ones
 // than `min_length` are left out.  The line is tested a hair above y (y
 // rounded to 6 places plus 0.000073, further on when that passes through a
-// vertex), so that a vertex never loses a crossing.  Empty when no test
-// position is clear of the vertices.
+// vertex), so that a vertex never loses a crossing.  With `touch_once` a
+// line touching an arc adds one crossing; a contour it leaves with an odd
+// count loses that crossing again.  Empty when no test position is clear of
+// the vertices.
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
-                         double min_length);
+                         double min_length, bool touch_once = false);
+
+// The scan lines of one roughing in the frame of the scan: lines along X
+// from half a step-over above the lowest point of the contours up to the
+// top of the pocket contour, one step-over apart; a vertical scan gets its
+// lines on the contours with X and Y exchanged.  Only lines with stretches
+// are kept, lowest first.
+struct ScanLine {
+  float pos = 0;  // Y of the line (X for a vertical scan)
+  Stretches stretches;
+};
+struct ScanLines {
+  double bottom = 0;  // the lowest point's Y in the scan's frame
+  std::vector<ScanLine> lines;
+};
+// False after "No pocketing segments available!" when there is no pocket
+// contour.  Shows the busy pointer and the collecting status meanwhile.
+bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& out);
 
 }  // namespace pocketing
 
@@ -40,5 +59,11 @@ namespace Tesk37_A {
 // Returns -1 after "No pocketing segments available!" when there is no
 // pocket contour, else 0.
 int16_t rough_pocket_horizontal(const pocketing::AuxOutlines& outlines, float Z, float Feed);
+
+// The same with vertical scan lines, from the leftmost point to the right,
+// cuts along Y (1 conventional: -Y; 2 climb: +Y; 3 bidirectional: -Y on the
+// first line, then alternating; any other mode: -Y).  A line touching an
+// arc of a contour adds one crossing there, which the odd count drops.
+int16_t rough_pocket_vertical(const pocketing::AuxOutlines& outlines, float Z, float Feed);
 
 }  // namespace Tesk37_A

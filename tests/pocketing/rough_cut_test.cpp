@@ -170,23 +170,18 @@ TEST_F(RoughCut, ZeroDepthPerPassAndZeroStepOverAreRefused) {
   EXPECT_EQ(model::tables().sgattr, before.sgattr);
 }
 
-TEST_F(RoughCut, StylesWithoutAGeneratorAreRefusedByName) {
+TEST_F(RoughCut, TheParallelSpiralOnlyArmsThePickOfAnOutline) {
   rect(0, 0, 1, 1);
   frmMain::mnuCAMVerifyAcceptPocket_Click();
-  auto& s = document::settings();
-  const std::pair<int16_t, int16_t> styles[] = {{2, 0}, {3, 0}, {1, -1}};
-  const char* names[] = {"\"Vertical Only\"", "\"Parallel Spiral\"", "\"Lathe Style Pocketing\""};
-  for (int k = 0; k < 3; ++k) {
-    s.pocketingstyle = styles[k].first;
-    s.lathestylepocketing = styles[k].second;
-    frmMain::mnuCAMRoughCutPocket_Click();
-    ASSERT_EQ(testing_support::ui().boxes.size(), static_cast<size_t>(k + 1));
-    EXPECT_EQ(testing_support::ui().boxes[k].title, "Rough Cut Pocket");
-    EXPECT_NE(testing_support::ui().boxes[k].text.find(names[k]), std::string::npos);
-  }
+  const auto before = model::tables();
+  document::settings().pocketingstyle = 3;
+  frmMain::mnuCAMRoughCutPocket_Click();
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  EXPECT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
   EXPECT_EQ(model::tables().pathcount, 0);
-  EXPECT_EQ(model::tables().segcount, 4);
-  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_EQ(model::tables().segcount, before.segcount);
+  EXPECT_EQ(model::tables().sgattr, before.sgattr);
+  EXPECT_NEAR(pocketing::fields().RoughBottomZ, -0.34f, 1e-6);
 }
 
 TEST_F(RoughCut, NothingSelectedIsToldAndLeavesNoContour) {

@@ -101,3 +101,71 @@ TEST_F(Scan, ALineTouchingAnArcAddsNoCrossing) {
 }
 
 }  // namespace
+
+// Vertical scans: the horizontal ones with X and Y exchanged.
+
+TEST_F(Scan, ALineTouchingAnArcAddsOneCrossingWhenTouchesCount) {
+  // A circle of radius 1 about the origin, starting at its right; the line
+  // at Y 1.00005 misses it by less than the aperture and touches it.
+  pocketing::ContourPieces circle;
+  circle.pieces.push_back({model::SEG_CW_ARC, 1, 0, 1, 0, 0, 0});
+  std::vector<double> xs, touches;
+  pocketing::crossings(circle, 1.00005, 0.0001, xs);
+  EXPECT_TRUE(xs.empty());
+  pocketing::crossings(circle, 1.00005, 0.0001, xs, &touches);
+  ASSERT_EQ(xs.size(), 1u);
+  EXPECT_NEAR(xs[0], 0, 1e-12);
+  EXPECT_EQ(touches, xs);
+  // Crossed properly, it gives its two crossings either way.
+  pocketing::crossings(circle, 0.6, 0.0001, xs, &touches);
+  ASSERT_EQ(xs.size(), 2u);
+  EXPECT_NEAR(xs[0], -0.8, 1e-12);
+  EXPECT_NEAR(xs[1], 0.8, 1e-12);
+  EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(Scan, AVerticalLineTouchingAnIslandKeepsItsWholeCut) {
+  // The 4 x 2 pocket round a circular island of radius 0.45 about (2, 1):
+  // the scan line at X 2.45 (step 0.1 from X 0) touches the island's right
+  // side.  Its touching crossing is dropped again by the odd count, so the
+  // line is one cut from the top of the pocket to its bottom.
+  rect(0, 0, 4, 2, 10);
+  geom_test::seg(model::SEG_CW_ARC, 2.45f, 1, 2.45f, 1, 2, 1, 12);
+  auto& s = document::settings();
+  s.cutwidthtype = 2, s.toolspacingdistance = 0.1f;
+  ASSERT_EQ(Tesk37_A::rough_pocket_vertical(contours({{1, 4}, {5, 5}}), -0.1f, 10), 0);
+  const auto& t = model::tables();
+  std::vector<Elem> at_245, at_235;
+  for (int i = 1; i <= t.pathcount; ++i) {
+    ASSERT_EQ(t.psx0[i], t.psx1[i]) << i;  // every cut runs along Y
+    if (std::fabs(t.psx0[i] - 2.45f) < 1e-5) at_245.push_back(pocket_test::path_elem(i));
+    if (std::fabs(t.psx0[i] - 2.35f) < 1e-5) at_235.push_back(pocket_test::path_elem(i));
+  }
+  ASSERT_EQ(at_245.size(), 1u);
+  EXPECT_TRUE(pocket_test::same(at_245[0], {1, 2.45f, 2, 2.45f, 0}, 1e-5)) << at_245[0];
+  // The line before it passes either side of the island: down to its top,
+  // then from its bottom (at 0.35 from its centre) down to the pocket's.
+  const float h = std::sqrt(0.45f * 0.45f - 0.350073f * 0.350073f);
+  ASSERT_EQ(at_235.size(), 2u);
+  EXPECT_TRUE(pocket_test::same(at_235[0], {1, 2.35f, 2, 2.35f, 1 + h}, 1e-5)) << at_235[0];
+  EXPECT_TRUE(pocket_test::same(at_235[1], {1, 2.35f, 1 - h, 2.35f, 0}, 1e-5)) << at_235[1];
+  EXPECT_EQ(t.pathcount, 40 + 9);  // 40 lines from X 0.05 to 3.95, 9 of them through the island
+}
+
+TEST_F(Scan, TwoIslandContoursOnTopOfEachOtherStillEndTheOrdering) {
+  // The same island twice gives pairs with equal middles on every line
+  // through it; each style still ends, with the cuts of one island.
+  rect(0, 0, 4, 2, 10);
+  rect(1.5f, 0.5f, 2.5f, 1.5f, 12);
+  rect(1.5f, 0.5f, 2.5f, 1.5f, 12);
+  auto& s = document::settings();
+  s.cutwidthtype = 2, s.toolspacingdistance = 0.25f;
+  ASSERT_EQ(Tesk37_A::rough_pocket_horizontal(contours({{1, 4}, {5, 8}, {9, 12}}), -0.1f, 10), 0);
+  const auto& t = model::tables();
+  // Lines at Y 0.125 + 0.25 k: 0.625 .. 1.375 pass the island.
+  EXPECT_EQ(t.pathcount, 8 + 4);
+  const int before = t.pathcount;
+  ASSERT_EQ(Tesk37_A::rough_pocket_vertical(contours({{1, 4}, {5, 8}, {9, 12}}), -0.1f, 10), 0);
+  // Lines at X 0.125 + 0.25 k: 1.625 .. 2.375 pass the island.
+  EXPECT_EQ(t.pathcount - before, 16 + 4);
+}

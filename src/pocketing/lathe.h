@@ -1,0 +1,43 @@
+#pragma once
+// Lathe-style roughing: the stretches of the horizontal scan lines cut as
+// one continuous motion from the highest line down, the tool moving out in
+// +Y to a clear level, along X and back in between two cuts.  The moves out
+// and along are positioning moves (depth -99, rapids in a lathe program);
+// the cuts and the moves in carry depth 0.  The clear level comes from the
+// cuts already made: half a step-over above the latest one that spans the
+// move, never above the stock's radius (partdimy).
+#include <cstdint>
+#include <vector>
+
+#include "pocketing/pocket_state.h"
+
+namespace pocketing {
+
+// The depth of a positioning move.
+constexpr float kPositioningDepth = -99.0f;
+
+// One finished cut: its X extent and level.
+struct RoughInterval {
+  float xlow = 0, xhigh = 0, ylevel = 0;
+};
+
+// Records the cut from XA to XB at Level.
+void add_interval(std::vector<RoughInterval>& intervals, float XA, float XB, float Level);
+// The clear level for a move from XA to XB: half a step-over above the
+// latest cut whose extent holds both (within the aperture), at most
+// partdimy; partdimy when no cut does.
+float find_interval(const std::vector<RoughInterval>& intervals, float XA, float XB, float StepOver);
+
+}  // namespace pocketing
+
+namespace Tesk37_A {
+
+// Roughs the region of `outlines` in lathe style with Feed, one new path
+// group recorded as one undo action (Z is not used: cuts lie at depth 0).
+// The first move is the first cut of the highest line; after the last cut
+// the tool moves out to the first clear level found, or to partdimy when no
+// move needed one.  Returns -1 after "No pocketing segments available!"
+// when there is no pocket contour, else 0.
+int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float Z, float Feed);
+
+}  // namespace Tesk37_A
