@@ -27,7 +27,7 @@ void drop_path_row(int i) {
 
 namespace pocketing {
 
-void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines) {
+void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least) {
   auto& t = tables();
   const std::vector<ContourPieces> contours = contour_pieces(outlines);
   const Clearance clearance(outlines);
@@ -36,7 +36,9 @@ void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
     if (Tesk37_B::points_coincide(ax, ay, bx, by)) continue;
     if (!contours.empty() && !move_stays_inside(contours, ax, ay, bx, by, tol)) continue;
-    if (!clearance.move_clear(ax, ay, bx, by, tol)) continue;
+    double keep = clearance.distance;
+    if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
+    if (!clearance.move_clear(ax, ay, bx, by, tol, keep)) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)
@@ -46,37 +48,57 @@ void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines) {
   }
 }
 
+void drop_path_rows(int first, int last) {
+  for (int k = last; k >= first; --k) drop_path_row(k);
+}
+
+int remove_tiny_path_rows(int first, int last) {
+  auto& t = tables();
+  const float aperture = model::aperture();
+  int removed = 0;
+  for (int i = std::min(last, static_cast<int>(t.pathcount)); i >= std::max(first, 1); --i) {
+    const int type = t.pstype[i];
+    const float chord = Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
+    bool tiny = false;
+    if (type == model::PATH_LINE)
+      tiny = chord <= 0.67f * aperture;
+    else if (type == model::PATH_CW_ARC || type == model::PATH_CCW_ARC)
+      tiny = chord <= aperture && Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psxc[i], t.psyc[i]) < 0.01f;
+    if (tiny) {
+      drop_path_row(i);
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+int remove_backtrack_path_rows(int first, int last) {
+  auto& t = tables();
+  int removed = 0;
+  for (int a = std::min(last, t.pathcount - 1); a >= std::max(first, 1); --a) {
+    const int b = a + 1;
+    const int32_t group = model::path_group(t.psattr[a]);
+    if (a > 1 && model::path_group(t.psattr[a - 1]) == group) continue;  // a is not the first of its group
+    if (model::path_group(t.psattr[b]) != group) continue;
+    if (Tesk37_B::points_coincide(t.psx1[a], t.psy1[a], t.psx0[b], t.psy0[b]) &&
+        Tesk37_B::points_coincide(t.psx0[a], t.psy0[a], t.psx1[b], t.psy1[b])) {
+      drop_path_row(a);
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 }  // namespace pocketing
 
 namespace Utilities {
 
 int16_t RemoveTinyPathSegments() {
-  auto& t = tables();
-  const float aperture = model::aperture();
-  for (int i = t.pathcount; i >= 1; --i) {
-    const int type = t.pstype[i];
-    const float chord = Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
-    if (type == model::PATH_LINE) {
-      if (chord <= 0.67f * aperture) drop_path_row(i);
-    } else if (type == model::PATH_CW_ARC || type == model::PATH_CCW_ARC) {
-      if (chord <= aperture && Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psxc[i], t.psyc[i]) < 0.01f) drop_path_row(i);
-    }
-  }
+  pocketing::remove_tiny_path_rows(1, tables().pathcount);
   return 0;
 }
 
-void RemoveBacktrackPathSegments() {
-  auto& t = tables();
-  for (int i = t.pathcount - 2; i >= 0; --i) {
-    const int a = i + 1, b = i + 2;
-    const int32_t group = model::path_group(t.psattr[a]);
-    if (i >= 1 && model::path_group(t.psattr[i]) == group) continue;  // a is not the first of its group
-    if (model::path_group(t.psattr[b]) != group) continue;
-    if (Tesk37_B::points_coincide(t.psx1[a], t.psy1[a], t.psx0[b], t.psy0[b]) &&
-        Tesk37_B::points_coincide(t.psx0[a], t.psy0[a], t.psx1[b], t.psy1[b]))
-      drop_path_row(a);
-  }
-}
+void RemoveBacktrackPathSegments() { pocketing::remove_backtrack_path_rows(1, tables().pathcount); }
 
 void LinkPathGaps(int16_t FirstPs, int16_t LastPs) {
   pocketing::link_path_gaps(FirstPs, LastPs, pocketing::active_outlines());
@@ -91,7 +113,7 @@ void DiscardCrossingPaths(int16_t FirstPs, const std::string& /*Kind*/) {
       if (t.sgattr[j] < 30100) continue;
       if (Tesk37_B::intersect_geom(t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], j,
                                    x1, y1, x2, y2) > 0) {
-        for (int k = t.pathcount; k >= FirstPs; --k) drop_path_row(k);
+        pocketing::drop_path_rows(FirstPs, t.pathcount);
         return;
       }
     }

@@ -29,7 +29,21 @@ void DiscardCrossingPaths(int16_t FirstPs, const std::string& Kind);
 
 namespace pocketing {
 
-// LinkPathGaps against the given contours (none: every gap is joined).
-void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines);
+// LinkPathGaps against the given contours (none: every gap is joined).  A
+// link keeps the clearance of the outlines (outlines.offset) from them; with
+// `least` at 0 or above, a link one of whose ends lies nearer (a move onto
+// a finishing contour) keeps what its nearer end keeps, never less than
+// `least`.
+void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least = -1);
+
+// Deletes path rows first..last (last first), each recorded for undo within
+// the action that placed it.
+void drop_path_rows(int first, int last);
+// RemoveTinyPathSegments over the path rows first..last; returns how many
+// rows went.
+int remove_tiny_path_rows(int first, int last);
+// RemoveBacktrackPathSegments for the groups that start in rows
+// first..last; returns how many rows went.
+int remove_backtrack_path_rows(int first, int last);
 
 }  // namespace pocketing

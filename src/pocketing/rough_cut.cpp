@@ -194,9 +194,7 @@ void rough_cut_pocket() {
   }
   const auto tool = model::current_tool(kTitle);
   if (!tool) return;
-  if (!(pocketing::step_over() > 0))
-    return refuse("The step-over is 0, so the scan lines would never advance.  Set a Step Over Amount above 0 in "
-                  "the pocketing parameters (CAM > Pocketing Specifications).");
+  if (!pocketing::step_over_set(kTitle)) return;
 
   const int32_t undo_from = Utilities::UndoCount();
   pocketing::Preparation prep;

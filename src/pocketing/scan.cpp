@@ -39,6 +39,14 @@ float step_over() {
   return s.toolspacing * radius / 50;
 }
 
+bool step_over_set(const std::string& title) {
+  if (step_over() > 0) return true;
+  support::msg_box("The step-over is 0, so the roughing would never advance.  Set a Step Over Amount above 0 in the "
+                   "pocketing parameters (CAM > Pocketing Specifications).",
+                   support::MsgButtons::OK, support::MsgIcon::Exclamation, title);
+  return false;
+}
+
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once) {
   const double aperture = model::aperture();

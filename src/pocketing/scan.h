@@ -4,6 +4,7 @@
 // pocket contour and outside every island contour becoming one straight
 // cut.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace pocketing {
 // 2 and it is above 0, otherwise toolspacing percent of the selected tool's
 // diameter.
 float step_over();
+// True when the step-over is above 0; else the user is told (title
+// `title`) that the roughing would never advance.
+bool step_over_set(const std::string& title);
 
 // The stretches [x0, x1] of the horizontal line at y that lie inside the
 // contours' region (inside a pocket contour, outside every island contour)

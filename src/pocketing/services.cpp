@@ -2,6 +2,7 @@
 
 #include "pocketing/gouge.h"
 #include "pocketing/linking.h"
+#include "pocketing/spiral.h"
 #include "toolpath/pocketing_services.h"
 
 namespace pocketing {
@@ -12,6 +13,7 @@ class Services : public toolpath::PocketingServices {
  public:
   void gouge_check(int16_t N, const std::string& Kind) override { Tesk37_A::gouge_check(N, Kind); }
   void LinkPathGaps(int16_t first, int16_t last) override { Utilities::LinkPathGaps(first, last); }
+  void rough_cut_pocket(int16_t N) override { frmMain::rough_cut_pocket(N); }
 };
 
 }  // namespace

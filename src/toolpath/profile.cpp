@@ -168,7 +168,8 @@ bool chained_element(int seg, float cx, float cy, int16_t side, float offset, El
 namespace Tesk37_A {
 
 void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
-                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset) {
+                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
+                        bool AtEnd) {
   auto& t = tables();
   const auto& s = document::settings();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
@@ -176,7 +177,7 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   if (!tool) return;
   if (Offset == 0) Offset = model::tools().toolradius[*tool];
 
-  const int first = Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
+  const int first = AtEnd ? t.pathcount + 1 : Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
   std::vector<char> used(t.segcount + 1, 0);
   if (!ChainVerified && !ChainSelected) {
     const int16_t group = Utilities::NextPathNumber();

@@ -20,6 +20,7 @@ namespace Tesk37_A {
 //   ChainSelected     follow only selected pen-8 entities (30008), no offset,
 //                     no new group
 //   Offset            offset distance; 0 means the radius of the tool in use
+//   AtEnd             append the path to the table whatever the insert mode
 // The side is that of the last click (editing::main_fields().cursorx/y); a
 // click within five pixels of the start entity places the path on the
 // entities.  Start and direction points that coincide on a line, and a start
@@ -33,7 +34,8 @@ namespace Tesk37_A {
 // element placed starts one undo action that holds the whole pass.  Ends
 // with the pending action cleared.
 void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
-                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset);
+                        int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
+                        bool AtEnd = false);
 
 // One deeper pass: copies the path placed last (toolpath::last_placed_path)
 // with depth Z and feed Feed, inserts the copies right after it and records

@@ -1,6 +1,8 @@
 // Random pockets with random islands, lines and arcs, roughed through the
-// commands: no cut and no link may come nearer to the pocket wall or to an
-// island than the tool radius plus the roughing clearance.  The check is
+// commands in the horizontal, vertical and parallel spiral styles: no cut
+// and no link may come nearer to the pocket wall or to an island than the
+// tool radius plus the roughing clearance (the tool radius alone where the
+// spiral places its finishing contour).  The check is
 // made with Boost.Geometry on finely divided copies of the outlines, not
 // with the generator's own contours.
 #include <gtest/gtest.h>
@@ -26,6 +28,8 @@
 #include "pocket_fixture.h"
 #include "pocketing/rough_cut.h"
 #include "pocketing/verify.h"
+#include "editing/state.h"
+#include "toolpath/pocketing_services.h"
 #include "support/module_data.h"
 
 namespace {
@@ -137,97 +141,155 @@ Region reachable(const Poly& pocket, const std::vector<Poly>& islands, double cl
   return out;
 }
 
-double length_on_line(const Region& region, double y) {
-  Line across;
-  across.emplace_back(-100, y);
-  across.emplace_back(100, y);
+// The length of the line at `at` (Y for a horizontal scan, X for a
+// vertical one) inside the region.
+double length_on_line(const Region& region, double at, bool vertical) {
+  const Line across = vertical ? Line{Pt(at, -100), Pt(at, 100)} : Line{Pt(-100, at), Pt(100, at)};
   bg::model::multi_linestring<Line> inside;
   bg::intersection(across, region, inside);
   return bg::length(inside);
 }
 
-class PocketProperty : public pocket_test::PocketTest {};
-
-TEST_F(PocketProperty, NoCutOrLinkEntersTheClearanceOfTheWallOrAnIsland) {
-  std::mt19937 rng(20240611);
-  std::uniform_real_distribution<double> unit(0, 1);
-  const double clearance = 0.135;  // tool radius + roughing clearance
-  const double tol = 2e-4;         // the 1e-5 division and the scan's own hair
-  int pockets = 0, with_islands = 0, cuts = 0, links = 0;
-  while (pockets < 300) {
-    support::reset_all_module_data();
-    SetUp();
-    auto& s = document::settings();
-    s.finaldepth = 0.1f;
-    s.minimumzfinish = 0;
-    s.connectpocketingpaths = -1;
-    s.cuttingmode = static_cast<int16_t>(1 + rng() % 3);
-
-    const auto pocket_edges = random_outline(rng, 0, 0, 2.0, 4.0);
-    const Poly pocket = polygon_of(pocket_edges);
-    if (!bg::is_valid(pocket)) continue;
-    std::vector<std::vector<Edge>> island_edges;
-    std::vector<Poly> islands;
-    const int wanted = static_cast<int>(rng() % 4);
-    for (int tries = 0; tries < 20 && static_cast<int>(islands.size()) < wanted; ++tries) {
-      auto e = random_outline(rng, -2 + 4 * unit(rng), -2 + 4 * unit(rng), 0.2, 0.8);
-      Poly p = polygon_of(e);
-      if (!bg::is_valid(p) || !bg::within(p, pocket)) continue;
-      bool apart = true;
-      for (const Poly& q : islands) apart = apart && bg::disjoint(p, q);
-      if (!apart) continue;
-      islands.push_back(p);
-      island_edges.push_back(e);
-    }
-    ++pockets;
-    if (!islands.empty()) ++with_islands;
-
-    draw(pocket_edges, rng);
-    frmMain::mnuCAMVerifyAcceptPocket_Click();
-    for (const auto& e : island_edges) {
-      const int first = model::tables().segcount + 1;
-      draw(e, rng);
-      frmMain::mnuCAMVerifyAcceptIsland_Click();
-      ASSERT_EQ(model::tables().sgattr[first], model::kVerifiedSelected) << "pocket " << pockets;
-    }
-    const int outline_rows = model::tables().segcount;
-    frmMain::mnuCAMRoughCutPocket_Click();
-    ASSERT_TRUE(testing_support::ui().boxes.empty())
-        << "pocket " << pockets << ": " << testing_support::ui().boxes.front().text;
-    const auto& t = model::tables();
-    ASSERT_EQ(t.segcount, outline_rows);
-
-    Line wall(pocket.outer().begin(), pocket.outer().end());
-    for (int i = 1; i <= t.pathcount; ++i) {
-      ASSERT_EQ(t.pstype[i], 1);
-      const Seg move(Pt(t.psx0[i], t.psy0[i]), Pt(t.psx1[i], t.psy1[i]));
-      const Pt mid((t.psx0[i] + t.psx1[i]) / 2.0, (t.psy0[i] + t.psy1[i]) / 2.0);
-      std::ostringstream where;
-      where << "pocket " << pockets << " row " << i << " (" << t.psx0[i] << "," << t.psy0[i] << ")-(" << t.psx1[i]
-            << "," << t.psy1[i] << ")";
-      ASSERT_TRUE(bg::within(mid, pocket)) << where.str();
-      ASSERT_GE(bg::distance(move, wall), clearance - tol) << where.str();
-      for (const Poly& isl : islands) ASSERT_GE(bg::distance(move, isl), clearance - tol) << where.str();
-      (t.psy0[i] == t.psy1[i] ? cuts : links) += 1;
-    }
-
-    // Coverage: on every scan line the cuts take all of the line that the
-    // tool may reach, as Boost.Geometry's own offset of the outlines gives it.
-    const Region reach = reachable(pocket, islands, clearance);
-    std::map<float, double> cut_length;
-    for (int i = 1; i <= t.pathcount; ++i)
-      if (t.psy0[i] == t.psy1[i]) cut_length[t.psy0[i]] += std::fabs(t.psx1[i] - t.psx0[i]);
-    double expected = 0, missing = 0;
-    for (const auto& [y, length] : cut_length) {
-      const double want = length_on_line(reach, y);
-      expected += want;
-      missing += std::fabs(want - length);
-    }
-    ASSERT_LE(missing, 0.01 * expected + 0.02) << "pocket " << pockets;
+// A path row as a line string: an arc divided finely.
+Line path_line(int i) {
+  const auto& t = model::tables();
+  Line out;
+  Edge e{t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]};
+  if (e.type != 1 && e.x0 == e.x1 && e.y0 == e.y1) {
+    // A full circle: two halves.
+    const double xm = 2 * e.xc - e.x0, ym = 2 * e.yc - e.y0;
+    add_points({e.type, e.x0, e.y0, xm, ym, e.xc, e.yc}, out);
+    add_points({e.type, xm, ym, e.x0, e.y0, e.xc, e.yc}, out);
+  } else {
+    add_points(e, out);
   }
-  EXPECT_GT(with_islands, 100);
-  EXPECT_GT(cuts, 300 * 20);
-  EXPECT_GT(links, 300 * 5);
+  out.emplace_back(e.x1, e.y1);
+  return out;
 }
+
+// A point in the middle of a path row.
+Pt path_middle(int i) {
+  const Line l = path_line(i);
+  return l[l.size() / 2];
+}
+
+class PocketProperty : public pocket_test::PocketTest {
+ protected:
+  // Random pockets with islands roughed in one pocketing style; every cut
+  // and link is checked against Boost.Geometry's own figures.
+  void run(int16_t style, int wanted_pockets, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double radius = 0.125;
+    const double tol = 2e-4;  // the 1e-5 division and the scan's own hair
+    const bool vertical = style == 2, spiral = style == 3;
+    int pockets = 0, with_islands = 0, cuts = 0, links = 0, finishing = 0;
+    while (pockets < wanted_pockets) {
+      support::reset_all_module_data();
+      SetUp();
+      auto& s = document::settings();
+      s.finaldepth = 0.1f;
+      s.minimumzfinish = 0;
+      s.connectpocketingpaths = -1;
+      s.cuttingmode = static_cast<int16_t>(1 + rng() % 3);
+      s.pocketingstyle = style;
+      s.viewscalex = s.viewscaley = 1440;
+      if (spiral) {
+        s.autoplacefinishpath = rng() % 2 == 0 ? -1 : 0;
+        s.pocketdistancefromcenter = static_cast<float>(unit(rng));
+      }
+      // Where the tool centre may come: the radius and the clearance, or
+      // the radius alone with the spiral's finishing contour.
+      const double clearance = s.autoplacefinishpath != 0 ? radius : radius + s.minimumroughingclearance;
+
+      const auto pocket_edges = random_outline(rng, 0, 0, 2.0, 4.0);
+      const Poly pocket = polygon_of(pocket_edges);
+      if (!bg::is_valid(pocket)) continue;
+      std::vector<std::vector<Edge>> island_edges;
+      std::vector<Poly> islands;
+      const int wanted = static_cast<int>(rng() % 4);
+      for (int tries = 0; tries < 20 && static_cast<int>(islands.size()) < wanted; ++tries) {
+        auto e = random_outline(rng, -2 + 4 * unit(rng), -2 + 4 * unit(rng), 0.2, 0.8);
+        Poly p = polygon_of(e);
+        if (!bg::is_valid(p) || !bg::within(p, pocket)) continue;
+        bool apart = true;
+        for (const Poly& q : islands) apart = apart && bg::disjoint(p, q);
+        if (!apart) continue;
+        islands.push_back(p);
+        island_edges.push_back(e);
+      }
+      ++pockets;
+      if (!islands.empty()) ++with_islands;
+
+      draw(pocket_edges, rng);
+      frmMain::mnuCAMVerifyAcceptPocket_Click();
+      for (const auto& e : island_edges) {
+        const int first = model::tables().segcount + 1;
+        draw(e, rng);
+        frmMain::mnuCAMVerifyAcceptIsland_Click();
+        ASSERT_EQ(model::tables().sgattr[first], model::kVerifiedSelected) << "pocket " << pockets;
+      }
+      const int outline_rows = model::tables().segcount;
+      frmMain::mnuCAMRoughCutPocket_Click();
+      if (spiral) {
+        // The pick of a boundary entity: the pocket's first.
+        ASSERT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
+        toolpath::pocketing().rough_cut_pocket(1);
+      }
+      for (const auto& box : testing_support::ui().boxes)
+        ASSERT_EQ(box.title, "Gouge Detection") << "pocket " << pockets << ": " << box.text;
+      const auto& t = model::tables();
+      ASSERT_EQ(t.segcount, outline_rows);
+
+      Line wall(pocket.outer().begin(), pocket.outer().end());
+      for (int i = 1; i <= t.pathcount; ++i) {
+        if (!spiral) {
+          ASSERT_EQ(t.pstype[i], 1);
+        }
+        const Line move = path_line(i);
+        std::ostringstream where;
+        where << "pocket " << pockets << " row " << i << " (" << t.psx0[i] << "," << t.psy0[i] << ")-(" << t.psx1[i]
+              << "," << t.psy1[i] << ")";
+        ASSERT_TRUE(bg::within(path_middle(i), pocket)) << where.str();
+        ASSERT_GE(bg::distance(move, wall), clearance - tol) << where.str();
+        for (const Poly& isl : islands) ASSERT_GE(bg::distance(move, isl), clearance - tol) << where.str();
+        const bool cut = vertical ? t.psx0[i] == t.psx1[i] : t.psy0[i] == t.psy1[i];
+        (spiral || cut ? cuts : links) += 1;
+        if (spiral && s.autoplacefinishpath != 0 && bg::distance(move, wall) < radius + 0.005) ++finishing;
+      }
+      if (spiral) continue;
+
+      // Coverage: on every scan line the cuts take all of the line that the
+      // tool may reach, as Boost.Geometry's own offset of the outlines gives it.
+      const Region reach = reachable(pocket, islands, clearance);
+      std::map<float, double> cut_length;
+      for (int i = 1; i <= t.pathcount; ++i) {
+        if (vertical && t.psx0[i] == t.psx1[i]) cut_length[t.psx0[i]] += std::fabs(t.psy1[i] - t.psy0[i]);
+        if (!vertical && t.psy0[i] == t.psy1[i]) cut_length[t.psy0[i]] += std::fabs(t.psx1[i] - t.psx0[i]);
+      }
+      double expected = 0, missing = 0;
+      for (const auto& [at, length] : cut_length) {
+        const double want = length_on_line(reach, at, vertical);
+        expected += want;
+        missing += std::fabs(want - length);
+      }
+      ASSERT_LE(missing, 0.01 * expected + 0.02) << "pocket " << pockets;
+    }
+    EXPECT_GT(with_islands, wanted_pockets / 3);
+    if (spiral) {
+      EXPECT_GT(cuts, wanted_pockets * 10);
+      EXPECT_GT(finishing, wanted_pockets / 4);
+    } else {
+      EXPECT_GT(cuts, wanted_pockets * 20);
+      EXPECT_GT(links, wanted_pockets * 5);
+    }
+  }
+};
+
+TEST_F(PocketProperty, NoHorizontalCutOrLinkEntersTheClearanceOfTheWallOrAnIsland) { run(1, 300, 20240611); }
+
+TEST_F(PocketProperty, NoVerticalCutOrLinkEntersTheClearanceOfTheWallOrAnIsland) { run(2, 150, 20240612); }
+
+TEST_F(PocketProperty, NoSpiralContourOrLinkEntersTheClearanceOfTheWallOrAnIsland) { run(3, 60, 20240613); }
 
 }  // namespace

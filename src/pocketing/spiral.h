@@ -1,0 +1,43 @@
+#pragma once
+// Parallel spiral roughing: closed contours parallel to the picked pocket
+// outline, placed as profile paths with decreasing offsets, the first near
+// the pocket's centre, each next one a step-over nearer the outline, the
+// last at the tool radius plus the roughing clearance and, with "Auto Place
+// Finish Path" on, one more at the tool radius; then the deeper passes as
+// copies, and the gaps linked.
+#include <cstdint>
+
+#include "pocketing/pocket_state.h"
+
+namespace pocketing {
+
+// The verified outlines (the selected pocket and island boundaries) as the
+// sources of a clearance: each closed chain of verified entities one
+// outline, an island when it lies inside another.  `offset` is the
+// clearance to keep.
+AuxOutlines verified_outlines(float offset);
+
+}  // namespace pocketing
+
+namespace frmMain {
+
+// The pick of Rough Cut Pocket in the "Parallel Spiral" style: roughs the
+// pocket whose verified boundary entity Seg was picked (any row that is no
+// verified boundary: the first one, Utilities::FirstVerifiedSelected).
+//
+// The first offset is half the smaller side of the last Verify/Accept
+// Pocket less the spiral's start distance from the centre; when it does not
+// lie beyond the tool radius plus the roughing clearance, "Tool Diameter"
+// asks whether to go on (Yes: one contour at that clearance).  Each contour
+// runs with conventional milling so that the pocket lies right of the tool,
+// with climb milling left of it (the finishing contour always climbs); it is
+// cleaned of tiny and backtracking elements and, with gouge avoidance on,
+// of loops; a contour that meets a verified boundary, or comes nearer to a
+// wall or an island than the tool radius plus the roughing clearance (the
+// tool radius for the finishing contour), is dropped and the next one
+// tried.  Contours take the finishing feed; the deeper levels are copies.
+// One new path group, one undoable action, appended to the path table.  The
+// tool chest and the cutting mode are never changed.
+void rough_cut_pocket(int16_t Seg);
+
+}  // namespace frmMain
