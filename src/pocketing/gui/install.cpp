@@ -1,5 +1,6 @@
 #include "pocketing/gui/install.h"
 
+#include "pocketing/gui/dlgPocketingPrm.h"
 #include "pocketing/rough_cut.h"
 #include "pocketing/services.h"
 #include "pocketing/verify.h"
@@ -12,6 +13,7 @@ void install_hooks() {
   frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptPocket_Click", frmMain::mnuCAMVerifyAcceptPocket_Click);
   frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptIsland_Click", frmMain::mnuCAMVerifyAcceptIsland_Click);
   frmMain::register_procedure("frmMain.mnuCAMRoughCutPocket_Click", frmMain::mnuCAMRoughCutPocket_Click);
+  frmMain::register_procedure("frmMain.mnuCAMPocketSpecs_Click", frmMain::mnuCAMPocketSpecs_Click);
 }
 
 }  // namespace pocketing

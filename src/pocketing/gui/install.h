@@ -1,7 +1,8 @@
 #pragma once
-// Puts the pocketing commands and services in place: the Verify/Accept and
-// Rough Cut Pocket procedures of the main window, and the gouge check and
-// gap linking that profile placement calls.
+// Puts the pocketing commands and services in place: the Verify/Accept,
+// Rough Cut Pocket and Pocketing Specifications procedures of the main
+// window, and the gouge check, gap linking and spiral roughing that profile
+// placement and the drawing's picks call.
 namespace pocketing {
 
 void install_hooks();

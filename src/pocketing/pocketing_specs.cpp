@@ -1,0 +1,125 @@
+#include "pocketing/pocketing_specs.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "document/settings.h"
+#include "model/tables.h"
+#include "model/tools.h"
+#include "support/number_field.h"
+#include "support/ui.h"
+#include "support/vb.h"
+
+namespace pocketing {
+
+void correct_specs_on_opening() {
+  auto& s = document::settings();
+  if (s.cuttingmode == 0) s.cuttingmode = 1;
+  if (s.pocketingstyle == 0) s.pocketingstyle = 1;
+  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+}
+
+std::string plunge_rate_text() {
+  const float rate = document::settings().zplungerate;
+  return rate <= 0 ? "1" : vb::CStr(rate);
+}
+
+std::string lead_in_length_text() {
+  const std::string text = vb::CStr(document::settings().leadinlength);
+  return text == "0" ? "0.1" : text;
+}
+
+std::string lead_in_angle_text() {
+  const std::string text = std::to_string(document::settings().leadinangle);
+  return text == "0" ? "30" : text;
+}
+
+std::string recommended_feed_label() {
+  const auto& tools = model::tools();
+  const int tool = tools.selectedtool;
+  const std::string feed = tool >= 0 && tool < model::kToolSlots ? vb::Trim(tools.feedratetext[tool]) : "";
+  return feed.empty() ? "<No Recommended Feed Rate>" : "Recommended : " + feed;
+}
+
+std::string using_tool_label() { return "using Tool # " + std::to_string(model::tools().selectedtool + 1); }
+
+std::string material_label() {
+  const std::string material = vb::Trim(document::settings().partmaterial);
+  return material.empty() ? "<No Material Selected>" : material;
+}
+
+std::optional<SpecsBox> accept_pocketing_specs(const SpecsChoices& c) {
+  auto& s = document::settings();
+  const bool lathe = c.lathe_style;
+  const bool leads = c.lead_in && !lathe;
+  struct Box {
+    SpecsBox box;
+    const std::string& text;
+    const char* name;
+    bool in_use;
+    float* setting;
+    // The roughing never advances on 0 (a step-over: on 0 or less).
+    enum { Any, NotZero, Positive } rule = Any;
+    std::optional<float> value = std::nullopt;
+  };
+  std::vector<Box> boxes = {
+      {SpecsBox::StartDepth, c.start_depth, "Start Depth", true, &s.startdepth},
+      {SpecsBox::FinalDepth, c.final_depth, "Final Depth", true, &s.finaldepth},
+      {SpecsBox::DepthPerPass, c.depth_per_pass, "Depth Per Pass", !lathe, &s.zcutperpass, Box::NotZero},
+      {SpecsBox::RoughClearance, c.rough_clearance, "Rough Cut Clearance X & Y", true, &s.minimumroughingclearance},
+      {SpecsBox::ZClearance, c.z_clearance, "Rough Cut Clearance Z", !lathe, &s.minimumzfinish},
+      {SpecsBox::RoughFeed, c.rough_feed, "Rough Cut Feed Rate", !lathe, &s.roughingfeedrate},
+      {SpecsBox::FinishFeed, c.finish_feed, "Finishing Cut Feed Rate", !lathe, &s.finishingfeedrate},
+      {SpecsBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate},
+      {SpecsBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture},
+      {SpecsBox::StepPercent, c.step_percent, "Step Over Percentage", c.cut_width_type != 2, &s.toolspacing,
+       Box::Positive},
+      {SpecsBox::StepDistance, c.step_distance, "Step Over Distance", c.cut_width_type == 2,
+       &s.toolspacingdistance, Box::Positive},
+      {SpecsBox::LeadLength, c.lead_length, "Entry/Exit Length", leads, &s.leadinlength},
+      {SpecsBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr},
+      {SpecsBox::DistanceFromCenter, c.distance_from_center, "Spiral Start Distance from Pocket Center",
+       c.pocketing_style == 3, &s.pocketdistancefromcenter},
+  };
+  std::optional<int16_t> angle;
+  for (Box& b : boxes) {
+    b.value = b.in_use ? support::program_number(b.text, b.name, kSpecsTitle) : support::typed_number(b.text);
+    if (b.in_use && !b.value) return b.box;
+    if (!b.value) continue;
+    if (b.in_use && ((b.rule == Box::NotZero && *b.value == 0) || (b.rule == Box::Positive && !(*b.value > 0)))) {
+      support::msg_box(std::string(b.name) + (b.rule == Box::NotZero ? " must not be 0" : " must be above 0") +
+                           ": the roughing would never advance.  \"" + b.text + "\" was not stored.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, kSpecsTitle);
+      return b.box;
+    }
+    if (b.box == SpecsBox::LeadAngle) {
+      try {
+        angle = vb::CInt(*b.value);  // whole degrees
+      } catch (const std::overflow_error&) {
+        if (b.in_use) {
+          support::msg_box(support::refused_number_message(b.name, b.text), support::MsgButtons::OK,
+                           support::MsgIcon::Exclamation, kSpecsTitle);
+          return b.box;
+        }
+      }
+    }
+  }
+
+  for (const Box& b : boxes)
+    if (b.value && b.setting) *b.setting = *b.value;
+  if (angle) s.leadinangle = *angle;
+  s.leadinpath = leads && c.lead_lines ? -1 : 0;
+  s.leadinarc = leads && c.lead_arcs ? -1 : 0;
+  s.cuttingmode = c.cutting_mode;
+  s.pocketingstyle = c.pocketing_style;
+  s.lathestylepocketing = lathe ? -1 : 0;
+  s.cutwidthtype = c.cut_width_type;
+  s.autoplacefinishpath = c.auto_finish_path ? -1 : 0;
+  s.gougeavoidance = c.gouge_avoidance ? -1 : 0;
+  s.connectpocketingpaths = c.connect_paths ? -1 : 0;
+  s.systemparamschanged = -1;
+  return std::nullopt;
+}
+
+}  // namespace pocketing
