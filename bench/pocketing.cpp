@@ -1,8 +1,9 @@
 // Rough Cut Pocket on a machinist's large pocket: a wavy outline of 500
 // lines and arcs, about 8 inches across, round five wavy islands of 40
 // entities each, roughed with a quarter-inch tool at five depths with gouge
-// avoidance and linking on.  Only the command is timed; drawing and
-// verifying the outlines are not.
+// avoidance and linking on, in each pocketing style: horizontal, vertical
+// and parallel spiral (the command and the pick of the outline).  Only the
+// roughing is timed; drawing and verifying the outlines are not.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "model/tools.h"
 #include "pocketing/rough_cut.h"
 #include "pocketing/services.h"
+#include "pocketing/pocket_state.h"
+#include "pocketing/spiral.h"
 #include "pocketing/verify.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -53,20 +56,23 @@ void wavy_outline(double cx, double cy, double r, double wave, int lobes, int n)
   }
 }
 
-void make_pocket() {
+void make_pocket(int16_t style) {
   support::reset_all_module_data();
   model::set_aperture(0.0001f);
   auto& s = document::settings();
   s.aperture = 0.0001f;
   s.startdepth = 0, s.finaldepth = 0.35f, s.zcutperpass = 0.1f, s.minimumzfinish = 0.01f;
   s.minimumroughingclearance = 0.01f, s.cutwidthtype = 1, s.toolspacing = 40, s.cuttingmode = 3;
-  s.pocketingstyle = 1, s.gougeavoidance = -1, s.connectpocketingpaths = -1;
+  s.pocketingstyle = style, s.gougeavoidance = -1, s.connectpocketingpaths = -1;
   s.roughingfeedrate = 10, s.finishingfeedrate = 8;
+  s.viewscalex = s.viewscaley = 1440;  // as a full view sets them: an arc picked on screen has its sides
   model::tools().toolradius[0] = 0.125f;
   model::tools().selectedtool = 0;
   float x = 0, y = 0;
   wavy_outline(0, 0, 4, 0.3, 7, 500);
   frmMain::verifypocket(x, y);
+  pocketing::fields().PocketXDim = x;  // as Verify/Accept Pocket keeps them
+  pocketing::fields().PocketYDim = y;
   const double centres[5][2] = {{-2, -1.2}, {2, -1.2}, {-2, 1.2}, {2, 1.2}, {0, 0}};
   for (const auto& c : centres) {
     wavy_outline(c[0], c[1], 0.5, 0.05, 5, 40);
@@ -74,26 +80,33 @@ void make_pocket() {
   }
 }
 
+// Argument: the pocketing style (1 horizontal, 2 vertical, 3 parallel spiral).
 void RoughCutLargePocketWithIslands(benchmark::State& state) {
   support::ScriptedUi ui;
   support::set_ui(&ui);
   pocketing::install_services();
+  const auto style = static_cast<int16_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    make_pocket();
+    make_pocket(style);
     state.ResumeTiming();
     frmMain::mnuCAMRoughCutPocket_Click();
+    if (style == 3) frmMain::rough_cut_pocket(0);  // the pick of the outline
     benchmark::DoNotOptimize(model::tables().pathcount);
   }
   state.counters["entities"] = static_cast<double>(model::tables().segcount);
   state.counters["path rows"] = static_cast<double>(model::tables().pathcount);
-  int moves = 0;
-  for (int i = 1; i <= model::tables().pathcount; ++i) moves += model::tables().psy0[i] != model::tables().psy1[i];
-  state.counters["links"] = moves;
+  if (style != 3) {
+    // Links: the moves that are no cut along the scan lines.
+    const auto& t = model::tables();
+    int moves = 0;
+    for (int i = 1; i <= t.pathcount; ++i) moves += style == 2 ? t.psx0[i] != t.psx1[i] : t.psy0[i] != t.psy1[i];
+    state.counters["links"] = moves;
+  }
   state.counters["messages"] = static_cast<double>(ui.boxes.size());
   support::set_ui(nullptr);
 }
-BENCHMARK(RoughCutLargePocketWithIslands)->Unit(benchmark::kMillisecond);
+BENCHMARK(RoughCutLargePocketWithIslands)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

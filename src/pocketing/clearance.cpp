@@ -285,6 +285,19 @@ Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
     }
     if (!cp.pieces.empty()) outlines.push_back(std::move(cp));
   }
+  index();
+}
+
+void Clearance::index() {
+  boxes_.clear();
+  for (const ContourPieces& c : outlines) {
+    boxes_.emplace_back();
+    for (const Piece& p : c.pieces) {
+      Box b{};
+      piece_box(p, b.x0, b.y0, b.x1, b.y1);
+      boxes_.back().push_back(b);
+    }
+  }
 }
 
 bool Clearance::allowed(double t, double aperture, Stretches& out) const {
@@ -305,9 +318,14 @@ bool Clearance::move_clear(double ax, double ay, double bx, double by, double to
 }
 
 bool Clearance::piece_clear(const Piece& p, double tol, double d) const {
-  for (const ContourPieces& c : outlines)
-    for (const Piece& q : c.pieces)
-      if (piece_distance(p, q) < d - tol) return false;
+  double x0, y0, x1, y1;
+  piece_box(p, x0, y0, x1, y1);
+  for (size_t c = 0; c < outlines.size(); ++c)
+    for (size_t k = 0; k < outlines[c].pieces.size(); ++k) {
+      const Box& b = boxes_[c][k];
+      if (b.x0 > x1 + d || b.x1 < x0 - d || b.y0 > y1 + d || b.y1 < y0 - d) continue;  // farther than d
+      if (piece_distance(p, outlines[c].pieces[k]) < d - tol) return false;
+    }
   if (outlines.empty()) return true;
   // Clear of every entity, the piece lies wholly on one side of each: its
   // middle tells which.
@@ -321,8 +339,13 @@ bool Clearance::piece_clear(const Piece& p, double tol, double d) const {
 
 double Clearance::nearest(double x, double y) const {
   double best = std::numeric_limits<double>::infinity();
-  for (const ContourPieces& c : outlines)
-    for (const Piece& q : c.pieces) best = std::min(best, distance_to_piece(q, x, y));
+  for (size_t c = 0; c < outlines.size(); ++c)
+    for (size_t k = 0; k < outlines[c].pieces.size(); ++k) {
+      const Box& b = boxes_[c][k];
+      const double dx = std::max({b.x0 - x, x - b.x1, 0.0}), dy = std::max({b.y0 - y, y - b.y1, 0.0});
+      if (std::hypot(dx, dy) >= best) continue;  // the box is no nearer
+      best = std::min(best, distance_to_piece(outlines[c].pieces[k], x, y));
+    }
   return best;
 }
 

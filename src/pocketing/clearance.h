@@ -46,7 +46,9 @@ struct Clearance {
   double distance = 0;
 
   explicit Clearance(const AuxOutlines& aux);
-  Clearance(std::vector<ContourPieces> pieces, double clearance) : outlines(std::move(pieces)), distance(clearance) {}
+  Clearance(std::vector<ContourPieces> pieces, double clearance) : outlines(std::move(pieces)), distance(clearance) {
+    index();
+  }
   // The same outlines with X and Y exchanged.
   Clearance transposed() const { return Clearance(pocketing::transposed(outlines), distance); }
   // The stretches of the line at Y t (a line clear of the outlines'
@@ -66,6 +68,15 @@ struct Clearance {
   bool piece_clear(const Piece& p, double tol, double d) const;
   // The distance from (x, y) to the nearest outline entity.
   double nearest(double x, double y) const;
+
+ private:
+  // The box of every piece, as the outlines hold them: pieces far from a
+  // move are passed over without working out their distance.
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<std::vector<Box>> boxes_;
+  void index();
 };
 
 }  // namespace pocketing

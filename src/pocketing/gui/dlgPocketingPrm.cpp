@@ -29,6 +29,7 @@ std::string s(const QString& q) { return q.toStdString(); }
 QLineEdit* number_box(const char* name, bool select_all = true) {
   auto* box = new QLineEdit;
   box->setObjectName(name);
+  box->setMinimumWidth(80);
   box->setMaximumWidth(90);
   if (select_all) QB::SelectAllOnFocus(box);
   return box;
@@ -77,7 +78,7 @@ dlgPocketingPrm::dlgPocketingPrm(QWidget* parent) : QDialog(parent) {
   depths->addWidget(lblDepthPerPass, 2, 0, Qt::AlignRight);
   depths->addWidget(txtzcutperpass, 2, 1);
   depths->addWidget(label("lblRoughClear", "Rough Cut Clearance :"), 3, 0, 1, 2);
-  depths->addWidget(label("lblXY", "X && Y :"), 4, 0, Qt::AlignRight);
+  depths->addWidget(label("lblXY", "X & Y :"), 4, 0, Qt::AlignRight);
   depths->addWidget(txtminroughclear, 4, 1);
   depths->addWidget(lblZ, 5, 0, Qt::AlignRight);
   depths->addWidget(txtminzfinish, 5, 1);

@@ -169,6 +169,26 @@ class PocketWindow : public ::testing::Test {
     poll->start();
   }
 
+  // What the drawing shows now, saved for a look into the folder
+  // FERROWEN_LOOK_DIR names (when it is set).
+  void look(const char* name) {
+    if (!std::getenv("FERROWEN_LOOK_DIR")) return;
+    auto& s = document::settings();
+    s.partdimx = 5, s.partdimy = 3, s.xorigin = 1, s.yorigin = 1, s.roundstock = 0;
+    window_->resize(1200, 800);
+    window_->show();
+    choose("miView", "miFullView");
+    QTest::qWait(600);  // the staged redraw
+    look_at(*window_, name);
+  }
+  // A window as it shows, saved the same way.
+  static void look_at(QWidget& w, const char* name) {
+    const char* dir = std::getenv("FERROWEN_LOOK_DIR");
+    if (dir) {
+      EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(dir) + "/" + name)));
+    }
+  }
+
   std::string home_, prog_;
   bool seen_ = false;
   std::vector<std::string> shown_;

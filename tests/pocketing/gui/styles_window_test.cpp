@@ -81,20 +81,6 @@ class StylesWindow : public PocketWindow {
       EXPECT_GE(bg::distance(cut, island), keep) << m.x0 << "," << m.y0 << " " << m.x1 << "," << m.y1;
     }
   }
-
-  // What the drawing shows now, saved for a look into the folder
-  // FERROWEN_LOOK_DIR names (when it is set).
-  void look(const char* name) {
-    const char* dir = std::getenv("FERROWEN_LOOK_DIR");
-    if (!dir) return;
-    auto& s = document::settings();
-    s.partdimx = 5, s.partdimy = 3, s.xorigin = 1, s.yorigin = 1, s.roundstock = 0;
-    window_->resize(1200, 800);
-    window_->show();
-    choose("miView", "miFullView");
-    QTest::qWait(600);  // the staged redraw
-    EXPECT_TRUE(window_->grab().save(QString::fromStdString(std::string(dir) + "/" + name)));
-  }
 };
 
 TEST_F(StylesWindow, VerticalRoughingFromTheMenusAndItsProgram) {
