@@ -52,7 +52,7 @@ std::string material_label() {
 std::optional<SpecsBox> accept_pocketing_specs(const SpecsChoices& c) {
   auto& s = document::settings();
   const bool lathe = c.lathe_style;
-  const bool leads = c.lead_in && !lathe;
+  const bool leads = c.lead_in;  // the window clears it when the lathe style is chosen
   struct Box {
     SpecsBox box;
     const std::string& text;
