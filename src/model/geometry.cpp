@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/aperture.h"
+#include "model/clip.h"
 #include "model/geometry_intersect.h"
 #include "model/tables.h"
 #include "support/helpers.h"
@@ -463,21 +464,8 @@ struct WideBox {
 
 // Some point of the segment lies in the box (Liang-Barsky clipping).
 bool line_crosses(const WideBox& b, double x0, double y0, double x1, double y1) {
-  double t0 = 0, t1 = 1;
-  const double dx = x1 - x0, dy = y1 - y0;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    const double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-    return true;
-  };
-  return edge(-dx, x0 - b.x0) && edge(dx, b.x1 - x0) && edge(-dy, y0 - b.y0) && edge(dy, b.y1 - y0) && t0 <= t1;
+  double t0, t1;
+  return model::clip_segment(x0, y0, x1, y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
 }
 
 // Some point of the arc (type 2 clockwise, 3 counter-clockwise, from

@@ -1,5 +1,7 @@
 #include "platform/raster.h"
 
+#include "model/clip.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -100,21 +102,9 @@ void MemoryDC::plot(int x, int y) {
 void MemoryDC::segment(double x0, double y0, double x1, double y1) {
   if (!bits_) return;
   const double lo = -1, hix = width_, hiy = height_;
-  double t0 = 0, t1 = 1;
+  double t0, t1;
+  if (!model::clip_segment(x0, y0, x1, y1, lo, lo, hix, hiy, t0, t1)) return;
   const double dx = x1 - x0, dy = y1 - y0;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    const double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-    return true;
-  };
-  if (!edge(-dx, x0 - lo) || !edge(dx, hix - x0) || !edge(-dy, y0 - lo) || !edge(dy, hiy - y0)) return;
   int ax = static_cast<int>(std::lround(x0 + t0 * dx)), ay = static_cast<int>(std::lround(y0 + t0 * dy));
   const int bx = static_cast<int>(std::lround(x0 + t1 * dx)), by = static_cast<int>(std::lround(y0 + t1 * dy));
   const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "display/view_commands.h"
+#include "model/clip.h"
 
 namespace display {
 
@@ -19,20 +20,9 @@ QColor to_qcolor(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16)
 // Clips the segment to the rectangle [lo, hi] (Liang-Barsky); false when
 // nothing of it lies inside.  Keeps far-away coordinates out of the rasterizer.
 bool clip(double& x0, double& y0, double& x1, double& y1, double lox, double loy, double hix, double hiy) {
-  double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
-  auto edge = [&](double p, double q) {
-    if (p == 0) return q >= 0;
-    double r = q / p;
-    if (p < 0) {
-      if (r > t1) return false;
-      t0 = std::max(t0, r);
-    } else {
-      if (r < t0) return false;
-      t1 = std::min(t1, r);
-    }
-    return true;
-  };
-  if (!edge(-dx, x0 - lox) || !edge(dx, hix - x0) || !edge(-dy, y0 - loy) || !edge(dy, hiy - y0)) return false;
+  double t0, t1;
+  if (!model::clip_segment(x0, y0, x1, y1, lox, loy, hix, hiy, t0, t1)) return false;
+  const double dx = x1 - x0, dy = y1 - y0;
   double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
   x1 = x0 + t1 * dx;
   y1 = y0 + t1 * dy;
