@@ -1,7 +1,10 @@
 // The text tool through the real main window, offscreen: "miText" opens it
 // docked with its defaults and the installed fonts; a word typed there is
 // hovered over the drawing with the mouse, changed with the wheel, placed
-// where its preview showed it, and taken back by one Undo.
+// where its preview showed it, and taken back by one Undo.  The drawing's
+// own mouse handlers carry every click, so clicks right after the band
+// opened are blocked as after any band: the clock is stopped at 100 s when
+// the band opens and moved on past the block before the clicks that count.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -49,6 +52,7 @@ class TextToolWindow : public ::testing::Test {
     home_ = testing_support::home() + "/text" + std::to_string(++run);
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     testing_support::accept_terms(platform::program_dir());
+    support::set_fixed_timer(kOpened);
     engraving::install_hooks();
     window_ = std::make_unique<shell::MainWindow>();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
@@ -80,6 +84,10 @@ class TextToolWindow : public ::testing::Test {
     EXPECT_NE(t, nullptr);
     return *t;
   }
+  // The clock past the click block of the band's opening.
+  static void after_block() { support::set_fixed_timer(kOpened + 1); }
+  static constexpr float kOpened = 100;
+
   engraving::ScreenLayer* layer() { return picture().findChild<engraving::ScreenLayer*>(); }
 
   // Pixels that differ between two images of the picture.
@@ -153,6 +161,15 @@ TEST_F(TextToolWindow, AWordIsPlacedWhereItsPreviewShowedAndUndoneInOneStep) {
 
   const QImage before = picture().image().copy();
   const QPoint spot(150, 300);
+  // Within 0.3 s of the band's opening the click is no click: the press is
+  // the first after the opening and the release comes too soon.
+  support::set_fixed_timer(kOpened + 0.2f);
+  QTest::mouseClick(&picture(), Qt::LeftButton, {}, QPoint(40, 40));
+  settle();
+  EXPECT_EQ(model::tables().segcount, 0);
+  EXPECT_EQ(editing::AppState().pendingaction(), editing::paPlaceText);
+
+  after_block();
   QTest::mouseMove(&picture(), spot);
   QApplication::processEvents();
   ASSERT_NE(layer(), nullptr);
@@ -207,7 +224,7 @@ TEST_F(TextToolWindow, TheWheelChangesTheSettingsAndARightClickEndsThePlacement)
   settle();
   QTest::mouseMove(&picture(), QPoint(300, 300));
   auto wheel = [&](int delta, Qt::KeyboardModifiers mods, double at) {
-    support::set_fixed_timer(static_cast<float>(at));
+    support::set_fixed_timer(kOpened + static_cast<float>(at));
     QWheelEvent e(QPointF(300, 300), picture().mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, delta),
                   Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&picture(), &e);
@@ -226,6 +243,12 @@ TEST_F(TextToolWindow, TheWheelChangesTheSettingsAndARightClickEndsThePlacement)
   EXPECT_EQ(editing::AppState().pendingaction(), editing::paPlaceText);
   EXPECT_TRUE(layer()->isVisible());
 
+  // The first right click after the band opened is eaten, as any first
+  // click; the next one ends the placement.
+  QTest::mouseClick(&picture(), Qt::RightButton, {}, QPoint(300, 300));
+  settle();
+  EXPECT_EQ(editing::AppState().pendingaction(), editing::paPlaceText);
+  EXPECT_TRUE(layer()->isVisible());
   QTest::mouseClick(&picture(), Qt::RightButton, {}, QPoint(300, 300));
   settle();
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
