@@ -38,7 +38,7 @@ void PropList::notify(void (PropListView::*what)()) {
 }
 
 void PropList::Clear() {
-  combo_ = {};
+  combo_ = {.entries = {}, .index = -1, .generation = combo_.generation + 1};
   notify(&PropListView::combo_changed);
   objects_.clear();
   hide_edit_field();

@@ -42,6 +42,10 @@ class PropList {
   struct Combo {
     std::vector<std::string> entries;
     int index = -1;  // the chosen entry, -1 none
+    // Counts the times the entries were emptied (Clear); between two
+    // changes of it entries are only appended, so a window showing them
+    // adds the new ones and keeps the rest.
+    uint32_t generation = 0;
   };
   struct ScrollBar {
     bool enabled = false;

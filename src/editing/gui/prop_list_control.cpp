@@ -274,13 +274,17 @@ void PropListControl::ArrangeControls() {
 void PropListControl::combo_changed() {
   const QSignalBlocker block(cboObject);
   const auto& c = list_->combo();
-  QStringList entries;
-  for (const auto& e : c.entries) entries << editing_gui::q(e);
-  QStringList shown;
-  for (int i = 0; i < cboObject->count(); ++i) shown << cboObject->itemText(i);
-  if (shown != entries) {
+  // Objects are added one at a time, each telling the window: only the new
+  // entries go in, so listing n selected entities costs n, not n squared.
+  if (c.generation != combo_generation_ || static_cast<size_t>(cboObject->count()) > c.entries.size()) {
     cboObject->clear();
-    cboObject->addItems(entries);
+    combo_generation_ = c.generation;
+  }
+  if (static_cast<size_t>(cboObject->count()) < c.entries.size()) {
+    QStringList added;
+    for (auto i = static_cast<size_t>(cboObject->count()); i < c.entries.size(); ++i)
+      added << editing_gui::q(c.entries[i]);
+    cboObject->addItems(added);
   }
   cboObject->setCurrentIndex(c.index);
 }

@@ -82,5 +82,6 @@ class PropListControl : public QWidget, private PropListView {
   std::unique_ptr<PropList> list_;
   bool committing_ = false;
   uint32_t text_set_ = 0;
+  uint32_t combo_generation_ = 0;  // of the entries cboObject shows
   bool captured_ = false;
 };

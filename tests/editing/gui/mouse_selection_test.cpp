@@ -1,7 +1,10 @@
 // Selecting with the mouse on the real main window: window selection
 // crossing and inside, a short drag as a pick, path elements of high
 // groups, and contiguous selection of chains, junctions and loops.
+#include <QComboBox>
+
 #include "editing/gui/mouse_fixture.h"
+#include "editing/gui/prop_list_control.h"
 
 #include <vector>
 
@@ -159,13 +162,11 @@ TEST_F(MouseWindowTest, ContiguousSelectionOfAChainAJunctionAndALoop) {
   EXPECT_TRUE(selected_rows().empty());
 }
 
-// A long chain is selected by one click.  (The walk keeps its own stack;
-// the 30,000-line chain is walked without the window in the engine's tests,
-// as the property window takes every selected entity into its list one by
-// one.)
+// A long chain is selected by one click (the walk keeps its own stack),
+// with the docked property window listing every selected line.
 TEST_F(MouseWindowTest, ContiguousSelectionOfALongChainByOneClick) {
   start_empty();
-  constexpr int kLines = 3000;
+  constexpr int kLines = 30000;
   // A zigzag from (1, 3) to the right, 0.01 wide per line.
   auto x = [](int i) { return 1 + 0.01f * static_cast<float>(i); };
   auto y = [](int i) { return i % 2 == 0 ? 3.0f : 3.5f; };
@@ -177,4 +178,9 @@ TEST_F(MouseWindowTest, ContiguousSelectionOfALongChainByOneClick) {
   for (int i = 1; i <= t.segcount; ++i) selected += t.sgattr[i] == 30008;
   EXPECT_EQ(selected, kLines);
   EXPECT_TRUE(ui().boxes.empty());
+  auto* objects = w().findChild<PropListControl*>("PropList1");
+  ASSERT_NE(objects, nullptr);
+  ASSERT_EQ(objects->cboObject->count(), kLines);
+  EXPECT_EQ(objects->cboObject->itemText(0).toStdString(), "Entity 1-Line");
+  EXPECT_EQ(objects->cboObject->itemText(kLines - 1).toStdString(), "Entity 30000-Line");
 }

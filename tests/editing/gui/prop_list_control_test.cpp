@@ -177,3 +177,43 @@ TEST_F(PropListControlTest, EnterCommitsAndLeavingCommitsToo) {
 }
 
 }  // namespace
+
+// The object combo shows exactly the list's entries and chosen entry after
+// every step: objects added one by one, a Clear, and the same or fewer
+// names added again (the window appends new entries and keeps the others,
+// so a refill must never leave an entry of the last filling behind).
+TEST_F(PropListControlTest, TheObjectComboShowsTheEntriesAfterEveryAddAndClear) {
+  auto object = std::make_shared<Rows>(std::vector<Rows::Row>{{"Pen", "8", "Misc"}}, true);
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < control.cboObject->count(); ++i) out.push_back(control.cboObject->itemText(i).toStdString());
+    return out;
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(shown(), control.list().combo().entries);
+    EXPECT_EQ(control.cboObject->currentIndex(), control.list().combo().index);
+  };
+  control.list().AddObject("Entity 1-Line", object);
+  check("one");
+  control.list().AddObject("Entity 2-Line", object);
+  control.list().AddObject("Entity 3-Line", object);
+  check("three");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Entity 1-Line", "Entity 2-Line", "Entity 3-Line"}));
+  control.list().cboObject_Click(2);
+  check("third chosen");
+  control.list().Clear();
+  check("cleared");
+  EXPECT_EQ(control.cboObject->count(), 0);
+  control.list().AddObject("Entity 1-Line", object);
+  control.list().AddObject("Entity 2-Line", object);
+  check("two again");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Entity 1-Line", "Entity 2-Line"}));
+  EXPECT_EQ(control.cboObject->currentText(), "Entity 1-Line");
+  control.list().Clear();
+  control.list().AddObject("Entity 7-CW Arc", object);
+  control.list().AddObject("Entity 8-Line", object);
+  control.list().AddObject("Entity 9-Line", object);
+  check("three others");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Entity 7-CW Arc", "Entity 8-Line", "Entity 9-Line"}));
+}
