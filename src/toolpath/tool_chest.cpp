@@ -1,7 +1,6 @@
 #include "toolpath/tool_chest.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
@@ -84,20 +83,10 @@ void delete_tool(int slot) {
 }
 
 std::optional<double> number_in(std::string_view text) {
-  const std::string t = vb::Trim(text);
-  if (t.empty()) return std::nullopt;
-  bool digits = false;
-  for (char c : t) {
-    if (c >= '0' && c <= '9')
-      digits = true;
-    else if (c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E')
-      return std::nullopt;
-  }
-  if (!digits) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size()) return std::nullopt;
-  return value;
+  // The program's one reader of whole-text numbers: the same under any
+  // locale, and never an infinite size.
+  if (!vb::IsNumeric(text)) return std::nullopt;
+  return vb::CDbl(text);
 }
 
 std::optional<std::vector<std::string>> tool_materials(const std::string& db_path, const std::string& category,

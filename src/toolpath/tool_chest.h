@@ -48,9 +48,10 @@ int add_tool();
 // other fields stay.  The slot keeps its row in the list until Add reuses it.
 void delete_tool(int slot);
 
-// A text the dialog's number fields take as a number: an optional sign,
-// digits with at most one decimal point and an optional exponent, blanks
-// around it allowed.
+// A text the dialog's number fields take as a number (vb::IsNumeric): an
+// optional sign, digits with at most one decimal point and an optional
+// exponent, blanks around it allowed, a point as the decimal separator
+// whatever the locale; a number beyond a double is none.
 std::optional<double> number_in(std::string_view text);
 
 // The tool materials the database offers for the mill type: the last part

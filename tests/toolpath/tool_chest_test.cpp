@@ -50,7 +50,13 @@ TEST(ToolChestTexts, NumbersTheFieldsTake) {
   EXPECT_EQ(ToolChest::number_in(" 2 "), 2.0);
   EXPECT_EQ(ToolChest::number_in("0.50000"), 0.5);
   EXPECT_EQ(ToolChest::number_in("-1.5e2"), -150.0);
-  for (const char* bad : {"", " ", "two", "2 flutes", "0x10", "inf", "nan", ".", "-"})
+  EXPECT_EQ(ToolChest::number_in("+.25"), 0.25);
+  EXPECT_EQ(ToolChest::number_in("3."), 3.0);
+  EXPECT_EQ(ToolChest::number_in("1E+1"), 10.0);
+  EXPECT_EQ(ToolChest::number_in("\t0.125 "), 0.125);
+  // strtod read "1e400" as infinity, a tool no machine holds.
+  for (const char* bad : {"", " ", "two", "2 flutes", "0x10", "inf", "nan", ".", "-", "1e400", "1.5e", "1.2.3",
+                          "1,5", "- 2", "e5"})
     EXPECT_EQ(ToolChest::number_in(bad), std::nullopt) << bad;
 }
 
