@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "cnc/gui/install.h"
@@ -69,7 +70,9 @@ struct Window {
   Window() {
     support::reset_all_module_data();
     support::set_ui(&ui);
-    platform::program_dir();  // the program folder seeded from the shipped data
+    // The program folder seeded from the shipped data, the terms of use
+    // accepted as a machinist did at the first start.
+    std::ofstream(platform::program_dir() + "brolt.tac", std::ios::binary) << "Brolt 0.1.0\r\n";
     cnc::install_hooks();
     editing::install_commands();
     editing::install_pick_commands();

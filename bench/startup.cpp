@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
   platform::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
+  // The terms of use accepted as at a machinist's first start: their
+  // window would wait for a click here.
+  std::ofstream(platform::program_dir() + "brolt.tac", std::ios::binary) << "Brolt 0.1.0\r\n";
 
   QElapsedTimer wall;
   wall.start();
