@@ -10,6 +10,7 @@
 #include "document/clipboard.h"
 #include "document/settings.h"
 #include "document/undo.h"
+#include "editing/state.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -355,6 +356,11 @@ void commit(const DrawingContents& c) {
     throw document::DrawingFileError(support::vberr::Overflow, "the tables cannot hold this drawing");
   Utilities::ResetUndo();
   Tesk37_A::disable_undo();
+  // Entity numbers of the old drawing mean nothing in the new one: the
+  // property window must not go on listing (and editing) them.
+  editing::AppState().UnselectAll();
+  editing::AppState().SetUpdatePropertyFlag(-1);
+  editing::AppState().UpdatePropertyWindow();
   Clear_Paste();
   for (int i = 1; i <= n; ++i) {
     const auto& e = c.entities[i - 1];

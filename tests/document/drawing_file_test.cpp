@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "editing/state.h"
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
@@ -150,6 +151,8 @@ TEST(DrawingFile, ReadsTheGoldenFiles) {
   Utilities::PushUndo(clsSegment());
   frmMain::clipboard().ClipboardSegments.resize(3);
   frmMain::clipboard().PasteAvailable = -1;
+  editing::AppState().SelectEntity(1);  // an entity of the drawing before
+  editing::AppState().UpdatePropertyWindow();
   ASSERT_TRUE(frmMain::load_Drawing());
 
   const auto& s = document::settings();
@@ -191,6 +194,9 @@ TEST(DrawingFile, ReadsTheGoldenFiles) {
   EXPECT_EQ(Utilities::UndoCount(), 0);
   EXPECT_EQ(frmMain::clipboard().ClipboardSegments.size(), 1u);
   EXPECT_EQ(frmMain::clipboard().PasteAvailable, 0);
+  // Nothing of the old drawing stays selected for the property window.
+  EXPECT_TRUE(editing::AppState().Selected().empty());
+  EXPECT_FALSE(editing::AppState().property_refresh_pending());
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
