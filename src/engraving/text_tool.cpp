@@ -7,9 +7,10 @@
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "editing/batch_add_lines.h"
+#include "editing/csegment.h"
 #include "editing/state.h"
-#include "engraving/curvature_reference.h"
 #include "engraving/placement_screen.h"
+#include "model/tables.h"
 #include "platform/fonts.h"
 #include "support/errors.h"
 #include "support/event_queue.h"
@@ -35,6 +36,27 @@ namespace {
 
 // An error of the tool's own that the user reads as a message.
 inline constexpr int32_t kErrNoFonts = HuntERR31::APP_ERROR_FIRST + 401;
+inline constexpr int32_t kErrNoSuchEntity = HuntERR31::APP_ERROR_FIRST + 402;
+
+bool is_round(int32_t type) { return type == 2 || type == 3 || type == 5; }
+
+// The radius of the entity a curvature names ("Entity 3-CCW Arc"; 0 for a
+// line or a rectangle).  A name of no live entity is refused with a
+// message: read as radius 0 it would bend the text round nothing.
+double referenced_radius(const std::string& name) {
+  CSegment seg;
+  bool live = false;
+  try {
+    seg.InitializeSegmentFromName(name);
+    live = seg.SegmentNumber() >= 1 && seg.SegmentNumber() <= model::tables().segcount;
+  } catch (...) {
+    // A number beyond the table names no entity either.
+  }
+  if (!live)
+    support::vb_raise(kErrNoSuchEntity, "frmText",
+                      "The curvature names \"" + name + "\", which is no entity of the drawing.");
+  return is_round(seg.SegmentType()) ? seg.radius() : 0;
+}
 
 int sign_of(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
@@ -251,11 +273,13 @@ void TextTool::event(TextControl control, TextEvent what, int16_t KeyAscii) {
       case E::DropDown:
         if (control == C::Curvature) {
           f.cboCurvature_list = {kStraight};
+          CSegment seg;
           for (int32_t n : editing::AppState().Selected()) {
-            const int32_t type = entity_type(n);
-            if (type == 2 || type == 3 || type == 5) {
-              f.cboCurvature_list.push_back("+[" + entity_name(n) + "]+0");
-              f.cboCurvature_list.push_back("-[" + entity_name(n) + "]-0");
+            if (n < 1 || n > model::tables().segcount) continue;
+            seg.SegmentNumber(n);
+            if (is_round(seg.SegmentType())) {
+              f.cboCurvature_list.push_back("+[" + seg.SegmentName() + "]+0");
+              f.cboCurvature_list.push_back("-[" + seg.SegmentName() + "]-0");
             }
           }
           changed();

@@ -131,7 +131,7 @@ TEST_F(TextToolTest, RadiusFromText) {
                        Case{"+[Entity 2-CCW Arc]", 1}, Case{"+[Entity 1-Line]+0.5", 0.5}})
     EXPECT_DOUBLE_EQ(tool.RadiusFromText(c.text), c.radius) << c.text;
   // Anything else names no entity: refused with a message, not taken as 0.
-  for (const char* text : {"straight", "+[Entity 9-Line]+0", "abc"}) {
+  for (const char* text : {"straight", "+[Entity 9-Line]+0", "+[Entity 99999999-Line]+0", "abc"}) {
     EXPECT_THROW(tool.RadiusFromText(text), support::VbError) << text;
   }
   EXPECT_EQ(TextTool::TextFromRadius(0), "Straight");
