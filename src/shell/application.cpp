@@ -32,6 +32,14 @@ bool refuse_second_instance(QLockFile& lock) {
   return true;
 }
 
+void install_commands() {
+  cnc::install_hooks();
+  editing::install_commands();
+  editing::install_pick_commands();
+  engraving::install_hooks();
+  pocketing::install_hooks();
+}
+
 int run(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ferrowen Mill");
@@ -42,11 +50,7 @@ int run(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   platform::QtUi ui;
   support::set_ui(&ui);
-  cnc::install_hooks();
-  editing::install_commands();
-  editing::install_pick_commands();
-  engraving::install_hooks();
-  pocketing::install_hooks();
+  install_commands();
 
   int rc = 0;
   QLockFile lock(instance_lock_path());

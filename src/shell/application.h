@@ -6,6 +6,9 @@ class QLockFile;
 namespace shell {
 // Runs the program: start-up, the event loop, shutdown.  Returns the exit code.
 int run(int argc, char** argv);
+// Puts every subsystem's commands and services in place (procedures of the
+// tools, hooks, dialogs); the program does it once before its main window.
+void install_commands();
 // The lock file that keeps a second copy of the program from running (in
 // the per-user runtime folder).
 QString instance_lock_path();

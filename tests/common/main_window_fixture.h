@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "cnc/gui/install.h"
 #include "common/test_support.h"
 #include "platform/program_folder.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 
 namespace testing_support {
@@ -23,7 +23,7 @@ class MainWindowFixture : public ::testing::Test {
     setenv("FERROWEN_HOME", home_.c_str(), 1);
     prog_ = platform::program_dir();
     accept_terms(prog_);
-    cnc::install_hooks();
+    shell::install_commands();
     window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {

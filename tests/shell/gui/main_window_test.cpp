@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "cnc/post_processor.h"
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/state.h"
@@ -89,7 +90,9 @@ TEST_F(MainWindowTest, SnapOffInTheLayoutClearsEveryActiveKindButKeepsTheConfigu
   const auto& s = document::settings();
   EXPECT_EQ(s.osnapenabled, 0);
   EXPECT_EQ(s.osnapactive, (std::array<int16_t, 7>{}));
-  EXPECT_EQ(s.visualgridf, 0) << "no VGrid line: the built-in tool (unchecked) decides, not the setup";
+  // No VGrid line: the tool keeps the state the setup read before it gave
+  // it (the shipped setup turns the visual grid on).
+  EXPECT_EQ(s.visualgridf, 1);
 }
 
 TEST_F(MainWindowTest, CommandLineEdgeCases) {
@@ -199,10 +202,9 @@ TEST_F(MainWindowTest, BuiltCommandsAreEnabledAndRunFromTheirTools) {
   for (const char* built : {"miExit", "miUndo", "miRedo", "miEditSegsOrPaths", "miSaveSetup", "miLoadSetup",
                             "miSaveSetupAs", "miSaveAsDefault", "miReverttoSavedDefaults", "miOSnapCenter",
                             "miOSnapQuadrantSingle", "miAboutFerrowenMill", "miCustomize", "miLoadLayout",
-                            "miSaveLayoutAs", "miDrawingTitleBlock", "miContents", "miSearchforHelpon"})
+                            "miSaveLayoutAs", "miDrawingTitleBlock", "miContents", "miSearchforHelpon",
+                            "miMirror", "miRotate"})
     EXPECT_TRUE(tool(built)->isEnabled()) << built;
-  for (const char* unbuilt : {"miMirror", "miRotate"})
-    EXPECT_FALSE(tool(unbuilt)->isEnabled()) << unbuilt;
 
   auto& s = document::settings();
   tool("miOSnapCenter")->trigger();
@@ -412,3 +414,17 @@ TEST(SingleInstance, SecondCopyIsRefusedWithTheUserErrorBox) {
 }
 
 }  // namespace
+
+// The program as it starts: every command a machinist can reach from a menu
+// or a toolbar is there, none greyed for want of its procedure.  (The path
+// edits hidden while entities are edited are disabled by being hidden.)
+class ProgramToolsTest : public testing_support::MainWindowFixture {};
+
+TEST_F(ProgramToolsTest, EveryVisibleToolOfTheStartedProgramHasItsCommand) {
+  std::vector<std::string> missing;
+  for (const QString& q : w().abMain().tool_names()) {
+    const std::string name = q.toStdString();
+    if (!frmMain::tool_has_handler(name)) missing.push_back(name);
+  }
+  EXPECT_TRUE(missing.empty()) << "no command behind: " << ::testing::PrintToString(missing);
+}
