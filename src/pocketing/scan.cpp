@@ -42,7 +42,7 @@ float step_over() {
 bool step_over_set(const std::string& title) {
   if (step_over() > 0) return true;
   support::msg_box("The step-over is 0, so the roughing would never advance.  Set a Step Over Amount above 0 in the "
-                   "pocketing parameters (CAM > Pocketing Specifications).",
+                   "pocketing parameters (CAM > Pocketing/Profiling Specs).",
                    support::MsgButtons::OK, support::MsgIcon::Exclamation, title);
   return false;
 }

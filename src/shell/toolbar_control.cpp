@@ -114,7 +114,7 @@ const ToolDef kTools[] = {
     {"miView", "", "miToolRadiusOutline", "Tool Radius &Outline", "", true, false},
     // CAM
     {"miCAM", "", "miSelectTool", "Select &Tool...", "", false, false},
-    {"miCAM", "", "miPocketingSpecs", "Pocketing &Specifications...", "", false, true},
+    {"miCAM", "", "miPocketingSpecs", "Pocketing/Profiling &Specs", "Pocketing Specs.", false, true},
     {"miCAM", "", "miVerify/AcceptPocket", "Verify/Accept &Pocket", "", false, false},
     {"miCAM", "", "miVerify/AcceptIsland", "Verify/Accept &Island", "", false, false},
     {"miCAM", "", "miRoughCutPocket", "&Rough Cut Pocket", "", false, false},

@@ -15,7 +15,7 @@
 
 #include "document/settings.h"
 #include "model/tools.h"
-#include "pocketing/pocketing_specs.h"
+#include "pocketing/pocketing_parameters.h"
 #include "support/errors.h"
 #include "support/gui/select_all.h"
 #include "support/vb.h"
@@ -60,7 +60,7 @@ void clear_options(std::initializer_list<QRadioButton*> options) {
 
 dlgPocketingPrm::dlgPocketingPrm(QWidget* parent) : QDialog(parent) {
   setObjectName("dlgPocketingPrm");
-  setWindowTitle(pocketing::kSpecsTitle);
+  setWindowTitle(pocketing::kParametersTitle);
 
   // Depths and clearances.
   txtstartdepth = number_box("txtstartdepth");
@@ -228,7 +228,7 @@ void dlgPocketingPrm::dlgPocketingPrm_() {
 }
 
 void dlgPocketingPrm::fill() {
-  pocketing::correct_specs_on_opening();
+  pocketing::correct_parameters_on_opening();
   const auto& st = document::settings();
 
   // The options and switches as the settings have them; each change runs
@@ -354,7 +354,7 @@ void dlgPocketingPrm::DistanceChanged() {
 }
 
 void dlgPocketingPrm::cmdAccept_Click() {
-  pocketing::SpecsChoices c;
+  pocketing::ParametersChoices c;
   c.start_depth = s(txtstartdepth->text());
   c.final_depth = s(txtfinaldepth->text());
   c.depth_per_pass = s(txtzcutperpass->text());
@@ -379,7 +379,7 @@ void dlgPocketingPrm::cmdAccept_Click() {
   c.lead_arcs = optArcs->isChecked();
   c.gouge_avoidance = chkGougeAvoidance->isChecked();
   c.connect_paths = chkConnectPocketPaths->isChecked();
-  const auto refused = pocketing::accept_pocketing_specs(c);
+  const auto refused = pocketing::accept_pocketing_parameters(c);
   if (!refused) {
     accept();
     return;
@@ -399,7 +399,7 @@ namespace frmMain {
 void mnuCAMPocketSpecs_Click() {
   try {
     // The step-over and the recommended feed are the tool's in use.
-    if (!model::current_tool(pocketing::kSpecsTitle)) return;
+    if (!model::current_tool(pocketing::kParametersTitle)) return;
     dlgPocketingPrm::instance().dlgPocketingPrm_();
   } catch (...) {
     HuntERR31::Report("frmMain.mnuCAMPocketSpecs_Click");

@@ -2,7 +2,7 @@
 // "Pocketing & Profiling Parameters": depths, clearances, feeds, milling
 // direction, pocketing style, step-over, lead-in/out, the tolerance and the
 // gouge and linking switches.  Filled from the settings every time it
-// opens; Accept stores them (pocketing/pocketing_specs.h), Cancel stores
+// opens; Accept stores them (pocketing/pocketing_parameters.h), Cancel stores
 // nothing.  One window, made on first use and kept hidden between openings.
 #include <QDialog>
 #include <cstdint>
@@ -69,7 +69,7 @@ class dlgPocketingPrm : public QDialog {
 };
 
 namespace frmMain {
-// CAM > Pocketing Specifications: the window.  Without a tool in use the
+// CAM > Pocketing/Profiling Specs: the window.  Without a tool in use the
 // user is told and the window stays closed.
 void mnuCAMPocketSpecs_Click();
 }  // namespace frmMain

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the pocketing commands and services in place: the Verify/Accept,
-// Rough Cut Pocket and Pocketing Specifications procedures of the main
+// Rough Cut Pocket and Pocketing/Profiling Specs procedures of the main
 // window, and the gouge check, gap linking and spiral roughing that profile
 // placement and the drawing's picks call.
 namespace pocketing {

@@ -1,4 +1,4 @@
-#include "pocketing/pocketing_specs.h"
+#include "pocketing/pocketing_parameters.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -13,7 +13,7 @@
 
 namespace pocketing {
 
-void correct_specs_on_opening() {
+void correct_parameters_on_opening() {
   auto& s = document::settings();
   if (s.cuttingmode == 0) s.cuttingmode = 1;
   if (s.pocketingstyle == 0) s.pocketingstyle = 1;
@@ -49,12 +49,12 @@ std::string material_label() {
   return material.empty() ? "<No Material Selected>" : material;
 }
 
-std::optional<SpecsBox> accept_pocketing_specs(const SpecsChoices& c) {
+std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices& c) {
   auto& s = document::settings();
   const bool lathe = c.lathe_style;
   const bool leads = c.lead_in;  // the window clears it when the lathe style is chosen
   struct Box {
-    SpecsBox box;
+    ParametersBox box;
     const std::string& text;
     const char* name;
     bool in_use;
@@ -64,42 +64,42 @@ std::optional<SpecsBox> accept_pocketing_specs(const SpecsChoices& c) {
     std::optional<float> value = std::nullopt;
   };
   std::vector<Box> boxes = {
-      {SpecsBox::StartDepth, c.start_depth, "Start Depth", true, &s.startdepth},
-      {SpecsBox::FinalDepth, c.final_depth, "Final Depth", true, &s.finaldepth},
-      {SpecsBox::DepthPerPass, c.depth_per_pass, "Depth Per Pass", !lathe, &s.zcutperpass, Box::NotZero},
-      {SpecsBox::RoughClearance, c.rough_clearance, "Rough Cut Clearance X & Y", true, &s.minimumroughingclearance},
-      {SpecsBox::ZClearance, c.z_clearance, "Rough Cut Clearance Z", !lathe, &s.minimumzfinish},
-      {SpecsBox::RoughFeed, c.rough_feed, "Rough Cut Feed Rate", !lathe, &s.roughingfeedrate},
-      {SpecsBox::FinishFeed, c.finish_feed, "Finishing Cut Feed Rate", !lathe, &s.finishingfeedrate},
-      {SpecsBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate},
-      {SpecsBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture},
-      {SpecsBox::StepPercent, c.step_percent, "Step Over Percentage", c.cut_width_type != 2, &s.toolspacing,
+      {ParametersBox::StartDepth, c.start_depth, "Start Depth", true, &s.startdepth},
+      {ParametersBox::FinalDepth, c.final_depth, "Final Depth", true, &s.finaldepth},
+      {ParametersBox::DepthPerPass, c.depth_per_pass, "Depth Per Pass", !lathe, &s.zcutperpass, Box::NotZero},
+      {ParametersBox::RoughClearance, c.rough_clearance, "Rough Cut Clearance X & Y", true, &s.minimumroughingclearance},
+      {ParametersBox::ZClearance, c.z_clearance, "Rough Cut Clearance Z", !lathe, &s.minimumzfinish},
+      {ParametersBox::RoughFeed, c.rough_feed, "Rough Cut Feed Rate", !lathe, &s.roughingfeedrate},
+      {ParametersBox::FinishFeed, c.finish_feed, "Finishing Cut Feed Rate", !lathe, &s.finishingfeedrate},
+      {ParametersBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate},
+      {ParametersBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture},
+      {ParametersBox::StepPercent, c.step_percent, "Step Over Percentage", c.cut_width_type != 2, &s.toolspacing,
        Box::Positive},
-      {SpecsBox::StepDistance, c.step_distance, "Step Over Distance", c.cut_width_type == 2,
+      {ParametersBox::StepDistance, c.step_distance, "Step Over Distance", c.cut_width_type == 2,
        &s.toolspacingdistance, Box::Positive},
-      {SpecsBox::LeadLength, c.lead_length, "Entry/Exit Length", leads, &s.leadinlength},
-      {SpecsBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr},
-      {SpecsBox::DistanceFromCenter, c.distance_from_center, "Spiral Start Distance from Pocket Center",
+      {ParametersBox::LeadLength, c.lead_length, "Entry/Exit Length", leads, &s.leadinlength},
+      {ParametersBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr},
+      {ParametersBox::DistanceFromCenter, c.distance_from_center, "Spiral Start Distance from Pocket Center",
        c.pocketing_style == 3, &s.pocketdistancefromcenter},
   };
   std::optional<int16_t> angle;
   for (Box& b : boxes) {
-    b.value = b.in_use ? support::program_number(b.text, b.name, kSpecsTitle) : support::typed_number(b.text);
+    b.value = b.in_use ? support::program_number(b.text, b.name, kParametersTitle) : support::typed_number(b.text);
     if (b.in_use && !b.value) return b.box;
     if (!b.value) continue;
     if (b.in_use && ((b.rule == Box::NotZero && *b.value == 0) || (b.rule == Box::Positive && !(*b.value > 0)))) {
       support::msg_box(std::string(b.name) + (b.rule == Box::NotZero ? " must not be 0" : " must be above 0") +
                            ": the roughing would never advance.  \"" + b.text + "\" was not stored.",
-                       support::MsgButtons::OK, support::MsgIcon::Exclamation, kSpecsTitle);
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, kParametersTitle);
       return b.box;
     }
-    if (b.box == SpecsBox::LeadAngle) {
+    if (b.box == ParametersBox::LeadAngle) {
       try {
         angle = vb::CInt(*b.value);  // whole degrees
       } catch (const std::overflow_error&) {
         if (b.in_use) {
           support::msg_box(support::refused_number_message(b.name, b.text), support::MsgButtons::OK,
-                           support::MsgIcon::Exclamation, kSpecsTitle);
+                           support::MsgIcon::Exclamation, kParametersTitle);
           return b.box;
         }
       }

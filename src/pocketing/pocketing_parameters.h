@@ -11,11 +11,11 @@
 namespace pocketing {
 
 // The title of the window and of its messages.
-inline constexpr const char* kSpecsTitle = "Pocketing & Profiling Parameters";
+inline constexpr const char* kParametersTitle = "Pocketing & Profiling Parameters";
 
 // Opening: a cutting mode, pocketing style or cut-width type of 0 becomes 1,
 // stored at once (it stays so when the window is cancelled).
-void correct_specs_on_opening();
+void correct_parameters_on_opening();
 
 // Texts of the boxes that show something else than the setting: the plunge
 // rate ("1" for 0 or less), the lead-in length ("0.1" for 0) and angle
@@ -30,7 +30,7 @@ std::string using_tool_label();
 std::string material_label();
 
 // What the window hands to Accept.
-struct SpecsChoices {
+struct ParametersChoices {
   std::string start_depth, final_depth, depth_per_pass;
   std::string rough_clearance, z_clearance;
   std::string rough_feed, finish_feed, plunge_rate;
@@ -49,7 +49,7 @@ struct SpecsChoices {
 };
 
 // The boxes of the window, to say which one was refused.
-enum class SpecsBox {
+enum class ParametersBox {
   StartDepth, FinalDepth, DepthPerPass, RoughClearance, ZClearance, RoughFeed, FinishFeed, PlungeRate,
   Tolerance, StepPercent, StepDistance, LeadLength, LeadAngle, DistanceFromCenter
 };
@@ -61,6 +61,6 @@ enum class SpecsBox {
 // box not in use (disabled by the lathe style, the leads off, another
 // step-over type or pocketing style) is stored only when it holds a number.
 // Otherwise every setting is stored and the setup is marked changed.
-std::optional<SpecsBox> accept_pocketing_specs(const SpecsChoices& choices);
+std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices& choices);
 
 }  // namespace pocketing

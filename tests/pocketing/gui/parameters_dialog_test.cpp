@@ -15,7 +15,7 @@ namespace {
 
 using namespace pocket_window;
 
-class SpecsDialog : public PocketWindow {
+class ParametersDialog : public PocketWindow {
  protected:
   void SetUp() override {
     PocketWindow::SetUp();
@@ -53,7 +53,7 @@ class SpecsDialog : public PocketWindow {
   static QString text(QDialog& d, const char* box) { return child<QLineEdit>(d, box)->text(); }
 };
 
-TEST_F(SpecsDialog, OpensWithTheSettingsAndItsCorrectionsSurviveCancel) {
+TEST_F(ParametersDialog, OpensWithTheSettingsAndItsCorrectionsSurviveCancel) {
   auto& s = document::settings();
   s.cuttingmode = 0, s.pocketingstyle = 0, s.cutwidthtype = 0;
   s.leadinlength = 0, s.leadinangle = 0, s.zplungerate = 0;
@@ -76,7 +76,7 @@ TEST_F(SpecsDialog, OpensWithTheSettingsAndItsCorrectionsSurviveCancel) {
     EXPECT_EQ(child<QLabel>(d, "lblMaterial")->text(), "6061-T6");
     EXPECT_FALSE(child<QLineEdit>(d, "txtDistFrCenter")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(d, "cmdAccept")->isDefault());
-    look_at(d, "specs.png");
+    look_at(d, "parameters.png");
     type_into(d, "txtfinaldepth", "0.5");
     click(d, "cmdCancel");
     EXPECT_FALSE(d.isVisible());
@@ -100,7 +100,7 @@ TEST_F(SpecsDialog, OpensWithTheSettingsAndItsCorrectionsSurviveCancel) {
   EXPECT_NE(s.systemparamschanged, 0);
 }
 
-TEST_F(SpecsDialog, StepOverPercentAndDistanceFollowEachOther) {
+TEST_F(ParametersDialog, StepOverPercentAndDistanceFollowEachOther) {
   auto& s = document::settings();
   when_shown("dlgPocketingPrm", [&](QDialog& d) {
     EXPECT_TRUE(child<QLineEdit>(d, "txtToolSpacingPercent")->isEnabled());
@@ -120,7 +120,7 @@ TEST_F(SpecsDialog, StepOverPercentAndDistanceFollowEachOther) {
   EXPECT_FLOAT_EQ(s.toolspacing, 40);
 }
 
-TEST_F(SpecsDialog, TheStyleAndLatheSwitchesEnableWhatApplies) {
+TEST_F(ParametersDialog, TheStyleAndLatheSwitchesEnableWhatApplies) {
   auto& s = document::settings();
   when_shown("dlgPocketingPrm", [&](QDialog& d) {
     auto* lathe = child<QCheckBox>(d, "chkLathePocketing");
@@ -182,7 +182,7 @@ TEST_F(SpecsDialog, TheStyleAndLatheSwitchesEnableWhatApplies) {
   EXPECT_NE(s.leadinarc, 0);
 }
 
-TEST_F(SpecsDialog, NumbersThatAreNoneOrWouldNeverFinishAreRefused) {
+TEST_F(ParametersDialog, NumbersThatAreNoneOrWouldNeverFinishAreRefused) {
   auto& s = document::settings();
   auto& boxes = testing_support::ui().boxes;
   when_shown("dlgPocketingPrm", [&](QDialog& d) {
@@ -237,7 +237,7 @@ TEST_F(SpecsDialog, NumbersThatAreNoneOrWouldNeverFinishAreRefused) {
   EXPECT_NE(s.lathestylepocketing, 0);
 }
 
-TEST_F(SpecsDialog, WithoutAToolInUseTheWindowStaysClosed) {
+TEST_F(ParametersDialog, WithoutAToolInUseTheWindowStaysClosed) {
   model::tools().selectedtool = -1;
   when_shown("dlgPocketingPrm", [](QDialog&) {});
   choose("miCAM", "miPocketingSpecs");
