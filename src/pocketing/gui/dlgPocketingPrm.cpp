@@ -20,6 +20,7 @@
 #include "support/gui/select_all.h"
 #include "support/vb.h"
 #include "toolpath/finish_path.h"
+#include "toolpath/gui/step_over_boxes.h"
 
 namespace {
 
@@ -203,13 +204,11 @@ dlgPocketingPrm::dlgPocketingPrm(QWidget* parent) : QDialog(parent) {
     connect(optPocketingStyle[k], &QRadioButton::toggled, this,
             [this, k](bool on) { PocketingStyleClicked(k + 1, on); });
   }
-  for (int k = 0; k < 2; ++k)
-    connect(OptCutWidth[k], &QRadioButton::toggled, this, [this, k](bool on) { CutWidthClicked(k + 1, on); });
   connect(chkLathePocketing, &QCheckBox::toggled, this, [this](bool on) { LatheClicked(on); });
   connect(chkLeadIn, &QCheckBox::toggled, this, [this](bool on) { LeadInClicked(on); });
   connect(chkPlaceFinishPath, &QCheckBox::toggled, this, [this](bool on) { auto_finish_ = on; });
-  connect(txtToolSpacingPercent, &QLineEdit::textChanged, this, [this] { PercentChanged(); });
-  connect(txtToolSpacingDistance, &QLineEdit::textChanged, this, [this] { DistanceChanged(); });
+  step_over_ = new toolpath::StepOverBoxes(OptCutWidth[0], OptCutWidth[1], txtToolSpacingPercent,
+                                           txtToolSpacingDistance, this);
   connect(cmdAccept, &QPushButton::clicked, this, [this] { cmdAccept_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -243,7 +242,6 @@ void dlgPocketingPrm::fill() {
   }
   cut_mode_ = st.cuttingmode;
   style_ = st.pocketingstyle;
-  cut_width_type_ = st.cutwidthtype;
   lathe_ = false;
   if (st.cuttingmode >= 1 && st.cuttingmode <= 3) optCutMode[st.cuttingmode - 1]->setChecked(true);
   if (st.pocketingstyle >= 1 && st.pocketingstyle <= 3) optPocketingStyle[st.pocketingstyle - 1]->setChecked(true);
@@ -251,9 +249,6 @@ void dlgPocketingPrm::fill() {
   LatheClicked(chkLathePocketing->isChecked());
   chkPlaceFinishPath->setChecked(st.autoplacefinishpath != 0);
   auto_finish_ = chkPlaceFinishPath->isChecked();
-  if (st.cutwidthtype >= 1 && st.cutwidthtype <= 2) OptCutWidth[st.cutwidthtype - 1]->setChecked(true);
-  txtToolSpacingPercent->setEnabled(cut_width_type_ != 2);
-  txtToolSpacingDistance->setEnabled(cut_width_type_ == 2);
   chkGougeAvoidance->setChecked(st.gougeavoidance != 0);
   chkConnectPocketPaths->setChecked(st.connectpocketingpaths != 0);
   const bool spiral = optPocketingStyle[2]->isChecked();
@@ -266,14 +261,7 @@ void dlgPocketingPrm::fill() {
   txtstartdepth->setText(q(vb::CStr(st.startdepth)));
   txtfinaldepth->setText(q(vb::CStr(st.finaldepth)));
   txtminroughclear->setText(q(vb::CStr(st.minimumroughingclearance)));
-  busy_ = true;
-  txtToolSpacingPercent->setText(q(vb::CStr(st.toolspacing)));
-  txtToolSpacingDistance->setText(q(vb::CStr(st.toolspacingdistance)));
-  busy_ = false;
-  if (cut_width_type_ == 2)
-    DistanceChanged();
-  else
-    PercentChanged();
+  step_over_->fill(st.cutwidthtype, vb::CStr(st.toolspacing), vb::CStr(st.toolspacingdistance));
   txtzcutperpass->setText(q(vb::CStr(st.zcutperpass)));
   txtminzfinish->setText(q(vb::CStr(st.minimumzfinish)));
   txtroughfeedrate->setText(q(vb::CStr(st.roughingfeedrate)));
@@ -328,31 +316,6 @@ void dlgPocketingPrm::LeadInClicked(bool on) {
   if (on && !optLines->isChecked() && !optArcs->isChecked()) optLines->setChecked(true);
 }
 
-void dlgPocketingPrm::CutWidthClicked(int index, bool on) {
-  if (!on) return;
-  cut_width_type_ = static_cast<int16_t>(index);
-  txtToolSpacingPercent->setEnabled(index == 1);
-  txtToolSpacingDistance->setEnabled(index == 2);
-}
-
-void dlgPocketingPrm::PercentChanged() {
-  if (busy_) return;
-  const auto distance = toolpath::stepover_distance_text(s(txtToolSpacingPercent->text()));
-  if (!distance) return;
-  busy_ = true;
-  txtToolSpacingDistance->setText(q(*distance));
-  busy_ = false;
-}
-
-void dlgPocketingPrm::DistanceChanged() {
-  if (busy_) return;
-  const auto percent = toolpath::stepover_percent_text(s(txtToolSpacingDistance->text()));
-  if (!percent) return;
-  busy_ = true;
-  txtToolSpacingPercent->setText(q(*percent));
-  busy_ = false;
-}
-
 void dlgPocketingPrm::cmdAccept_Click() {
   pocketing::ParametersChoices c;
   c.start_depth = s(txtstartdepth->text());
@@ -372,7 +335,7 @@ void dlgPocketingPrm::cmdAccept_Click() {
   c.cutting_mode = cut_mode_;
   c.pocketing_style = style_;
   c.lathe_style = lathe_;
-  c.cut_width_type = cut_width_type_;
+  c.cut_width_type = step_over_->type();
   c.auto_finish_path = auto_finish_;
   c.lead_in = chkLeadIn->isChecked();
   c.lead_lines = optLines->isChecked();

@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace toolpath {
+class StepOverBoxes;
+}
 
 class dlgPocketingPrm : public QDialog {
  public:
@@ -55,17 +58,13 @@ class dlgPocketingPrm : public QDialog {
   void PocketingStyleClicked(int index, bool on);
   void LatheClicked(bool on);
   void LeadInClicked(bool on);
-  void CutWidthClicked(int index, bool on);
-  void PercentChanged();
-  void DistanceChanged();
 
   // The working fields: what Accept stores of the options and switches.
   int16_t cut_mode_ = 1;
   int16_t style_ = 1;
   bool lathe_ = false;
   bool auto_finish_ = false;
-  int16_t cut_width_type_ = 1;
-  bool busy_ = false;  // one step-over box is updating the other
+  toolpath::StepOverBoxes* step_over_;
 };
 
 namespace frmMain {

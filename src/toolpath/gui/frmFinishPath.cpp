@@ -16,6 +16,7 @@
 #include "support/gui/select_all.h"
 #include "support/vb.h"
 #include "toolpath/finish_path.h"
+#include "toolpath/gui/step_over_boxes.h"
 #include "toolpath/placement_commands.h"
 
 namespace {
@@ -100,10 +101,8 @@ frmFinishPath::frmFinishPath(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   connect(txtNumPasses, &QLineEdit::textChanged, this, [this] { PassesChanged(); });
-  connect(OptCutWidth1, &QRadioButton::toggled, this, [this](bool on) { CutWidthClicked(1, on); });
-  connect(OptCutWidth2, &QRadioButton::toggled, this, [this](bool on) { CutWidthClicked(2, on); });
-  connect(txtToolSpacingPercent, &QLineEdit::textChanged, this, [this] { PercentChanged(); });
-  connect(txtToolSpacingDistance, &QLineEdit::textChanged, this, [this] { DistanceChanged(); });
+  step_over_ = new toolpath::StepOverBoxes(OptCutWidth1, OptCutWidth2, txtToolSpacingPercent, txtToolSpacingDistance,
+                                           this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { Ok(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -121,20 +120,7 @@ void frmFinishPath::Load() {
   txtNumPasses->setText("1");
   PassesChanged();
 
-  cut_width_type_ = toolpath::opening_cut_width_type();
-  if (cut_width_type_ == 1) OptCutWidth1->setChecked(true);
-  if (cut_width_type_ == 2) OptCutWidth2->setChecked(true);
-
-  // Both boxes as stored; then the box of the chosen type sets the other,
-  // so the step-over the user chose is the one kept.
-  busy_ = true;
-  txtToolSpacingPercent->setText(q(vb::CStr(st.toolspacing)));
-  txtToolSpacingDistance->setText(q(vb::CStr(st.toolspacingdistance)));
-  busy_ = false;
-  if (cut_width_type_ == 2)
-    DistanceChanged();
-  else
-    PercentChanged();
+  step_over_->fill(toolpath::opening_cut_width_type(), vb::CStr(st.toolspacing), vb::CStr(st.toolspacingdistance));
 
   chkGougeAvoidance->setChecked(st.gougeavoidance != 0);
   chkConnectPocketPaths->setChecked(st.connectpocketingpaths != 0);
@@ -151,38 +137,13 @@ void frmFinishPath::PassesChanged() {
   FraStepOver->setEnabled(rule.stepover_enabled);
 }
 
-void frmFinishPath::CutWidthClicked(int index, bool on) {
-  if (!on) return;
-  cut_width_type_ = static_cast<int16_t>(index);
-  txtToolSpacingPercent->setEnabled(index == 1);
-  txtToolSpacingDistance->setEnabled(index == 2);
-}
-
-void frmFinishPath::PercentChanged() {
-  if (busy_) return;
-  const auto distance = toolpath::stepover_distance_text(s(txtToolSpacingPercent->text()));
-  if (!distance) return;
-  busy_ = true;
-  txtToolSpacingDistance->setText(q(*distance));
-  busy_ = false;
-}
-
-void frmFinishPath::DistanceChanged() {
-  if (busy_) return;
-  const auto percent = toolpath::stepover_percent_text(s(txtToolSpacingDistance->text()));
-  if (!percent) return;
-  busy_ = true;
-  txtToolSpacingPercent->setText(q(*percent));
-  busy_ = false;
-}
-
 void frmFinishPath::Ok() {
   toolpath::FinishPathChoices c;
   c.passes = passes_;
   c.clearance_text = s(txtminroughclear->text());
   c.percent_text = s(txtToolSpacingPercent->text());
   c.distance_text = s(txtToolSpacingDistance->text());
-  c.cut_width_type = cut_width_type_;
+  c.cut_width_type = step_over_->type();
   c.gouge_avoidance = chkGougeAvoidance->isChecked();
   c.connect_paths = chkConnectPocketPaths->isChecked();
   if (!toolpath::accept_finish_path_options(c)) return;  // told which box; the window stays

@@ -14,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace toolpath {
+class StepOverBoxes;
+}
 
 class frmFinishPath : public QDialog {
  public:
@@ -29,14 +32,10 @@ class frmFinishPath : public QDialog {
 
  private:
   void PassesChanged();
-  void CutWidthClicked(int index, bool on);
-  void PercentChanged();
-  void DistanceChanged();
   void Ok();
 
   int16_t passes_ = 1;
-  int16_t cut_width_type_ = 1;
-  bool busy_ = false;  // one step-over box is updating the other
+  toolpath::StepOverBoxes* step_over_;
 
   QLabel* Label1;
   QLineEdit* txtNumPasses;
