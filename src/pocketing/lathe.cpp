@@ -86,14 +86,9 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
   const auto& s = document::settings();
 
   int d = s.cuttingmode == 2 ? -1 : 1;
-  const auto tool = model::current_tool("Rough Cut Pocket");
-  if (!tool) return -1;
-  const int16_t group = Utilities::NextPathNumber();
-  if (group == 0) return -1;  // no group number left (the user was told)
-  t.newpathgroup = group;
-
-  ScanLines scan;
-  if (!collect_scan_lines(outlines, false, scan)) return -1;
+  const auto start = start_scan_roughing(outlines, false);
+  if (!start) return -1;
+  const ScanLines& scan = start->scan;
 
   const float stock = s.partdimy;
   const float step = step_over();
@@ -166,7 +161,7 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
       return -1;
     }
 
-  const int32_t attr = model::make_path_attr(group, *tool);
+  const int32_t attr = start->attr;
   bool first_row = true;
   for (const Move& m : moves) {
     if (!Tesk37_B::add_path_seg(model::PATH_LINE, m.x0, m.y0, m.x1, m.y1, 0, 0, m.z, Feed, attr))

@@ -89,7 +89,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     clearance = clearance.transposed();
   }
 
-  // Phase 1: the lowest point of the contours and the top of the pocket.
+  // The lowest point of the contours and the top of the pocket.
   double bottom = 1e6, top = -1e6;
   bool any_pocket = false;
   for (const ContourPieces& c : contours)
@@ -109,7 +109,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   out.bottom = bottom;
   support::ui().process_events();
 
-  // Phase 2: the stretches of every scan line.
+  // The stretches of every scan line.
   MWin32API::SetBusyPointer(2);
   shell.set_status_panel(2, "Collecting Roughing Points    ");
   const double step = step_over();
@@ -129,6 +129,18 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   return true;
 }
 
+std::optional<ScanRoughing> start_scan_roughing(const AuxOutlines& outlines, bool vertical) {
+  const auto tool = model::current_tool("Rough Cut Pocket");
+  if (!tool) return std::nullopt;
+  const int16_t group = Utilities::NextPathNumber();
+  if (group == 0) return std::nullopt;  // no group number left (the user was told)
+  model::tables().newpathgroup = group;
+  ScanRoughing r;
+  r.attr = model::make_path_attr(group, *tool);
+  if (!collect_scan_lines(outlines, vertical, r.scan)) return std::nullopt;
+  return r;
+}
+
 }  // namespace pocketing
 
 namespace {
@@ -142,18 +154,13 @@ int16_t rough_pocket_scan(const pocketing::AuxOutlines& outlines, float Z, float
   const auto& s = document::settings();
 
   int d = s.cuttingmode == 2 ? -1 : 1;
-  const auto tool = model::current_tool("Rough Cut Pocket");
-  if (!tool) return -1;
-  const int16_t group = Utilities::NextPathNumber();
-  if (group == 0) return -1;  // no group number left (the user was told)
-  t.newpathgroup = group;
+  const auto start = start_scan_roughing(outlines, vertical);
+  if (!start) return -1;
+  const ScanLines& scan = start->scan;
+  const int32_t attr = start->attr;
 
-  ScanLines scan;
-  if (!collect_scan_lines(outlines, vertical, scan)) return -1;
-
-  // Phases 3 and 4: the cuts of each line in the cutting direction.
+  // The cuts of each line in the cutting direction.
   bool first = true;
-  const int32_t attr = model::make_path_attr(group, *tool);
   for (size_t line = 0; line < scan.lines.size(); ++line) {
     if (s.cuttingmode == 1) d = 1;
     if (s.cuttingmode == 2) d = -1;

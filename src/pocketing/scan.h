@@ -4,6 +4,7 @@
 // pocket contour and outside every island contour becoming one straight
 // cut.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,16 @@ struct ScanLines {
 // False after "No pocketing segments available!" when there is no pocket
 // contour.  Shows the busy pointer and the collecting status meanwhile.
 bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& out);
+
+// The start of a scan roughing (horizontal, vertical or lathe style): the
+// tool in use, a new path group made the drawing's new group, and the scan
+// lines.  attr is the attribute of the group's segments.  Nothing when any
+// of them is missing (the user was told).
+struct ScanRoughing {
+  int32_t attr = 0;
+  ScanLines scan;
+};
+std::optional<ScanRoughing> start_scan_roughing(const AuxOutlines& outlines, bool vertical);
 
 }  // namespace pocketing
 
