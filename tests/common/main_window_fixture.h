@@ -1,6 +1,6 @@
 #pragma once
 // The real main window for one test, offscreen, in a freshly seeded program
-// folder of its own, with the hooks the application installs at start.
+// folder of its own, with the commands the program installs at start.
 #include <QAction>
 #include <gtest/gtest.h>
 
@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "common/pictures.h"
+#include "common/sample_plate.h"
 #include "common/test_support.h"
 #include "platform/program_folder.h"
 #include "shell/application.h"
+#include "shell/frm_main.h"
 #include "shell/main_window.h"
 
 namespace testing_support {
@@ -24,14 +27,27 @@ class MainWindowFixture : public ::testing::Test {
     prog_ = platform::program_dir();
     accept_terms(prog_);
     shell::install_commands();
+    before_window();
     window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {
     window_.reset();
     setenv("FERROWEN_HOME", home().c_str(), 1);
   }
+  // What a test needs in place before the window exists (files, hooks, the
+  // clock).
+  virtual void before_window() {}
+
+  // Starts the program on a copy of the shipped sample plate in the
+  // drawing folder.
+  void start_on_sample_plate() {
+    copy_sample_plate(prog_ + "CNC/");
+    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/PLATE.CDM\""));
+  }
+
   shell::MainWindow& w() { return *window_; }
   QAction* tool(const char* name) { return window_->abMain().tool(name); }
+  void keep_window_picture(const std::string& name) { testing_support::keep_picture(window_.get(), name); }
 
   std::string home_, prog_;
   std::unique_ptr<shell::MainWindow> window_;

@@ -17,6 +17,14 @@
 
 namespace testing_support {
 
+// Copies the shipped sample plate (PLATE.CDM with its PLATE.TPM) into `dir`.
+inline void copy_sample_plate(const std::string& dir) {
+  namespace fs = std::filesystem;
+  fs::create_directories(dir);
+  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
+    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
+}
+
 inline void open_sample_plate(const std::string& dir) {
   support::set_fixed_now({2024, 3, 5, 14, 7, 9});
   const auto saved_hook = document::setup_hooks().load_xsetup;
@@ -29,10 +37,7 @@ inline void open_sample_plate(const std::string& dir) {
   frmMain::set_num_formats();
   document::setup_hooks().load_xsetup = saved_hook;
 
-  namespace fs = std::filesystem;
-  fs::create_directories(dir);
-  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
-    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
+  copy_sample_plate(dir);
   s.selecteddir = dir;
   s.selectedname = "PLATE.CDM";
   ASSERT_TRUE(frmMain::load_Drawing());

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/draw.h"
 #include "display/gui/picture_widget.h"
@@ -50,23 +51,8 @@ inline void when_shown(std::function<void(QWidget*)> act) {
   });
 }
 
-class ViewWindowTest : public ::testing::Test {
+class ViewWindowTest : public testing_support::MainWindowFixture {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/view" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-
-  shell::MainWindow& w() { return *window_; }
-  QAction* tool(const char* name) { return w().abMain().tool(name); }
   void click(const char* name) {
     ASSERT_TRUE(tool(name)->isEnabled()) << name;
     tool(name)->trigger();
@@ -77,7 +63,7 @@ class ViewWindowTest : public ::testing::Test {
 
   // Starts the program on the sample plate and lets the staged redraw end.
   void open_plate() {
-    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "samples/PLATE.CDM\""));
+    start_on_sample_plate();
     settle();
     ASSERT_GT(model::tables().segcount, 0);
     ASSERT_GT(model::tables().pathcount, 0);
@@ -94,9 +80,6 @@ class ViewWindowTest : public ::testing::Test {
                   -picture().ScaleHeight());
   }
   float ratio() { return document::settings().fullviewsize / document::settings().viewsize; }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 }  // namespace display_window_test

@@ -60,7 +60,7 @@ TEST_F(EditMouseTest, DraggingAVertexWithTheMouse) {
   const QImage dragging = image();
   EXPECT_TRUE(mouse_test::changed_near(before, dragging, px(1.75f, 0.25f))) << "the first line's preview shows";
   EXPECT_TRUE(mouse_test::changed_near(before, dragging, px(3.75f, 1.25f))) << "the second line's preview shows";
-  keep_picture("vertex_drag");
+  keep_window_picture("vertex_drag");
   release(3.5f, 0.5f);
   settle();
   // The drop point is the release's pixel taken back to the drawing.
@@ -130,7 +130,7 @@ TEST_F(EditMouseTest, DxfOutlineCleanedFilletedProfiledAndWritten) {
   EXPECT_EQ(t.sgtype[5], 2);
   EXPECT_NEAR(t.xc[5], 0.5f, 1e-5);
   EXPECT_NEAR(t.yc[5], 0.5f, 1e-5);
-  keep_picture("dxf_filleted");
+  keep_window_picture("dxf_filleted");
 
   auto& s = document::settings();
   s.startdepth = 0, s.zcutperpass = 0.25f, s.finaldepth = 0.25f, s.minimumzfinish = 0.25f;
@@ -155,7 +155,7 @@ TEST_F(EditMouseTest, DxfOutlineCleanedFilletedProfiledAndWritten) {
     }
   }
   EXPECT_GE(arcs, 1);
-  keep_picture("dxf_profiled");
+  keep_window_picture("dxf_profiled");
 
   // Saved first, under a name of its own, which the program takes.
   ui().answers.push_back(support::MsgResult::Yes);

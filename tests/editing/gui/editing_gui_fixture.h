@@ -17,10 +17,11 @@
 #include <memory>
 #include <string>
 
+#include "common/main_window_fixture.h"
+#include "common/pictures.h"
 #include "common/test_support.h"
 #include "display/state.h"
 #include "display/targets.h"
-#include "editing/gui/install.h"
 #include "editing/pending.h"
 #include "editing/state.h"
 #include "platform/program_folder.h"
@@ -57,32 +58,16 @@ inline void type_into(QLineEdit* box, const char* typed) {
 // A click on a check box's tick mark (its middle may lie past its text).
 inline void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
 
-// With FERROWEN_SHOT_DIR set, keeps a picture of the widget there (to look
-// at what a user sees).
-inline void keep_picture(QWidget* widget, const std::string& name) {
-  if (const char* dir = std::getenv("FERROWEN_SHOT_DIR"))
-    widget->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-}
+using testing_support::keep_picture;
 
-class EditingWindow : public ::testing::Test {
+class EditingWindow : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/editing" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    testing_support::accept_terms(platform::program_dir());
-    editing::install_commands();
-    window_ = std::make_unique<shell::MainWindow>();
+    MainWindowFixture::SetUp();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
     display::main_fields().tmrEventEnable_Enabled = false;
   }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
 
-  shell::MainWindow& w() { return *window_; }
-  QAction* tool(const char* name) { return w().abMain().tool(name); }
   void click(const char* name) {
     QAction* t = tool(name);
     ASSERT_NE(t, nullptr) << name;
@@ -102,9 +87,6 @@ class EditingWindow : public ::testing::Test {
     display::main_fields().tmrEventEnable_Enabled = false;
     return r;
   }
-
-  std::string home_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 }  // namespace editing_gui_test

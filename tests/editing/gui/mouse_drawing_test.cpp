@@ -44,7 +44,7 @@ TEST_F(MouseWindowTest, LineChainByClicksAndAClickOnTheMarkerMakesNothing) {
     EXPECT_EQ(t.y1[r], want[r - 1][3]);
   }
   EXPECT_EQ(w().panel(3)->text().toStdString(), "X: 2.0000");
-  keep_picture("line_chain");
+  keep_window_picture("line_chain");
 
   click(2, 2);  // on the marker: nothing
   EXPECT_EQ(t.segcount, 3);
@@ -114,7 +114,7 @@ TEST_F(MouseWindowTest, RectangleAndCirclesDrawnByMouse) {
   ASSERT_EQ(t.segcount, 6);
   EXPECT_FLOAT_EQ(t.xc[6], 4);
   EXPECT_FLOAT_EQ(t.yc[6], 2);
-  keep_picture("rectangle_circles");
+  keep_window_picture("rectangle_circles");
 }
 
 // The arc between two points about a picked centre is exactly the arc the
@@ -165,7 +165,7 @@ TEST_F(MouseWindowTest, ArcByCentreMakesExactlyTheArcThePreviewShowed) {
     // Centre below the chord: the short arc runs clockwise over the top.
     EXPECT_EQ(t.sgtype[n], shift ? 3 : 2);
   }
-  keep_picture("arc_by_centre");
+  keep_window_picture("arc_by_centre");
 }
 
 TEST_F(MouseWindowTest, ProfilePlacedOnTheSampleByThreeClicksIsWrittenByMakeCncFile) {
@@ -176,6 +176,7 @@ TEST_F(MouseWindowTest, ProfilePlacedOnTheSampleByThreeClicksIsWrittenByMakeCncF
   auto& s = document::settings();
   s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
   s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  s.connectpocketingpaths = 0;  // each pass on its own, entered from above
 
   tool("miPlaceOnePathSegment");
   EXPECT_EQ(prompt(), "Click near start point.");
@@ -193,7 +194,7 @@ TEST_F(MouseWindowTest, ProfilePlacedOnTheSampleByThreeClicksIsWrittenByMakeCncF
     EXPECT_EQ(t.psy0[r], -radius);
     EXPECT_EQ(t.psx1[r], 4);
   }
-  keep_picture("profile_by_mouse");
+  keep_window_picture("profile_by_mouse");
 
   ui().answers.push_back(support::MsgResult::No);  // not saved first
   tool("miMakeCNCFile");
@@ -234,16 +235,22 @@ TEST_F(MouseWindowTest, APartDrawnByMouseIsPathedByThreeClicks) {
   click(1.5f, 0.1f);    // outside
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
   EXPECT_TRUE(ui().boxes.empty());
-  ASSERT_EQ(t.pathcount, 2);  // the bottom edge at two depths, below it by the tool radius
+  // The bottom edge at two depths, below it by the tool radius; the shipped
+  // setup connects the passes, so the first pass's end is linked back along
+  // its own cut to the second pass's start.
+  ASSERT_EQ(t.pathcount, 3);
   const float r = model::tools().toolradius[model::tools().selectedtool];
-  for (int i = 1; i <= 2; ++i) {
+  const struct {
+    float x0, x1, z;
+  } rows[] = {{0.5f, 3, -0.125f}, {3, 0.5f, -0.125f}, {0.5f, 3, -0.25f}};
+  for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(t.psx0[i], 0.5f);
-    EXPECT_EQ(t.psx1[i], 3);
+    EXPECT_EQ(t.pstype[i], 1);
+    EXPECT_EQ(t.psx0[i], rows[i - 1].x0);
+    EXPECT_EQ(t.psx1[i], rows[i - 1].x1);
     EXPECT_FLOAT_EQ(t.psy0[i], 0.5f - r);
     EXPECT_FLOAT_EQ(t.psy1[i], 0.5f - r);
+    EXPECT_EQ(t.psz[i], rows[i - 1].z);
   }
-  EXPECT_EQ(t.psz[1], -0.125f);
-  EXPECT_EQ(t.psz[2], -0.25f);
-  keep_picture("part_drawn_and_pathed");
+  keep_window_picture("part_drawn_and_pathed");
 }

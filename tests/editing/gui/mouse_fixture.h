@@ -16,14 +16,12 @@
 #include <memory>
 #include <string>
 
-#include "cnc/gui/install.h"
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/settings.h"
-#include "editing/gui/install.h"
-#include "editing/gui/pick_install.h"
 #include "editing/mouse_input.h"
 #include "editing/state.h"
 #include "model/tables.h"
@@ -35,24 +33,8 @@ namespace mouse_test {
 
 namespace fs = std::filesystem;
 
-class MouseWindowTest : public ::testing::Test {
+class MouseWindowTest : public testing_support::MainWindowFixture {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/mouse" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
-    cnc::install_hooks();
-    editing::install_commands();
-    editing::install_pick_commands();
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-
   // An empty drawing, the first view drawn.
   void start_empty() {
     ASSERT_TRUE(frmMain::Form_Initialize(""));
@@ -60,11 +42,7 @@ class MouseWindowTest : public ::testing::Test {
   }
   // A copy of the shipped sample plate, the first view drawn.
   void start_on_sample() {
-    fs::create_directories(prog_ + "CNC");
-    for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
-      fs::copy_file(platform::data_dir() + "samples/" + name, prog_ + "CNC/" + name,
-                    fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/PLATE.CDM\""));
+    start_on_sample_plate();
     settle();
   }
   // The staged redraw run to its end, and the picture taking mouse input
@@ -78,7 +56,6 @@ class MouseWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  shell::MainWindow& w() { return *window_; }
   display::PictureWidget& picture() { return *w().picDrawing(); }
   QImage image() { return picture().image().copy(); }
   std::string prompt() { return w().panel(2)->text().toStdString(); }
@@ -139,13 +116,6 @@ class MouseWindowTest : public ::testing::Test {
     settle();
   }
 
-  void keep_picture(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWEN_SHOT_DIR"))
-      w().grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-  }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
   Qt::MouseButtons held_;
 };
 

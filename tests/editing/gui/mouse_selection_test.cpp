@@ -47,7 +47,7 @@ TEST_F(MouseWindowTest, WindowSelectionCrossingOrInsideAndAShortDragIsAPick) {
   EXPECT_EQ(model::tables().sgattr[1], 30008);
   EXPECT_EQ(editing::AppState().Selected(), (std::vector<int32_t>{1, 2, 3, 5}));
   EXPECT_EQ(editing::AppState().pendingaction(), editing::paSelect) << "select stays for the next pick";
-  keep_picture("window_select_crossing");
+  keep_window_picture("window_select_crossing");
 
   unselect_everything();
   drag(0.5f, 1, 7.5f, 1.5f, Qt::ShiftModifier);  // inside only
@@ -155,7 +155,7 @@ TEST_F(MouseWindowTest, ContiguousSelectionOfAChainAJunctionAndALoop) {
   click(1.5f, 2.05f);
   EXPECT_EQ(selected_rows(), (std::vector<int>{9, 10, 11, 12}));
   EXPECT_EQ(ui().boxes.size(), 1u);
-  keep_picture("contiguous_loop");
+  keep_window_picture("contiguous_loop");
 
   tool("miUnselectContiguous");
   click(1.5f, 2.05f);

@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "cnc/gui/install.h"
 #include "cnc/make_cnc.h"
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/state.h"
 #include "display/targets.h"
 #include "document/settings.h"
-#include "editing/gui/install.h"
-#include "editing/gui/pick_install.h"
 #include "editing/pending.h"
 #include "editing/state.h"
 #include "model/geom_rows.h"
@@ -35,32 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PicksWindowTest : public ::testing::Test {
+class PicksWindowTest : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/picks" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
-    cnc::install_hooks();
-    editing::install_commands();
-    editing::install_pick_commands();
+    MainWindowFixture::SetUp();
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-    window_ = std::make_unique<shell::MainWindow>();
-  }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
   }
 
   // Starts the program on a copy of the shipped sample plate.
   void open_sample() {
-    fs::create_directories(prog_ + "CNC");
-    for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
-      fs::copy_file(platform::data_dir() + "samples/" + name, prog_ + "CNC/" + name,
-                    fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/PLATE.CDM\""));
+    start_on_sample_plate();
     ASSERT_EQ(model::tables().segcount, 14);
   }
   void tool(const char* name) {
@@ -76,14 +58,8 @@ class PicksWindowTest : public ::testing::Test {
     frmMain::hand_off_click(display::ScreenProxy());
   }
   std::string prompt() { return window_->panel(2)->text().toStdString(); }
-  void keep_picture(const std::string& name) {
-    if (const char* dir = std::getenv("FERROWEN_SHOT_DIR"))
-      window_->grab().save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
-  }
 
-  std::string home_, prog_;
   std::vector<std::string> shown_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 }  // namespace
@@ -94,6 +70,7 @@ TEST_F(PicksWindowTest, PlaceOnePathSegmentByThreeClicksThenMakeCncFile) {
   auto& s = document::settings();
   s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
   s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  s.connectpocketingpaths = 0;  // each pass on its own, entered from above
 
   tool("miPlaceOnePathSegment");
   EXPECT_EQ(prompt(), "Click near start point.");
@@ -112,7 +89,7 @@ TEST_F(PicksWindowTest, PlaceOnePathSegmentByThreeClicksThenMakeCncFile) {
   }
   EXPECT_EQ(t.psz[4], -0.5f);
   EXPECT_TRUE(window_->abMain().tool("miShowToolPaths")->isChecked());
-  keep_picture("place_path");
+  keep_window_picture("place_path");
 
   testing_support::ui().answers.push_back(support::MsgResult::No);  // not saved first
   tool("miMakeCNCFile");
@@ -141,7 +118,7 @@ TEST_F(PicksWindowTest, DrawModesFromTheirToolsAndUndoFromItsTool) {
   EXPECT_EQ(t.sgtype[7], 2);  // the circle about (3, 2)
   EXPECT_EQ(t.xc[7], 3);
   EXPECT_EQ(t.sgtype[8], 3);  // from (3, 2) through (2, 2.5) to (1, 2): counter-clockwise
-  keep_picture("draw_modes");
+  keep_window_picture("draw_modes");
 
   tool("miUndo");
   tool("miUndo");

@@ -42,7 +42,6 @@ class TextOnDrawing : public mouse_test::MouseWindowTest {
  protected:
   void SetUp() override {
     support::set_fixed_timer(kOpened);
-    engraving::install_hooks();
     MouseWindowTest::SetUp();
   }
 
@@ -215,7 +214,7 @@ TEST_F(TextOnDrawing, AWordPlacedByClickIsProfiledOnALetterAndWrittenByMakeCncFi
   ASSERT_EQ(word, lines_at(t, spot));
   const auto letters = contours(word);
   ASSERT_EQ(letters.size(), 5u) << "F, L, the A with its hole, T";
-  keep_picture("text_word_placed");
+  keep_window_picture("text_word_placed");
 
   // The long edge of the A rising to the right, from its foot to the apex.
   const auto& a = letters[3];
@@ -231,6 +230,7 @@ TEST_F(TextOnDrawing, AWordPlacedByClickIsProfiledOnALetterAndWrittenByMakeCncFi
 
   s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.25f, s.minimumzfinish = 0.125f;
   s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  s.connectpocketingpaths = 0;  // each pass on its own, entered from above
   tool("miPlaceOnePathSegment");
   EXPECT_EQ(prompt(), "Click near start point.");
   click(edge->x0 + 0.1f * dx + 0.02f * nx, edge->y0 + 0.1f * dy + 0.02f * ny);
@@ -245,7 +245,7 @@ TEST_F(TextOnDrawing, AWordPlacedByClickIsProfiledOnALetterAndWrittenByMakeCncFi
   ASSERT_EQ(tb.pathcount, 2) << "the edge at two depths";
   EXPECT_EQ(tb.psz[1], -0.125f);
   EXPECT_EQ(tb.psz[2], -0.25f);
-  keep_picture("text_letter_profiled");
+  keep_window_picture("text_letter_profiled");
 
   // Independently of the program: each placed row runs outside the A, the
   // tool's radius from its outline all along, from beside the foot to
@@ -361,7 +361,7 @@ TEST_F(TextOnDrawing, ThePlacingReleaseTakesTheSnapPointAndOtherwiseThePointer) 
     rendered();
     EXPECT_EQ(editing::AppState().pendingaction(), 0);
     EXPECT_EQ(rows(before + 1), lines_at(t, c.on_corner ? QPointF(cx, cy) : pointer));
-    keep_picture(std::string("text_release_") + (c.on_corner ? "snapped" : "pointer"));
+    keep_window_picture(std::string("text_release_") + (c.on_corner ? "snapped" : "pointer"));
   }
   EXPECT_TRUE(ui().reports.empty());
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -45,26 +46,16 @@ namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
 
-class TextToolWindow : public ::testing::Test {
+class TextToolWindow : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/text" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    testing_support::accept_terms(platform::program_dir());
     support::set_fixed_timer(kOpened);
-    engraving::install_hooks();
-    window_ = std::make_unique<shell::MainWindow>();
+    MainWindowFixture::SetUp();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
     w().activateWindow();
     settle();
   }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
 
-  shell::MainWindow& w() { return *window_; }
   display::PictureWidget& picture() { return *w().picDrawing(); }
   // Events run until the staged redraw and the text engine are idle and the
   // picture takes the mouse again (a redraw blocks it for a moment).
@@ -104,13 +95,6 @@ class TextToolWindow : public ::testing::Test {
         if (set.count({i, j})) return true;
     return false;
   }
-  void shot(const char* name) {
-    const std::string dir = std::getenv("FERROWEN_SCREENSHOTS") ? std::getenv("FERROWEN_SCREENSHOTS") : "";
-    if (!dir.empty()) w().grab().save(QString::fromStdString(dir + "/" + name));
-  }
-
-  std::string home_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 TEST_F(TextToolWindow, OpensDockedWithItsDefaultsAndTheInstalledFonts) {
@@ -139,7 +123,7 @@ TEST_F(TextToolWindow, OpensDockedWithItsDefaultsAndTheInstalledFonts) {
   EXPECT_EQ(QApplication::focusWidget(), t.txtText);
   EXPECT_EQ(editing::main_fields().KeyboardCaptured, -1);
   EXPECT_EQ(t.cboFontSize->toolTip().toStdString(), "Font size in points");
-  shot("text_tool.png");
+  keep_window_picture("text_tool");
 
   // Narrower than one frame the frames stack; wider they stand side by side.
   t.resize(t.fraText[0]->width() - 10, t.height());
@@ -178,7 +162,7 @@ TEST_F(TextToolWindow, AWordIsPlacedWhereItsPreviewShowedAndUndoneInOneStep) {
   const Pixels preview = changed(before, layer()->screen_image());
   ASSERT_GT(preview.size(), 200u);
   EXPECT_EQ(changed(before, picture().image()).size(), 0u) << "the preview is on the screen only";
-  shot("text_hover.png");
+  keep_window_picture("text_hover");
 
   QTest::mouseClick(&picture(), Qt::LeftButton, {}, spot);
   settle();
@@ -188,7 +172,7 @@ TEST_F(TextToolWindow, AWordIsPlacedWhereItsPreviewShowedAndUndoneInOneStep) {
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
   const Pixels lines = changed(before, picture().image());
   ASSERT_GT(lines.size(), 200u);
-  shot("text_placed.png");
+  keep_window_picture("text_placed");
 
   // Where the lines landed the preview was: every drawn pixel has an
   // inverted one next to it and every inverted pixel not of the frame (base

@@ -76,7 +76,7 @@ TEST_F(ParametersDialog, OpensWithTheSettingsAndItsCorrectionsSurviveCancel) {
     EXPECT_EQ(child<QLabel>(d, "lblMaterial")->text(), "6061-T6");
     EXPECT_FALSE(child<QLineEdit>(d, "txtDistFrCenter")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(d, "cmdAccept")->isDefault());
-    look_at(d, "parameters.png");
+    testing_support::keep_picture(&d, "parameters");
     type_into(d, "txtfinaldepth", "0.5");
     click(d, "cmdCancel");
     EXPECT_FALSE(d.isVisible());

@@ -27,13 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "cnc/gui/install.h"
 #include "cnc/make_cnc.h"
 #include "display/targets.h"
-#include "editing/gui/install.h"
-#include "editing/gui/pick_install.h"
 #include "editing/pending.h"
 #include "editing/state.h"
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
@@ -41,7 +39,6 @@
 #include "model/geom_rows.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
-#include "pocketing/gui/install.h"
 #include "pocketing/pocket_state.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -99,25 +96,15 @@ inline std::vector<Move> cutting_moves(const std::string& program) {
   return moves;
 }
 
-class PocketWindow : public ::testing::Test {
+class PocketWindow : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/window" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
-    cnc::install_hooks();
-    editing::install_commands();
-    editing::install_pick_commands();
-    pocketing::install_hooks();
+    MainWindowFixture::SetUp();
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-    window_ = std::make_unique<shell::MainWindow>();
   }
   void TearDown() override {
-    window_.reset();
+    MainWindowFixture::TearDown();
     toolpath::set_pocketing(nullptr);
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
   }
 
   // Chooses a command from the menu bar's menu `band` with the mouse.
@@ -169,30 +156,21 @@ class PocketWindow : public ::testing::Test {
     poll->start();
   }
 
-  // What the drawing shows now, saved for a look into the folder
-  // FERROWEN_LOOK_DIR names (when it is set).
+  // What the drawing shows now, the stock about the part, kept as a
+  // picture (when pictures are kept).
   void look(const char* name) {
-    if (!std::getenv("FERROWEN_LOOK_DIR")) return;
+    if (!testing_support::keeping_pictures()) return;
     auto& s = document::settings();
     s.partdimx = 5, s.partdimy = 3, s.xorigin = 1, s.yorigin = 1, s.roundstock = 0;
     window_->resize(1200, 800);
     window_->show();
     choose("miView", "miFullView");
     QTest::qWait(600);  // the staged redraw
-    look_at(*window_, name);
-  }
-  // A window as it shows, saved the same way.
-  static void look_at(QWidget& w, const char* name) {
-    const char* dir = std::getenv("FERROWEN_LOOK_DIR");
-    if (dir) {
-      EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(dir) + "/" + name)));
-    }
+    keep_window_picture(name);
   }
 
-  std::string home_, prog_;
   bool seen_ = false;
   std::vector<std::string> shown_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 }  // namespace pocket_window

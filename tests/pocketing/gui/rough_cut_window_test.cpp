@@ -60,11 +60,7 @@ TEST_F(PocketWindow, PocketAndIslandAreRoughedAndTheProgramCutsOnlyWhereTheToolF
 }
 
 TEST_F(PocketWindow, TheSamplePlatesPocketIsRoughed) {
-  namespace fs = std::filesystem;
-  const std::string dir = prog_ + "CNC/";
-  for (const char* name : {"PLATE.CDM", "PLATE.TPM"})
-    fs::copy_file(platform::data_dir() + "samples/" + name, dir + name, fs::copy_options::overwrite_existing);
-  ASSERT_TRUE(frmMain::Form_Initialize("\"" + dir + "PLATE.CDM\""));
+  start_on_sample_plate();
   auto& t = model::tables();
   const int paths_before = t.pathcount;
   // Rows 7 to 10: the 1.5 x 1 pocket in the plate's middle.

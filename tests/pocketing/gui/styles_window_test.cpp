@@ -94,7 +94,7 @@ TEST_F(StylesWindow, VerticalRoughingFromTheMenusAndItsProgram) {
   int along_y = 0;
   for (int i = 1; i <= t.pathcount; ++i) along_y += t.psx0[i] == t.psx1[i];
   EXPECT_GT(along_y, 3 * 50);
-  look("vertical.png");
+  look("vertical");
   check_mill_program(0.125 + 0.01 - 2e-4);
 }
 
@@ -115,7 +115,7 @@ TEST_F(StylesWindow, SpiralRoughingByAClickOnThePocketAndItsProgram) {
   ASSERT_GT(t.pathcount, 12);
   EXPECT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
   EXPECT_EQ(document::settings().cuttingmode, 1);
-  look("spiral.png");
+  look("spiral");
   // The finishing contour runs at the tool radius from the walls.
   check_mill_program(0.125 - 2e-4);
 }

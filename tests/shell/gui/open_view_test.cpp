@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/main_window_fixture.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -32,17 +33,11 @@ namespace {
 // stock whose lower-left corner is the origin.
 constexpr float kCx = 36, kCy = 16;
 
-class OpenViewTest : public ::testing::Test {
+class OpenViewTest : public testing_support::MainWindowFixture {
  protected:
-  void SetUp() override {
-    static int run = 0;
-    home_ = testing_support::home() + "/open_view" + std::to_string(++run);
-    setenv("FERROWEN_HOME", home_.c_str(), 1);
-    prog_ = platform::program_dir();
-    testing_support::accept_terms(prog_);
+  void before_window() override {
     write_far_drawing("FAR.CDM");
     support::reset_all_module_data();
-    window_ = std::make_unique<shell::MainWindow>();
   }
   void start_untitled() {
     ASSERT_TRUE(frmMain::Form_Initialize(""));
@@ -51,11 +46,6 @@ class OpenViewTest : public ::testing::Test {
     // where the drawing lies.
     ASSERT_FALSE(in_view(kCx, kCy));
   }
-  void TearDown() override {
-    window_.reset();
-    setenv("FERROWEN_HOME", testing_support::home().c_str(), 1);
-  }
-
   void write_far_drawing(const std::string& name) {
     auto& t = model::tables();
     auto& s = document::settings();
@@ -113,11 +103,6 @@ class OpenViewTest : public ::testing::Test {
     EXPECT_TRUE(in_view(kCx - 1, kCy - 1) && in_view(kCx + 1, kCy + 1));
     EXPECT_GT(drawn_near(kCx, kCy - 1), 0) << "the square's lower side is on the screen";
   }
-
-  QAction* tool(const char* name) { return window_->abMain().tool(name); }
-
-  std::string home_, prog_;
-  std::unique_ptr<shell::MainWindow> window_;
 };
 
 TEST_F(OpenViewTest, StartUpWithADrawingDrawsItOnceFittedToTheView) {
