@@ -155,7 +155,7 @@ TEST_F(PrintWindowTest, ThePreviewShowsOnePageAndCleansUp) {
   open_plate();
   int pages = 0;
   QString name;
-  when_shown([&](QWidget* modal) {
+  when_modal<QWidget>([&](QWidget* modal) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
     ASSERT_NE(preview, nullptr);
     name = preview->objectName();
@@ -187,7 +187,7 @@ TEST_F(PrintWindowTest, PrinterOptionsEditTheSettingsPrintingUses) {
   open_plate();
   QString title, ok;
   bool same_printer = false;
-  when_shown([&](QWidget* modal) {
+  when_modal<QWidget>([&](QWidget* modal) {
     auto* dialog = qobject_cast<QPrintDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     title = dialog->windowTitle();
@@ -206,7 +206,7 @@ TEST_F(PrintWindowTest, PrinterOptionsEditTheSettingsPrintingUses) {
   EXPECT_EQ(platform::shared_printer().copyCount(), 3);
   EXPECT_FALSE(QFile::exists(pdf()));  // choosing prints nothing
 
-  when_shown([&](QWidget* modal) {
+  when_modal<QWidget>([&](QWidget* modal) {
     modal->findChild<QSpinBox*>("copies")->setValue(5);
     qobject_cast<QDialog*>(modal)->reject();
   });

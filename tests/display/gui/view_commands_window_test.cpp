@@ -249,7 +249,7 @@ TEST_F(ViewWindowTest, PathEditorBlinksTheElementItShowsOnTheScreen) {
   dlgEditPath& editor = dlgEditPath::instance();
   // Looked at while the editor is up: the first draw (erasing) at once, the
   // second (the tool colour) 100 ms later, the grey one after 300 ms.
-  when_shown([&](QWidget*) {
+  when_modal<QWidget>([&](QWidget*) {
     seen.push_back(at_row1());
     QTimer::singleShot(150, [&] {
       seen.push_back(at_row1());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/main_window_fixture.h"
+#include "common/modal.h"
 #include "common/test_support.h"
 #include "display/draw.h"
 #include "display/gui/picture_widget.h"
@@ -39,17 +40,7 @@ inline int count(const QImage& img, QRgb colour) {
   return n;
 }
 
-// Runs act once the next modal window is up.
-inline void when_shown(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] {
-    QWidget* modal = QApplication::activeModalWidget();
-    for (int i = 0; !modal && i < 200; ++i) {
-      QTest::qWait(10);
-      modal = QApplication::activeModalWidget();
-    }
-    act(modal);
-  });
-}
+using testing_support::when_modal;
 
 class ViewWindowTest : public testing_support::MainWindowFixture {
  protected:

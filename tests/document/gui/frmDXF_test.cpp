@@ -8,24 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/modal.h"
 #include "common/test_support.h"
 #include "document/commands.h"
 #include "document/gui/file_commands.h"
 #include "document/dxf_import.h"
 #include "document/settings.h"
 #include "model/tables.h"
-
-namespace {
-// Runs act on the modal frmDXF once the event loop shows it.
-void when_shown(std::function<void(frmDXF*)> act) {
-  QTimer::singleShot(0, [act] {
-    if (auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget()))
-      act(w);
-    else
-      when_shown(act);
-  });
-}
-}  // namespace
 
 TEST(frmDXF, ControlsInTheirOrderWithTheirDefaults) {
   frmDXF w;
@@ -46,7 +35,7 @@ TEST(frmDXF, DroppedFileImportsWithTheOptionsChosen) {
   document::install_dxf_import_window(nullptr);
   const std::string dxf = testing_support::fixture("platform/dxf/import_r2000.dxf");
   bool shown = false;
-  when_shown([&](frmDXF* w) {
+  testing_support::when_modal<frmDXF>([&](frmDXF* w) {
     shown = true;
     QTest::mouseClick(w->chkConnectPoints, Qt::LeftButton);
     QTest::mouseClick(w->chkAutoAlign, Qt::LeftButton);

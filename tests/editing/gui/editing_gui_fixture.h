@@ -18,6 +18,7 @@
 #include <string>
 
 #include "common/main_window_fixture.h"
+#include "common/modal.h"
 #include "common/pictures.h"
 #include "common/test_support.h"
 #include "display/state.h"
@@ -33,9 +34,7 @@ namespace editing_gui_test {
 // Runs act on the modal dialog once it is open (the command that opens it
 // blocks in its event loop until act closes it).
 inline void when_dialog_opens(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr) << "no dialog open";
+  testing_support::when_modal<QDialog>([act = std::move(act)](QDialog* dialog) {
     // Focus moves only inside the active window (an activation of the main
     // window still on its way may come after the dialog's first one).
     for (int i = 0; i < 100 && QApplication::activeWindow() != dialog; ++i) {

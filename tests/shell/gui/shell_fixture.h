@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/main_window_fixture.h"
+#include "common/modal.h"
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "model/tables.h"
@@ -34,20 +35,7 @@ class ProcedureOverride {
   std::function<void()> old_;
 };
 
-// Runs f on the next modal window of type T once it is shown (a dialog's
-// exec() then returns when f closes it).
-template <class T>
-void when_modal(std::function<void(T*)> f) {
-  QTimer::singleShot(0, [f] {
-    T* w = nullptr;
-    for (int i = 0; i < 200 && !w; ++i) {
-      w = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (!w) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_NE(w, nullptr) << "no modal window came";
-    f(w);
-  });
-}
+using testing_support::when_modal;
 
 class ShellFixture : public testing_support::MainWindowFixture {
  protected:

@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/modal.h"
 #include "common/test_support.h"
 #include "platform/gui/qt_ui.h"
 #include "support/errors.h"
@@ -23,16 +24,7 @@ using support::MsgButtons;
 using support::MsgIcon;
 using support::MsgResult;
 
-// Runs act on the modal widget of type T once the event loop shows it.
-template <class T>
-void when_modal(std::function<void(T*)> act) {
-  QTimer::singleShot(0, [act] {
-    if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
-      act(w);
-    else
-      when_modal<T>(act);  // not up yet
-  });
-}
+using testing_support::when_modal;
 
 class QtUiTest : public ::testing::Test {
  protected:
