@@ -25,13 +25,7 @@ class BoltCircleTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    auto& s = document::settings();
-    s.cyclecount = 2;
-    s.cycletext = {"G81 Drill", "G83 Peck drill"};
-    s.cyclefinaldepth = {-0.5f, -1.25f};
-    s.cycleincrdepth = {0, 0.1f};
-    s.cycledwell = {0, 0.25f};
-    s.cyclefeedrate = {5, 8};
+    editing_test::two_drill_cycles();
     model::tools().selectedtool = 2;
     model::tools().toolradius[2] = 0.125f;
   }

@@ -24,6 +24,18 @@
 
 namespace editing_test {
 
+// Two machine cycles, a plain drill and a peck drill with its dwell, as
+// the bolt-circle window lists them.
+inline void two_drill_cycles() {
+  auto& s = document::settings();
+  s.cyclecount = 2;
+  s.cycletext = {"G81 Drill", "G83 Peck drill"};
+  s.cyclefinaldepth = {-0.5f, -1.25f};
+  s.cycleincrdepth = {0, 0.1f};
+  s.cycledwell = {0, 0.25f};
+  s.cyclefeedrate = {5, 8};
+}
+
 // Both tables, whole.  The drawing is compared as a set of entities: Undo
 // puts a changed entity back at the end of the drawing, where its row
 // number does not matter to anything.  The path table is compared in

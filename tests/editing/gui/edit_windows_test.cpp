@@ -17,6 +17,7 @@
 #include "document/undo.h"
 #include "editing/gui/bolt_circle_window.h"
 #include "editing/gui/cleanup_window.h"
+#include "editing/editing_fixture.h"
 #include "editing/gui/editing_gui_fixture.h"
 #include "editing/gui/transform_windows.h"
 #include "model/geom_rows.h"
@@ -49,13 +50,7 @@ class EditWindows : public editing_gui_test::EditingWindow {
  protected:
   void SetUp() override {
     EditingWindow::SetUp();
-    auto& s = document::settings();
-    s.cyclecount = 2;
-    s.cycletext = {"G81 Drill", "G83 Peck drill"};
-    s.cyclefinaldepth = {-0.5f, -1.25f};
-    s.cycleincrdepth = {0, 0.1f};
-    s.cycledwell = {0, 0.25f};
-    s.cyclefeedrate = {5, 8};
+    editing_test::two_drill_cycles();
     model::tools().selectedtool = 0;
     model::tools().toolradius[0] = 0.125f;
   }
