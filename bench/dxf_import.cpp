@@ -93,6 +93,14 @@ void BM_ReaderOnly(benchmark::State& state) {
   }
 }
 
+void BM_ReaderKept(benchmark::State& state) {
+  platform::DxfReader reader;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(reader.Read(file()));
+  }
+}
+BENCHMARK(BM_ReaderKept)->Unit(benchmark::kMillisecond);
+
 void BM_ConversionOnly(benchmark::State& state) {
   platform::DxfReader reader;
   if (!reader.Read(file())) state.SkipWithError(reader.error().c_str());
