@@ -1,10 +1,14 @@
 #include "support/vb.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -27,65 +31,170 @@ constexpr int kDoubleDigits = 15;
 // A finite number as decimal digits: value = 0.d1 d2 d3 ... x 10^point, so
 // `point` digits stand before the decimal point.  The digits carry no
 // leading or trailing zeros; zero has no digits (and is never negative).
+// Held in place, so that formatting a number allocates nothing.
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  int n = 0;      // digits in use
   int point = 0;
+  char digits[24] = {};  // 15 significant digits at most, one more after rounding up
 };
 
 void strip_trailing_zeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) {
+  while (d.n > 0 && d.digits[d.n - 1] == '0') --d.n;
+  if (d.n == 0) {
     d.point = 0;
     d.negative = false;
   }
 }
 
-// v rounded to `significant` significant digits (half away from zero on the
-// exact binary value, as the classic conversion does).
+using u128 = unsigned __int128;
+
+constexpr int kMaxPow10 = 30;
+constexpr auto kPow10 = [] {
+  std::array<u128, kMaxPow10 + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kMaxPow10; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// |f| rounded to seven significant digits, q x 10^(p - 6) with 10^6 <= q <
+// 10^7, rounded half to even on the exact binary value (as to_chars rounds
+// at a given precision), computed exactly in integers.  False for zero,
+// values that are not finite and magnitudes below 1e-24 or beyond 1e30,
+// which take the general route.
+bool seven_digits(float f, uint32_t& q_out, int& p_out) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  uint32_t m = bits & 0x7FFFFF;
+  if (biased == 0 || biased == 0xFF) return false;  // zero, subnormal, not finite
+  m |= 0x800000;
+  const int e = biased - 150;  // |f| = m x 2^e
+  const int log2 = e + 23;     // floor(log2 |f|)
+  // floor(log2 x log10(2)), which is p or one less.
+  int p = (log2 * 1233) >> 12;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int s = 6 - p;  // |f| x 10^s has seven digits before its point
+    u128 q = 0, rem = 0, den = 1;
+    if (s >= 0) {
+      if (s > kMaxPow10 || e < -127) return false;
+      const u128 num = static_cast<u128>(m) * kPow10[static_cast<size_t>(s)];
+      if (e >= 0) {
+        if (e > 40) return false;
+        q = num << e;
+      } else {
+        den = static_cast<u128>(1) << -e;
+        q = num >> -e;
+        rem = num & (den - 1);
+      }
+    } else {
+      if (-s > kMaxPow10 || e < 0 || e > 100) return false;
+      const u128 num = static_cast<u128>(m) << e;
+      den = kPow10[static_cast<size_t>(-s)];
+      q = num / den;
+      rem = num % den;
+    }
+    if (q < 1000000) {
+      --p;
+      continue;
+    }
+    if (q >= 10000000) {
+      ++p;
+      continue;
+    }
+    const u128 twice = rem * 2;  // rem < den <= 2^127: no overflow
+    if (twice > den || (twice == den && (q & 1) != 0)) ++q;
+    if (q == 10000000) {
+      q = 1000000;
+      ++p;
+    }
+    q_out = static_cast<uint32_t>(q);
+    p_out = p;
+    return true;
+  }
+  return false;
+}
+
+void set_digits(Decimal& d, uint64_t q) {
+  char tmp[24];
+  int k = 0;
+  do {
+    tmp[k++] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  d.n = k;
+  for (int i = 0; i < k; ++i) d.digits[i] = tmp[k - 1 - i];
+}
+
+// v rounded to `significant` significant digits, halves to even on the
+// exact binary value (the rounding of to_chars at a given precision).
 Decimal to_decimal(double v, int significant) {
   Decimal d;
   if (v == 0) return d;
+  d.negative = v < 0;
+  uint32_t q = 0;
+  int p = 0;
+  if (significant == kSingleDigits && seven_digits(static_cast<float>(v), q, p)) {
+    set_digits(d, q);
+    d.point = p + 1;
+    strip_trailing_zeros(d);
+    return d;
+  }
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, significant - 1);
   std::string_view s(buf, static_cast<size_t>(res.ptr - buf));  // "d.dddddde+XX"
-  size_t e = s.find('e');
+  const size_t e = s.find('e');
   for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits += s[i];
+    if (s[i] != '.') d.digits[d.n++] = s[i];
   int exponent = 0;
   std::string_view ex = s.substr(e + 1);
   if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
   std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
   d.point = exponent + 1;
-  d.negative = v < 0;
   strip_trailing_zeros(d);
   return d;
 }
 
-// The general text: fixed notation unless the decimal exponent is below -4
-// or reaches the number of significant digits, then "d.dddE+XX".
-std::string general_text(const Decimal& d, int significant) {
-  if (d.digits.empty()) return "0";
-  std::string s = d.negative ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  const int x = d.point - 1;
-  if (x < -4 || x >= significant) {
-    s += d.digits[0];
-    if (n > 1) s += "." + d.digits.substr(1);
-    char e[16];
-    std::snprintf(e, sizeof e, "E%c%02d", x < 0 ? '-' : '+', std::abs(x));
-    s += e;
-  } else if (d.point <= 0) {
-    s += "0." + std::string(static_cast<size_t>(-d.point), '0') + d.digits;
-  } else if (d.point >= n) {
-    s += d.digits + std::string(static_cast<size_t>(d.point - n), '0');
-  } else {
-    s += d.digits.substr(0, static_cast<size_t>(d.point)) + "." + d.digits.substr(static_cast<size_t>(d.point));
-  }
-  return s;
+void append_zeros(std::string& out, int count) {
+  if (count > 0) out.append(static_cast<size_t>(count), '0');
 }
 
-std::string non_finite_text(double v) {
+// The general text: fixed notation unless the decimal exponent is below -4
+// or reaches the number of significant digits, then "d.dddE+XX".
+void append_general(std::string& out, const Decimal& d, int significant) {
+  if (d.n == 0) {
+    out += '0';
+    return;
+  }
+  if (d.negative) out += '-';
+  const int x = d.point - 1;
+  if (x < -4 || x >= significant) {
+    out += d.digits[0];
+    if (d.n > 1) {
+      out += '.';
+      out.append(d.digits + 1, static_cast<size_t>(d.n - 1));
+    }
+    out += 'E';
+    out += x < 0 ? '-' : '+';
+    const int ax = std::abs(x);
+    if (ax < 10) out += '0';
+    char e[8];
+    out.append(e, std::to_chars(e, e + sizeof e, ax).ptr);
+  } else if (d.point <= 0) {
+    out += "0.";
+    append_zeros(out, -d.point);
+    out.append(d.digits, static_cast<size_t>(d.n));
+  } else if (d.point >= d.n) {
+    out.append(d.digits, static_cast<size_t>(d.n));
+    append_zeros(out, d.point - d.n);
+  } else {
+    out.append(d.digits, static_cast<size_t>(d.point));
+    out += '.';
+    out.append(d.digits + d.point, static_cast<size_t>(d.n - d.point));
+  }
+}
+
+const char* non_finite_text(double v) {
   if (std::isnan(v)) return "NaN";
   return v < 0 ? "-Infinity" : "Infinity";
 }
@@ -93,18 +202,20 @@ std::string non_finite_text(double v) {
 // d rounded to `frac` decimals, halves away from zero.
 Decimal round_decimals(Decimal d, int frac) {
   const int keep = d.point + frac;  // digits that stay
-  if (static_cast<int>(d.digits.size()) <= keep) return d;
+  if (d.n <= keep) return d;
   if (keep < 0) return Decimal{};
-  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.n = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      std::memmove(d.digits + 1, d.digits, static_cast<size_t>(d.n));
+      d.digits[0] = '1';
+      ++d.n;
       d.point += 1;
     } else {
-      ++d.digits[static_cast<size_t>(i)];
+      ++d.digits[i];
     }
   }
   strip_trailing_zeros(d);
@@ -115,8 +226,8 @@ Decimal round_decimals(Decimal d, int frac) {
 // (index 0 is the first decimal, negative indexes the integer digits).
 char digit_after_point(const Decimal& d, int index) {
   const int at = d.point + index;
-  if (at < 0 || at >= static_cast<int>(d.digits.size())) return '0';
-  return d.digits[static_cast<size_t>(at)];
+  if (at < 0 || at >= d.n) return '0';
+  return d.digits[at];
 }
 
 // One pattern token: a digit placeholder ('0' or '#'), the decimal point
@@ -177,24 +288,23 @@ Section parse_section(std::string_view text) {
 // in front of the first one, so the integer part is never cut.  Fraction
 // digits fill the placeholders from the left; trailing zeros in "#" places
 // are dropped.
-std::string render(const Decimal& d, const Section& s) {
+void render(std::string& out, const Decimal& d, const Section& s) {
   const int n_int = std::max(d.point, 0);
   const int extra = n_int - s.int_places;
   auto integer_digit = [&](int k) { return digit_after_point(d, k - n_int); };
-  auto all_integer_digits = [&](std::string& out) {
+  auto all_integer_digits = [&] {
     for (int k = 0; k < n_int; ++k) out += integer_digit(k);
   };
   int last = static_cast<int>(s.frac_kinds.size()) - 1;
   while (last >= 0 && s.frac_kinds[static_cast<size_t>(last)] == '#' && digit_after_point(d, last) == '0') --last;
 
-  std::string out;
   int j = 0, f = 0;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     const Token& t = s.tokens[i];
     if (t.kind == 'L') {
       out += t.text;
     } else if (t.kind == '.') {
-      if (s.int_places == 0) all_integer_digits(out);
+      if (s.int_places == 0) all_integer_digits();
       out += '.';
     } else if (i < s.point) {
       if (j == 0)
@@ -206,19 +316,15 @@ std::string render(const Decimal& d, const Section& s) {
       out += digit_after_point(d, f - 1);
     }
   }
-  if (s.point == s.tokens.size() && s.int_places == 0) all_integer_digits(out);
-  return out;
+  if (s.point == s.tokens.size() && s.int_places == 0) all_integer_digits();
 }
 
 // The sections of a pattern, split at ";" outside quotes: positive,
-// negative and zero values.  Patterns are few and used again and again
-// (one per units), so each is taken apart once.
-const std::vector<Section>& sections_of(std::string_view pattern) {
-  thread_local std::unordered_map<std::string, std::vector<Section>> cache;
-  auto it = cache.find(std::string(pattern));
-  if (it != cache.end()) return it->second;
-  if (cache.size() > 64) cache.clear();
-  std::vector<Section> out;
+// negative and zero values.
+using Sections = std::vector<Section>;
+
+Sections parse_sections(std::string_view pattern) {
+  Sections out;
   bool quoted = false;
   size_t start = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -230,19 +336,56 @@ const std::vector<Section>& sections_of(std::string_view pattern) {
     }
   }
   out.push_back(parse_section(pattern.substr(std::min(start, pattern.size()))));
-  return cache.emplace(std::string(pattern), std::move(out)).first->second;
+  return out;
 }
 
-std::string format_decimal(const Decimal& d, std::string_view pattern, int significant) {
-  if (pattern.empty()) return general_text(d, significant);
-  const auto& sections = sections_of(pattern);
+// Patterns are few and used again and again (one per units, one for feeds),
+// so each is taken apart once; the last few used are found without hashing.
+const Sections& sections_of(std::string_view pattern) {
+  struct Recent {
+    std::string pattern;
+    const Sections* sections = nullptr;
+  };
+  thread_local std::array<Recent, 4> recent;
+  thread_local size_t next_recent = 0;
+  thread_local std::unordered_map<std::string, std::unique_ptr<Sections>> cache;
+  thread_local Sections scratch;
+  for (const Recent& r : recent)
+    if (r.sections && r.pattern == pattern) return *r.sections;
+  const Sections* found = nullptr;
+  auto it = cache.find(std::string(pattern));
+  if (it != cache.end()) {
+    found = it->second.get();
+  } else if (cache.size() < 256) {
+    found = cache.emplace(std::string(pattern), std::make_unique<Sections>(parse_sections(pattern)))
+                .first->second.get();
+  } else {
+    // Never forgotten while cached, so a pattern beyond the cache's room
+    // is taken apart for this one use.
+    scratch = parse_sections(pattern);
+    return scratch;
+  }
+  recent[next_recent] = {std::string(pattern), found};
+  next_recent = (next_recent + 1) % recent.size();
+  return *found;
+}
+
+void append_formatted(std::string& out, const Decimal& d, std::string_view pattern, int significant) {
+  if (pattern.empty()) {
+    append_general(out, d, significant);
+    return;
+  }
+  const Sections& sections = sections_of(pattern);
   const bool negative_section = d.negative && sections.size() > 1 && !sections[1].tokens.empty();
   const Section& section = negative_section ? sections[1] : sections[0];
   Decimal r = round_decimals(d, static_cast<int>(section.frac_kinds.size()));
-  if (r.digits.empty() && sections.size() > 2 && !sections[2].tokens.empty()) return render(r, sections[2]);
-  const bool minus = r.negative && !negative_section;  // a value rounded to zero has lost its sign
+  if (r.n == 0 && sections.size() > 2 && !sections[2].tokens.empty()) {
+    render(out, r, sections[2]);
+    return;
+  }
+  if (r.negative && !negative_section) out += '-';  // a value rounded to zero has lost its sign
   r.negative = false;
-  return (minus ? "-" : "") + render(r, section);
+  render(out, r, section);
 }
 
 std::string with_sign_blank(std::string s) { return s[0] == '-' ? s : " " + s; }
@@ -300,23 +443,69 @@ std::string time_of(const support::DateTime& t) {
 }  // namespace
 
 std::string Format(float value, std::string_view pattern) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  return format_decimal(to_decimal(value, kSingleDigits), pattern, kSingleDigits);
+  std::string out;
+  AppendFormat(out, value, pattern);
+  return out;
 }
 
 std::string FormatD(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return non_finite_text(value);
-  return format_decimal(to_decimal(value, kDoubleDigits), pattern, kDoubleDigits);
+  std::string out;
+  append_formatted(out, to_decimal(value, kDoubleDigits), pattern, kDoubleDigits);
+  return out;
+}
+
+void AppendFormat(std::string& out, float value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    out += non_finite_text(value);
+    return;
+  }
+  append_formatted(out, to_decimal(value, kSingleDigits), pattern, kSingleDigits);
 }
 
 std::string CStr(float value) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  return general_text(to_decimal(value, kSingleDigits), kSingleDigits);
+  std::string out;
+  AppendCStr(out, value);
+  return out;
+}
+
+bool AppendCStr(std::string& out, float value) {
+  const size_t start = out.size();
+  uint32_t q = 0;
+  int p = 0;
+  if (seven_digits(value, q, p)) {
+    Decimal d;
+    d.negative = value < 0;
+    set_digits(d, q);
+    d.point = p + 1;
+    strip_trailing_zeros(d);
+    append_general(out, d, kSingleDigits);
+    // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
+    // single multiplication or division rounds as reading the text does.
+    constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const int x = p - 6;
+    if (x >= -10 && x <= 10) {
+      const auto qf = static_cast<float>(q);
+      const float back = x >= 0 ? qf * kPow10f[x] : qf / kPow10f[-x];
+      return back == std::fabs(value);
+    }
+  } else if (!std::isfinite(value)) {
+    out += non_finite_text(value);
+  } else {
+    append_general(out, to_decimal(value, kSingleDigits), kSingleDigits);
+  }
+  float back = 0;
+  const char* first = out.data() + start;
+  const char* last = out.data() + out.size();
+  const auto [ptr, ec] = std::from_chars(first, last, back);
+  return ec == std::errc() && ptr == last && back == value;
 }
 
 std::string CStrD(double value) {
   if (!std::isfinite(value)) return non_finite_text(value);
-  return general_text(to_decimal(value, kDoubleDigits), kDoubleDigits);
+  std::string out;
+  append_general(out, to_decimal(value, kDoubleDigits), kDoubleDigits);
+  return out;
 }
 
 std::string Str(float value) { return with_sign_blank(CStr(value)); }
