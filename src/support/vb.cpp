@@ -49,6 +49,11 @@ void strip_trailing_zeros(Decimal& d) {
 
 using u128 = unsigned __int128;
 
+constexpr uint64_t kPow10u64[] = {1ull,          10ull,          100ull,          1000ull,
+                                  10000ull,      100000ull,      1000000ull,      10000000ull,
+                                  100000000ull,  1000000000ull,  10000000000ull,  100000000000ull,
+                                  1000000000000ull};
+
 constexpr int kMaxPow10 = 30;
 constexpr auto kPow10 = [] {
   std::array<u128, kMaxPow10 + 1> p{};
@@ -75,6 +80,29 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
   int p = (log2 * 1233) >> 12;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int s = 6 - p;  // |f| x 10^s has seven digits before its point
+    if (s >= 0 && s <= 12 && e < 0 && e > -64) {
+      // The usual sizes (1e-6 to 1e6) in 64 bits: m x 10^12 < 2^64.
+      const uint64_t num = static_cast<uint64_t>(m) * kPow10u64[s];
+      uint64_t q = num >> -e;
+      const uint64_t rem = num & ((uint64_t{1} << -e) - 1);
+      const uint64_t half = uint64_t{1} << (-e - 1);
+      if (q < 1000000) {
+        --p;
+        continue;
+      }
+      if (q >= 10000000) {
+        ++p;
+        continue;
+      }
+      if (rem > half || (rem == half && (q & 1) != 0)) ++q;
+      if (q == 10000000) {
+        q = 1000000;
+        ++p;
+      }
+      q_out = static_cast<uint32_t>(q);
+      p_out = p;
+      return true;
+    }
     u128 q = 0, rem = 0, den = 1;
     if (s >= 0) {
       if (s > kMaxPow10 || e < -127) return false;
@@ -115,7 +143,9 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
   return false;
 }
 
+// The digits of q (not 0) without its trailing zeros.
 void set_digits(Decimal& d, uint64_t q) {
+  while (q % 10 == 0) q /= 10;
   char tmp[24];
   int k = 0;
   do {
@@ -267,6 +297,12 @@ struct Section {
   size_t point = 0;         // index of the decimal point (tokens.size() when none)
   int int_places = 0;       // digit placeholders before the point
   std::string frac_kinds;   // the placeholders after it, in order ("0" or "#")
+  // A section of placeholders only, "#" before "0" in the integer part and
+  // "0" before "#" in the fraction ("##0.0####", "####"): its text is the
+  // integer part with at least int_zeros digits, then (when it has a point)
+  // the point and at least frac_zeros decimals.
+  bool plain = false;
+  int int_zeros = 0, frac_zeros = 0;
 };
 
 Section parse_section(std::string_view text) {
@@ -279,7 +315,113 @@ Section parse_section(std::string_view text) {
     else if (kind != 'L' && s.point == s.tokens.size()) ++s.int_places;
     else if (kind != 'L') s.frac_kinds += kind;
   }
+  s.plain = true;
+  bool zero_seen = false, hash_seen = false;
+  for (size_t i = 0; i < s.tokens.size(); ++i) {
+    const char kind = s.tokens[i].kind;
+    if (kind == 'L') s.plain = false;
+    if (kind == '.') continue;
+    if (i < s.point) {
+      if (kind == '#' && zero_seen) s.plain = false;
+      if (kind == '0') zero_seen = true, ++s.int_zeros;
+    } else {
+      if (kind == '0' && hash_seen) s.plain = false;
+      if (kind == '#') hash_seen = true;
+      if (kind == '0') ++s.frac_zeros;
+    }
+  }
   return s;
+}
+
+// Two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Appends v with at least `width` digits (leading zeros).
+void append_whole(std::string& out, uint64_t v, int width) {
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  while (v >= 100) {
+    const auto pair = static_cast<size_t>(v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    const auto pair = static_cast<size_t>(v) * 2;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  for (int n = static_cast<int>(end - p); n < width; ++n) out += '0';
+  out.append(p, end);
+}
+
+constexpr uint64_t kPow10u[] = {1ull,
+                                10ull,
+                                100ull,
+                                1000ull,
+                                10000ull,
+                                100000ull,
+                                1000000ull,
+                                10000000ull,
+                                100000000ull,
+                                1000000000ull,
+                                10000000000ull,
+                                100000000000ull,
+                                1000000000000ull,
+                                10000000000000ull,
+                                100000000000000ull,
+                                1000000000000000ull,
+                                10000000000000000ull,
+                                100000000000000000ull,
+                                1000000000000000000ull};
+
+// The seven digits q x 10^(p - 6) written into a plain section straight
+// from the integers, as render() lays them (rounded to the section's
+// decimals, halves away from zero on the seven digits).  False when the
+// value is too large for the integers used here.
+bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Section& s) {
+  const int frac = static_cast<int>(s.frac_kinds.size());
+  if (frac > 18) return false;
+  // The value in units of 10^-frac.
+  uint64_t units = 0;
+  const int drop = 6 - p - frac;  // digits of q below the last decimal kept
+  if (drop > 7) {
+    units = 0;
+  } else if (drop > 0) {
+    const auto below = static_cast<uint32_t>(kPow10u[drop - 1]);
+    const uint32_t kept = q / below;  // q without the digits after the first dropped one
+    units = kept / 10 + (kept % 10 >= 5 ? 1 : 0);
+  } else {
+    if (p + 1 + frac > 18) return false;
+    units = static_cast<uint64_t>(q) * kPow10u[-drop];
+  }
+  if (negative && units != 0) out += '-';  // a value rounded to zero has lost its sign
+  uint64_t whole, part;
+  if (units <= UINT32_MAX) {
+    const auto u = static_cast<uint32_t>(units), scale = static_cast<uint32_t>(kPow10u[frac]);
+    whole = u / scale;
+    part = u % scale;
+  } else {
+    whole = units / kPow10u[frac];
+    part = units % kPow10u[frac];
+  }
+  if (whole != 0 || s.int_zeros > 0) append_whole(out, whole, s.int_zeros);
+  if (s.point == s.tokens.size()) return true;
+  out += '.';
+  // Trailing zeros beyond the "0" places are left out.
+  int shown = frac;
+  while (shown > s.frac_zeros && part % 10 == 0) {
+    part /= 10;
+    --shown;
+  }
+  if (shown > 0) append_whole(out, part, shown);
+  return true;
 }
 
 // Lays the digits of an already rounded, non-negative d into the section.
@@ -459,6 +601,17 @@ void AppendFormat(std::string& out, float value, std::string_view pattern) {
   if (!std::isfinite(value)) {
     out += non_finite_text(value);
     return;
+  }
+  if (!pattern.empty()) {
+    const Sections& sections = sections_of(pattern);
+    uint32_t q = 0;
+    int p = 0;
+    if (value == 0) {
+      if (sections.size() == 1 && sections[0].plain && append_plain(out, false, 0, 0, sections[0])) return;
+    } else if (sections.size() == 1 && sections[0].plain && seven_digits(value, q, p) &&
+               append_plain(out, value < 0, q, p, sections[0])) {
+      return;
+    }
   }
   append_formatted(out, to_decimal(value, kSingleDigits), pattern, kSingleDigits);
 }
