@@ -187,7 +187,7 @@ std::string beside(const fs::path& target, const char* suffix) {
 
 // Writes the bytes to a new temporary file beside the target, flushed to
 // disk, with the target's permissions (or the default ones); 0 or errno.
-int write_temp(Pending& p, std::string_view bytes) {
+int write_temp(Pending& p, std::string_view bytes, bool sync) {
   p.temp = beside(p.target, ".XXXXXX");
   const int fd = ::mkstemp(p.temp.data());
   if (fd < 0) {
@@ -206,7 +206,7 @@ int write_temp(Pending& p, std::string_view bytes) {
   }
   int err = write_all(fd, bytes);
   if (!err && ::fchmod(fd, mode) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err && sync && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   return err;
 }
@@ -238,9 +238,14 @@ void sync_folder(const fs::path& target) {
   }
 }
 
-}  // namespace
+// One file of a replacement as the caller gave it: its new bytes (none to
+// remove it), read where the caller holds them.
+struct Replacement {
+  const std::string* path;
+  std::optional<std::string_view> bytes;
+};
 
-void replace_files_together(const std::vector<FileReplacement>& files) {
+void replace(const std::vector<Replacement>& files, bool sync = true) {
   std::vector<Pending> pending;
   pending.reserve(files.size());
   auto discard_temps = [&] {
@@ -248,17 +253,17 @@ void replace_files_together(const std::vector<FileReplacement>& files) {
       if (!p.temp.empty() && !p.replaced) ::unlink(p.temp.c_str());
   };
   // Every new file is complete on disk before any old one is touched.
-  for (const FileReplacement& f : files) {
+  for (const Replacement& f : files) {
     Pending& p = pending.emplace_back();
-    p.path = f.path;
-    p.target = target_of(f.path);
+    p.path = *f.path;
+    p.target = target_of(*f.path);
     p.remove = !f.bytes.has_value();
     struct stat st {};
     p.existed = ::lstat(p.target.c_str(), &st) == 0;
     if (p.remove) continue;
-    if (const int err = write_temp(p, *f.bytes)) {
+    if (const int err = write_temp(p, *f.bytes, sync)) {
       discard_temps();
-      fail(err, f.path);
+      fail(err, *f.path);
     }
   }
   // Then they take the old ones' places, in order.  When one cannot, those
@@ -287,13 +292,25 @@ void replace_files_together(const std::vector<FileReplacement>& files) {
   }
   for (const Pending& p : pending) {
     if (!p.backup.empty()) ::unlink(p.backup.c_str());
-    sync_folder(p.target);
+    if (sync) sync_folder(p.target);
   }
 }
 
-void write_file_atomic(const std::string& path, std::string_view bytes) {
-  replace_files_together({{path, std::string(bytes)}});
+}  // namespace
+
+void replace_files_together(const std::vector<FileReplacement>& files) {
+  std::vector<Replacement> views;
+  views.reserve(files.size());
+  for (const FileReplacement& f : files) {
+    views.push_back({&f.path, std::nullopt});
+    if (f.bytes) views.back().bytes = std::string_view(*f.bytes);
+  }
+  replace(views);
 }
+
+void write_file_atomic(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}); }
+
+void replace_file(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}, false); }
 
 void append_text(const std::string& path, std::string_view utf8) {
   const std::string name = resolve_path(path);

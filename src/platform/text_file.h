@@ -48,6 +48,11 @@ class TextWriter {
 // target keeps its permissions.  On failure the target is untouched and
 // the temporary file removed.
 void write_file_atomic(const std::string& path, std::string_view bytes);
+// The same without waiting for the disk: the file is replaced whole or not
+// at all while the system runs, but a power cut soon after may leave it
+// empty or missing.
+// For files the program makes again from what it keeps (a CNC program).
+void replace_file(const std::string& path, std::string_view bytes);
 
 // Files that belong together (a drawing and its path file) replaced as
 // one: an entry with bytes replaces (or creates) its file, one without
