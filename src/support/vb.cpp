@@ -224,6 +224,60 @@ void append_general(std::string& out, const Decimal& d, int significant) {
   }
 }
 
+// append_general for seven digits q x 10^(p - 6), written straight from q.
+void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // The seven digits, then without their trailing zeros.
+  char d[8];
+  uint32_t v = q;
+  for (int i = 5; i >= 1; i -= 2) {
+    const uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    d[i] = kPairs[pair];
+    d[i + 1] = kPairs[pair + 1];
+  }
+  d[0] = static_cast<char>('0' + v);
+  int n = 7;
+  while (d[n - 1] == '0') --n;
+
+  char buf[40];
+  char* o = buf;
+  if (negative) *o++ = '-';
+  const int point = p + 1;
+  auto copy = [&](const char* from, int count) {
+    std::memcpy(o, from, static_cast<size_t>(count));
+    o += count;
+  };
+  if (p < -4 || p >= kSingleDigits) {
+    *o++ = d[0];
+    if (n > 1) {
+      *o++ = '.';
+      copy(d + 1, n - 1);
+    }
+    *o++ = 'E';
+    *o++ = p < 0 ? '-' : '+';
+    const int ax = std::abs(p);
+    *o++ = static_cast<char>('0' + ax / 10);
+    *o++ = static_cast<char>('0' + ax % 10);
+  } else if (point <= 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -point; ++i) *o++ = '0';
+    copy(d, n);
+  } else if (point >= n) {
+    copy(d, n);
+    for (int i = 0; i < point - n; ++i) *o++ = '0';
+  } else {
+    copy(d, point);
+    *o++ = '.';
+    copy(d + point, n - point);
+  }
+  out.append(buf, o);
+}
+
 const char* non_finite_text(double v) {
   if (std::isnan(v)) return "NaN";
   return v < 0 ? "-Infinity" : "Infinity";
@@ -627,12 +681,7 @@ bool AppendCStr(std::string& out, float value) {
   uint32_t q = 0;
   int p = 0;
   if (seven_digits(value, q, p)) {
-    Decimal d;
-    d.negative = value < 0;
-    set_digits(d, q);
-    d.point = p + 1;
-    strip_trailing_zeros(d);
-    append_general(out, d, kSingleDigits);
+    append_general_seven(out, value < 0, q, p);
     // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
     // single multiplication or division rounds as reading the text does.
     constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
