@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -115,14 +117,18 @@ std::string to_cp1252(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+std::string read_bytes(const std::string& path) {
   const std::string name = resolve_path(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno, path);
+  struct stat st {};
   std::string bytes;
-  char buf[65536];
+  // The size is a first guess: the file may still grow or shrink.
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (done == bytes.size()) bytes.resize(std::max<size_t>(bytes.size() * 2, 65536));
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -130,19 +136,43 @@ std::vector<std::string> read_lines(const std::string& path) {
       fail(err, path);
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
   ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
 
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
+  if (pos >= bytes.size()) return false;
+  const char* const end = bytes.data() + bytes.size();
+  const char* const start = bytes.data() + pos;
+  // The next line feed, and a carriage return before it (ending the line
+  // there, alone or as the first half of CR LF).
+  const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+  const char* const stop = lf ? lf : end;
+  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
+  const char* const line_end = cr ? cr : stop;
+  line = std::string_view(start, static_cast<size_t>(line_end - start));
+  const char* next = end;
+  if (cr) next = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+  else if (lf) next = lf + 1;
+  pos = static_cast<size_t>(next - bytes.data());
+  return true;
+}
+
+std::vector<std::string_view> split_lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  std::string_view line;
+  while (next_line(bytes, pos, line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  const std::string bytes = read_bytes(path);
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.push_back(from_cp1252(std::string_view(bytes).substr(start, i - start)));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(from_cp1252(std::string_view(bytes).substr(start)));
+  for (std::string_view line : split_lines(bytes)) lines.push_back(from_cp1252(line));
   return lines;
 }
 
@@ -290,9 +320,13 @@ void replace(const std::vector<Replacement>& files, bool sync = true) {
     discard_temps();
     fail(err, p.path);
   }
+  std::vector<fs::path> synced;
   for (const Pending& p : pending) {
     if (!p.backup.empty()) ::unlink(p.backup.c_str());
-    if (sync) sync_folder(p.target);
+    // Each folder once: a drawing and its path file share theirs.
+    if (!sync || std::find(synced.begin(), synced.end(), p.target.parent_path()) != synced.end()) continue;
+    sync_folder(p.target);
+    synced.push_back(p.target.parent_path());
   }
 }
 

@@ -25,6 +25,16 @@ std::string to_cp1252(std::string_view utf8);
 // resolved first (platform::resolve_path).
 std::vector<std::string> read_lines(const std::string& path);
 
+// The bytes of a file, read in one go (the name is resolved first).
+std::string read_bytes(const std::string& path);
+// The lines of a text's bytes as read_lines takes them, still in the file's
+// code page: without their line ends (CR LF, LF or a lone CR), a last line
+// without a line end counted, none after a final line end.
+std::vector<std::string_view> split_lines(std::string_view bytes);
+// The same one line at a time: the line starting at pos, and pos moved to
+// the next one; false when there is none.
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line);
+
 // Collects the text of a file and writes it in one go.  A failed save never
 // costs the old file: commit() writes a temporary file in the same folder
 // and renames it over the target only when everything was written.
