@@ -21,7 +21,7 @@
 // - Save: the drawing and path files of 32,000 entities and 32,000 path
 //   elements; against writing the same bytes with fsync.
 // - Open: the same two files read into the drawing; against reading their
-//   bytes.
+//   bytes through a stream (the raw read of the start-up benchmark).
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_baselines [repetitions [rows]]
 //
@@ -39,7 +39,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -358,9 +360,15 @@ void drawing_rows() {
                               if (!frmMain::load_Drawing() || model::tables().segcount != n) bench::fail("open failed");
                             }},
                            {nullptr, [&] {
-                              const std::string a = file_bytes(folder + "LARGE.CDM");
-                              const std::string b = file_bytes(folder + "LARGE.TPM");
-                              if (a.size() + b.size() != cdm.size() + tpm.size()) bench::fail("short read");
+                              // The raw read of the start-up benchmark: the bytes through a stream.
+                              size_t read = 0;
+                              for (const char* name : {"LARGE.CDM", "LARGE.TPM"}) {
+                                std::ifstream in(folder + name, std::ios::binary);
+                                std::ostringstream bytes;
+                                bytes << in.rdbuf();
+                                read += bytes.str().size();
+                              }
+                              if (read != cdm.size() + tpm.size()) bench::fail("short read");
                             }});
     save.push_back(s.ours);
     open.push_back(o.ours);
