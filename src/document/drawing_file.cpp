@@ -484,9 +484,10 @@ std::string not_readable_message(const std::string& file, const char* kind, std:
   const std::vector<std::string_view> lines = platform::split_lines(bytes);
   // No text file of the program holds a NUL byte.
   if (bytes.find('\0') != std::string_view::npos) {
-    for (std::string_view line : lines)
-      if (line.find('\0') != std::string_view::npos)
-        return text + "it is not a text file; a line of it reads \"" + printable(line) + "\".";
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].find('\0') != std::string_view::npos)
+        return text + "it is not a text file; line " + std::to_string(k + 1) + " reads \"" + printable(lines[k]) +
+               "\".";
   }
   text += e.Description;
   if (e.line >= 1 && static_cast<size_t>(e.line) <= lines.size())

@@ -343,7 +343,7 @@ TEST(DrawingFile, BadFilesChangeNothing) {
       {"truncated header", golden.substr(0, 200), "", "BAD.CDM", "the file ends inside its header"},
       {"truncated entity", golden.substr(0, golden.size() - 12), "", "BAD.CDM",
        "line 35: an entity of type 6 has 4 values; the line reads \"6,3,0.25,0.25\"."},
-      {"binary", elf, "", "BAD.CDM", "is not a drawing: it is not a text file; a line of it reads \"ELF\"."},
+      {"binary", elf, "", "BAD.CDM", "is not a drawing: it is not a text file; line 1 reads \"ELF\"."},
       {"text in a number", golden.substr(0, 36) + "x" + golden.substr(37), "", "BAD.CDM",
        "line 7: \"0.x625\" is not a number; the line reads \"0.5,1,0.x625,0\"."},
       {"a letter", "Dear Sir,\r\nplease find the drawing attached.\r\nRegards\r\n" + std::string(40, '\n'), "",
