@@ -57,14 +57,18 @@ void append_int(std::string& out, int32_t v) {
   out.append(b, std::to_chars(b, b + sizeof b, v).ptr);
 }
 
-void append_ints(std::string& out, std::initializer_list<int32_t> values) {
+// Values joined by commas, each written by append.
+template <class T, class Append>
+void append_record(std::string& out, std::initializer_list<T> values, Append append) {
   bool first = true;
-  for (int32_t v : values) {
+  for (T v : values) {
     if (!first) out += ',';
-    append_int(out, v);
+    append(out, v);
     first = false;
   }
 }
+
+void append_ints(std::string& out, std::initializer_list<int32_t> values) { append_record(out, values, append_int); }
 
 // A single in the record form: its shortest text of at most seven digits
 // when that reads back as the same single, else the shortest text that does.
@@ -80,12 +84,7 @@ void append_number(std::string& out, float value) {
 }
 
 void append_floats(std::string& out, std::initializer_list<float> values) {
-  bool first = true;
-  for (float v : values) {
-    if (!first) out += ',';
-    append_number(out, v);
-    first = false;
-  }
+  append_record(out, values, append_number);
 }
 
 void end_line(std::string& out) { out += "\r\n"; }

@@ -49,10 +49,31 @@ void strip_trailing_zeros(Decimal& d) {
 
 using u128 = unsigned __int128;
 
-constexpr uint64_t kPow10u64[] = {1ull,          10ull,          100ull,          1000ull,
-                                  10000ull,      100000ull,      1000000ull,      10000000ull,
-                                  100000000ull,  1000000000ull,  10000000000ull,  100000000000ull,
-                                  1000000000000ull};
+constexpr uint64_t kPow10u64[] = {1ull,
+                                  10ull,
+                                  100ull,
+                                  1000ull,
+                                  10000ull,
+                                  100000ull,
+                                  1000000ull,
+                                  10000000ull,
+                                  100000000ull,
+                                  1000000000ull,
+                                  10000000000ull,
+                                  100000000000ull,
+                                  1000000000000ull,
+                                  10000000000000ull,
+                                  100000000000000ull,
+                                  1000000000000000ull,
+                                  10000000000000000ull,
+                                  100000000000000000ull,
+                                  1000000000000000000ull};
+
+// Two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 constexpr int kMaxPow10 = 30;
 constexpr auto kPow10 = [] {
@@ -80,31 +101,15 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
   int p = (log2 * 1233) >> 12;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int s = 6 - p;  // |f| x 10^s has seven digits before its point
+    // |f| x 10^s = q + rem / den.
+    u128 q = 0, rem = 0, den = 1;
     if (s >= 0 && s <= 12 && e < 0 && e > -64) {
       // The usual sizes (1e-6 to 1e6) in 64 bits: m x 10^12 < 2^64.
       const uint64_t num = static_cast<uint64_t>(m) * kPow10u64[s];
-      uint64_t q = num >> -e;
-      const uint64_t rem = num & ((uint64_t{1} << -e) - 1);
-      const uint64_t half = uint64_t{1} << (-e - 1);
-      if (q < 1000000) {
-        --p;
-        continue;
-      }
-      if (q >= 10000000) {
-        ++p;
-        continue;
-      }
-      if (rem > half || (rem == half && (q & 1) != 0)) ++q;
-      if (q == 10000000) {
-        q = 1000000;
-        ++p;
-      }
-      q_out = static_cast<uint32_t>(q);
-      p_out = p;
-      return true;
-    }
-    u128 q = 0, rem = 0, den = 1;
-    if (s >= 0) {
+      q = num >> -e;
+      rem = num & ((uint64_t{1} << -e) - 1);
+      den = uint64_t{1} << -e;
+    } else if (s >= 0) {
       if (s > kMaxPow10 || e < -127) return false;
       const u128 num = static_cast<u128>(m) * kPow10[static_cast<size_t>(s)];
       if (e >= 0) {
@@ -226,18 +231,14 @@ void append_general(std::string& out, const Decimal& d, int significant) {
 
 // append_general for seven digits q x 10^(p - 6), written straight from q.
 void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   // The seven digits, then without their trailing zeros.
   char d[8];
   uint32_t v = q;
   for (int i = 5; i >= 1; i -= 2) {
     const uint32_t pair = (v % 100) * 2;
     v /= 100;
-    d[i] = kPairs[pair];
-    d[i + 1] = kPairs[pair + 1];
+    d[i] = kDigitPairs[pair];
+    d[i + 1] = kDigitPairs[pair + 1];
   }
   d[0] = static_cast<char>('0' + v);
   int n = 7;
@@ -387,12 +388,6 @@ Section parse_section(std::string_view text) {
   return s;
 }
 
-// Two digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Appends v with at least `width` digits (leading zeros).
 void append_whole(std::string& out, uint64_t v, int width) {
   char buf[24];
@@ -415,25 +410,6 @@ void append_whole(std::string& out, uint64_t v, int width) {
   out.append(p, end);
 }
 
-constexpr uint64_t kPow10u[] = {1ull,
-                                10ull,
-                                100ull,
-                                1000ull,
-                                10000ull,
-                                100000ull,
-                                1000000ull,
-                                10000000ull,
-                                100000000ull,
-                                1000000000ull,
-                                10000000000ull,
-                                100000000000ull,
-                                1000000000000ull,
-                                10000000000000ull,
-                                100000000000000ull,
-                                1000000000000000ull,
-                                10000000000000000ull,
-                                100000000000000000ull,
-                                1000000000000000000ull};
 
 // The seven digits q x 10^(p - 6) written into a plain section straight
 // from the integers, as render() lays them (rounded to the section's
@@ -448,22 +424,22 @@ bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Sect
   if (drop > 7) {
     units = 0;
   } else if (drop > 0) {
-    const auto below = static_cast<uint32_t>(kPow10u[drop - 1]);
+    const auto below = static_cast<uint32_t>(kPow10u64[drop - 1]);
     const uint32_t kept = q / below;  // q without the digits after the first dropped one
     units = kept / 10 + (kept % 10 >= 5 ? 1 : 0);
   } else {
     if (p + 1 + frac > 18) return false;
-    units = static_cast<uint64_t>(q) * kPow10u[-drop];
+    units = static_cast<uint64_t>(q) * kPow10u64[-drop];
   }
   if (negative && units != 0) out += '-';  // a value rounded to zero has lost its sign
   uint64_t whole, part;
   if (units <= UINT32_MAX) {
-    const auto u = static_cast<uint32_t>(units), scale = static_cast<uint32_t>(kPow10u[frac]);
+    const auto u = static_cast<uint32_t>(units), scale = static_cast<uint32_t>(kPow10u64[frac]);
     whole = u / scale;
     part = u % scale;
   } else {
-    whole = units / kPow10u[frac];
-    part = units % kPow10u[frac];
+    whole = units / kPow10u64[frac];
+    part = units % kPow10u64[frac];
   }
   if (whole != 0 || s.int_zeros > 0) append_whole(out, whole, s.int_zeros);
   if (s.point == s.tokens.size()) return true;
