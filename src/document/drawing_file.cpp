@@ -54,7 +54,7 @@ void append_raw(std::string& out, const std::string& text, bool code_page) {
 
 void append_int(std::string& out, int32_t v) {
   char b[16];
-  out.append(b, std::to_chars(b, b + sizeof b, v).ptr);
+  out.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v).ptr - b));
 }
 
 // Values joined by commas, each written by append.
@@ -80,7 +80,7 @@ void append_number(std::string& out, float value) {
   const auto res = std::to_chars(buf, buf + sizeof buf, value);
   for (char* c = buf; c != res.ptr; ++c)
     if (*c == 'e') *c = 'E';
-  out.append(buf, res.ptr);
+  out.append(buf, static_cast<size_t>(res.ptr - buf));
 }
 
 void append_floats(std::string& out, std::initializer_list<float> values) {

@@ -69,13 +69,25 @@ constexpr uint64_t kPow10u64[] = {1ull,
                                   100000000000000000ull,
                                   1000000000000000000ull};
 
+constexpr int kMaxPow10 = 30;
+
+// 10^-30 to 10^30, near enough to choose the decimal exponent of a single.
+constexpr auto kPow10d = [] {
+  std::array<double, 2 * kMaxPow10 + 1> p{};
+  p[kMaxPow10] = 1;
+  for (int i = 1; i <= kMaxPow10; ++i) {
+    p[static_cast<size_t>(kMaxPow10 + i)] = p[static_cast<size_t>(kMaxPow10 + i - 1)] * 10;
+    p[static_cast<size_t>(kMaxPow10 - i)] = p[static_cast<size_t>(kMaxPow10 - i + 1)] / 10;
+  }
+  return p;
+}();
+
 // Two digits at a time.
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-constexpr int kMaxPow10 = 30;
 constexpr auto kPow10 = [] {
   std::array<u128, kMaxPow10 + 1> p{};
   p[0] = 1;
@@ -97,8 +109,10 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
   m |= 0x800000;
   const int e = biased - 150;  // |f| = m x 2^e
   const int log2 = e + 23;     // floor(log2 |f|)
-  // floor(log2 x log10(2)), which is p or one less.
+  // floor(log2 x log10(2)), which is p or one less; one comparison with the
+  // next power of ten mostly settles it (the digits below check it anyway).
   int p = (log2 * 1233) >> 12;
+  if (p >= -kMaxPow10 && p < kMaxPow10 && std::fabs(static_cast<double>(f)) >= kPow10d[static_cast<size_t>(p + 1 + kMaxPow10)]) ++p;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int s = 6 - p;  // |f| x 10^s has seven digits before its point
     // |f| x 10^s = q + rem / den.
@@ -214,7 +228,7 @@ void append_general(std::string& out, const Decimal& d, int significant) {
     const int ax = std::abs(x);
     if (ax < 10) out += '0';
     char e[8];
-    out.append(e, std::to_chars(e, e + sizeof e, ax).ptr);
+    out.append(e, static_cast<size_t>(std::to_chars(e, e + sizeof e, ax).ptr - e));
   } else if (d.point <= 0) {
     out += "0.";
     append_zeros(out, -d.point);
@@ -276,7 +290,7 @@ void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
     *o++ = '.';
     copy(d + point, n - point);
   }
-  out.append(buf, o);
+  out.append(buf, static_cast<size_t>(o - buf));
 }
 
 const char* non_finite_text(double v) {
@@ -407,7 +421,7 @@ void append_whole(std::string& out, uint64_t v, int width) {
     *--p = static_cast<char>('0' + v);
   }
   for (int n = static_cast<int>(end - p); n < width; ++n) out += '0';
-  out.append(p, end);
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 
