@@ -1,8 +1,10 @@
 #include "document/drawing_file.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -221,59 +223,82 @@ void values_of(std::string_view line, Values& out) {
   }
 }
 
-// The plain decimal forms the files hold ("-12.5", "0.33333334", "1E-05")
-// with at most 8 significant digits and a small exponent: the digits make
-// an exact single, and so does the power of ten, so one single division or
-// multiplication rounds exactly as from_chars does.  False for any other
-// text, which from_chars then reads (or refuses).
-bool plain_single(const char* b, const char* e, float& out) {
-  constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// The plain decimal forms the files hold ("-12.5", "0.33333334", "1E-05"):
+// scanned from b, the number's end returned (nullptr when the text there is
+// not such a number, or too long for the exact road below).  The digits
+// make an exact double, and so does the power of ten, so one double
+// division or multiplication rounds the decimal value correctly; rounding
+// that to a single gives what from_chars gives unless the double fell
+// exactly halfway between two singles, which is left to from_chars too.
+const char* scan_plain_single(const char* b, const char* e, float& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = b;
   const bool negative = p != e && *p == '-';
   if (negative) ++p;
-  uint32_t m = 0;
+  uint64_t m = 0;
   int digits = 0, scale = 0;
   bool point = false;
   for (; p != e; ++p) {
-    if (*p >= '0' && *p <= '9') {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
       ++digits;
-      if (m == 0 && *p == '0') {
+      if (m == 0 && c == '0') {
         if (point) --scale;
         continue;
       }
-      if (m >= (1u << 24) / 10) return false;  // beyond the exact singles
-      m = m * 10 + static_cast<uint32_t>(*p - '0');
+      if (m >= (uint64_t{1} << 53) / 10) return nullptr;  // beyond the exact doubles
+      m = m * 10 + static_cast<uint64_t>(c - '0');
       if (point) --scale;
-    } else if (*p == '.' && !point) {
+    } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
-  if (digits == 0) return false;
-  if (p != e) {
-    if (*p != 'E' && *p != 'e') return false;
+  if (digits == 0) return nullptr;
+  if (p != e && (*p == 'E' || *p == 'e')) {
     ++p;
     const bool minus = p != e && *p == '-';
     if (p != e && (*p == '-' || *p == '+')) ++p;
-    if (p == e || e - p > 3) return false;
-    int x = 0;
-    for (; p != e; ++p) {
-      if (*p < '0' || *p > '9') return false;
-      x = x * 10 + (*p - '0');
-    }
+    int x = 0, x_digits = 0;
+    for (; p != e && *p >= '0' && *p <= '9' && x_digits < 4; ++p, ++x_digits) x = x * 10 + (*p - '0');
+    if (x_digits == 0 || x_digits == 4) return nullptr;
     scale += minus ? -x : x;
   }
   if (m == 0) {
     out = negative ? -0.0f : 0.0f;
-    return true;
+    return p;
   }
-  if (scale < -10 || scale > 10) return false;
-  const auto f = static_cast<float>(m);
-  out = scale >= 0 ? f * kPow10[scale] : f / kPow10[-scale];
-  if (negative) out = -out;
-  return true;
+  if (scale < -22 || scale > 22) return nullptr;
+  const auto d = static_cast<double>(m);
+  const double v = scale >= 0 ? d * kPow10[scale] : d / kPow10[-scale];
+  // Exactly halfway between two singles (the 29 bits a double has beyond a
+  // single's 24 are 1 and 28 zeros): rounded twice, the tie may have been
+  // made by the first rounding.  Below the normal singles the halfway
+  // points lie elsewhere, so only exact values are taken there.
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if (v < static_cast<double>(FLT_MIN)) {
+    if (static_cast<double>(static_cast<float>(v)) != v) return nullptr;
+  } else if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) {
+    return nullptr;
+  }
+  const auto f = static_cast<float>(v);
+  out = negative ? -f : f;
+  return p;
 }
+
+bool plain_single(const char* b, const char* e, float& out) {
+  const char* end = scan_plain_single(b, e, out);
+  return end == e;
+}
+
+// A record line of plain numbers only (no quotes, no text, at most
+// Values::kHeld values) read in one pass, each value as number_of reads it;
+// false for any other line, which values_of and number_of then read (and
+// refuse with their messages).
+bool plain_record(std::string_view line, float* out, size_t& count);
 
 float number_of(std::string_view text, int line) {
   const char* b = text.data();
@@ -287,10 +312,37 @@ float number_of(std::string_view text, int line) {
   return v;
 }
 
+bool plain_record(std::string_view line, float* out, size_t& count) {
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  count = 0;
+  for (;;) {
+    while (p != e && *p == ' ') ++p;
+    if (p != e && *p == '+') ++p;
+    float v = 0;
+    const char* end = scan_plain_single(p, e, v);
+    if (!end || !std::isfinite(v) || count == Values::kHeld) return false;
+    out[count++] = v;
+    p = end;
+    while (p != e && *p == ' ') ++p;
+    if (p == e) return true;
+    if (*p != ',') return false;
+    ++p;
+  }
+}
+
+// A value read as a whole number in lo..hi, as whole_of takes it.
+bool whole_in(float value, int32_t lo, int32_t hi, int32_t& out) {
+  const double v = std::nearbyint(value);
+  if (v < lo || v > hi) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 int32_t whole_of(std::string_view text, int line, int32_t lo, int32_t hi) {
-  const double v = std::nearbyint(number_of(text, line));
-  if (v < lo || v > hi) fail(line, "\"" + shown(text) + "\" is out of range");
-  return static_cast<int32_t>(v);
+  int32_t v = 0;
+  if (!whole_in(number_of(text, line), lo, hi, v)) fail(line, "\"" + shown(text) + "\" is out of range");
+  return v;
 }
 
 int16_t int16_of(std::string_view text, int line) {
@@ -439,8 +491,24 @@ void parse_drawing_file(std::string_view bytes, DrawingContents& c) {
   std::string_view text_line;
   for (int line = kHeaderLines + 1; platform::next_line(bytes, pos, text_line); ++line) {
     if (blank(text_line)) continue;
-    values_of(text_line, v);
     DrawingContents::Entity e;
+    // Numbers only, as written: read in one pass.
+    float f[Values::kHeld];
+    size_t count = 0;
+    int32_t type = 0, pen = 0;
+    if (plain_record(text_line, f, count) && whole_in(f[0], INT32_MIN, INT32_MAX, type) &&
+        count == static_cast<size_t>(2 + std::max(coordinates_of(type), 0)) &&
+        whole_in(f[1], INT16_MIN, INT16_MAX, pen)) {
+      e.sgtype = type;
+      e.pen = static_cast<int16_t>(pen);
+      float* coords[6] = {&e.x0, &e.y0, &e.x1, &e.y1, &e.xc, &e.yc};
+      for (size_t k = 2; k < count; ++k) *coords[k - 2] = f[k];
+      c.entities.push_back(e);
+      if (c.entities.size() > static_cast<size_t>(model::kMaxRows))
+        fail(line, "more than " + std::to_string(model::kMaxRows) + " entities");
+      continue;
+    }
+    values_of(text_line, v);
     e.sgtype = whole_of(v[0], line, INT32_MIN, INT32_MAX);
     const int n = coordinates_of(e.sgtype);
     if (v.size() != static_cast<size_t>(2 + std::max(n, 0)))
@@ -463,12 +531,26 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
   std::string_view text_line;
   for (int line = 1; platform::next_line(bytes, pos, text_line); ++line) {
     if (blank(text_line)) continue;
+    DrawingContents::PathRow p;
+    float* f[8] = {&p.psx0, &p.psy0, &p.psx1, &p.psy1, &p.psxc, &p.psyc, &p.psz, &p.psfeed};
+    // Numbers only, as written: read in one pass.
+    float n[Values::kHeld];
+    size_t count = 0;
+    int32_t type = 0, attr = 0;
+    if (plain_record(text_line, n, count) && count == 10 && whole_in(n[0], INT16_MIN, INT16_MAX, type) &&
+        whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
+      p.pstype = static_cast<int16_t>(type);
+      p.psattr = attr;
+      for (size_t k = 0; k < 8; ++k) *f[k] = n[2 + k];
+      c.paths.push_back(p);
+      if (c.paths.size() > static_cast<size_t>(model::kMaxRows))
+        fail(line, "more than " + std::to_string(model::kMaxRows) + " path elements");
+      continue;
+    }
     values_of(text_line, v);
     if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
-    DrawingContents::PathRow p;
     p.pstype = int16_of(v[0], line);
     p.psattr = whole_of(v[1], line, INT32_MIN, INT32_MAX);
-    float* f[8] = {&p.psx0, &p.psy0, &p.psx1, &p.psy1, &p.psxc, &p.psyc, &p.psz, &p.psfeed};
     for (size_t k = 0; k < 8; ++k) *f[k] = number_of(v[2 + k], line);
     c.paths.push_back(p);
     if (c.paths.size() > static_cast<size_t>(model::kMaxRows))

@@ -121,25 +121,33 @@ std::string read_bytes(const std::string& path) {
   const std::string name = resolve_path(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno, path);
-  struct stat st {};
   std::string bytes;
-  // The size is a first guess: the file may still grow or shrink.
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  for (;;) {
-    if (done == bytes.size()) bytes.resize(std::max<size_t>(bytes.size() * 2, 65536));
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
+  auto read_into = [&](char* at, size_t room) {
+    for (;;) {
+      const ssize_t n = ::read(fd, at, room);
+      if (n >= 0) return static_cast<size_t>(n);
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
       fail(err, path);
     }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+  };
+  // The size the file has now, read straight into place; then whatever it
+  // has grown by meanwhile, until the end.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const size_t n = read_into(bytes.data() + done, bytes.size() - done);
+      if (n == 0) break;
+      done += n;
+    }
+    bytes.resize(done);
   }
+  char more[65536];
+  while (const size_t n = read_into(more, sizeof more)) bytes.append(more, n);
   ::close(fd);
-  bytes.resize(done);
   return bytes;
 }
 

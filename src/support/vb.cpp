@@ -674,7 +674,7 @@ bool AppendCStr(std::string& out, float value) {
     append_general_seven(out, value < 0, q, p);
     // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
     // single multiplication or division rounds as reading the text does.
-    constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const int x = p - 6;
     if (x >= -10 && x <= 10) {
       const auto qf = static_cast<float>(q);
