@@ -236,25 +236,23 @@ const char* scan_plain_single(const char* b, const char* e, float& out) {
   const char* p = b;
   const bool negative = p != e && *p == '-';
   if (negative) ++p;
+  constexpr uint64_t kExact = (uint64_t{1} << 53) / 10;  // beyond: not an exact double any more
   uint64_t m = 0;
-  int digits = 0, scale = 0;
-  bool point = false;
-  for (; p != e; ++p) {
-    const char c = *p;
-    if (c >= '0' && c <= '9') {
-      ++digits;
-      if (m == 0 && c == '0') {
-        if (point) --scale;
-        continue;
-      }
-      if (m >= (uint64_t{1} << 53) / 10) return nullptr;  // beyond the exact doubles
-      m = m * 10 + static_cast<uint64_t>(c - '0');
-      if (point) --scale;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
+  int scale = 0;
+  const char* const first = p;
+  for (; p != e && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    if (m >= kExact) return nullptr;
+    m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  ptrdiff_t digits = p - first;
+  if (p != e && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != e && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      if (m >= kExact) return nullptr;
+      m = m * 10 + static_cast<uint64_t>(*p - '0');
     }
+    scale = -static_cast<int>(p - fraction);
+    digits += p - fraction;
   }
   if (digits == 0) return nullptr;
   if (p != e && (*p == 'E' || *p == 'e')) {
