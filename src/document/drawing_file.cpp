@@ -720,7 +720,7 @@ bool save_Drawing() {
 bool load_Drawing() {
   auto& s = document::settings();
   const std::string file = s.selecteddir + s.selectedname;
-  std::string bytes;
+  platform::FileBytes bytes;
   try {
     bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {
@@ -740,7 +740,7 @@ bool load_Drawing() {
     }
     const std::string paths = platform::resolve_path(document::path_file_name(file));
     if (fs::is_regular_file(paths)) {
-      const std::string path_bytes = platform::read_bytes(paths);
+      const platform::FileBytes path_bytes = platform::read_bytes(paths);
       try {
         document::parse_path_file(path_bytes, c);
       } catch (const document::DrawingFileError& e) {

@@ -117,11 +117,10 @@ std::string to_cp1252(std::string_view utf8) {
   return out;
 }
 
-std::string read_bytes(const std::string& path) {
+FileBytes read_bytes(const std::string& path) {
   const std::string name = resolve_path(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno, path);
-  std::string bytes;
   auto read_into = [&](char* at, size_t room) {
     for (;;) {
       const ssize_t n = ::read(fd, at, room);
@@ -132,21 +131,24 @@ std::string read_bytes(const std::string& path) {
       fail(err, path);
     }
   };
-  // The size the file has now, read straight into place; then whatever it
-  // has grown by meanwhile, until the end.
+  // Storage of the size the file has now (left uninitialised: the read
+  // fills it), grown should the file grow meanwhile, until its end.
+  FileBytes bytes;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const size_t n = read_into(bytes.data() + done, bytes.size() - done);
-      if (n == 0) break;
-      done += n;
+  size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  bytes.data_.reset(new char[room + 1]);
+  ++room;
+  for (;;) {
+    if (bytes.size_ == room) {
+      std::unique_ptr<char[]> larger(new char[room * 2]);
+      std::memcpy(larger.get(), bytes.data_.get(), bytes.size_);
+      bytes.data_ = std::move(larger);
+      room *= 2;
     }
-    bytes.resize(done);
+    const size_t n = read_into(bytes.data_.get() + bytes.size_, room - bytes.size_);
+    if (n == 0) break;
+    bytes.size_ += n;
   }
-  char more[65536];
-  while (const size_t n = read_into(more, sizeof more)) bytes.append(more, n);
   ::close(fd);
   return bytes;
 }
@@ -178,7 +180,7 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
 }
 
 std::vector<std::string> read_lines(const std::string& path) {
-  const std::string bytes = read_bytes(path);
+  const FileBytes bytes = read_bytes(path);
   std::vector<std::string> lines;
   for (std::string_view line : split_lines(bytes)) lines.push_back(from_cp1252(line));
   return lines;

@@ -5,6 +5,7 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,22 @@ std::string to_cp1252(std::string_view utf8);
 // resolved first (platform::resolve_path).
 std::vector<std::string> read_lines(const std::string& path);
 
-// The bytes of a file, read in one go (the name is resolved first).
-std::string read_bytes(const std::string& path);
+// The bytes of a file, held as read (no text conversion).
+class FileBytes {
+ public:
+  FileBytes() = default;
+  std::string_view view() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend FileBytes read_bytes(const std::string& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+// A file's bytes, read in one go into storage of the file's size (the name
+// is resolved first).
+FileBytes read_bytes(const std::string& path);
 // The lines of a text's bytes as read_lines takes them, still in the file's
 // code page: without their line ends (CR LF, LF or a lone CR), a last line
 // without a line end counted, none after a final line end.
