@@ -54,39 +54,44 @@ void append_raw(std::string& out, const std::string& text, bool code_page) {
   }
 }
 
-void append_int(std::string& out, int32_t v) {
-  char b[16];
-  out.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, v).ptr - b));
-}
+// Record values are written into a line buffer at o, the end returned; a
+// value takes kRoom characters at most.
+constexpr int kRoom = 32;
 
-// Values joined by commas, each written by append.
-template <class T, class Append>
-void append_record(std::string& out, std::initializer_list<T> values, Append append) {
-  bool first = true;
-  for (T v : values) {
-    if (!first) out += ',';
-    append(out, v);
-    first = false;
-  }
-}
-
-void append_ints(std::string& out, std::initializer_list<int32_t> values) { append_record(out, values, append_int); }
+char* write_int(char* o, int32_t v) { return std::to_chars(o, o + kRoom, v).ptr; }
 
 // A single in the record form: its shortest text of at most seven digits
 // when that reads back as the same single, else the shortest text that does.
-void append_number(std::string& out, float value) {
-  const size_t start = out.size();
-  if (vb::AppendCStr(out, value)) return;
-  out.resize(start);
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  for (char* c = buf; c != res.ptr; ++c)
+char* write_number(char* o, float value) {
+  static_assert(vb::kCStrRoom <= kRoom);
+  bool reads_back = false;
+  char* end = vb::WriteCStr(o, value, reads_back);
+  if (reads_back) return end;
+  end = std::to_chars(o, o + kRoom, value).ptr;
+  for (char* c = o; c != end; ++c)
     if (*c == 'e') *c = 'E';
-  out.append(buf, static_cast<size_t>(res.ptr - buf));
+  return end;
 }
 
+// A record line: the values joined by commas, each written by write, then
+// CR LF, appended in one piece.
+template <class T, class Write>
+void append_record(std::string& out, std::initializer_list<T> values, Write write) {
+  char line[16 * kRoom];
+  char* o = line;
+  for (T v : values) {
+    if (o != line) *o++ = ',';
+    o = write(o, v);
+  }
+  *o++ = '\r';
+  *o++ = '\n';
+  out.append(line, static_cast<size_t>(o - line));
+}
+
+void append_ints(std::string& out, std::initializer_list<int32_t> values) { append_record(out, values, write_int); }
+
 void append_floats(std::string& out, std::initializer_list<float> values) {
-  append_record(out, values, append_number);
+  append_record(out, values, write_number);
 }
 
 void end_line(std::string& out) { out += "\r\n"; }
@@ -116,27 +121,26 @@ std::string drawing_file_contents(bool code_page) {
     append_raw(out, text, code_page);
     end_line(out);
   };
-  auto ints = [&](std::initializer_list<int32_t> values) {
-    append_ints(out, values);
-    end_line(out);
-  };
-  auto floats = [&](std::initializer_list<float> values) {
-    append_floats(out, values);
-    end_line(out);
-  };
+  auto ints = [&](std::initializer_list<int32_t> values) { append_ints(out, values); };
+  auto floats = [&](std::initializer_list<float> values) { append_floats(out, values); };
   raw("1.0");
   raw(s.drawingkind);
   ints({s.xorigin});
   ints({s.yorigin});
   ints({s.zorigin});
   raw(s.unitsofmeasure);
-  append_number(out, s.visualgrid);
-  out += ',';
-  append_int(out, s.visualgridf);
-  out += ',';
-  append_number(out, s.cursorgrid);
-  out += ',';
-  ints({s.cursorgridf});
+  {
+    char line[4 * kRoom];
+    char* o = write_number(line, s.visualgrid);
+    *o++ = ',';
+    o = write_int(o, s.visualgridf);
+    *o++ = ',';
+    o = write_number(o, s.cursorgrid);
+    *o++ = ',';
+    o = write_int(o, s.cursorgridf);
+    out.append(line, static_cast<size_t>(o - line));
+    end_line(out);
+  }
   floats({s.xstartpos, s.ystartpos, s.zstartpos});
   floats({s.xchange, s.ychange, s.zchange});
   floats({s.minimumroughingclearance});
@@ -163,13 +167,18 @@ std::string drawing_file_contents(bool code_page) {
   for (int i = 1; i <= t.segcount; ++i) {
     const int n = coordinates_of(t.sgtype[i]);
     if (n < 0) continue;
-    append_ints(out, {t.sgtype[i], vb::Mod(t.sgattr[i], 100)});
+    char line[8 * kRoom];
+    char* o = write_int(line, t.sgtype[i]);
+    *o++ = ',';
+    o = write_int(o, vb::Mod(t.sgattr[i], 100));
     const float c[6] = {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
     for (int k = 0; k < n; ++k) {
-      out += ',';
-      append_number(out, c[k]);
+      *o++ = ',';
+      o = write_number(o, c[k]);
     }
-    end_line(out);
+    *o++ = '\r';
+    *o++ = '\n';
+    out.append(line, static_cast<size_t>(o - line));
   }
   return out;
 }
@@ -383,9 +392,8 @@ std::string printable(std::string_view bytes) {
 }  // namespace
 
 std::string record_number(float value) {
-  std::string text;
-  append_number(text, value);
-  return text;
+  char text[kRoom];
+  return std::string(text, write_number(text, value));
 }
 
 std::string path_file_name(const std::string& drawing_file) {
@@ -415,10 +423,17 @@ std::string path_file_text() {
   std::string out;
   out.reserve(96 * static_cast<size_t>(std::max<int>(t.pathcount, 0)));
   for (int i = 1; i <= t.pathcount; ++i) {
-    append_ints(out, {t.pstype[i], t.psattr[i]});
-    out += ',';
-    append_floats(out, {t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]});
-    end_line(out);
+    char line[10 * kRoom];
+    char* o = write_int(line, t.pstype[i]);
+    *o++ = ',';
+    o = write_int(o, t.psattr[i]);
+    for (float v : {t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]}) {
+      *o++ = ',';
+      o = write_number(o, v);
+    }
+    *o++ = '\r';
+    *o++ = '\n';
+    out.append(line, static_cast<size_t>(o - line));
   }
   return out;
 }

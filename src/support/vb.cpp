@@ -243,8 +243,9 @@ void append_general(std::string& out, const Decimal& d, int significant) {
   }
 }
 
-// append_general for seven digits q x 10^(p - 6), written straight from q.
-void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
+// The general text of seven digits q x 10^(p - 6), written straight from q
+// at o (16 characters at most); the end returned.
+char* write_general_seven(char* o, bool negative, uint32_t q, int p) {
   // The seven digits, then without their trailing zeros.
   char d[8];
   uint32_t v = q;
@@ -258,8 +259,6 @@ void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
   int n = 7;
   while (d[n - 1] == '0') --n;
 
-  char buf[40];
-  char* o = buf;
   if (negative) *o++ = '-';
   const int point = p + 1;
   auto copy = [&](const char* from, int count) {
@@ -290,7 +289,7 @@ void append_general_seven(std::string& out, bool negative, uint32_t q, int p) {
     *o++ = '.';
     copy(d + point, n - point);
   }
-  out.append(buf, static_cast<size_t>(o - buf));
+  return o;
 }
 
 const char* non_finite_text(double v) {
@@ -666,12 +665,12 @@ std::string CStr(float value) {
   return out;
 }
 
-bool AppendCStr(std::string& out, float value) {
-  const size_t start = out.size();
+char* WriteCStr(char* out, float value, bool& reads_back) {
   uint32_t q = 0;
   int p = 0;
+  char* end = out;
   if (seven_digits(value, q, p)) {
-    append_general_seven(out, value < 0, q, p);
+    end = write_general_seven(out, value < 0, q, p);
     // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
     // single multiplication or division rounds as reading the text does.
     static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
@@ -679,18 +678,30 @@ bool AppendCStr(std::string& out, float value) {
     if (x >= -10 && x <= 10) {
       const auto qf = static_cast<float>(q);
       const float back = x >= 0 ? qf * kPow10f[x] : qf / kPow10f[-x];
-      return back == std::fabs(value);
+      reads_back = back == std::fabs(value);
+      return end;
     }
-  } else if (!std::isfinite(value)) {
-    out += non_finite_text(value);
   } else {
-    append_general(out, to_decimal(value, kSingleDigits), kSingleDigits);
+    std::string text;
+    if (!std::isfinite(value))
+      text = non_finite_text(value);
+    else
+      append_general(text, to_decimal(value, kSingleDigits), kSingleDigits);
+    std::memcpy(out, text.data(), text.size());
+    end = out + text.size();
   }
   float back = 0;
-  const char* first = out.data() + start;
-  const char* last = out.data() + out.size();
-  const auto [ptr, ec] = std::from_chars(first, last, back);
-  return ec == std::errc() && ptr == last && back == value;
+  const auto [ptr, ec] = std::from_chars(out, end, back);
+  reads_back = ec == std::errc() && ptr == end && back == value;
+  return end;
+}
+
+bool AppendCStr(std::string& out, float value) {
+  char buf[kCStrRoom];
+  bool reads_back = false;
+  const char* end = WriteCStr(buf, value, reads_back);
+  out.append(buf, static_cast<size_t>(end - buf));
+  return reads_back;
 }
 
 std::string CStrD(double value) {

@@ -32,6 +32,10 @@ std::string CStr(float value);
 // CStr appending to a text; true when the text appended reads back as
 // exactly the same single.
 bool AppendCStr(std::string& out, float value);
+// CStr written at out, which has room for kCStrRoom characters; the end of
+// the text returned, reads_back set as AppendCStr answers.
+inline constexpr int kCStrRoom = 24;
+char* WriteCStr(char* out, float value, bool& reads_back);
 // Shortest text of a double: at most 15 significant digits.
 std::string CStrD(double value);
 // Str$: the shortest text with one leading blank when not negative
