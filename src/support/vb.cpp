@@ -401,10 +401,11 @@ Section parse_section(std::string_view text) {
   return s;
 }
 
-// Appends v with at least `width` digits (leading zeros).
-void append_whole(std::string& out, uint64_t v, int width) {
+// Writes v with at least `width` digits (leading zeros, width 20 at most)
+// at o; the end returned.
+char* write_whole(char* o, uint64_t v, int width) {
   char buf[24];
-  char* end = buf + sizeof buf;
+  char* const end = buf + sizeof buf;
   char* p = end;
   while (v >= 100) {
     const auto pair = static_cast<size_t>(v % 100) * 2;
@@ -419,10 +420,10 @@ void append_whole(std::string& out, uint64_t v, int width) {
   } else {
     *--p = static_cast<char>('0' + v);
   }
-  for (int n = static_cast<int>(end - p); n < width; ++n) out += '0';
-  out.append(p, static_cast<size_t>(end - p));
+  for (auto n = static_cast<int>(end - p); n < width; ++n) *o++ = '0';
+  std::memcpy(o, p, static_cast<size_t>(end - p));
+  return o + (end - p);
 }
-
 
 // The seven digits q x 10^(p - 6) written into a plain section straight
 // from the integers, as render() lays them (rounded to the section's
@@ -430,7 +431,7 @@ void append_whole(std::string& out, uint64_t v, int width) {
 // value is too large for the integers used here.
 bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Section& s) {
   const int frac = static_cast<int>(s.frac_kinds.size());
-  if (frac > 18) return false;
+  if (frac > 18 || s.int_zeros > 20) return false;
   // The value in units of 10^-frac.
   uint64_t units = 0;
   const int drop = 6 - p - frac;  // digits of q below the last decimal kept
@@ -444,7 +445,6 @@ bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Sect
     if (p + 1 + frac > 18) return false;
     units = static_cast<uint64_t>(q) * kPow10u64[-drop];
   }
-  if (negative && units != 0) out += '-';  // a value rounded to zero has lost its sign
   uint64_t whole, part;
   if (units <= UINT32_MAX) {
     const auto u = static_cast<uint32_t>(units), scale = static_cast<uint32_t>(kPow10u64[frac]);
@@ -454,16 +454,21 @@ bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Sect
     whole = units / kPow10u64[frac];
     part = units % kPow10u64[frac];
   }
-  if (whole != 0 || s.int_zeros > 0) append_whole(out, whole, s.int_zeros);
-  if (s.point == s.tokens.size()) return true;
-  out += '.';
-  // Trailing zeros beyond the "0" places are left out.
-  int shown = frac;
-  while (shown > s.frac_zeros && part % 10 == 0) {
-    part /= 10;
-    --shown;
+  char buf[64];
+  char* o = buf;
+  if (negative && units != 0) *o++ = '-';  // a value rounded to zero has lost its sign
+  if (whole != 0 || s.int_zeros > 0) o = write_whole(o, whole, s.int_zeros);
+  if (s.point != s.tokens.size()) {
+    *o++ = '.';
+    // Trailing zeros beyond the "0" places are left out.
+    int shown = frac;
+    while (shown > s.frac_zeros && part % 10 == 0) {
+      part /= 10;
+      --shown;
+    }
+    if (shown > 0) o = write_whole(o, part, shown);
   }
-  if (shown > 0) append_whole(out, part, shown);
+  out.append(buf, static_cast<size_t>(o - buf));
   return true;
 }
 
