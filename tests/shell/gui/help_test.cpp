@@ -57,14 +57,22 @@ TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
   EXPECT_EQ(manual->currentPage(), 2);
 }
 
-// The shipped manual: a title page, the contents on page 2, and every
-// chapter on the page the contents give for it.
+// The shipped manual: a title page, the contents on page 2 listing every
+// numbered chapter of the manual's text in order, and every chapter on the
+// page the contents give for it.
 TEST(Manual, TheContentsGiveEachChaptersPage) {
+  const QString text =
+      QString::fromStdString(testing_support::read_file(testing_support::fixture("../docs/manual/manual.md")));
+  QStringList written;  // from "# 1. Starting Ferrowen Mill" and so on
+  for (const QString& line : text.split('\n'))
+    if (line.startsWith("# ") && line.size() > 2 && line[2].isDigit()) written << line.mid(2).trimmed();
+  ASSERT_FALSE(written.isEmpty());
+
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(QString::fromStdString(platform::data_dir() + "brolt_manual.pdf")), QPdfDocument::Error::None);
   const QString contents = pdf.getAllText(1).text();
   ASSERT_TRUE(contents.startsWith("Contents")) << contents.toStdString();
-  int chapters = 0;
+  QStringList listed;
   // Lines "1. Starting Ferrowen Mill 3": the title, then its page.
   for (const QString& raw : contents.split('\n')) {
     const QString line = raw.trimmed();
@@ -76,9 +84,10 @@ TEST(Manual, TheContentsGiveEachChaptersPage) {
     ASSERT_GT(page, 2) << line.toStdString();
     ASSERT_LE(page, pdf.pageCount());
     EXPECT_TRUE(pdf.getAllText(page - 1).text().trimmed().startsWith(title)) << title.toStdString() << " on page " << page;
-    ++chapters;
+    // The PDF's text writes "fi" and "ff" as ligatures.
+    listed << title.normalized(QString::NormalizationForm_KC);
   }
-  EXPECT_EQ(chapters, 8);
+  EXPECT_EQ(listed.join('\n').toStdString(), written.join('\n').toStdString());
 }
 
 TEST_F(HelpTest, WithoutAReadableManualTheHelpSaysWhereItBelongs) {
