@@ -1,0 +1,97 @@
+#pragma once
+// The document as a command leaves it, for tests of commands that must
+// change nothing when they refuse: the live rows of both tables with their
+// counts, group bookkeeping and saved flag, and the undo history with its
+// redo side.  Also fills the tables up to a row count quickly.
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/undo.h"
+#include "model/records.h"
+#include "model/tables.h"
+
+namespace testing_support {
+
+struct TableState {
+  struct Seg {
+    int32_t type;
+    int16_t attr;
+    float x0, y0, x1, y1, xc, yc;
+    bool operator==(const Seg&) const = default;
+  };
+  struct Path {
+    int16_t type, visible;
+    int32_t attr;
+    float x0, y0, x1, y1, xc, yc, z, feed;
+    bool operator==(const Path&) const = default;
+  };
+  std::vector<Seg> segs;
+  std::vector<Path> paths;
+  std::vector<std::string> group_names;
+  int16_t newpathgroup = 0, lastpathgroup = 0, currentpathgroup = 0, drawingsaved = 0;
+  std::vector<clsSegment> undo;  // records 0..UndoTop - 1
+  int32_t undo_pos = 0;
+
+  static TableState now() {
+    const auto& t = model::tables();
+    TableState s;
+    for (int i = 1; i <= t.segcount; ++i)
+      s.segs.push_back({t.sgtype[i], t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+    for (int i = 1; i <= t.pathcount; ++i)
+      s.paths.push_back({t.pstype[i], t.psvisible[i], t.psattr[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i],
+                         t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]});
+    s.group_names = t.psgroupname;
+    while (!s.group_names.empty() && s.group_names.back().empty()) s.group_names.pop_back();
+    s.newpathgroup = t.newpathgroup, s.lastpathgroup = t.lastpathgroup;
+    s.currentpathgroup = t.currentpathgroup, s.drawingsaved = t.drawingsaved;
+    const auto& h = Utilities::undo_history();
+    s.undo.assign(h.UndoBuffer.begin(), h.UndoBuffer.begin() + h.UndoTop);
+    s.undo_pos = h.UndoPos;
+    return s;
+  }
+  bool operator==(const TableState&) const = default;
+};
+
+// Only the sizes: a difference in the rows themselves shows as inequality.
+inline void PrintTo(const TableState& s, std::ostream* os) {
+  *os << s.segs.size() << " entities, " << s.paths.size() << " path elements, undo " << s.undo_pos << " of "
+      << s.undo.size() << ", saved flag " << s.drawingsaved;
+}
+
+// Makes the drawing hold n short lines (pen 8), one after the other.
+inline void fill_drawing(int n) {
+  auto& t = model::tables();
+  (void)Tesk37_A::grow_seg_arrays(n);
+  for (int i = 1; i <= n; ++i) Tesk37_A::set_seg(i, model::SEG_LINE, 8, float(i), 0, float(i), 1, 0, 0);
+  t.segcount = static_cast<int16_t>(n);
+}
+
+// Makes the path table hold n short lines of group 1, tool index 0.
+inline void fill_paths(int n) {
+  auto& t = model::tables();
+  (void)Tesk37_A::grow_path_arrays(n);
+  for (int i = 1; i <= n; ++i) {
+    t.pstype[i] = model::PATH_LINE;
+    t.psattr[i] = 100;
+    t.psx0[i] = t.psx1[i] = float(i);
+    t.psy0[i] = -1, t.psy1[i] = -2;
+    t.psz[i] = -0.1f, t.psfeed[i] = 10, t.psvisible[i] = -1;
+  }
+  t.pathcount = static_cast<int16_t>(n);
+  t.lastpathgroup = t.newpathgroup = 1;
+}
+
+// An undo history with both sides: two actions recorded, the second
+// taken back (its records wait on the redo side).
+inline void history_with_redo_side() {
+  clsSegment rec;
+  rec.SetSegment(1, 2, 3, 4, 0, 0, 1, 8, "A", true);
+  Utilities::PushUndo(rec);
+  rec.SetSegment(5, 6, 7, 8, 0, 0, 1, 8, "A", true);
+  Utilities::PushUndo(rec);
+  (void)Utilities::PopUndo();
+}
+
+}  // namespace testing_support
