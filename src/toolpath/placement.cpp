@@ -5,9 +5,12 @@
 #include <string>
 
 #include "document/settings.h"
+#include "document/undo.h"
 #include "model/geometry.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "model/tools.h"
+#include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/leads.h"
@@ -47,6 +50,74 @@ std::optional<std::vector<DepthLevel>> depth_levels(const char* action) {
 
 namespace {
 
+// Everything a placement may change, kept so that a placement the path
+// table cannot hold in full is taken back whole: its passes, deeper levels,
+// leads and links are known only once they are made, so the room is
+// checked by making them and undoing all of it when any step was refused.
+class PathCheckpoint {
+ public:
+  PathCheckpoint() : refusals_(Tesk37_A::full_refusals()), tables_(path_part(model::tables())) {
+    const auto& h = Utilities::undo_history();
+    undo_pos_ = h.UndoPos;
+    undo_top_ = h.UndoTop;
+    undo_available_ = h.undoavailable;
+    undo_size_ = h.UndoBuffer.size();
+    // New records go in at the undo position and drop the redo side.
+    redo_.assign(h.UndoBuffer.begin() + undo_pos_, h.UndoBuffer.begin() + undo_top_);
+    undo_enabled_ = support::shell().tool_enabled("miUndo");
+    redo_enabled_ = support::shell().tool_enabled("miRedo");
+  }
+
+  // A growth of the table was refused since the checkpoint (the user was
+  // told).
+  bool refused() const { return Tesk37_A::full_refusals() != refusals_; }
+
+  void restore() const {
+    auto& t = model::tables();
+    t.pstype = tables_.pstype, t.psattr = tables_.psattr, t.psvisible = tables_.psvisible;
+    t.psx0 = tables_.psx0, t.psy0 = tables_.psy0, t.psx1 = tables_.psx1, t.psy1 = tables_.psy1;
+    t.psxc = tables_.psxc, t.psyc = tables_.psyc, t.psz = tables_.psz, t.psfeed = tables_.psfeed;
+    t.pathcount = tables_.pathcount;
+    t.psgroupname = tables_.psgroupname;
+    t.newpathgroup = tables_.newpathgroup, t.lastpathgroup = tables_.lastpathgroup;
+    t.currentpathgroup = tables_.currentpathgroup;
+    t.drawingsaved = tables_.drawingsaved;
+    auto& h = Utilities::undo_history();
+    if (h.UndoBuffer.size() < undo_size_ || h.UndoBuffer.size() < static_cast<size_t>(undo_top_))
+      h.UndoBuffer.resize(std::max(undo_size_, static_cast<size_t>(undo_top_)));
+    std::copy(redo_.begin(), redo_.end(), h.UndoBuffer.begin() + undo_pos_);
+    h.UndoBuffer.resize(undo_size_);
+    h.UndoPos = undo_pos_;
+    h.UndoTop = undo_top_;
+    h.undoavailable = undo_available_;
+    support::shell().set_tool_enabled("miUndo", undo_enabled_);
+    support::shell().set_tool_enabled("miRedo", redo_enabled_);
+  }
+
+ private:
+  // The path table and its bookkeeping; the drawing columns stay empty.
+  static model::Tables path_part(const model::Tables& t) {
+    model::Tables p;
+    p.pstype = t.pstype, p.psattr = t.psattr, p.psvisible = t.psvisible;
+    p.psx0 = t.psx0, p.psy0 = t.psy0, p.psx1 = t.psx1, p.psy1 = t.psy1;
+    p.psxc = t.psxc, p.psyc = t.psyc, p.psz = t.psz, p.psfeed = t.psfeed;
+    p.pathcount = t.pathcount;
+    p.psgroupname = t.psgroupname;
+    p.newpathgroup = t.newpathgroup, p.lastpathgroup = t.lastpathgroup;
+    p.currentpathgroup = t.currentpathgroup;
+    p.drawingsaved = t.drawingsaved;
+    return p;
+  }
+
+  uint64_t refusals_;
+  model::Tables tables_;
+  int32_t undo_pos_ = 0, undo_top_ = 0;
+  int16_t undo_available_ = 0;
+  size_t undo_size_ = 0;
+  std::vector<clsSegment> redo_;
+  bool undo_enabled_ = false, redo_enabled_ = false;
+};
+
 // The leads of the pass in `rows` cut into it: the user may shorten both to
 // the recommended length.  The change joins the pass's undo action.
 void offer_shorter_leads(const toolpath::RowRange& rows) {
@@ -81,6 +152,13 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
   if (!levels) return;
   const float radius = model::tools().toolradius[*tool];
 
+  const PathCheckpoint before_placing;
+  // A step cut short by a full table: the whole placement is taken back.
+  auto refused = [&before_placing] {
+    if (!before_placing.refused()) return false;
+    before_placing.restore();
+    return true;
+  };
   const int count_before = t.pathcount;
   int block_first = t.pathcount + 1;  // first row of everything placed here
   for (int pass = s.finishpasses; pass >= 1; --pass) {
@@ -91,6 +169,7 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
     const int before = t.pathcount;
     Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
                                  levels->front().feed, PlacingFinishPath, 0, 0, offset);
+    if (refused()) return;
     if (t.pathcount == before) continue;  // nothing placed
     const toolpath::RowRange rows = toolpath::last_placed_path();
     block_first = std::min(block_first, rows.first);
@@ -102,15 +181,15 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
       toolpath::pocketing().gouge_check(static_cast<int16_t>(rows.first), "Path");
     }
     for (size_t k = 1; k < levels->size(); ++k) {
-      const int16_t count = t.pathcount;
       Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
-      if (t.pathcount == count) break;  // the table is full
+      if (refused()) return;
     }
   }
   const int placed = t.pathcount - count_before;
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1));
+  if (refused()) return;
   s.showtoolpaths = 1;
 }
 
