@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "document/settings.h"
@@ -108,6 +109,7 @@ std::string not_outline(const platform::DxfEntity& e, const std::string& type) {
 void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
+  Conversion before = conv;
   if (const std::string why = not_outline(e, type); !why.empty()) {
     not_converted(conv, e.EntityType + " (" + why + ")");
     return;
@@ -164,6 +166,15 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
   } else {
     not_converted(conv, e.EntityType);
   }
+  // The table holds singles: a coordinate beyond their range would become
+  // infinite (and no move to the origin brings it back).
+  constexpr double kMax = std::numeric_limits<float>::max();
+  for (const FileRow& r : conv.rows)
+    for (double v : {r.x0, r.y0, r.x1, r.y1, r.xc, r.yc})
+      if (!(std::fabs(v) <= kMax)) {
+        conv = std::move(before);
+        throw EntityError("the " + e.EntityType + " entity lies beyond the largest coordinate a drawing can hold");
+      }
 }
 
 // Writes the rows after the live ones (the arrays hold them).
