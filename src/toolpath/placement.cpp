@@ -73,18 +73,9 @@ class PathCheckpoint {
   bool refused() const { return Tesk37_A::full_refusals() != refusals_; }
 
   void restore() const {
-    auto& t = model::tables();
-    t.pstype = tables_.pstype, t.psattr = tables_.psattr, t.psvisible = tables_.psvisible;
-    t.psx0 = tables_.psx0, t.psy0 = tables_.psy0, t.psx1 = tables_.psx1, t.psy1 = tables_.psy1;
-    t.psxc = tables_.psxc, t.psyc = tables_.psyc, t.psz = tables_.psz, t.psfeed = tables_.psfeed;
-    t.pathcount = tables_.pathcount;
-    t.psgroupname = tables_.psgroupname;
-    t.newpathgroup = tables_.newpathgroup, t.lastpathgroup = tables_.lastpathgroup;
-    t.currentpathgroup = tables_.currentpathgroup;
-    t.drawingsaved = tables_.drawingsaved;
+    copy_path_part(tables_, model::tables());
+    // The buffer only grew since: the redo side goes back where it was.
     auto& h = Utilities::undo_history();
-    if (h.UndoBuffer.size() < undo_size_ || h.UndoBuffer.size() < static_cast<size_t>(undo_top_))
-      h.UndoBuffer.resize(std::max(undo_size_, static_cast<size_t>(undo_top_)));
     std::copy(redo_.begin(), redo_.end(), h.UndoBuffer.begin() + undo_pos_);
     h.UndoBuffer.resize(undo_size_);
     h.UndoPos = undo_pos_;
@@ -95,17 +86,20 @@ class PathCheckpoint {
   }
 
  private:
-  // The path table and its bookkeeping; the drawing columns stay empty.
+  // The path table and its bookkeeping, the drawing's columns left alone.
+  static void copy_path_part(const model::Tables& from, model::Tables& to) {
+    to.pstype = from.pstype, to.psattr = from.psattr, to.psvisible = from.psvisible;
+    to.psx0 = from.psx0, to.psy0 = from.psy0, to.psx1 = from.psx1, to.psy1 = from.psy1;
+    to.psxc = from.psxc, to.psyc = from.psyc, to.psz = from.psz, to.psfeed = from.psfeed;
+    to.pathcount = from.pathcount;
+    to.psgroupname = from.psgroupname;
+    to.newpathgroup = from.newpathgroup, to.lastpathgroup = from.lastpathgroup;
+    to.currentpathgroup = from.currentpathgroup;
+    to.drawingsaved = from.drawingsaved;
+  }
   static model::Tables path_part(const model::Tables& t) {
     model::Tables p;
-    p.pstype = t.pstype, p.psattr = t.psattr, p.psvisible = t.psvisible;
-    p.psx0 = t.psx0, p.psy0 = t.psy0, p.psx1 = t.psx1, p.psy1 = t.psy1;
-    p.psxc = t.psxc, p.psyc = t.psyc, p.psz = t.psz, p.psfeed = t.psfeed;
-    p.pathcount = t.pathcount;
-    p.psgroupname = t.psgroupname;
-    p.newpathgroup = t.newpathgroup, p.lastpathgroup = t.lastpathgroup;
-    p.currentpathgroup = t.currentpathgroup;
-    p.drawingsaved = t.drawingsaved;
+    copy_path_part(t, p);
     return p;
   }
 

@@ -2,31 +2,23 @@
 // The document as a command leaves it, for tests of commands that must
 // change nothing when they refuse: the live rows of both tables with their
 // counts, group bookkeeping and saved flag, and the undo history with its
-// redo side.  Also fills the tables up to a row count quickly.
+// redo side.  Also fills the path table with one group quickly (the
+// drawing: table_rows::fill_segs).
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "document/undo.h"
+#include "model/table_rows.h"
 #include "model/records.h"
 #include "model/tables.h"
 
 namespace testing_support {
 
 struct TableState {
-  struct Seg {
-    int32_t type;
-    int16_t attr;
-    float x0, y0, x1, y1, xc, yc;
-    bool operator==(const Seg&) const = default;
-  };
-  struct Path {
-    int16_t type, visible;
-    int32_t attr;
-    float x0, y0, x1, y1, xc, yc, z, feed;
-    bool operator==(const Path&) const = default;
-  };
+  using Seg = table_rows::Seg;
+  using Path = table_rows::Path;
   std::vector<Seg> segs;
   std::vector<Path> paths;
   std::vector<std::string> group_names;
@@ -37,11 +29,8 @@ struct TableState {
   static TableState now() {
     const auto& t = model::tables();
     TableState s;
-    for (int i = 1; i <= t.segcount; ++i)
-      s.segs.push_back({t.sgtype[i], t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
-    for (int i = 1; i <= t.pathcount; ++i)
-      s.paths.push_back({t.pstype[i], t.psvisible[i], t.psattr[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i],
-                         t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]});
+    for (int i = 1; i <= t.segcount; ++i) s.segs.push_back(table_rows::seg(i));
+    for (int i = 1; i <= t.pathcount; ++i) s.paths.push_back(table_rows::path(i));
     s.group_names = t.psgroupname;
     while (!s.group_names.empty() && s.group_names.back().empty()) s.group_names.pop_back();
     s.newpathgroup = t.newpathgroup, s.lastpathgroup = t.lastpathgroup;
@@ -60,16 +49,9 @@ inline void PrintTo(const TableState& s, std::ostream* os) {
       << s.undo.size() << ", saved flag " << s.drawingsaved;
 }
 
-// Makes the drawing hold n short lines (pen 8), one after the other.
-inline void fill_drawing(int n) {
-  auto& t = model::tables();
-  (void)Tesk37_A::grow_seg_arrays(n);
-  for (int i = 1; i <= n; ++i) Tesk37_A::set_seg(i, model::SEG_LINE, 8, float(i), 0, float(i), 1, 0, 0);
-  t.segcount = static_cast<int16_t>(n);
-}
-
-// Makes the path table hold n short lines of group 1, tool index 0.
-inline void fill_paths(int n) {
+// Makes the path table hold n short lines, all of group 1 (tool index 0),
+// so that a placement still finds a new group number.
+inline void fill_one_group(int n) {
   auto& t = model::tables();
   (void)Tesk37_A::grow_path_arrays(n);
   for (int i = 1; i <= n; ++i) {

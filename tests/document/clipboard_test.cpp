@@ -133,7 +133,7 @@ TEST(Clipboard, PasteAtTheRowLimitComesInWholeOrNotAtAll) {
     ui.boxes.clear();
     seven();
     frmMain::Copy_segment(1, 1, 0);  // rows 7, 5 and 2
-    testing_support::fill_drawing(c.rows_before);
+    table_rows::fill_segs(c.rows_before);
     testing_support::history_with_redo_side();
     const auto before = testing_support::TableState::now();
 

@@ -410,7 +410,7 @@ TEST(DxfImport, AFileAtTheRowLimitComesInWholeOrNotAtAll) {
     support::reset_all_module_data();
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    testing_support::fill_drawing(c.rows_before);
+    table_rows::fill_segs(c.rows_before);
     testing_support::history_with_redo_side();
     document::settings().DXFFileName = "EARLIER";
     const auto before = testing_support::TableState::now();
@@ -477,4 +477,26 @@ TEST(DxfImport, AutoAlignKeepsTheShapeOfAPartFarFromTheOrigin) {
   for (int i = 1; i <= t.segcount; ++i) xmin = std::min(xmin, t.x0[i]), ymin = std::min(ymin, t.y0[i]);
   EXPECT_EQ(xmin, 2867612.945f);
   EXPECT_EQ(ymin, 683412.317f);
+}
+
+// A coordinate beyond what a single holds would be stored as infinite: the
+// entity counts as one that cannot be converted, and the user decides.
+TEST(DxfImport, AnEntityBeyondTheLargestCoordinateIsAskedAbout) {
+  DxfEntity line;
+  line.EntityType = "LINE";
+  line.x0 = 1; line.y0 = 2; line.x1 = 3; line.y1 = 4;
+  DxfEntity far = line;
+  far.x1 = 1e39;
+  DxfEntity circle;
+  circle.EntityType = "CIRCLE";
+  circle.x0 = 2; circle.y0 = 3; circle.g40 = 1;
+  auto& ui = testing_support::ui();
+  ui.answers = {MsgResult::Yes};
+  document::import_dxf_entities({line, far, circle}, false, true, "part.dxf");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Error Importing DXF File:  the LINE entity lies beyond the largest coordinate a drawing can hold"
+            "\r\n\r\nWould you like to continue importing this file?");
+  // Aligned: the box of the two from (1, 2) to (3, 4).
+  expect_rows(rows_from(1), {{1, 0, 0, 2, 2, -1, -2}, {2, 2, 1, 2, 1, 1, 1}});
 }

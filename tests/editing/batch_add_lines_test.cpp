@@ -75,7 +75,7 @@ TEST(BatchAddLines, TextAtTheRowLimitComesInWholeOrNotAtAll) {
     support::reset_all_module_data();
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    testing_support::fill_drawing(c.rows_before);
+    table_rows::fill_segs(c.rows_before);
     testing_support::history_with_redo_side();
     const auto before = testing_support::TableState::now();
 

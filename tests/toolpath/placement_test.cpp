@@ -273,7 +273,7 @@ TEST_F(PlacementTest, APlacementThePathTableCannotHoldWholeIsTakenBack) {
     setup();
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    testing_support::fill_paths(model::kMaxRows - c.room);
+    testing_support::fill_one_group(model::kMaxRows - c.room);
     testing_support::history_with_redo_side();
     const bool undo_tool = support::shell().tool_enabled("miUndo");
     const auto before = testing_support::TableState::now();
