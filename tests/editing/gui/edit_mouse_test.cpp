@@ -20,6 +20,7 @@
 #include "editing/vertex_drag.h"
 #include "model/geom_rows.h"
 #include "model/table_rows.h"
+#include "common/table_state.h"
 #include "model/tools.h"
 
 namespace {
@@ -79,6 +80,34 @@ TEST_F(EditMouseTest, DraggingAVertexWithTheMouse) {
   tool("miUndo");
   EXPECT_EQ(t.segcount, 3);
   EXPECT_EQ(frmMain::vertex_drag().DragVertexX, 4);
+}
+
+// Mended: File > Import DXF into a drawing that cannot hold the whole file
+// refuses it with "Drawing Full" before anything changes (before, the
+// import stopped silently part way through an entity), and the window
+// closes.
+TEST_F(EditMouseTest, ADxfTheDrawingCannotHoldWholeIsRefused) {
+  start_empty();
+  const std::string dxf = home_ + "/outline.dxf";
+  write_dxf(dxf, {{0, 0, 4, 0}, {4, 0, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {4, 0, 0, 0}, {2, 3, 2, 3}});
+  table_rows::fill_segs(model::kMaxRows - 5);
+  testing_support::history_with_redo_side();
+  const auto before = testing_support::TableState::now();
+  ui().boxes.clear();
+  ui().file_answers.push_back(dxf);
+  bool imported = false;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    imported = true;
+    QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
+  });
+  tool("miImportDXFfile");
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(testing_support::TableState::now(), before);
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].title, "Drawing Full");
 }
 
 // A 4 by 3 outline imported from a DXF that carries one side twice (the
