@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "common/test_support.h"
 #include "document/undo.h"
 #include "model/table_rows.h"
 #include "model/records.h"
@@ -74,6 +77,26 @@ inline void history_with_redo_side() {
   rec.SetSegment(5, 6, 7, 8, 0, 0, 1, 8, "A", true);
   Utilities::PushUndo(rec);
   (void)Utilities::PopUndo();
+}
+
+// The drawing filled to `rows` and the undo history given both sides: the
+// state a command at the row limit starts from, to compare after it.
+inline TableState drawing_with(int rows) {
+  table_rows::fill_segs(rows);
+  history_with_redo_side();
+  return TableState::now();
+}
+
+// The command was refused whole: nothing changed and the user was told
+// once, with the message of the table that is full.
+inline void expect_refused(const TableState& before, bool paths = false) {
+  EXPECT_EQ(TableState::now(), before);
+  const auto& boxes = ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, paths ? "Tool Path Full" : "Drawing Full");
+  EXPECT_EQ(boxes[0].text, paths ? "The tool path cannot hold more than 32767 path elements. Nothing was added."
+                                 : "The drawing cannot hold more than 32767 entities. Nothing was added.");
+  EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
 }
 
 }  // namespace testing_support

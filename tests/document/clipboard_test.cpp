@@ -133,17 +133,12 @@ TEST(Clipboard, PasteAtTheRowLimitComesInWholeOrNotAtAll) {
     ui.boxes.clear();
     seven();
     frmMain::Copy_segment(1, 1, 0);  // rows 7, 5 and 2
-    table_rows::fill_segs(c.rows_before);
-    testing_support::history_with_redo_side();
-    const auto before = testing_support::TableState::now();
+    const auto before = testing_support::drawing_with(c.rows_before);
 
     frmMain::Paste_segment(1, 2);
     const auto& t = model::tables();
     if (!c.fits) {
-      EXPECT_EQ(testing_support::TableState::now(), before);
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].title, "Drawing Full");
-      EXPECT_EQ(ui.boxes[0].text, "The drawing cannot hold more than 32767 entities. Nothing was added.");
+      testing_support::expect_refused(before);
       continue;
     }
     EXPECT_TRUE(ui.boxes.empty());

@@ -410,17 +410,12 @@ TEST(DxfImport, AFileAtTheRowLimitComesInWholeOrNotAtAll) {
     support::reset_all_module_data();
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    table_rows::fill_segs(c.rows_before);
-    testing_support::history_with_redo_side();
+    const auto before = testing_support::drawing_with(c.rows_before);
     document::settings().DXFFileName = "EARLIER";
-    const auto before = testing_support::TableState::now();
 
     import_fixture("mixed_r12.dxf", true, true);
     if (!c.fits) {
-      EXPECT_EQ(testing_support::TableState::now(), before);
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].title, "Drawing Full");
-      EXPECT_EQ(ui.boxes[0].text, "The drawing cannot hold more than 32767 entities. Nothing was added.");
+      testing_support::expect_refused(before);
       EXPECT_EQ(document::settings().DXFFileName, "EARLIER");
       continue;
     }

@@ -75,18 +75,12 @@ TEST(BatchAddLines, TextAtTheRowLimitComesInWholeOrNotAtAll) {
     support::reset_all_module_data();
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    table_rows::fill_segs(c.rows_before);
-    testing_support::history_with_redo_side();
-    const auto before = testing_support::TableState::now();
+    const auto before = testing_support::drawing_with(c.rows_before);
 
     frmMain::BatchAddLines(text);
     auto& t = model::tables();
     if (!c.fits) {
-      EXPECT_EQ(testing_support::TableState::now(), before);
-      ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].title, "Drawing Full");
-      EXPECT_EQ(ui.boxes[0].text, "The drawing cannot hold more than 32767 entities. Nothing was added.");
-      EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+      testing_support::expect_refused(before);
       continue;
     }
     EXPECT_TRUE(ui.boxes.empty());

@@ -284,10 +284,7 @@ TEST_F(PlacementTest, APlacementThePathTableCannotHoldWholeIsTakenBack) {
       EXPECT_TRUE(ui.boxes.empty());
       continue;
     }
-    EXPECT_EQ(testing_support::TableState::now(), before);
+    testing_support::expect_refused(before, true);
     EXPECT_EQ(support::shell().tool_enabled("miUndo"), undo_tool);
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "Tool Path Full");
-    EXPECT_EQ(ui.boxes[0].text, "The tool path cannot hold more than 32767 path elements. Nothing was added.");
   }
 }

@@ -29,7 +29,23 @@ using editing_gui_test::type_into;
 using editing_gui_test::when_dialog_opens;
 using table_rows::Seg;
 
-class EditMouseTest : public mouse_test::MouseWindowTest {};
+class EditMouseTest : public mouse_test::MouseWindowTest {
+ protected:
+  // File > Import DXF on the file, "Import to Tesk" pressed in the import
+  // window; false when the window did not come up.
+  bool import_through_window(const std::string& dxf) {
+    ui().file_answers.push_back(dxf);
+    bool imported = false;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      imported = true;
+      QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
+    });
+    tool("miImportDXFfile");
+    return imported;
+  }
+};
 
 // A DXF of LINE entities only (R12, entities section alone).
 void write_dxf(const std::string& path, const std::vector<std::array<float, 4>>& lines) {
@@ -90,24 +106,11 @@ TEST_F(EditMouseTest, ADxfTheDrawingCannotHoldWholeIsRefused) {
   start_empty();
   const std::string dxf = home_ + "/outline.dxf";
   write_dxf(dxf, {{0, 0, 4, 0}, {4, 0, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {4, 0, 0, 0}, {2, 3, 2, 3}});
-  table_rows::fill_segs(model::kMaxRows - 5);
-  testing_support::history_with_redo_side();
-  const auto before = testing_support::TableState::now();
+  const auto before = testing_support::drawing_with(model::kMaxRows - 5);
   ui().boxes.clear();
-  ui().file_answers.push_back(dxf);
-  bool imported = false;
-  QTimer::singleShot(0, [&] {
-    auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr);
-    imported = true;
-    QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
-  });
-  tool("miImportDXFfile");
-  ASSERT_TRUE(imported);
+  ASSERT_TRUE(import_through_window(dxf));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(testing_support::TableState::now(), before);
-  ASSERT_EQ(ui().boxes.size(), 1u);
-  EXPECT_EQ(ui().boxes[0].title, "Drawing Full");
+  testing_support::expect_refused(before);
 }
 
 // A 4 by 3 outline imported from a DXF that carries one side twice (the
@@ -122,16 +125,7 @@ TEST_F(EditMouseTest, DxfOutlineCleanedFilletedProfiledAndWritten) {
   const std::string dxf = home_ + "/outline.dxf";
   write_dxf(dxf, {{0, 0, 4, 0}, {4, 0, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {4, 0, 0, 0}, {2, 3, 2, 3}});
 
-  ui().file_answers.push_back(dxf);
-  bool imported = false;
-  QTimer::singleShot(0, [&] {
-    auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr);
-    imported = true;
-    QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
-  });
-  tool("miImportDXFfile");
-  ASSERT_TRUE(imported);
+  ASSERT_TRUE(import_through_window(dxf));
   auto& t = model::tables();
   ASSERT_EQ(t.segcount, 6);
 
