@@ -115,7 +115,7 @@ std::string to_cp1252(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+std::vector<std::string> read_lines(const std::string& path, Encoding encoding) {
   const std::string name = resolve_path(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno, path);
@@ -134,19 +134,27 @@ std::vector<std::string> read_lines(const std::string& path) {
   }
   ::close(fd);
 
+  auto text = [encoding](std::string_view line) {
+    return encoding == Encoding::Utf8 ? std::string(line) : from_cp1252(line);
+  };
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.push_back(from_cp1252(std::string_view(bytes).substr(start, i - start)));
+    lines.push_back(text(std::string_view(bytes).substr(start, i - start)));
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < bytes.size()) lines.push_back(from_cp1252(std::string_view(bytes).substr(start)));
+  if (start < bytes.size()) lines.push_back(text(std::string_view(bytes).substr(start)));
   return lines;
 }
 
-void TextWriter::write(std::string_view utf8) { bytes_ += to_cp1252(utf8); }
+void TextWriter::write(std::string_view utf8) {
+  if (encoding_ == Encoding::Utf8)
+    bytes_ += utf8;
+  else
+    bytes_ += to_cp1252(utf8);
+}
 
 void TextWriter::write_line(std::string_view utf8) {
   write(utf8);
