@@ -105,9 +105,10 @@ struct ShownTool {
 
 // Stores the shown fields into the slot: the name as it stands; the radius
 // (half the diameter) and the actual spindle speed, read leniently (their
-// leading number), which go into programs: a text that is no number is
-// refused with a message naming the field ("Tool Chest") and the slot keeps
-// its value (an empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
+// leading number), which go into programs: a text that is no number, or a
+// value of 0 or less the slot does not already hold, is refused with a
+// message naming the field ("Tool Chest") and the slot keeps its value (an
+// empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
 // colour unless the slot has a colour of its own (above 15); the feed text;
 // the cutting speed; the material when not empty; the mill type.  Then the
 // step-over pair follows the tool in use.  False when a field was refused.

@@ -422,12 +422,14 @@ void dlgToolPrms::DiameterLeft() {
   if (next == cmdDelete || next == cmdExit) return;
   const std::string typed = s(txtdiameter->text());
   const auto value = support::typed_number(typed);
-  // A text that is no number stores nothing: the field shows the slot's
-  // diameter again, and Accept, if that is where the focus went, waits.
-  if (value) model::tools().toolradius.at(current_tool_) = *value / 2;
+  // A text that is no number, or a diameter of 0 or less, stores nothing:
+  // the field shows the slot's diameter again, and Accept, if that is where
+  // the focus went, waits.
+  const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
+  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2;
   ShowToolDiameter();
-  diameter_refused_ = !value;
-  if (!value || *value <= 0) {
+  diameter_refused_ = !taken;
+  if (!taken) {
     const std::string message =
         value ? "Diameter must be greater than 0." : support::refused_number_message("Diameter", typed);
     // Warned once the focus has settled, not from inside the focus change.

@@ -272,6 +272,46 @@ TEST_F(ToolChestDialog, DiameterThatIsNoNumberIsRefusedAndAcceptWaits) {
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
 }
 
+// A tool of no diameter, or turning at no speed, cuts nothing: 0 or less
+// typed into either is refused, naming the field; the slot keeps its
+// values and Accept waits.  (The Diameter says so as soon as it is left.)
+TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"txtdiameter", "-0.5", "Diameter must be greater than 0."},
+      {"txtdiameter", "0", "Diameter must be greater than 0."},
+      {"txtSpindleSpeed", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
+      {"txtSpindleSpeed", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
+  };
+  const auto& boxes = testing_support::ui().boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    SetUp();
+    testing_support::ui().boxes.clear();
+    model::tools().spindlespeed[0] = 1000;
+    const float radius = model::tools().toolradius[0], speed = model::tools().spindlespeed[0];
+    open();
+    dialog_->show();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    find<QLineEdit>(c.box)->setFocus(Qt::TabFocusReason);
+    type_into(c.box, c.typed);
+    QTest::mouseClick(find<QPushButton>("cmdAccept"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].title, "Tool Chest");
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(model::tools().toolradius[0], radius);
+    EXPECT_EQ(model::tools().spindlespeed[0], speed);
+    dialog_->reject();
+  }
+}
+
 TEST_F(ToolChestDialog, AddReusesADeletedSlot) {
   auto& t = model::tools();
   open();
