@@ -126,7 +126,8 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
   return code.empty() ? description : code;
 }
 
-bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter) {
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
+                          bool adopt_speed) {
   if (slot < 0 || slot >= model::kToolSlots) return false;
   auto& t = model::tools();
   const auto& s = document::settings();
@@ -156,7 +157,7 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
   } catch (const support::VbError&) {
     // No diameter to work from: the recommendation stays as it was.
   }
-  if (t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
+  if (adopt_speed && t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
 
   std::string text;
   try {
@@ -171,7 +172,8 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
 }
 
 Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
-                                    const std::string& flutes_text, const std::string& diameter_text) {
+                                    const std::string& flutes_text, const std::string& diameter_text,
+                                    bool adopt_speed) {
   const std::string& material = document::settings().partmaterial;
   Recommendation shown;
   shown.material_line = "Material:   " + material;
@@ -188,7 +190,7 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
     shown.warning = true;
     return shown;
   }
-  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter));
+  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter), adopt_speed);
   const auto& t = model::tools();
   shown.looked_up = true;
   shown.feed_rate = t.feedratetext.at(slot);
