@@ -227,7 +227,7 @@ bool PropList::txtField_Commit(const std::string& text) {
     // A refusal with no word but a beep leaves the user guessing.
     const auto owner = row->Owner;
     refusal_ = owner ? owner->RefusalReason() : std::string();
-    if (refusal_.empty()) refusal_ = row->Name() + ": \"" + text + "\" was not taken.";
+    if (refusal_.empty()) refusal_ = row->Name() + ": \"" + text + "\" was not stored.";
     return false;
   }
   hide_edit_field();

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "editing/gui/frm_properties.h"
 #include "editing/gui/prop_list_control.h"
+#include "editing/state.h"
 #include "editing/prop_list_fixture.h"
 
 namespace {
@@ -231,20 +233,25 @@ namespace {
 // the dead control are faults of their own.)
 TEST(PropListControlLifetime, GoingWithTheFocusInsideCommitsAndTellsNothing) {
   enum class Focus { Field, List, LeftRefused };
+  for (const bool own_window : {true, false})
   for (const Focus focus : {Focus::Field, Focus::List, Focus::LeftRefused}) {
-    SCOPED_TRACE(static_cast<int>(focus));
+    SCOPED_TRACE(std::string(own_window ? "a window of its own, " : "inside a window, ") +
+                 std::to_string(static_cast<int>(focus)));
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    QWidget window;
-    window.resize(400, 420);
-    auto* control = new PropListControl(&window);
+    // As a window of its own the control is hidden and deactivated by its
+    // own destruction, which moves the focus out of its parts.
+    auto window = std::make_unique<QWidget>();
+    window->resize(400, 420);
+    auto* control = own_window ? new PropListControl : new PropListControl(window.get());
     control->resize(240, 400);
-    auto* elsewhere = new QLineEdit(&window);
-    elsewhere->move(250, 10);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* elsewhere = new QLineEdit(own_window ? static_cast<QWidget*>(control) : window.get());
+    elsewhere->setGeometry(0, 0, 10, 10);
+    QWidget* shown = own_window ? static_cast<QWidget*>(control) : window.get();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
 
     auto object = Rows::numbered(3);
     object->refuse = true;
@@ -264,6 +271,8 @@ TEST(PropListControlLifetime, GoingWithTheFocusInsideCommitsAndTellsNothing) {
       field->selectAll();
       QTest::keyClicks(field, "9");
       ASSERT_TRUE(field->hasFocus());
+    } else {
+      ASSERT_TRUE(control->tabBox->hasFocus());
     }
     if (focus == Focus::LeftRefused) {
       elsewhere->setFocus(Qt::MouseFocusReason);  // refused: its message waits for the next turn
@@ -279,6 +288,27 @@ TEST(PropListControlLifetime, GoingWithTheFocusInsideCommitsAndTellsNothing) {
     EXPECT_EQ(signals_after, 0);
     EXPECT_TRUE(ui.boxes.empty()) << "no message from a control gone";
   }
+}
+
+// The property window as a window of its own (a band floated off, say),
+// going with the focus in its list: the list's capture released on the
+// way reaches nothing of the window, which lets the keyboard go itself.
+TEST(PropListControlLifetime, ThePropertyWindowGoingLetsTheKeyboardGo) {
+  auto* window = new frmProperties;
+  window->resize(240, 400);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  PropListControl* control = window->PropList1;
+  control->list().AddObject("Entity 1-Line", Rows::numbered(3));
+  const int tpp = 1440 / control->tabBox->logicalDpiY();
+  const auto& row = control->list().PropListItems().Item(2);
+  QTest::mouseClick(control->tabBox, Qt::LeftButton, {},
+                    QPoint(control->tabBox->width() * 3 / 4 - 20, (row->Top() + row->Height() / 2) / tpp));
+  ASSERT_EQ(editing::main_fields().KeyboardCaptured, -1);
+  delete window;
+  EXPECT_EQ(editing::main_fields().KeyboardCaptured, 0);
 }
 
 }  // namespace
