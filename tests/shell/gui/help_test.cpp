@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -55,6 +57,29 @@ TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
   EXPECT_EQ(manual->pageNumber->value(), 7);
   tool("miContents")->trigger();
   EXPECT_EQ(manual->currentPage(), 2);
+}
+
+// Closing the program with the manual open: the viewer lets its document
+// go after the manual window's own destructor has run, and reports the page
+// it then shows; that must reach nothing of the window.  (Under the
+// sanitizers the old handler running in the dying window is a fault.)
+TEST_F(HelpTest, ClosingTheProgramWithTheManualOpenReachesNothingOfIt) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  QTest::keyClick(w().picDrawing(), Qt::Key_F1);
+  QPointer<frmPDFHelp> manual = shell::manual_window();
+  ASSERT_NE(manual, nullptr);
+  manual->setCurrentPage(5);
+  manual->activateWindow();
+  manual->pageNumber->setFocus();
+  ASSERT_EQ(manual->pageNumber->value(), 5);
+  bool going = false;
+  int reported_while_going = 0;
+  QObject::connect(manual->AcroPDF1->pageNavigator(), &QPdfPageNavigator::currentPageChanged,
+                   [&] { reported_while_going += going; });
+  going = true;
+  window_.reset();
+  EXPECT_TRUE(manual.isNull()) << "the manual goes with the main window";
+  EXPECT_GT(reported_while_going, 0) << "the viewer does report a page on its way out";
 }
 
 // The shipped manual: a title page, the contents on page 2 listing every
