@@ -27,13 +27,23 @@ constexpr float kOffset = 0.135f;  // tool radius 0.125 + clearance 0.01
 float scan_y(int k) { return static_cast<float>(0.135 + 0.1 * (k + 0.5)); }
 double test_y(int k) { return std::round(scan_y(k) * 1e6) / 1e6 + 0.000073; }
 
-// X where the island's offset contour (1.365..2.635 x 0.615..1.385, corners
-// rounded with the offset about the island's corners) meets the line at t:
-// left side, or the right side mirrored about X 2.
-double island_left(double t) {
-  if (t >= 0.75 && t <= 1.25) return 1.5 - kOffset;
-  const double cy = t < 0.75 ? 0.75 : 1.25;
-  return 1.5 - std::sqrt(kOffset * kOffset - (t - cy) * (t - cy));
+// X where the cut along Y y, its crossings taken at t, ends left of the
+// island (the right side mirrored about X 2): where the island's offset
+// contour (1.365..2.635 x 0.615..1.385, corners rounded with the offset
+// about the island's corners) meets the line at t, or sooner where the
+// line at y itself comes within the offset of the island's corner: the
+// clearance is held where the cut runs.
+double island_left(double t, double y) {
+  double x = 1.5 - kOffset;
+  if (t < 0.75 || t > 1.25) {
+    const double cy = t < 0.75 ? 0.75 : 1.25;
+    x = 1.5 - std::sqrt(kOffset * kOffset - (t - cy) * (t - cy));
+  }
+  if (y < 0.75 || y > 1.25) {
+    const double dy = y - (y < 0.75 ? 0.75 : 1.25);
+    if (std::fabs(dy) < kOffset) x = std::min(x, 1.5 - std::sqrt(kOffset * kOffset - dy * dy));
+  }
+  return x;
 }
 
 // The cuts of one pass at depth z, conventional milling, worked by hand.
@@ -43,7 +53,7 @@ std::vector<Elem> first_pass() {
     const float y = scan_y(k);
     const double t = test_y(k);
     if (t > 0.615 && t < 1.385) {
-      const float xl = static_cast<float>(island_left(t)), xr = static_cast<float>(4 - island_left(t));
+      const float xl = static_cast<float>(island_left(t, y)), xr = static_cast<float>(4 - island_left(t, y));
       cuts.push_back({1, kOffset, y, xl, y});
       cuts.push_back({1, xr, y, 4 - kOffset, y});
     } else {
@@ -131,6 +141,10 @@ TEST_F(RoughCut, DepthPlans) {
       {-0.4f, 0.1f, 0.35f, 0.01f, {-0.35f}, {8}},                             // start below the bottom
       {0, 1.0f, 0.35f, 0.01f, {-0.34f, -0.35f}, {10, 8}},                     // one step past the bottom
       {0.1f, -0.1f, -0.35f, -0.01f, {-0.2f, -0.3f, -0.34f, -0.35f}, {10, 10, 10, 8}},  // signs do not count
+      // A start at the roughing bottom: a roughing pass there, then the
+      // floor pass; without a Z clearance the one roughing pass.
+      {0.34f, 0.1f, 0.35f, 0.01f, {-0.34f, -0.35f}, {10, 8}},
+      {0.35f, 0.1f, 0.35f, 0, {-0.35f}, {10}},
   };
   for (const Case& c : cases) {
     support::reset_all_module_data();
