@@ -326,6 +326,9 @@ void rough_cut_pocket() {
     if (s.connectpocketingpaths != 0) pocketing::link_path_gaps(P0 + 1, t.pathcount, prep.outlines());
   }
   prep.remove();
+  // Removing the contours touched the drawing's saved flag: a refused
+  // roughing leaves it, and everything else, as it found it.
+  if (run.refused()) run.take_back();
   full_redraw();
   Utilities::ReselectVerifiedEntities();
   if (!run.refused()) Utilities::JoinUndoActions(undo_from);

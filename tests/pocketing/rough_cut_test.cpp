@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "document/undo.h"
@@ -182,6 +183,44 @@ TEST_F(RoughCut, ZeroDepthPerPassAndZeroStepOverAreRefused) {
   EXPECT_EQ(model::tables().segcount, before.segcount);
   EXPECT_EQ(model::tables().pathcount, 0);
   EXPECT_EQ(model::tables().sgattr, before.sgattr);
+}
+
+TEST_F(RoughCut, APocketTooSmallForTheToolIsRefusedAndChangesNothing) {
+  // A square 0.25 across, whose offset contour turns inside out, and a
+  // circle of radius 0.1, whose offset vanishes: the tool (radius 0.125,
+  // clearance 0.01) fits in neither.  An earlier path and an undone change
+  // stay as they were.
+  const std::function<void()> pockets[] = {[] { rect(0, 0, 0.25f, 0.25f); },
+                                           [] { geom_test::seg(model::SEG_CCW_ARC, 1.1f, 1, 1.1f, 1, 1, 1, 30008); }};
+  for (const auto& draw : pockets) {
+    support::reset_all_module_data();
+    SetUp();
+    testing_support::ui().boxes.clear();
+    geom_test::path(1, 5, 5, 6, 5, 0, 0, 100);
+    Utilities::RecordPathUndo(1, "A", true);
+    Utilities::RecordPathUndo(1, "D", true);
+    Utilities::PopUndo();  // one change on the redo side
+    draw();
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    auto& t = model::tables();
+    t.drawingsaved = -1;
+    const auto before = t;
+    const auto undo = Utilities::undo_history();
+    frmMain::mnuCAMRoughCutPocket_Click();
+    const auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+    EXPECT_EQ(boxes[0].text,
+              "The pocket is too small for the tool: with Tool #1 (radius 0.125) kept 0.01 (the roughing clearance) "
+              "from the wall and the islands, no cut fits on scan lines 0.1 apart.");
+    EXPECT_EQ(t.pathcount, 1);
+    EXPECT_EQ(t.segcount, before.segcount);
+    for (int i = 1; i <= before.segcount; ++i) EXPECT_EQ(t.sgattr[i], before.sgattr[i]) << i;
+    EXPECT_EQ(t.newpathgroup, before.newpathgroup);
+    EXPECT_EQ(t.drawingsaved, -1);
+    EXPECT_EQ(Utilities::UndoCount(), undo.UndoPos);
+    EXPECT_EQ(Utilities::UndoTopCount(), undo.UndoTop);
+  }
 }
 
 TEST_F(RoughCut, TheParallelSpiralOnlyArmsThePickOfAnOutline) {
