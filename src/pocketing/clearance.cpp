@@ -314,10 +314,10 @@ Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
     }
     if (!cp.pieces.empty()) outlines.push_back(std::move(cp));
   }
-  index();
+  build_index();
 }
 
-void Clearance::index() { index_ = PieceIndex(outlines); }
+void Clearance::build_index() { index_ = PieceIndex(outlines); }
 
 bool Clearance::allowed(double t, double y, double aperture, Stretches& out) const {
   out.clear();

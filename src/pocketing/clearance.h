@@ -57,7 +57,7 @@ struct Clearance {
 
   explicit Clearance(const AuxOutlines& aux);
   Clearance(std::vector<ContourPieces> pieces, double clearance) : outlines(std::move(pieces)), distance(clearance) {
-    index();
+    build_index();
   }
   // The same outlines with X and Y exchanged.
   Clearance transposed() const { return Clearance(pocketing::transposed(outlines), distance); }
@@ -84,10 +84,12 @@ struct Clearance {
   double nearest(double x, double y) const;
   // Inside a pocket outline and outside every island outline.
   bool inside(double x, double y) const;
+  // The index of the outlines' pieces.
+  const PieceIndex& index() const { return index_; }
 
  private:
   PieceIndex index_;
-  void index();
+  void build_index();
 };
 
 }  // namespace pocketing

@@ -322,7 +322,8 @@ void rough_cut_pocket() {
   if (t.pathcount > P0) {
     s.showtoolpaths = 1;
     frmMain::Update_menu_checks();
-    full_redraw();
+    // The screen is redrawn once, below, when the contours are gone: a
+    // redraw of the passes before their links would be drawn over at once.
     if (s.connectpocketingpaths != 0) pocketing::link_path_gaps(P0 + 1, t.pathcount, prep.outlines());
   }
   prep.remove();

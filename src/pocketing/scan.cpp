@@ -22,12 +22,18 @@ namespace pocketing {
 
 namespace {
 
-// True when the line at t runs clear of every vertex of the pieces.
-bool clear_of_vertices(const std::vector<ContourPieces>& contours, double t) {
+// True when the line at t runs clear of every vertex of the pieces (those
+// the index gives near the line).
+bool clear_of_vertices(const std::vector<ContourPieces>& contours, const PieceIndex& index, double t) {
   constexpr double kClear = 1e-5;
-  for (const ContourPieces& c : contours)
-    for (const Piece& p : c.pieces)
-      if (std::fabs(p.y0 - t) < kClear || std::fabs(p.y1 - t) < kClear) return false;
+  double xmin, ymin, xmax, ymax;
+  index.extent(xmin, ymin, xmax, ymax);
+  std::vector<PieceRef> near;
+  index.near_box(xmin, t, xmax, t, kClear, near);
+  for (const PieceRef& r : near) {
+    const Piece& p = contours[r.contour].pieces[r.piece];
+    if (std::fabs(p.y0 - t) < kClear || std::fabs(p.y1 - t) < kClear) return false;
+  }
   return true;
 }
 
@@ -89,16 +95,31 @@ bool step_over_set(const std::string& title) {
 
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once) {
+  return scan_stretches(contours, PieceIndex(contours), clearance, y, min_length, touch_once);
+}
+
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const PieceIndex& index,
+                         const Clearance& clearance, double y, double min_length, bool touch_once) {
   const double aperture = model::aperture();
   const double base = static_cast<double>(Tesk37_X::RoundTo(static_cast<float>(y), 6)) + 0.000073;
+  double xmin, ymin, xmax, ymax;
+  index.extent(xmin, ymin, xmax, ymax);
   std::vector<double> xs, touches;
+  std::vector<PieceRef> near;
+  std::vector<std::vector<const Piece*>> on_line(contours.size());
   for (int k = 0; k < 8; ++k) {
     const double t = static_cast<float>(base + k * 0.000061);
-    if (!clear_of_vertices(contours, t) || !clear_of_vertices(clearance.outlines, t)) continue;
+    if (!clear_of_vertices(contours, index, t) || !clear_of_vertices(clearance.outlines, clearance.index(), t)) continue;
+    // The pieces whose boxes the line meets, each contour's own.
+    near.clear();
+    index.near_box(xmin, t, xmax, t, aperture, near);
+    for (auto& v : on_line) v.clear();
+    for (const PieceRef& r : near) on_line[r.contour].push_back(&contours[r.contour].pieces[r.piece]);
     Stretches pocket, islands, allowed;
     bool even = true;
-    for (const ContourPieces& c : contours) {
-      crossings(c, t, aperture, xs, touch_once ? &touches : nullptr);
+    for (size_t ci = 0; ci < contours.size(); ++ci) {
+      const ContourPieces& c = contours[ci];
+      crossings(on_line[ci], t, aperture, xs, touch_once ? &touches : nullptr);
       // A touching point never takes the line in or out: the odd count
       // drops it again.
       if (xs.size() % 2 != 0 && !touches.empty()) xs.erase(std::find(xs.begin(), xs.end(), touches.back()));
@@ -136,6 +157,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     contours = transposed(contours);
     clearance = clearance.transposed();
   }
+  const PieceIndex index(contours);
 
   // The lowest point of the contours and the top of the pocket.
   double bottom = 1e6, top = -1e6;
@@ -170,7 +192,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     // The line where the cuts will run: at its single-precision position.
     const float pos = static_cast<float>(y);
     levels.push_back(pos);
-    Stretches st = scan_stretches(contours, clearance, pos, min_length, vertical);
+    Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
     if (st.empty()) continue;
     count += static_cast<int>(st.size()) * 2;
     out.lines.push_back({pos, std::move(st)});
@@ -198,7 +220,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   for (size_t k = 0; regular > 0 && k + 1 < levels.size(); ++k) {
     if (levels[k + 1] - levels[k] <= 2 * min_length) continue;
     const float pos = static_cast<float>((levels[k] + levels[k + 1]) / 2);
-    Stretches st = scan_stretches(contours, clearance, pos, min_length, vertical);
+    Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
     if (st.empty()) continue;
     Stretches covered;
     covered_by(pos, out.lines, reach, covered);

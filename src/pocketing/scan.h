@@ -11,6 +11,7 @@
 
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
 
 namespace pocketing {
@@ -36,6 +37,9 @@ bool step_over_set(const std::string& title);
 // the vertices.
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once = false);
+// The same with the contours' index (PieceIndex(contours)) given.
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const PieceIndex& index,
+                         const Clearance& clearance, double y, double min_length, bool touch_once = false);
 
 // The scan lines of one roughing in the frame of the scan: lines along X
 // from half a step-over above the lowest point of the contours up to the
