@@ -255,10 +255,11 @@ double clipper_floor(const Pocket& p, bool vertical, size_t& pieces) {
 // The best of three runs of each library, in milliseconds.
 void measure_floor(benchmark::State& state, const Pocket& p, bool vertical) {
   double boost = std::numeric_limits<double>::infinity(), clipper = boost;
-  size_t boost_cuts = 0, clipper_cuts = 0;
+  size_t boost_cuts = 0;
   for (int k = 0; k < 3; ++k) boost = std::min(boost, boost_floor(p, vertical, boost_cuts));
   state.counters["boost_ms"] = boost * 1e3;
 #ifdef FERROWEN_BENCH_CLIPPER
+  size_t clipper_cuts = 0;
   for (int k = 0; k < 3; ++k) clipper = std::min(clipper, clipper_floor(p, vertical, clipper_cuts));
   state.counters["clipper_ms"] = clipper * 1e3;
   state.counters["floor_cuts"] = static_cast<double>(clipper < boost ? clipper_cuts : boost_cuts);
