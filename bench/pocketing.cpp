@@ -258,13 +258,12 @@ void measure_floor(benchmark::State& state, const Pocket& p, bool vertical) {
   size_t boost_cuts = 0;
   for (int k = 0; k < 3; ++k) boost = std::min(boost, boost_floor(p, vertical, boost_cuts));
   state.counters["boost_ms"] = boost * 1e3;
+  state.counters["boost_cuts"] = static_cast<double>(boost_cuts);
 #ifdef FERROWEN_BENCH_CLIPPER
   size_t clipper_cuts = 0;
   for (int k = 0; k < 3; ++k) clipper = std::min(clipper, clipper_floor(p, vertical, clipper_cuts));
   state.counters["clipper_ms"] = clipper * 1e3;
-  state.counters["floor_cuts"] = static_cast<double>(clipper < boost ? clipper_cuts : boost_cuts);
-#else
-  state.counters["floor_cuts"] = static_cast<double>(boost_cuts);
+  state.counters["clipper_cuts"] = static_cast<double>(clipper_cuts);
 #endif
   state.counters["floor_ms"] = std::min(boost, clipper) * 1e3;
 }
