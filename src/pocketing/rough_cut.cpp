@@ -25,6 +25,7 @@
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/errors.h"
+#include "support/helpers.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -245,7 +246,7 @@ std::string too_small_for_tool() {
   return "The pocket is too small for the tool: with Tool #" + std::to_string(tool + 1) + " (radius " +
          vb::CStr(radius) + ") kept " + vb::CStr(std::max(s.minimumroughingclearance, 0.0f)) +
          " (the roughing clearance) from the wall and the islands, no cut fits on scan lines " +
-         vb::CStr(step_over()) + " apart.";
+         vb::CStr(Tesk37_X::RoundTo(step_over(), 5)) + " apart.";
 }
 
 }  // namespace pocketing
