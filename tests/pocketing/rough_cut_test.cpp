@@ -223,6 +223,25 @@ TEST_F(RoughCut, APocketTooSmallForTheToolIsRefusedAndChangesNothing) {
   }
 }
 
+TEST_F(RoughCut, AClearanceBelowZeroCountsAsZero) {
+  // With -0.05 the offset would be 0.075 and every cut would take 0.05 out
+  // of the wall: the cuts keep the tool's radius, 0.125, as with 0.
+  rect(0, 0, 4, 2);
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  auto& s = document::settings();
+  s.minimumroughingclearance = -0.05f;
+  s.finaldepth = 0.1f, s.minimumzfinish = 0;
+  frmMain::mnuCAMRoughCutPocket_Click();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 17);  // lines from Y 0.175 to 1.775
+  pocket_test::expect_rows(1, {{1, 0.125f, 0.175f, 3.875f, 0.175f}}, true);
+  for (int i = 1; i <= t.pathcount; ++i) {
+    EXPECT_NEAR(t.psx0[i], 0.125f, 1e-6) << i;
+    EXPECT_NEAR(t.psx1[i], 3.875f, 1e-6) << i;
+    EXPECT_LE(t.psy0[i], 2 - 0.125f) << i;
+  }
+}
+
 TEST_F(RoughCut, TheParallelSpiralOnlyArmsThePickOfAnOutline) {
   rect(0, 0, 1, 1);
   frmMain::mnuCAMVerifyAcceptPocket_Click();
