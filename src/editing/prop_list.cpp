@@ -224,6 +224,7 @@ void PropList::VScroll_Change(int32_t value) {
 bool PropList::txtField_Commit(const std::string& text) {
   // The row leaves the collection when an accepted edit rebuilds the rows.
   const CPropListItems::Row row = items_.SelectedItem();
+  refusal_.clear();
   if (!row) return false;
   bool cancel = false;
   try {
@@ -231,9 +232,15 @@ bool PropList::txtField_Commit(const std::string& text) {
     row->Validate(cancel, value);
   } catch (...) {
     HuntERR31::Report("PropList.txtField_Validate(Cancel)");
-    cancel = true;
+    return false;  // told by the report
   }
-  if (cancel) return false;
+  if (cancel) {
+    // A refusal with no word but a beep leaves the user guessing.
+    const auto owner = row->Owner;
+    refusal_ = owner ? owner->RefusalReason() : std::string();
+    if (refusal_.empty()) refusal_ = row->Name() + ": \"" + text + "\" was not stored.";
+    return false;
+  }
   hide_edit_field();
   return true;
 }

@@ -179,14 +179,20 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
   return lines;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+std::vector<std::string> read_lines(const std::string& path, Encoding encoding) {
   const FileBytes bytes = read_bytes(path);
   std::vector<std::string> lines;
-  for (std::string_view line : split_lines(bytes)) lines.push_back(from_cp1252(line));
+  for (std::string_view line : split_lines(bytes))
+    lines.push_back(encoding == Encoding::Utf8 ? std::string(line) : from_cp1252(line));
   return lines;
 }
 
-void TextWriter::write(std::string_view utf8) { bytes_ += to_cp1252(utf8); }
+void TextWriter::write(std::string_view utf8) {
+  if (encoding_ == Encoding::Utf8)
+    bytes_ += utf8;
+  else
+    bytes_ += to_cp1252(utf8);
+}
 
 void TextWriter::write_line(std::string_view utf8) {
   write(utf8);

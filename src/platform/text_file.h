@@ -1,7 +1,8 @@
 #pragma once
-// Text files of the program.  The program holds its text as UTF-8; the
-// files are Windows-1252 inside, with CR LF line ends.  Conversion happens
-// here, at the file boundary, and nowhere else.
+// Text files of the program.  The program holds its text as UTF-8; its
+// files are Windows-1252 inside (the recent-file list UTF-8, see
+// Encoding), with CR LF line ends.  Conversion happens here, at the file
+// boundary, and nowhere else.
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
@@ -20,11 +21,17 @@ std::string from_cp1252(std::string_view bytes);
 // every byte of a malformed sequence, becomes "?".
 std::string to_cp1252(std::string_view utf8);
 
+// What the bytes of a text file are: Windows-1252, the program's own
+// files, converted at the boundary; or UTF-8, for files that must keep any
+// text (paths of the file system), taken and written as they are.
+enum class Encoding { Windows1252, Utf8 };
+
 // The lines of a text file, converted to UTF-8 and without their line ends
 // (CR LF, LF or a lone CR).  A last line without a line end still counts;
 // a file ending in a line end has no empty line after it.  The name is
-// resolved first (platform::resolve_path).
-std::vector<std::string> read_lines(const std::string& path);
+// resolved first (platform::resolve_path).  With Encoding::Utf8 the lines
+// are the file's bytes unchanged.
+std::vector<std::string> read_lines(const std::string& path, Encoding encoding = Encoding::Windows1252);
 
 // The bytes of a file, held as read (no text conversion).
 class FileBytes {
@@ -55,16 +62,18 @@ bool next_line(std::string_view bytes, size_t& pos, std::string_view& line);
 // and renames it over the target only when everything was written.
 class TextWriter {
  public:
+  explicit TextWriter(Encoding encoding = Encoding::Windows1252) : encoding_(encoding) {}
   // Text without a line end.
   void write(std::string_view utf8);
   // Text and CR LF.
   void write_line(std::string_view utf8 = {});
-  // The Windows-1252 bytes so far.
+  // The file's bytes so far.
   const std::string& bytes() const { return bytes_; }
   // Writes the file atomically (see write_file_atomic).
   void commit(const std::string& path) const;
 
  private:
+  Encoding encoding_;
   std::string bytes_;
 };
 

@@ -3,6 +3,7 @@
 #include "editing/gui/prop_list_control.h"
 #include "editing/state.h"
 #include "support/errors.h"
+#include "support/gui/window_parts.h"
 
 frmProperties::frmProperties(QWidget* parent) : QWidget(parent) {
   setObjectName("frmProperties");
@@ -23,6 +24,9 @@ frmProperties::frmProperties(QWidget* parent) : QWidget(parent) {
 }
 
 frmProperties::~frmProperties() {
+  // The list goes after this body, and the focus leaving it would tell
+  // this window of a capture released: cut first, let go here.
+  QB::DisconnectParts(this);
   if (captured_) editing::main_fields().KeyboardCaptured = 0;
 }
 
