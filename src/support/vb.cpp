@@ -95,6 +95,23 @@ constexpr auto kPow10 = [] {
   return p;
 }();
 
+// The seven digits of |f| x 10^s = q + rem / den (rem < den) for the
+// exponent p = 6 - s: 0 with q_out (and p) set when q has seven digits,
+// rounded half to even; -1 or +1 when p must move that way first.
+template <class U>
+int settle_seven(U q, U rem, U den, int& p, uint32_t& q_out) {
+  if (q < 1000000) return -1;
+  if (q >= 10000000) return 1;
+  const U twice = rem * 2;  // rem < den <= 2^127: no overflow
+  if (twice > den || (twice == den && (q & 1) != 0)) ++q;
+  if (q == 10000000) {
+    q = 1000000;
+    ++p;
+  }
+  q_out = static_cast<uint32_t>(q);
+  return 0;
+}
+
 // |f| rounded to seven significant digits, q x 10^(p - 6) with 10^6 <= q <
 // 10^7, rounded half to even on the exact binary value (as to_chars rounds
 // at a given precision), computed exactly in integers.  False for zero,
@@ -112,52 +129,39 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
   // floor(log2 x log10(2)), which is p or one less; one comparison with the
   // next power of ten mostly settles it (the digits below check it anyway).
   int p = (log2 * 1233) >> 12;
-  if (p >= -kMaxPow10 && p < kMaxPow10 && std::fabs(static_cast<double>(f)) >= kPow10d[static_cast<size_t>(p + 1 + kMaxPow10)]) ++p;
+  if (p >= -kMaxPow10 && p < kMaxPow10 &&
+      std::fabs(static_cast<double>(f)) >= kPow10d[static_cast<size_t>(p + 1 + kMaxPow10)])
+    ++p;
   for (int attempt = 0; attempt < 4; ++attempt) {
     const int s = 6 - p;  // |f| x 10^s has seven digits before its point
-    // |f| x 10^s = q + rem / den.
-    u128 q = 0, rem = 0, den = 1;
+    // |f| x 10^s = q + rem / den; the usual sizes (1e-6 to 1e6) in 64 bits,
+    // as m x 10^12 < 2^64.
+    int moved = 0;
     if (s >= 0 && s <= 12 && e < 0 && e > -64) {
-      // The usual sizes (1e-6 to 1e6) in 64 bits: m x 10^12 < 2^64.
       const uint64_t num = static_cast<uint64_t>(m) * kPow10u64[s];
-      q = num >> -e;
-      rem = num & ((uint64_t{1} << -e) - 1);
-      den = uint64_t{1} << -e;
+      const uint64_t den = uint64_t{1} << -e;
+      moved = settle_seven<uint64_t>(num >> -e, num & (den - 1), den, p, q_out);
     } else if (s >= 0) {
       if (s > kMaxPow10 || e < -127) return false;
       const u128 num = static_cast<u128>(m) * kPow10[static_cast<size_t>(s)];
       if (e >= 0) {
         if (e > 40) return false;
-        q = num << e;
+        moved = settle_seven<u128>(num << e, 0, 1, p, q_out);
       } else {
-        den = static_cast<u128>(1) << -e;
-        q = num >> -e;
-        rem = num & (den - 1);
+        const u128 den = static_cast<u128>(1) << -e;
+        moved = settle_seven<u128>(num >> -e, num & (den - 1), den, p, q_out);
       }
     } else {
       if (-s > kMaxPow10 || e < 0 || e > 100) return false;
       const u128 num = static_cast<u128>(m) << e;
-      den = kPow10[static_cast<size_t>(-s)];
-      q = num / den;
-      rem = num % den;
+      const u128 den = kPow10[static_cast<size_t>(-s)];
+      moved = settle_seven<u128>(num / den, num % den, den, p, q_out);
     }
-    if (q < 1000000) {
-      --p;
-      continue;
+    if (moved == 0) {
+      p_out = p;
+      return true;
     }
-    if (q >= 10000000) {
-      ++p;
-      continue;
-    }
-    const u128 twice = rem * 2;  // rem < den <= 2^127: no overflow
-    if (twice > den || (twice == den && (q & 1) != 0)) ++q;
-    if (q == 10000000) {
-      q = 1000000;
-      ++p;
-    }
-    q_out = static_cast<uint32_t>(q);
-    p_out = p;
-    return true;
+    p += moved;
   }
   return false;
 }
