@@ -64,13 +64,24 @@ void PropList::SelectEntity(int32_t n) {
 }
 
 void PropList::AddObject(const std::string& name, std::shared_ptr<IObjectWithProperties> object) {
+  std::vector<NamedObject> one;
+  one.emplace_back(name, std::move(object));
+  AddObjects(std::move(one));
+}
+
+void PropList::AddObjects(std::vector<NamedObject> objects) {
+  if (objects.empty()) return;
   struct Adding {
     bool& flag;
     explicit Adding(bool& f) : flag(f) { flag = true; }
     ~Adding() { flag = false; }
   } adding(adding_);
-  objects_.push_back(std::move(object));
-  combo_.entries.push_back(name);
+  objects_.reserve(objects_.size() + objects.size());
+  combo_.entries.reserve(combo_.entries.size() + objects.size());
+  for (auto& [name, object] : objects) {
+    objects_.push_back(std::move(object));
+    combo_.entries.push_back(std::move(name));
+  }
   notify(&PropListView::combo_changed);
   if (combo_.index < 0) cboObject_Click(0);
 }

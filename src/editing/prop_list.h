@@ -74,6 +74,10 @@ class PropList {
   // Appends the object under name; the first object after Clear is chosen
   // and shown at once (Change is raised, nothing blinks).
   void AddObject(const std::string& name, std::shared_ptr<IObjectWithProperties> object);
+  // Appends the objects under their names as AddObject does one by one, but
+  // tells the view once: a selection of any size fills the list in one pass.
+  using NamedObject = std::pair<std::string, std::shared_ptr<IObjectWithProperties>>;
+  void AddObjects(std::vector<NamedObject> objects);
   void AddProperty(std::shared_ptr<IObjectWithProperties> Owner, const std::string& Name, const PropValue& Value,
                    const std::string& Description = "", const std::string& Category = "Misc");
   // The name of the chosen object ("" when none).

@@ -6,6 +6,7 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,30 @@ enum class Encoding { Windows1252, Utf8 };
 // are the file's bytes unchanged.
 std::vector<std::string> read_lines(const std::string& path, Encoding encoding = Encoding::Windows1252);
 
+// The bytes of a file, held as read (no text conversion).
+class FileBytes {
+ public:
+  FileBytes() = default;
+  std::string_view view() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend FileBytes read_bytes(const std::string& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+// A file's bytes, read in one go into storage of the file's size (the name
+// is resolved first).
+FileBytes read_bytes(const std::string& path);
+// The lines of a text's bytes as read_lines takes them, still in the file's
+// code page: without their line ends (CR LF, LF or a lone CR), a last line
+// without a line end counted, none after a final line end.
+std::vector<std::string_view> split_lines(std::string_view bytes);
+// The same one line at a time: the line starting at pos, and pos moved to
+// the next one; false when there is none.
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line);
+
 // Collects the text of a file and writes it in one go.  A failed save never
 // costs the old file: commit() writes a temporary file in the same folder
 // and renames it over the target only when everything was written.
@@ -57,6 +82,11 @@ class TextWriter {
 // target keeps its permissions.  On failure the target is untouched and
 // the temporary file removed.
 void write_file_atomic(const std::string& path, std::string_view bytes);
+// The same without waiting for the disk: the file is replaced whole or not
+// at all while the system runs, but a power cut soon after may leave it
+// empty or missing.
+// For files the program makes again from what it keeps (a CNC program).
+void replace_file(const std::string& path, std::string_view bytes);
 
 // Files that belong together (a drawing and its path file) replaced as
 // one: an entry with bytes replaces (or creates) its file, one without

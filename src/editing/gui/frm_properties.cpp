@@ -54,11 +54,18 @@ void frmProperties::AddObject(std::shared_ptr<CSegment> obj) {
 void frmProperties::show_entities(const std::vector<int>& entities) {
   try {
     Clear();
+    // The whole selection goes to the list in one step, so the object combo
+    // is filled once, not once per entity.
+    std::vector<PropList::NamedObject> listed;
+    listed.reserve(entities.size());
+    objects_.reserve(entities.size());
     for (int n : entities) {
       auto segment = std::make_shared<CSegment>();
       segment->SegmentNumber(n);
-      AddObject(std::move(segment));
+      objects_.push_back(segment);
+      listed.emplace_back(segment->SegmentName(), std::move(segment));
     }
+    PropList1->list().AddObjects(std::move(listed));
   } catch (...) {
     HuntERR31::Report("CState.UpdatePropertyWindow");
   }
