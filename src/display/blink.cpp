@@ -1,6 +1,7 @@
 #include "display/blink.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "display/draw.h"
@@ -227,7 +228,7 @@ Blink make_blink(DrawingTarget& target, std::vector<Pass> passes, std::string me
 
 namespace display {
 
-void set_blink_clock(BlinkClock* c) { player().clock = c; }
+BlinkClock* set_blink_clock(BlinkClock* c) { return std::exchange(player().clock, c); }
 
 bool blink_running() { return player().running.has_value(); }
 

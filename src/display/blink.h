@@ -24,8 +24,9 @@ class BlinkClock {
   virtual void after(int ms, std::function<void()> step) = 0;
 };
 // Installs the clock (the window's timers); nullptr restores the default,
-// which runs every draw at once.  The caller keeps ownership.
-void set_blink_clock(BlinkClock* clock);
+// which runs every draw at once.  The caller keeps ownership.  Returns the
+// clock installed before, so that one put in for a while can hand back.
+BlinkClock* set_blink_clock(BlinkClock* clock);
 
 // True while a blink has draws still to come.
 bool blink_running();

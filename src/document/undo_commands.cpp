@@ -1,5 +1,6 @@
 #include "document/undo_commands.h"
 
+#include "document/table_checkpoint.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -98,12 +99,17 @@ namespace frmMain {
 
 void Undo_Last_Change() {
   try {
+    const document::TableCheckpoint before;
     while (Utilities::UndoCount() >= 1) {
       const clsSegment r = Utilities::PopUndo();
       if (r.AddOrDelete == "A")
         remove_recorded(r);
       else if (r.AddOrDelete == "D")
         restore_recorded(r);
+      if (before.refused()) {
+        before.restore();
+        return;
+      }
       if (r.StartOfSegment) break;
     }
   } catch (...) {
@@ -116,12 +122,17 @@ void Undo_Last_Change() {
 }
 
 void Redo_Last_Change() {
+  const document::TableCheckpoint before;
   while (Utilities::UndoTopCount() > Utilities::UndoCount()) {
     const clsSegment r = Utilities::PopRedo();
     if (r.AddOrDelete == "D")
       remove_recorded(r);
     else if (r.AddOrDelete == "A")
       restore_recorded(r);
+    if (before.refused()) {
+      before.restore();
+      return;
+    }
     const auto next = Utilities::UndoField(Utilities::UndoCount(), "StartOfSegment");
     if (const bool* start = std::get_if<bool>(&next); start && *start) break;
   }

@@ -11,6 +11,11 @@ namespace frmMain {
 void Undo_Last_Change();
 // Repeats the action undo took back last; tool states and redraw as undo.
 void Redo_Last_Change();
+// An undo or redo whose rows a table cannot hold (rows added since by a
+// command that records nothing, such as the bolt-hole circle's cycles)
+// replays nothing: the user is told once ("Drawing Full" / "Tool Path
+// Full"), and both tables and the history stay as they were, so the action
+// can still be taken back or repeated once there is room.
 }  // namespace frmMain
 
 namespace Utilities {

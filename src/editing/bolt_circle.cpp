@@ -205,14 +205,16 @@ void Form::cmdCreateSegments_Click() {
   if (group == 0) return;  // no group number left (the user was told)
   const auto& s = document::settings();
   const int k = SelectCycle ? SelectCycle(s.cyclecount) : -1;
-  if (k >= 0 && k < s.cyclecount) {
+  // A pattern the path table cannot hold whole gets no cycle at all (the
+  // user was told): half a bolt circle would drill a part wrong.
+  if (k >= 0 && k < s.cyclecount && Tesk37_A::room_for_paths(v.lstBoltHoleResults.size())) {
     const int16_t type = MachineCycles::MachineCycleCode(s.cycletext[static_cast<size_t>(k)]);
     const size_t c = static_cast<size_t>(k);
     for (const std::string& line : v.lstBoltHoleResults) {
       const float X = ListValue("X", line), Y = ListValue("Y", line);
       if (!Tesk37_B::add_path_seg(type, X, Y, X, Y, s.cycleincrdepth[c], s.cycledwell[c], s.cyclefinaldepth[c],
                                   s.cyclefeedrate[c], model::make_path_attr(group, *tool)))
-        break;  // the tool path is full (the user was told)
+        break;  // cannot happen: the room was taken above
       frmMain::drawtoolpath(model::tables().pathcount, display::ScreenProxy());
     }
   }

@@ -74,7 +74,8 @@ class Form {
   void ResetDiagram();
   // Compute & Display: checks every field, then lists and draws the holes.
   void cmdCompute_Click();
-  // Place Cycles: one cycle of the chosen kind at every hole of the list.
+  // Place Cycles: one cycle of the chosen kind at every hole of the list;
+  // when the path table cannot hold them all, none ("Tool Path Full").
   void cmdCreateSegments_Click();
   void cmdClear_Click() { ResetDiagram(); }
   // A click on the list highlights the hole of the selected line.

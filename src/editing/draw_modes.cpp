@@ -106,16 +106,17 @@ void rectangle_mode(display::DrawingTarget& target) {
   p.RectX0 = m.markerx, p.RectY0 = m.markery;
   p.RectX1 = cx(), p.RectY1 = cy();
   const float x0 = p.RectX0, y0 = p.RectY0, x1 = p.RectX1, y1 = p.RectY1;
+  bool added = false;
   if (x1 != x0 && y1 != y0) {
-    if (add_line(x0, y0, x1, y0, true, target)) {
-      editing::undo_tools_updated();
-      add_line(x1, y0, x1, y1, false, target) && add_line(x1, y1, x0, y1, false, target) &&
-          add_line(x0, y1, x0, y0, false, target);
-    }
-  } else if (add_line(x0, y0, x1, y1, true, target)) {
-    editing::undo_tools_updated();
+    // Four sides or none: a drawing too full for all of them gets no
+    // open rectangle (the user is told).
+    added = Tesk37_A::room_for_segs(4) && add_line(x0, y0, x1, y0, true, target) &&
+            add_line(x1, y0, x1, y1, false, target) && add_line(x1, y1, x0, y1, false, target) &&
+            add_line(x0, y1, x0, y0, false, target);
+  } else {
+    added = add_line(x0, y0, x1, y1, true, target);
   }
-  mark_undo(4);
+  if (added) mark_undo(4);
   Tesk37_G::DrawPointMarker(m.markerx, m.markery);
 }
 

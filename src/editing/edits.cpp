@@ -141,15 +141,11 @@ int16_t trim_path_seg(int T, int B, float px, float py) {
   int16_t code = intersect_path_segs(static_cast<int16_t>(T), static_cast<int16_t>(B), i1x, i1y, i2x, i2y);
   bool extending = false;
   if (code == 0 && t.pstype[T] == model::PATH_LINE) {
-    // The long line is held in the row after the last path row.
-    const int tmp = t.pathcount + 1;
-    if (!Tesk37_A::grow_path_arrays(tmp)) return kTrimNoCut;
+    // The long line is met without a row of its own, so a trim needs no
+    // room in a full path table.
     float lx0, ly0, lx1, ly1;
     long_line(t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T], lx0, ly0, lx1, ly1);
-    t.pstype[tmp] = model::PATH_LINE;
-    t.psx0[tmp] = lx0, t.psy0[tmp] = ly0, t.psx1[tmp] = lx1, t.psy1[tmp] = ly1;
-    t.psxc[tmp] = 0, t.psyc[tmp] = 0;
-    code = intersect_path_segs(static_cast<int16_t>(tmp), static_cast<int16_t>(B), i1x, i1y, i2x, i2y);
+    code = intersect_path_geom(model::PATH_LINE, lx0, ly0, lx1, ly1, 0, 0, B, i1x, i1y, i2x, i2y);
     extending = true;
   }
   float cx, cy;

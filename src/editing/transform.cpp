@@ -1,7 +1,9 @@
 #include "editing/transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "display/add_seg.h"
 #include "display/redraw.h"
@@ -12,6 +14,7 @@
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry_lines.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -47,37 +50,64 @@ int16_t copy_attr(int16_t source) {
   return source < model::kSelectedMark ? source : model::unselect_seg_attr(source);
 }
 
+// An entity as the transform leaves it.
+struct Moved {
+  int row = 0;  // the source
+  int32_t type = 0;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
+};
+
+// Row i through `map`; arcs change direction when `flip_arcs`.
+Moved moved(int i, const PointMap& map, bool flip_arcs) {
+  const auto& t = model::tables();
+  Moved m{i, t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
+  const Carries what = carries(m.type);
+  map(m.x0, m.y0);
+  if (what != Carries::Start) map(m.x1, m.y1);
+  if (what == Carries::EndsAndCentre) map(m.xc, m.yc);
+  if (flip_arcs && (m.type == model::SEG_CW_ARC || m.type == model::SEG_CCW_ARC)) m.type = 5 - m.type;
+  return m;
+}
+
+// The copies a copy pass adds, in row order: none lands on an entity of the
+// drawing or on an earlier copy, which would only double it.  Counted
+// before anything is added, so that a drawing too full for all of them
+// gets none.
+std::vector<Moved> copies_to_add(const std::vector<Moved>& images) {
+  std::vector<Moved> copies;
+  for (const Moved& m : images) {
+    if (Tesk37_A::find_seg_by_ends(m.x0, m.y0, m.x1, m.y1) > 0) continue;
+    const bool doubled = std::any_of(copies.begin(), copies.end(), [&m](const Moved& c) {
+      return Tesk37_A::same_ends(c.x0, c.y0, c.x1, c.y1, m.x0, m.y0, m.x1, m.y1);
+    });
+    if (!doubled) copies.push_back(m);
+  }
+  return copies;
+}
+
 // Moves or copies every taking part entity of rows 1..segcount (as the count
 // stands now: copies are not visited) through `map`; arcs change direction
-// when `flip_arcs`.  One undo action; the screen is redrawn.
+// when `flip_arcs`.  One undo action; the screen is redrawn.  Copies the
+// drawing cannot hold all of are not added at all (the user is told).
 void transform_pass(const PointMap& map, bool flip_arcs, bool copy, bool selected_only) {
   auto& t = model::tables();
-  const int n = t.segcount;
+  std::vector<Moved> images;
+  for (int i = 1; i <= t.segcount; ++i)
+    if (!selected_only || t.sgattr[i] >= model::kSelectedMark) images.push_back(moved(i, map, flip_arcs));
   bool first = true;
-  for (int i = 1; i <= n; ++i) {
-    if (selected_only && t.sgattr[i] < model::kSelectedMark) continue;
-    const int32_t type = t.sgtype[i];
-    float x0 = t.x0[i], y0 = t.y0[i], x1 = t.x1[i], y1 = t.y1[i], xc = t.xc[i], yc = t.yc[i];
-    const Carries what = carries(type);
-    map(x0, y0);
-    if (what != Carries::Start) map(x1, y1);
-    if (what == Carries::EndsAndCentre) map(xc, yc);
-    int32_t new_type = type;
-    if (flip_arcs && (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC)) new_type = 5 - type;
-
-    if (!copy) {
-      Utilities::PushUndo(record_of(type, t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], "D", first));
+  if (!copy) {
+    for (const Moved& m : images) {
+      const int i = m.row;
+      Utilities::PushUndo(record_of(t.sgtype[i], t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], "D", first));
       first = false;
-      t.sgtype[i] = new_type;
-      t.x0[i] = x0, t.y0[i] = y0, t.x1[i] = x1, t.y1[i] = y1, t.xc[i] = xc, t.yc[i] = yc;
-      Utilities::PushUndo(record_of(new_type, t.sgattr[i], x0, y0, x1, y1, xc, yc, "A", false));
-    } else {
-      // A copy landing on an existing entity would only double it.
-      if (Tesk37_A::find_seg_by_ends(x0, y0, x1, y1) > 0) continue;
-      const int before = t.segcount;
-      frmMain::AddSeg(static_cast<int16_t>(new_type), copy_attr(t.sgattr[i]), x0, y0, x1, y1, xc, yc,
+      t.sgtype[i] = m.type;
+      t.x0[i] = m.x0, t.y0[i] = m.y0, t.x1[i] = m.x1, t.y1[i] = m.y1, t.xc[i] = m.xc, t.yc[i] = m.yc;
+      Utilities::PushUndo(record_of(m.type, t.sgattr[i], m.x0, m.y0, m.x1, m.y1, m.xc, m.yc, "A", false));
+    }
+  } else if (const std::vector<Moved> copies = copies_to_add(images); Tesk37_A::room_for_segs(copies.size())) {
+    for (const Moved& m : copies) {
+      frmMain::AddSeg(static_cast<int16_t>(m.type), copy_attr(t.sgattr[m.row]), m.x0, m.y0, m.x1, m.y1, m.xc, m.yc,
                       display::ScreenProxy());
-      if (t.segcount == before) break;  // the drawing is full (the user was told)
       Utilities::RecordSegmentUndo(t.segcount, "A", first);
       first = false;
     }

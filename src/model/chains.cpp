@@ -228,10 +228,13 @@ void find_connected_tagged(int16_t skip, float x, float y, int16_t& idx, float& 
 int16_t find_seg_by_ends(float x0, float y0, float x1, float y1) {
   const auto& t = model::tables();
   // A row joining the two points has an end point at the first.
-  return static_cast<int16_t>(first_row_at(x0, y0, [&](int32_t i) {
-    return (points_coincide(t.x0[i], t.y0[i], x0, y0) && points_coincide(t.x1[i], t.y1[i], x1, y1)) ||
-           (points_coincide(t.x0[i], t.y0[i], x1, y1) && points_coincide(t.x1[i], t.y1[i], x0, y0));
-  }));
+  return static_cast<int16_t>(
+      first_row_at(x0, y0, [&](int32_t i) { return same_ends(t.x0[i], t.y0[i], t.x1[i], t.y1[i], x0, y0, x1, y1); }));
+}
+
+bool same_ends(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1) {
+  return (points_coincide(ax0, ay0, bx0, by0) && points_coincide(ax1, ay1, bx1, by1)) ||
+         (points_coincide(ax0, ay0, bx1, by1) && points_coincide(ax1, ay1, bx0, by0));
 }
 
 }  // namespace Tesk37_A

@@ -24,6 +24,8 @@ void find_connected_seg(int32_t skip, float x, float y, int16_t& idx, float& ox,
 void find_connected_tagged(int16_t skip, float x, float y, int16_t& idx, float& ox, float& oy, int16_t tag);
 // The lowest row joining the two points in either order; 0 when none.
 int16_t find_seg_by_ends(float x0, float y0, float x1, float y1);
+// Whether the two pairs of points are the same two points, in either order.
+bool same_ends(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1);
 
 }  // namespace Tesk37_A
 

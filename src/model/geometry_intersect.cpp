@@ -149,6 +149,11 @@ int16_t intersect_geom(int16_t type, float x0, float y0, float x1, float y1, flo
   return intersect_items(Item{type, x0, y0, x1, y1, xc, yc}, drawing_item(j), ix1, iy1, ix2, iy2);
 }
 
+int16_t intersect_path_geom(int16_t type, float x0, float y0, float x1, float y1, float xc, float yc, int32_t j,
+                            float& ix1, float& iy1, float& ix2, float& iy2) {
+  return intersect_items(Item{type, x0, y0, x1, y1, xc, yc}, path_item(j), ix1, iy1, ix2, iy2);
+}
+
 int16_t intersect_line_line(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1,
                             float& x, float& y) {
   // Solved from the end points in double: through slopes in single

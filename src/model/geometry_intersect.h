@@ -28,6 +28,9 @@ int16_t intersect_path_segs(int16_t i, int16_t j, float& x1, float& y1, float& x
 // A free item (type, start, end, centre) against drawing row j.
 int16_t intersect_geom(int16_t type, float x0, float y0, float x1, float y1, float xc, float yc, int32_t j, float& ix1,
                        float& iy1, float& ix2, float& iy2);
+// The same against path row j.
+int16_t intersect_path_geom(int16_t type, float x0, float y0, float x1, float y1, float xc, float yc, int32_t j,
+                            float& ix1, float& iy1, float& ix2, float& iy2);
 
 // Solved exactly from the end points; the crossing rounded to 6 places.
 int16_t intersect_line_line(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1,

@@ -71,10 +71,17 @@ bool grow_path_arrays(int n) {
   return true;
 }
 
-bool room_for_segs(std::size_t more) {
-  const std::size_t n = static_cast<std::size_t>(model::tables().segcount) + more;
-  return grow_seg_arrays(static_cast<int>(std::min<std::size_t>(n, model::kMaxRows + 1)));
+namespace {
+// Grows a table of `count` live rows for `more`, any number past the limit
+// asking for one row beyond it (refused as such).
+bool room_for(int count, std::size_t more, bool (*grow)(int)) {
+  const std::size_t n = static_cast<std::size_t>(count) + more;
+  return grow(static_cast<int>(std::min<std::size_t>(n, model::kMaxRows + 1)));
 }
+}  // namespace
+
+bool room_for_segs(std::size_t more) { return room_for(model::tables().segcount, more, grow_seg_arrays); }
+bool room_for_paths(std::size_t more) { return room_for(model::tables().pathcount, more, grow_path_arrays); }
 
 uint64_t full_refusals() { return refusals; }
 

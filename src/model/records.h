@@ -9,7 +9,9 @@
 // nothing changes.  Callers that append rows themselves must stop when
 // grow_seg_arrays / grow_path_arrays return false.  A command that appends
 // many rows asks for the room of all of them before it changes anything
-// (room_for_segs), so a full table never leaves it half done.
+// (room_for_segs, room_for_paths), so a full table never leaves it half
+// done; one that learns its row count only by making the rows keeps a
+// document::TableCheckpoint and takes everything back when refused.
 //
 // Row numbers outside the table (outside the grown arrays, or an insert
 // position outside 1..count + 1) are programming faults: they throw
@@ -40,6 +42,8 @@ namespace Tesk37_A {
 // hold them all, or, when they would pass kMaxRows, the user told as
 // grow_seg_arrays tells and false returned with nothing changed.
 [[nodiscard]] bool room_for_segs(std::size_t more);
+// The same for `more` path rows, told as grow_path_arrays tells.
+[[nodiscard]] bool room_for_paths(std::size_t more);
 // How many growths of either table the limit has refused since start-up.
 // A command whose row count is known only once it has run (a profile
 // placement with its passes, leads and links) compares it before and

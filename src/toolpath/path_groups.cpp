@@ -23,16 +23,16 @@ int16_t NextPathNumber() {
   return static_cast<int16_t>(highest + 1);
 }
 
-int16_t FindGroupBoundary(int16_t Mode, int16_t Group) {
+int32_t FindGroupBoundary(int16_t Mode, int16_t Group) {
   const model::Tables& t = model::tables();
-  const int end = t.pathcount + 1;
-  if (Mode != 1 && Mode != 2) return static_cast<int16_t>(end);
-  int row = 1;
+  const int32_t end = t.pathcount + 1;
+  if (Mode != 1 && Mode != 2) return end;
+  int32_t row = 1;
   while (row <= t.pathcount && model::path_group(t.psattr[row]) != Group) ++row;
   if (Mode == 2) {
     while (row <= t.pathcount && model::path_group(t.psattr[row]) == Group) ++row;
   }
-  return static_cast<int16_t>(row);
+  return row;
 }
 
 }  // namespace Utilities

@@ -22,7 +22,8 @@ int16_t NextPathNumber();
 //   Mode 2: the row after the first run of Group; pathcount + 1 when the run
 //           reaches the end or no row has the group.
 //   other (0, 3): pathcount + 1.
-// A selected element counts as part of its group.
-int16_t FindGroupBoundary(int16_t Mode, int16_t Group);
+// A selected element counts as part of its group.  The row may lie one past
+// the last a table can hold (a full table), where the insert is refused.
+int32_t FindGroupBoundary(int16_t Mode, int16_t Group);
 
 }  // namespace Utilities

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/settings.h"
+#include "document/table_checkpoint.h"
 #include "document/undo.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
@@ -116,6 +117,10 @@ void quick_place_paths() {
   if (!model::current_tool("Quick Place")) return;
   const auto levels = toolpath::depth_levels("Quick Place");
   if (!levels) return;
+  // The paths of every chain and level are known only once they are made:
+  // when the path table cannot hold them all, the command is taken back
+  // whole (its group number too), and the user is told once.
+  const document::TableCheckpoint before_placing;
   const int16_t group = Utilities::NextPathNumber();
   if (group == 0) return;
   t.newpathgroup = group;
@@ -128,14 +133,16 @@ void quick_place_paths() {
     if (Utilities::IsEntityPathed(static_cast<int16_t>(i))) continue;
     Tesk37_A::place_profile_path(static_cast<int16_t>(i), t.x0[i], t.y0[i], t.x1[i], t.y1[i], levels->front().z,
                                  levels->front().feed, -1, 0, -1, 0);
+    if (before_placing.refused()) break;
   }
   // Deeper levels copy what this command placed, and nothing else.
   if (t.pathcount > before) {
-    for (size_t k = 1; k < levels->size(); ++k) {
-      const int16_t count = t.pathcount;
+    for (size_t k = 1; k < levels->size() && !before_placing.refused(); ++k)
       Tesk37_A::repeat_last_path_group(group, (*levels)[k].z, (*levels)[k].feed);
-      if (t.pathcount == count) break;  // the table is full
-    }
+  }
+  if (before_placing.refused()) {
+    before_placing.restore();
+    return;
   }
   show_paths();
 }

@@ -40,7 +40,9 @@ void mnuRevPathDir_Click();
 // at every depth level (toolpath::depth_levels) with the level's feed.
 // Nothing selected and unpathed: nothing is added.  A depth per pass of 0
 // that could never reach the final depth is refused before anything is
-// placed.  Shows the tool paths and redraws.
+// placed.  Paths the path table cannot hold all of are not placed at all:
+// the user is told once ("Tool Path Full") and the path table, its groups
+// and the undo history stay as they were.  Shows the tool paths and redraws.
 void quick_place_paths();
 
 }  // namespace frmMain

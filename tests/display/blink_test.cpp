@@ -5,13 +5,11 @@
 
 #include <gmock/gmock.h>
 
-#include <deque>
-#include <functional>
-
 #include "common/test_support.h"
 #include "display/draw.h"
 #include "display/state.h"
 #include "display_fixture.h"
+#include "manual_blink_clock.h"
 #include "model/tables.h"
 #include "support/errors.h"
 
@@ -22,37 +20,13 @@ namespace {
 
 constexpr int kWhite = 16777215, kLightGrey = 12632256, kGreen = 32768, kDarkRed = 128;
 
-// Keeps the blink's later draws until the test lets them happen.
-class ManualClock : public display::BlinkClock {
- public:
-  std::vector<int> pauses;
-  std::deque<std::function<void()>> due;
-  void after(int ms, std::function<void()> step) override {
-    pauses.push_back(ms);
-    due.push_back(std::move(step));
-  }
-  // Runs the next waiting draw; false when none waits.
-  bool tick() {
-    if (due.empty()) return false;
-    auto step = std::move(due.front());
-    due.pop_front();
-    step();
-    return true;
-  }
-};
-
 class BlinkTest : public DisplayTest {
  protected:
-  ManualClock clock;
+  ManualBlinkClock clock;
 
   void SetUp() override {
     DisplayTest::SetUp();
-    display::set_blink_clock(&clock);
     document::settings().backgroundcolor = 15;
-  }
-  void TearDown() override {
-    display::set_blink_clock(nullptr);
-    DisplayTest::TearDown();
   }
 
   // The operations of each draw: the first at once, the others one tick each.

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <tuple>
 
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/undo_commands.h"
+#include "model/geom_rows.h"
 #include "model/records.h"
+#include "model/table_rows.h"
 #include "model/tables.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
@@ -318,5 +322,96 @@ TEST_F(UndoCommands, RandomHistoriesUndoAndRedoExactly) {
     while (Utilities::UndoTopCount() > Utilities::UndoCount()) frmMain::Redo_Last_Change();
     ASSERT_EQ(sorted(entities()), final_ents) << "seed " << seed;
     ASSERT_EQ(paths(), final_paths) << "seed " << seed;
+  }
+}
+
+// Mended: an undo or redo whose rows a table cannot hold (a command that
+// records nothing, such as the bolt-hole circle's cycles, filled it since)
+// replays nothing.  Before, the records up to the limit were replayed and
+// every later addition showed the message again, leaving the action half
+// done and its history pointing past it.  Now the user is told once, and
+// both tables and the history stay as they were, so the action can still
+// be undone or redone once there is room.  An action that deletes as many
+// rows as it adds always replays, however full the table; one that deletes
+// first and then adds more (a break) is taken back whole, its deletion too.
+TEST_F(UndoCommands, AReplayATableCannotHoldIsRefusedWhole) {
+  const Ent half{1, 8, 1, 0, 1.5f, 0, 0, 0}, other_half{1, 8, 1.5f, 0, 2, 0, 0, 0};
+  // Each history leaves the action to replay on the side the command takes
+  // it from, in a table `rows` short of the limit before the unrecorded
+  // rows are added.
+  struct Case {
+    const char* what;
+    bool redo;
+    bool paths;
+    int rows;
+    std::function<void()> history;
+    int unrecorded;  // rows added since without a record
+    bool refused;
+  } cases[] = {
+      {"redo of two lines, room for one", true, false, 2,
+       [] { add_entity(line(1), true), add_entity(line(2), false), frmMain::Undo_Last_Change(); }, 1, true},
+      {"redo of two lines, room for both", true, false, 2,
+       [] { add_entity(line(1), true), add_entity(line(2), false), frmMain::Undo_Last_Change(); }, 0, false},
+      {"redo of a changed line, a full drawing", true, false, 1,
+       [] { add_entity(line(1), true), modify_entity(model::tables().segcount, line(5), true); frmMain::Undo_Last_Change(); },
+       0, false},
+      {"redo of a break, a full drawing", true, false, 2,
+       [&] {
+         add_entity(line(1), true);
+         modify_entity(model::tables().segcount, half, true), add_entity(other_half, false);
+         frmMain::Undo_Last_Change();
+       },
+       1, true},
+      {"undo of a deleted line, a full drawing", false, false, 1,
+       [] { add_entity(line(1), true), delete_entity(model::tables().segcount, true); }, 1, true},
+      {"undo of a changed line, a full drawing", false, false, 1,
+       [] { add_entity(line(1), true), modify_entity(model::tables().segcount, line(5), true); }, 0, false},
+      {"redo of a path of three, room for two", true, true, 3,
+       [] {
+         const int end = model::tables().pathcount + 1;
+         insert_path(end, cut(1, -1), true), insert_path(end + 1, cut(2, -1), false);
+         insert_path(end + 2, cut(3, -1), false);
+         frmMain::Undo_Last_Change();
+       },
+       1, true},
+      {"undo of two deleted path elements, room for one", false, true, 2,
+       [] {
+         const int end = model::tables().pathcount + 1;
+         insert_path(end, cut(1, -1), true), insert_path(end + 1, cut(2, -1), false);
+         delete_path(end + 1, true), delete_path(end, false);
+       },
+       1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    if (c.paths)
+      testing_support::fill_one_group(model::kMaxRows - c.rows);
+    else
+      table_rows::fill_segs(model::kMaxRows - c.rows);
+    c.history();
+    for (int k = 0; k < c.unrecorded; ++k) {
+      if (c.paths)
+        geom_test::path(81, 0, 0, 0, 0, 0, 0, 9902);
+      else
+        geom_test::line(-1, -1, -2, -2);
+    }
+    auto& shell = support::shell();
+    const bool undo_tool = shell.tool_enabled("miUndo"), redo_tool = shell.tool_enabled("miRedo");
+    const auto before = testing_support::TableState::now();
+    const int32_t done = Utilities::UndoCount();
+
+    c.redo ? frmMain::Redo_Last_Change() : frmMain::Undo_Last_Change();
+    if (c.refused) {
+      testing_support::expect_refused(before, c.paths);
+      EXPECT_EQ(shell.tool_enabled("miUndo"), undo_tool);
+      EXPECT_EQ(shell.tool_enabled("miRedo"), redo_tool);
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(model::tables().segcount, model::kMaxRows);
+    EXPECT_NE(Utilities::UndoCount(), done);
   }
 }

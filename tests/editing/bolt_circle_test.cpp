@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/table_state.h"
 #include "display/state.h"
 #include "document/settings.h"
 #include "editing/bolt_circle.h"
@@ -15,6 +16,7 @@
 #include "model/attributes.h"
 #include "model/tools.h"
 #include "platform/recording_picture.h"
+#include "support/module_data.h"
 
 using editing_test::PickTest;
 using table_rows::Path;
@@ -208,6 +210,36 @@ TEST_F(BoltCircleTest, PlaceCyclesAtEveryHoleOfTheList) {
   EXPECT_EQ(document::settings().showtoolpaths, 1);
   EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u) << "the list stays";
   EXPECT_EQ(t.drawingsaved, 0);
+}
+
+// Mended: a pattern the path table cannot hold whole gets no cycle at all
+// (before, the holes up to the limit were drilled and the rest silently
+// not).  The user is told once; the path table and the undo history stay
+// as they were.  A pattern that just fits comes in whole.
+TEST_F(BoltCircleTest, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {
+  const int rooms[] = {3, 0, 4};
+  for (int room : rooms) {
+    SCOPED_TRACE(room);
+    support::reset_all_module_data();
+    SetUp();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    testing_support::fill_one_group(model::kMaxRows - room);
+    testing_support::history_with_redo_side();
+    const auto before = testing_support::TableState::now();
+    open();
+    compute("4", "2", "0.25");
+    form_.SelectCycle = [](int16_t) { return 0; };
+    form_.cmdCreateSegments_Click();
+    if (room < 4) {
+      testing_support::expect_refused(before, true);
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    const auto& t = model::tables();
+    ASSERT_EQ(t.pathcount, model::kMaxRows);
+    EXPECT_EQ(table_rows::path(model::kMaxRows), (Path{81, 202, 0, -1, 0, -1, 0, 0, -0.5f, 5, -1}));
+  }
 }
 
 TEST_F(BoltCircleTest, PlaceCyclesRefusesWithoutAToolOrAGroupAndCancelPlacesNothing) {

@@ -5,10 +5,12 @@
 
 #include <vector>
 
+#include "common/table_state.h"
 #include "display/state.h"
 #include "document/undo.h"
 #include "editing/draw_modes.h"
 #include "editing/editing_fixture.h"
+#include "support/module_data.h"
 
 using editing_test::PickTest;
 using editing_test::snapshot;
@@ -158,6 +160,42 @@ TEST_F(DrawModeTest, RectangleIsFourLinesAndOneUndo) {
   EXPECT_EQ(table_rows::seg(5), (Seg{1, 8, 0, 0, 3, 0, 0, 0}));
   frmMain::Undo_Last_Change();
   EXPECT_EQ(snapshot(), after);
+}
+
+// Mended: a rectangle the drawing cannot hold all four sides of is not
+// drawn at all (before, the sides up to the limit stayed as an open
+// outline).  The user is told once; the drawing, the undo history and the
+// Undo and Redo tools stay as they were.  A rectangle that just fits comes
+// in whole, and so does the one line of corners sharing a Y.
+TEST_F(DrawModeTest, ARectangleTheDrawingCannotHoldWholeIsNotDrawn) {
+  struct Case {
+    int room;
+    float x, y;  // the second corner
+    int added;
+  } cases[] = {{3, 2, 1, 0}, {0, 2, 1, 0}, {4, 2, 1, 4}, {1, 3, -1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "room " << c.room << ", corner " << c.x << ", " << c.y);
+    support::reset_all_module_data();
+    SetUp();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    const auto before = testing_support::drawing_with(model::kMaxRows - c.room);
+    shell_.set_tool_enabled("miUndo", true), shell_.set_tool_enabled("miRedo", true);
+    marker(-1, -1);
+    mode(editing::dmRectangle);
+    click(c.x, c.y);
+    if (c.added == 0) {
+      testing_support::expect_refused(before);
+      EXPECT_TRUE(shell_.tool_enabled("miRedo"));
+      EXPECT_EQ(Utilities::undo_history().undoavailable, 0);
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(model::tables().segcount, model::kMaxRows);
+    EXPECT_EQ(table_rows::seg(model::kMaxRows - c.added + 1), (Seg{1, 8, -1, -1, c.x, -1, 0, 0}));
+    frmMain::Undo_Last_Change();
+    EXPECT_EQ(testing_support::TableState::now().segs, before.segs);
+  }
 }
 
 TEST_F(DrawModeTest, CirclesByCentreKeepTheCentreAsMarker) {

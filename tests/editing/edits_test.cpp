@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "common/table_state.h"
 #include "document/undo.h"
 #include "editing/edits.h"
 #include "editing/editing_fixture.h"
@@ -109,6 +110,20 @@ TEST_F(EditsTest, PathTrimExtendsLinesButNotArcs) {
   expect_undo_redo(before, after);
   EXPECT_EQ(Tesk37_B::trim_path_seg(3, 2, 0.5f, 0.5f), Tesk37_B::kTrimNoCut);
   EXPECT_EQ(snapshot(), after);
+}
+
+// Mended: extending a path line needs no room in the path table (before,
+// the long line was written to the row after the last, so a full table
+// refused the trim with "Tool Path Full" although it adds nothing).
+TEST_F(EditsTest, PathTrimWorksInAFullPathTable) {
+  testing_support::fill_one_group(model::kMaxRows - 2);
+  const int T = geom_test::path(1, 0, 0, 2, 0, 0, 0, 101);
+  const int B = geom_test::path(1, 3, -1, 3, 1, 0, 0, 101);
+  ASSERT_EQ(model::tables().pathcount, model::kMaxRows);
+  EXPECT_EQ(Tesk37_B::trim_path_seg(T, B, 0.5f, 0), Tesk37_B::kTrimDone);
+  EXPECT_EQ(table_rows::path(T), (table_rows::Path{1, 101, 0, 0, 3, 0, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(model::tables().pathcount, model::kMaxRows);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
 TEST_F(EditsTest, BreakAnArcKeepsCentreAndDirectionInBothPieces) {

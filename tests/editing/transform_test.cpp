@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "display/state.h"
 #include "document/undo.h"
+#include "common/table_state.h"
 #include "editing/editing_fixture.h"
 #include "editing/transform.h"
+#include "support/module_data.h"
 
 using editing_test::PickTest;
 using editing_test::snapshot;
@@ -198,6 +201,76 @@ TEST_F(TransformTest, TheWindowsStartAtTheMarkerAndRotateRemembersItsAngle) {
   frmRotate::Unload(r);
   frmRotate::Load(r);
   EXPECT_EQ(r.txtDegrees, "45");
+}
+
+// Mended: copies the drawing cannot hold all of are not added at all (a
+// mirrored part missing half its outline looks whole on a busy screen).
+// The room is counted before anything is added, and only for copies that
+// are added: one on the mirror axis and one doubling an earlier copy take
+// none.  The user is told once; the drawing and the undo history, its redo
+// side too, stay as they were.  Mirrored about x = -10 the selected
+// entities give two copies, turned by 90 degrees about (-10, 0) three.
+TEST_F(TransformTest, CopiesTheDrawingCannotHoldAllOfAreRefusedWhole) {
+  const Seg selected[] = {
+      {1, 30008, -10, 0, -10, 2, 0, 0},  // on the mirror axis
+      {1, 30008, -3, 0, -3, 1, 0, 0},
+      {1, 30008, -3, 0, -3, 1, 0, 0},    // the same line again
+      {2, 30008, -2, 5, -4, 5, -3, 5},
+  };
+  auto mirror_copies = [] {
+    frmMirror::Values v;
+    frmMirror::Load(v);
+    v.txtMirrorX = "-10", v.txtMirrorY = "0", v.direction = frmMirror::Direction::Horizontally;
+    v.copy = true, v.selected_only = true;
+    return frmMirror::OK(v);
+  };
+  auto rotate_copies = [] {
+    frmRotate::Values v;
+    frmRotate::Load(v);
+    v.txtRotateX = "-10", v.txtRotateY = "0", v.txtDegrees = "90", v.copy = true, v.selected_only = true;
+    return frmRotate::OK(v);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> command;
+    int copies;
+    int room;
+  } cases[] = {{"mirror, room for one of two", mirror_copies, 2, 1},
+               {"mirror, room for both", mirror_copies, 2, 2},
+               {"rotate, a full drawing", rotate_copies, 3, 0},
+               {"rotate, room for two of three", rotate_copies, 3, 2},
+               {"rotate, room for all three", rotate_copies, 3, 3}};
+  auto& t = model::tables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    // Plain entities, none selected, up to the room left for the test's own.
+    table_rows::fill_segs(model::kMaxRows - c.room - static_cast<int>(std::size(selected)));
+    for (int i = 1; i <= t.segcount; ++i) t.sgattr[i] = 8;
+    for (const Seg& s : selected) geom_test::seg(s.type, s.x0, s.y0, s.x1, s.y1, s.xc, s.yc, s.attr);
+    testing_support::history_with_redo_side();
+    shell_.set_tool_enabled("miUndo", true), shell_.set_tool_enabled("miRedo", true);
+    const auto before = testing_support::TableState::now();
+
+    EXPECT_EQ(c.command(), "");
+    if (c.room < c.copies) {
+      testing_support::expect_refused(before);
+      EXPECT_TRUE(shell_.tool_enabled("miUndo"));
+      EXPECT_TRUE(shell_.tool_enabled("miRedo"));
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(t.segcount, model::kMaxRows - c.room + c.copies);
+    if (c.copies == 2) {
+      EXPECT_EQ(table_rows::seg(t.segcount - 1), (Seg{1, 8, -17, 0, -17, 1, 0, 0}));
+      EXPECT_EQ(table_rows::seg(t.segcount), (Seg{3, 8, -18, 5, -16, 5, -17, 5}));
+    }
+    frmMain::Undo_Last_Change();
+    EXPECT_EQ(testing_support::TableState::now().segs, before.segs);
+  }
 }
 
 TEST(TransformPoints, MirrorAndRotateOnePoint) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "model/attributes.h"
@@ -318,6 +319,40 @@ TEST_F(PlacementCommands, QuickPlaceRefusesADepthPerPassOfZero) {
   frmMain::quick_place_paths();
   EXPECT_EQ(model::tables().pathcount, 4);
   EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
+// Mended: paths the path table cannot hold all of are not placed at all,
+// wherever the table refused: in the first chain, in the second, or at the
+// deeper level (before, the chains up to the limit kept their paths and
+// every later chain showed the message again).  The user is told once; the
+// path table, its groups and the undo history with its redo side are as
+// they were.  Two rectangles at two levels take 16 rows.
+TEST_F(PlacementCommands, QuickPlaceThePathTableCannotHoldAllOfPlacesNothing) {
+  for (int room : {0, 2, 6, 12, 15, 16}) {
+    SCOPED_TRACE(room);
+    support::reset_all_module_data();
+    SetUp();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    selected_rectangle();
+    selected_rectangle(10, 0);
+    set_depths(0, 0.25f, 0.5f, 0);  // levels -0.25, -0.5
+    testing_support::fill_one_group(model::kMaxRows - room);
+    testing_support::history_with_redo_side();
+    support::shell().set_tool_enabled("miUndo", true), support::shell().set_tool_enabled("miRedo", true);
+    const auto before = testing_support::TableState::now();
+
+    frmMain::quick_place_paths();
+    if (room == 16) {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_EQ(model::tables().pathcount, model::kMaxRows);
+      expect_elements(on_rectangle(10, 0), model::kMaxRows - 3);
+      continue;
+    }
+    testing_support::expect_refused(before, true);
+    EXPECT_TRUE(support::shell().tool_enabled("miUndo"));
+    EXPECT_TRUE(support::shell().tool_enabled("miRedo"));
+  }
 }
 
 TEST_F(PlacementCommands, QuickPlaceWithoutAToolTellsOnce) {

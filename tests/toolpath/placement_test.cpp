@@ -240,7 +240,9 @@ TEST_F(LeadGougeTest, UndoRestoresThePathTableExactly) {
 }
 
 // Mended: a placement the path table cannot hold whole is taken back
-// whole, wherever the table refused: in the first pass's contour, at its
+// whole, wherever the table refused: at once on a full table (before, the
+// row after the last did not fit the insert row's type and the placement
+// ended in an error report), in the first pass's contour, at its
 // leads, at a deeper level or in the second pass.  The user is told once
 // ("Tool Path Full"); the path table, its groups and the undo history with
 // its redo side are as they were.  A placement that just fits comes in.
@@ -266,7 +268,7 @@ TEST_F(PlacementTest, APlacementThePathTableCannotHoldWholeIsTakenBack) {
   struct Case {
     const char* where;
     int room;
-  } cases[] = {{"first contour", 5}, {"its leads", 9}, {"its deeper level", 21},
+  } cases[] = {{"a full table", 0}, {"first contour", 5}, {"its leads", 9}, {"its deeper level", 21},
                {"the second pass", 30}, {"the last level", 43}, {"just fits", 44}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

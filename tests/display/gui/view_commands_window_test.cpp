@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "common/test_support.h"
 #include "window_fixture.h"
 #include "display/blink.h"
+#include "display/manual_blink_clock.h"
 #include "display/draw.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -247,21 +247,21 @@ TEST_F(ViewWindowTest, PathEditorBlinksTheElementItShowsOnTheScreen) {
   std::vector<QRgb> seen;
   bool running_at_end = true;
   dlgEditPath& editor = dlgEditPath::instance();
+  // The blink's later draws wait on a clock stepped here instead of the
+  // window's timers, so each draw is seen however slowly the test runs.
+  display_test::ManualBlinkClock clock;
   // Looked at while the editor is up: the first draw (erasing) at once, the
-  // second (the tool colour) 100 ms later, the grey one after 300 ms.
+  // second (the tool colour) one pause later, erased again after the next,
+  // and left grey after the third.
   when_modal<QWidget>([&](QWidget*) {
     seen.push_back(at_row1());
-    QTimer::singleShot(150, [&] {
-      seen.push_back(at_row1());
-      QTimer::singleShot(400, [&] {
-        seen.push_back(at_row1());
-        running_at_end = display::blink_running();
-        editor.close();
-      });
-    });
+    while (clock.tick()) seen.push_back(at_row1());
+    running_at_end = display::blink_running();
+    editor.close();
   });
   frmMain::mnuCAMEditPathCycle_Click();
-  EXPECT_THAT(seen, ::testing::ElementsAre(white, path, grey));
+  EXPECT_THAT(seen, ::testing::ElementsAre(white, path, white, grey));
+  EXPECT_THAT(clock.pauses, ::testing::ElementsAre(100, 100, 100));
   EXPECT_FALSE(running_at_end);
   ASSERT_FALSE(support::shell().blinks().empty());
   EXPECT_EQ(support::shell().blinks()[0].row_or_group, 1);

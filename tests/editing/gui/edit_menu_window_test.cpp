@@ -3,6 +3,7 @@
 // window, and the clicks that complete what they arm.
 #include <QTest>
 
+#include "common/table_state.h"
 #include "display/gui/picture_widget.h"
 
 #include "display/state.h"
@@ -13,6 +14,7 @@
 #include "editing/state.h"
 #include "model/geom_rows.h"
 #include "model/tables.h"
+#include "model/tools.h"
 
 namespace {
 
@@ -105,6 +107,36 @@ TEST_F(EditMenuWindow, ArmedCommandsCompleteAtTheClick) {
   editing_gui_test::keep_picture(&w(), "main_window_break_armed");
   click_at(0, -1);
   EXPECT_EQ(t.segcount, 2) << "the arc is two arcs now";
+}
+
+// Mended: Redo and Quick Place from their tools, each when a table cannot
+// hold all it would add, change nothing and tell the user once.
+TEST_F(EditMenuWindow, RedoAndQuickPlaceATableCannotHoldChangeNothing) {
+  auto& t = model::tables();
+  // A rectangle drawn and taken back; the drawing filled since by rows
+  // that were not recorded, so that three of its four sides fit.
+  table_rows::fill_segs(model::kMaxRows - 4);
+  for (int i = 1; i <= t.segcount; ++i) t.sgattr[i] = 8;
+  display::markers().markerx = 0, display::markers().markery = 0;
+  click("miRectangle");
+  click_at(3, -4);
+  ASSERT_EQ(t.segcount, model::kMaxRows);
+  click("miUndo");
+  geom_test::line(-1, -1, -2, -2);
+  auto before = testing_support::TableState::now();
+  click("miRedo");
+  testing_support::expect_refused(before);
+  EXPECT_TRUE(tool("miRedo")->isEnabled());
+
+  // Four selected lines to place a path on, room for three path elements.
+  testing_support::ui().boxes.clear();
+  for (int i = model::kMaxRows - 3; i <= model::kMaxRows; ++i) t.sgattr[i] = 30008;
+  model::tools().selectedtool = 0;
+  model::tools().toolradius[0] = 0.125f;
+  testing_support::fill_one_group(model::kMaxRows - 3);
+  before = testing_support::TableState::now();
+  click("miQuickPlace");
+  testing_support::expect_refused(before, true);
 }
 
 TEST_F(EditMenuWindow, DeleteCutCopyPasteSelectAllAndUnselectAllFromTheWindow) {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "common/table_state.h"
 #include "display/gui/picture_widget.h"
 #include "document/settings.h"
 #include "document/undo.h"
@@ -178,6 +179,55 @@ TEST_F(EditWindows, MirrorStaysOpenRefusesAndUndoes) {
   click("miUndo");
   EXPECT_EQ(model::tables().segcount, 2);
   EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+// Mended: through the window, mirrored copies the drawing cannot hold all
+// of add nothing: the user is told once, the drawing and the undo history
+// stay as they were, and the window stays open for another try.
+TEST_F(EditWindows, MirrorCopiesTheDrawingCannotHoldAllOfAddNothing) {
+  auto& t = model::tables();
+  table_rows::fill_segs(model::kMaxRows - 3);
+  for (int i = 1; i <= t.segcount; ++i) t.sgattr[i] = 8;
+  geom_test::line(-3, 1, -3, 2, 30008);
+  geom_test::line(-4, 1, -4, 2, 30008);  // two copies, room for one
+  testing_support::history_with_redo_side();
+  const auto before = testing_support::TableState::now();
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<frmMirrorWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(d->optCopy, Qt::LeftButton);
+    QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    testing_support::expect_refused(before);
+    QTest::keyClick(d, Qt::Key_Escape);
+  });
+  click("miMirror");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Mended: through the window, a bolt circle the path table cannot hold all
+// of gets no cycle; the user is told once and the window stays open.
+TEST_F(EditWindows, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {
+  testing_support::fill_one_group(model::kMaxRows - 3);
+  testing_support::history_with_redo_side();
+  const auto before = testing_support::TableState::now();
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    type_into(d->txtNumberOfHoles, "4");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    ASSERT_EQ(d->lstBoltHoleResults->count(), 4);
+    when_dialog_opens([](QDialog* c) {
+      c->findChild<QListWidget*>("List1")->setCurrentRow(0);
+      QTest::mouseClick(c->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+    });
+    QTest::mouseClick(d->cmdCreateSegments, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    testing_support::expect_refused(before, true);
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(EditWindows, RotateCopiesAndRemembersItsAngle) {
