@@ -74,6 +74,7 @@ void PictureWidget::Resize(int pixel_width, int pixel_height) {
 void PictureWidget::resizeEvent(QResizeEvent* event) {
   resize_image(event->size().width(), event->size().height());
   QWidget::resizeEvent(event);
+  emit resized();
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {

@@ -47,6 +47,11 @@ class PictureWidget : public QWidget, public platform::Picture {
   bool SaveImage(const std::string& path) const override;
   platform::RgbImage Pixels() const override;
 
+ signals:
+  // The widget took a new size and its image has followed (what is drawn
+  // from now on maps onto the new size).
+  void resized();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
