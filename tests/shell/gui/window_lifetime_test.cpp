@@ -37,6 +37,10 @@ TEST_F(WindowLifetimeTest, TheCycleListAskedByTheBoltCircleServesAddMachineCycle
   when_modal<QDialog>([&asked](QDialog* dialog) {
     auto* d = qobject_cast<BoltCircleWindow*>(dialog);
     ASSERT_NE(d, nullptr);
+    // The user works in the bolt-hole window: it is the active one (the
+    // offscreen platform activates it only when told).
+    QApplication::setActiveWindow(d);
+    ASSERT_EQ(QApplication::activeWindow(), d);
     d->txtNumberOfHoles->setText("3");
     QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
     when_modal<QDialog>([&asked](QDialog* c) {
