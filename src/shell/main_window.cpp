@@ -267,7 +267,7 @@ void MainWindow::add_picture_commands() {
   const QList<QAction*> items = file->actions();
   const qsizetype at = items.indexOf(preview);
   QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
-  auto* save = new QAction("Save Pictu&re", this);
+  auto* save = new QAction("Save Pic&ture", this);
   save->setObjectName("mnuFileSavePic");
   connect(save, &QAction::triggered, this, [] { frmMain::mnuFileSavePic_Click(); });
   auto* view = new QAction("View Pi&cture...", this);

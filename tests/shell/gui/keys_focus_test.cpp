@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "display/gui/picture_widget.h"
@@ -23,6 +24,7 @@
 #include "editing/state.h"
 #include "engraving/gui/frm_text.h"
 #include "engraving/gui/install.h"
+#include "model/tables.h"
 #include "shell/gui/shell_fixture.h"
 #include "toolpath/gui/dlgSelectCycle.h"
 
@@ -158,6 +160,35 @@ TEST_F(KeysFocusTest, AfterACommandTheDrawingHasTheKeys) {
   tool("miText")->trigger();
   idle();
   EXPECT_EQ(keys(), text.txtText);
+}
+
+// Within a menu no two items that show at once share an access key, so a
+// key runs its item at once and never the neighbour that shares it (Alt+C C
+// once highlighted Clear All Paths, which asks nothing, before Make CNC
+// File; Alt+O S, Object Snap before Grid/Snap Selections).  The Edit menu,
+// with more items than letters, is left out.
+TEST_F(KeysFocusTest, MenuAccessKeysAreUnique) {
+  for (const char* name : {"miFile", "miDraw", "miView", "miCAM", "miOptions", "miHelp"}) {
+    auto* menu = qobject_cast<QMenu*>(w().abMain().band(name));
+    ASSERT_NE(menu, nullptr) << name;
+    std::map<QString, QString> seen;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QString key = QKeySequence::mnemonic(a->text()).toString();
+      if (key.isEmpty()) continue;
+      const auto [at, fresh] = seen.emplace(key, a->text());
+      EXPECT_TRUE(fresh) << name << ": " << key.toStdString() << " for " << at->second.toStdString() << " and "
+                         << a->text().toStdString();
+    }
+  }
+  // CAM > Make CNC File by its keys: the program is asked for, and the
+  // paths are not cleared.
+  model::tables().pathcount = 1;
+  ui().answers.push_back(support::MsgResult::No);  // not saved first
+  menu_keys(Qt::Key_C, Qt::Key_C);
+  EXPECT_EQ(model::tables().pathcount, 1);
+  ASSERT_FALSE(ui().boxes.empty());
+  EXPECT_EQ(ui().boxes.front().text, "Drawing not saved! Save now?");
 }
 
 }  // namespace
