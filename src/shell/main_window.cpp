@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -139,12 +140,14 @@ int16_t key_ascii(const QKeyEvent* event) {
 
 void run_by_name(const std::string& name) { frmMain::run_procedure(name); }
 
-// Whether w lies in the main window: in its own widgets, a docked band, or
-// a band floated off it (which keeps the window as its parent).
+// Whether w lies in the main window itself: in its own widgets, a docked
+// band, or a band floated off it.  A dialog over the window is a window of
+// its own, with its own access keys.
 bool within(const QWidget* w, const QWidget* main) {
-  for (; w; w = w->parentWidget())
-    if (w == main) return true;
-  return false;
+  const QWidget* top = w->window();
+  if (top == main) return true;
+  const auto* dock = qobject_cast<const QDockWidget*>(top);
+  return dock && dock->parentWidget() == main;
 }
 
 // The menu titles' access keys (Alt+F for "&File", ...) open their menus

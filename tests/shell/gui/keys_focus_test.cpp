@@ -162,6 +162,24 @@ TEST_F(KeysFocusTest, AfterACommandTheDrawingHasTheKeys) {
   EXPECT_EQ(keys(), text.txtText);
 }
 
+// A dialog over the window keeps its own access keys: Alt+C in Finishing
+// Path Options is its Cancel, not the CAM menu behind it.
+TEST_F(KeysFocusTest, ADialogKeepsItsOwnAccessKeys) {
+  document::settings().finishpasses = 3;
+  bool closed = false;
+  when_modal<QDialog>([&closed](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Finishing Path Options");
+    QApplication::setActiveWindow(d);  // as the desktop does for a new dialog
+    QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_C, Qt::AltModifier);
+    closed = QTest::qWaitFor([d] { return !d->isVisible(); }, 1000);  // the button's click is animated
+    EXPECT_EQ(open_menu(), nullptr);
+    if (!closed) d->reject();
+  });
+  tool("miPlaceFinishPath")->trigger();
+  EXPECT_TRUE(closed) << "Alt+C pressed Cancel";
+  EXPECT_EQ(document::settings().finishpasses, 1) << "as Cancel leaves it";
+}
+
 // Within a menu no two items that show at once share an access key, so a
 // key runs its item at once and never the neighbour that shares it (Alt+C C
 // once highlighted Clear All Paths, which asks nothing, before Make CNC
