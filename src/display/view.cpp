@@ -9,51 +9,65 @@
 
 namespace {
 float sgn(int v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+
+// Fits the aspect factors and the fit scale to the picture; keepView 0 also
+// resets the view to the full view.  False when the picture has no size.
+bool fit(int16_t keepView) {
+  auto& s = document::settings();
+  auto& screen = display::ScreenProxy();
+  // The window lays the picture out in the room its bars leave; its size in
+  // pixels is read here (32 bits: wide windows pass 32767 pixels).
+  s.picwidth = static_cast<int32_t>(std::lround(screen.Width()));
+  s.picheight = static_cast<int32_t>(std::lround(screen.Height()));
+  float wx = 0.9f * s.picwidth - 0.1f * s.picwidth;
+  float wy = 0.9f * s.picheight - 0.1f * s.picheight;
+  if (wx == 0 || wy == 0) return false;  // no room to fit into: nothing to show yet
+  float sx = s.partdimx / wx;
+  float sy = s.partdimy / wy;
+  float limit;
+  if (std::fabs(sy) < std::fabs(sx)) {
+    s.aspectx = 1;
+    s.aspecty = static_cast<float>(s.picheight) / static_cast<float>(s.picwidth);
+    limit = s.partdimx;
+    s.viewscaley = s.partdimy * wy;
+    s.viewscalex = s.viewscaley;
+  } else {
+    s.aspecty = 1;
+    s.aspectx = static_cast<float>(s.picwidth) / static_cast<float>(s.picheight);
+    limit = s.partdimy;
+    s.viewscalex = s.partdimx * wx;
+    s.viewscaley = s.viewscalex;
+  }
+  if (keepView == 0) {
+    s.viewsize = std::fabs(limit * 0.65f);
+    s.fullviewsize = s.viewsize;
+    if (s.roundstock != 0) {
+      s.fullviewcenterx = 0;
+      s.fullviewcentery = 0;
+    } else {
+      s.fullviewcenterx = sgn(s.xorigin) * s.partdimx / 2;
+      s.fullviewcentery = sgn(s.yorigin) * s.partdimy / 2;
+    }
+    s.viewcenterx = s.fullviewcenterx;
+    s.viewcentery = s.fullviewcentery;
+  }
+  return true;
+}
 }  // namespace
 
 void Tesk37_A::full_view(int16_t keepView) {
   try {
-    auto& s = document::settings();
-    auto& screen = display::ScreenProxy();
-    // The window lays the picture out in the room its bars leave; its size in
-    // pixels is read here (32 bits: wide windows pass 32767 pixels).
-    s.picwidth = static_cast<int32_t>(std::lround(screen.Width()));
-    s.picheight = static_cast<int32_t>(std::lround(screen.Height()));
-    float wx = 0.9f * s.picwidth - 0.1f * s.picwidth;
-    float wy = 0.9f * s.picheight - 0.1f * s.picheight;
-    if (wx == 0 || wy == 0) return;  // no room to fit into: nothing to show yet
-    float sx = s.partdimx / wx;
-    float sy = s.partdimy / wy;
-    float limit;
-    if (std::fabs(sy) < std::fabs(sx)) {
-      s.aspectx = 1;
-      s.aspecty = static_cast<float>(s.picheight) / static_cast<float>(s.picwidth);
-      limit = s.partdimx;
-      s.viewscaley = s.partdimy * wy;
-      s.viewscalex = s.viewscaley;
-    } else {
-      s.aspecty = 1;
-      s.aspectx = static_cast<float>(s.picwidth) / static_cast<float>(s.picheight);
-      limit = s.partdimy;
-      s.viewscalex = s.partdimx * wx;
-      s.viewscaley = s.viewscalex;
-    }
-    if (keepView == 0) {
-      s.viewsize = std::fabs(limit * 0.65f);
-      s.fullviewsize = s.viewsize;
-      if (s.roundstock != 0) {
-        s.fullviewcenterx = 0;
-        s.fullviewcentery = 0;
-      } else {
-        s.fullviewcenterx = sgn(s.xorigin) * s.partdimx / 2;
-        s.fullviewcentery = sgn(s.yorigin) * s.partdimy / 2;
-      }
-      s.viewcenterx = s.fullviewcenterx;
-      s.viewcentery = s.fullviewcentery;
-    }
-    frmMain::SetTaskQueueState(1);
+    if (fit(keepView)) frmMain::SetTaskQueueState(1);
   } catch (...) {
     // A full view that cannot be made leaves the view as far as it got.
+  }
+}
+
+bool Tesk37_A::fit_view_to_picture() {
+  try {
+    return fit(-1);
+  } catch (...) {
+    return false;
   }
 }
 

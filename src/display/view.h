@@ -10,6 +10,10 @@ namespace Tesk37_A {
 // Then queues the staged redraw.  A picture of no size changes nothing more
 // and queues nothing.
 void full_view(int16_t keepView);
+// The fitting part of full_view(-1) alone: aspect factors and fit scale
+// follow the picture's size, view size and centre stay, nothing is queued.
+// False when the picture has no size.
+bool fit_view_to_picture();
 // Re-centres the view (a null coordinate keeps the current one and gets it
 // written back), recomputes the zoom factor and redraws.
 void set_view_center(float* cx = nullptr, float* cy = nullptr);

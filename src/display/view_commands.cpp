@@ -128,9 +128,12 @@ void mnuViewFullView_Click() {
 
 void FullViewTool() {
   const auto& t = model::tables();
-  if (t.segcount > 0 || t.pathcount > 0)
+  if (t.segcount > 0 || t.pathcount > 0) {
+    // The view is fitted to the picture first, so that whatever changed
+    // the picture's shape, the drawing comes back true (as long across as up).
+    Tesk37_A::fit_view_to_picture();
     mnuViewZoomExtents();
-  else
+  } else
     mnuViewFullView_Click();
 }
 

@@ -26,7 +26,8 @@ void mnuViewZoomWindow_Click();
 // The full view of the stock.
 void mnuViewFullView_Click();
 // The Full View tool: the extents of what is drawn, or the full view of the
-// stock when there is neither an entity nor a path element.
+// stock when there is neither an entity nor a path element; either way the
+// view is first fitted to the picture's present shape.
 void FullViewTool();
 // Pan mode on or off, by the pressed state of the tool "miPan".  On: keeps
 // the editing state, pending action 29, the pan pointer.  Off: the default

@@ -86,7 +86,7 @@ struct Settings {
   int16_t leadinarc = 0;
   float leadinlength = 0;
   int16_t leadinangle = 0;          // degrees
-  int16_t finishpasses = 0;         // not kept in any file
+  int16_t finishpasses = 1;         // not kept in any file; one pass until Finishing Path Options says more
 
   // --- CNC program --------------------------------------------------------
   float xstartpos = 0, ystartpos = 0, zstartpos = 0;

@@ -59,7 +59,12 @@ Form::Form(platform::Picture& picture) : picture_(&picture) {
 
 void Form::circle(float x, float y, float r, int32_t colour) {
   // A hole of negative diameter is drawn as its size.
-  picture_->Circle(kCentre + x, kCentre - y, std::fabs(r), colour);
+  picture_->Circle(kCentreX + x * scale_, kCentreY - y * scale_, std::fabs(r) * scale_, colour);
+}
+
+float Form::fit(float hole_r) {
+  const float reach = kRadius + std::fabs(hole_r);
+  return reach > kReach ? kReach / reach : 1;
 }
 
 float Form::hole_radius() const { return circle_d_ == 0 ? 0 : hole_d_ / circle_d_ * kRadius; }
@@ -80,6 +85,7 @@ void Form::Form_Activate() {
 
 void Form::ResetDiagram() {
   picture_->Cls();
+  scale_ = fit(hole_radius());
   v.lblOrigin = "(" + v.txtOrigX + ", " + v.txtOrigY + ")";
   for (size_t i = 1; i < v.lblCoordinates.size(); ++i) v.lblCoordinates[i].visible = false;
   circle(0, 0, 15, kBlack);
@@ -131,6 +137,7 @@ void Form::DrawPattern(int N, float D, float offset, float d) {
   v.lblOrigin = "(" + v.txtOrigX + ", " + v.txtOrigY + ")";
   const double step = 360.0 / N;
   const float r = d / D * kRadius;
+  scale_ = fit(r);
   for (int i = 1; i <= N; ++i) {
     const double angle = ((i - 1) * step + offset) * kPiD / 180;
     const double x = kRadius * std::cos(angle), y = kRadius * std::sin(angle);
@@ -146,8 +153,8 @@ void Form::DrawPattern(int N, float D, float offset, float d) {
     label.visible = v.chkDisplayCoordinates && N < 100;
     if (label.visible) {
       label.caption = "(" + text_of(X) + ", " + text_of(Y) + ")";
-      label.left = static_cast<float>(kCentre + x + 75);
-      label.top = static_cast<float>(kCentre - y + 75);
+      label.left = static_cast<float>(kCentreX + x * scale_ + 75);
+      label.top = static_cast<float>(kCentreY - y * scale_ + 75);
     }
   }
 }

@@ -7,8 +7,10 @@
 // The window's values, its events and its diagram live here; the Qt window
 // (editing/gui/BoltCircle.h) shows them and hands its events on.  The
 // diagram is drawn on a platform::Picture in its own units (5175 by 4200,
-// Y down): the pattern centre at (2066, 2066), the bolt circle always of
-// radius 1800 whatever its diameter.
+// Y down): the pattern centre in the middle, the bolt circle of radius 1800
+// whatever its diameter, the whole pattern shrunk about the centre when its
+// holes would reach further than 2025 (the picture's half height less a
+// margin), so that no hole is cut off at the picture's edge.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,9 +23,10 @@ class Picture;
 
 namespace BoltCircle {
 
-constexpr float kCentre = 2066;   // diagram position of the pattern centre
-constexpr float kRadius = 1800;   // diagram radius of the bolt circle
 constexpr float kDiagramWidth = 5175, kDiagramHeight = 4200;
+constexpr float kCentreX = kDiagramWidth / 2, kCentreY = kDiagramHeight / 2;  // the pattern centre
+constexpr float kRadius = 1800;  // diagram radius of the bolt circle before any shrinking
+constexpr float kReach = kDiagramHeight / 2 - 75;  // how far from the centre a hole may reach
 constexpr int32_t kBlack = 0, kRed = 255, kBackground = 0xFFFFFF;
 constexpr int kDeleteKey = 46;
 
@@ -92,7 +95,12 @@ class Form {
   float circle_d_ = 0, hole_d_ = 0;    // taken when a valid pattern is computed
   float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;  // rounded holes 1 and 2
   float highlight_x_ = 0, highlight_y_ = 0;  // (0, 0): none
+  float scale_ = 1;  // the shrinking of the pattern drawn last (1: none)
 
+  // The shrinking that keeps holes of diagram radius hole_r inside the picture.
+  static float fit(float hole_r);
+
+  // A circle about the diagram point (x, y) before shrinking, Y up.
   void circle(float x, float y, float r, int32_t colour);
   float hole_radius() const;
   // The diagram point of the selected line's hole; false when the fields

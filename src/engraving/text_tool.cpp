@@ -178,7 +178,11 @@ void TextTool::EnumerateFonts() {
                      [](const std::string& a, const std::string& b) { return vb::UCase(a) < vb::UCase(b); });
     if (f.cboFont_list.empty())
       support::vb_raise(kErrNoFonts, "frmText", "No TrueType or OpenType font is installed: text cannot be engraved.");
-    f.cboFont = 0;
+    // The first family, in its regular upright face: the style box starts at
+    // "Regular", and the face shown is the one that is cut.
+    const std::string regular = platform::regular_face_of(f.cboFont_list.front());
+    const auto at = std::find(f.cboFont_list.begin(), f.cboFont_list.end(), regular);
+    f.cboFont = at == f.cboFont_list.end() ? 0 : static_cast<int>(at - f.cboFont_list.begin());
   } catch (...) {
     HuntERR31::PassOn("frmText.EnumerateFonts");
   }

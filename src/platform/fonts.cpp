@@ -234,6 +234,28 @@ std::vector<std::string> font_full_names() {
   return names;
 }
 
+std::string regular_face_of(const std::string& full_name) {
+  const std::string key = folded(full_name);
+  const Installed* base = nullptr;
+  for (const Installed& f : installed())
+    if (f.listed && has_name(f.full_names, key)) {
+      base = &f;
+      break;
+    }
+  if (!base) return full_name;
+  const Installed* best = nullptr;
+  int best_cost = std::numeric_limits<int>::max();
+  for (const Installed& f : installed()) {
+    if (!f.listed || f.full_names.empty() || is_bold(f.weight) || f.slant != FC_SLANT_ROMAN) continue;
+    bool same_family = false;
+    for (const std::string& fam : base->families) same_family = same_family || has_name(f.families, folded(fam));
+    if (!same_family) continue;
+    const int cost = std::abs(f.weight - FC_WEIGHT_REGULAR) + 1000 * std::abs(f.width - base->width);
+    if (cost < best_cost) best = &f, best_cost = cost;
+  }
+  return best ? best->full_names.front() : full_name;
+}
+
 struct FontDC::Face {
   FT_Face ft = nullptr;
   FontFaceInfo info;

@@ -122,6 +122,12 @@ void clear_font_last_error();
 // once, in fontconfig's order.
 std::vector<std::string> font_full_names();
 
+// The listed full name of the regular upright face of the family that the
+// face named full_name belongs to ("C059-Roman" for "C059-BdIta"), of the
+// same width where there is one; full_name itself when it names no listed
+// face or its family has no regular upright face.
+std::string regular_face_of(const std::string& full_name);
+
 // What a device context's font is asked to be.
 struct FontSpec {
   std::string name;  // a full name ("DejaVu Sans Bold") or a family ("DejaVu Sans")

@@ -125,7 +125,10 @@ void mnuCAMVerifyAcceptPocket_Click() {
   try {
     auto& f = pocketing::fields();
     verifypocket(f.PocketXDim, f.PocketYDim);
-    editing::AppState().pendingaction(0);
+    auto& state = editing::AppState();
+    state.pendingaction(0);
+    // The selection is over: the Select tool no longer shows as pressed.
+    if (state.DrawMode() == editing::dmSelect) state.DrawMode(editing::dmNone);
   } catch (...) {
     HuntERR31::Report("frmMain.mnuCAMVerifyAcceptPocket_Click");
   }

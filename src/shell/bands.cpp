@@ -66,23 +66,24 @@ struct WindowLayout {
 };
 WindowLayout layout_state;
 
+// Whether the view's fit was made for the picture at its present size.
+bool fitted_to(const QWidget& picture) {
+  const auto& s = document::settings();
+  return picture.width() == s.picwidth && picture.height() == s.picheight;
+}
+
 int window_state(const QWidget& w) {
   if (w.isMinimized()) return 1;
   return w.isMaximized() ? 2 : 0;
 }
 
 // The client area (the drawing picture) changed while the main window kept
-// its size: a band opened, closed or moved.
-class ClientAreaWatch : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize) {
-      MainWindow* w = main_window();
-      if (w && w->size() == layout_state.last_window) frmMain::abMain_Resize();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
+// its size: a band opened, closed, docked elsewhere or floated.  Taken once
+// the picture's image has its new size, which the fit reads.
+void client_area_resized() {
+  MainWindow* w = main_window();
+  if (w && w->size() == layout_state.last_window) frmMain::abMain_Resize();
+}
 
 }  // namespace
 
@@ -115,8 +116,7 @@ void connect_band_events(MainWindow& window) {
   QObject::connect(&ab, &ToolbarControl::bandClose, &window, [text](const QString& n) { frmMain::abMain_BandClose(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandDock, &window, [text](const QString& n) { frmMain::abMain_BandDock(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandMove, &window, [text](const QString& n) { frmMain::abMain_BandMove(text(n)); });
-  static ClientAreaWatch watch;
-  window.picDrawing()->installEventFilter(&watch);
+  QObject::connect(window.picDrawing(), &display::PictureWidget::resized, &window, client_area_resized);
 }
 
 }  // namespace shell
@@ -206,10 +206,11 @@ void abMain_Resize() {
         w->abMain().recalc_layout();
         Tesk37_A::full_view(-1);
         st.LastWindowState = state;
-      } else if (w->size() == st.last_window) {
-        // Bands took or gave back room: the view keeps its centre and
-        // size but is fitted to the new client area, so that what is shown
-        // and what a click picks stay the same.
+      } else if (!shell::fitted_to(*w->picDrawing())) {
+        // Bands took or gave back room (or the window changed size with no
+        // refit of its own): the view keeps its centre and size but is
+        // fitted to the new client area, so that a unit is as long across
+        // as up and what a click picks is what is shown there.
         Tesk37_A::full_view(-1);
       }
     }

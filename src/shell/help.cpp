@@ -216,6 +216,14 @@ void frmPDFHelp::setViewFit() { AcroPDF1->setZoomMode(QPdfView::ZoomMode::FitInV
 
 // --- About and splash ----------------------------------------------------------
 
+const char* const kLicenceNotice =
+    "This program is free software: you can redistribute it and/or modify it under the terms of the "
+    "GNU General Public License, version 2 or (at your option) any later version. It comes with "
+    "ABSOLUTELY NO WARRANTY; see the file LICENSE for details.";
+const char* const kSplashLicence =
+    "Copyright (C) Ferrowen Mill. Free software under the GNU General Public License, version 2 or later; "
+    "no warranty.";
+
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName("frmAbout");
   setWindowTitle("Program Information");
@@ -231,11 +239,9 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   top->addWidget(picture, 0, Qt::AlignTop);
   top->addLayout(text, 1);
 
-  auto* rights = new QLabel("Copyright (C) Ferrowen Mill. All rights reserved.", this);
-  auto* warning = new QLabel(
-      "This program is protected by copyright law. Copying or passing it on, in whole or in part, "
-      "without the maker's written permission is not allowed.",
-      this);
+  auto* rights = new QLabel("Copyright (C) Ferrowen Mill.", this);
+  // The program is free software: the box says so, as the licence asks.
+  auto* warning = new QLabel(kLicenceNotice, this);
   warning->setWordWrap(true);
   cmdOK = new QPushButton("&OK", this);
   cmdOK->setObjectName("cmdOK");
@@ -265,7 +271,8 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   auto* year = new QLabel("<span style=\"font-size:16pt\">2013</span>", this);
   lblVersion = new QLabel(shell::version_caption(), this);
   lblVersion->setObjectName("lblVersion");
-  auto* rights = new QLabel("Copyright (C) Ferrowen Mill. All rights reserved.", this);
+  auto* rights = new QLabel(kSplashLicence, this);
+  rights->setWordWrap(true);
 
   auto* text = new QVBoxLayout;
   auto* head = new QHBoxLayout;

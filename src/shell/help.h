@@ -42,6 +42,10 @@ class frmPDFHelp : public QMainWindow {
   void fill_thumbnails();
 };
 
+// The licence as the About box and the splash window state it.
+extern const char* const kLicenceNotice;
+extern const char* const kSplashLicence;
+
 class frmAbout : public QDialog {
   Q_OBJECT
 

@@ -1,9 +1,14 @@
 #include "shell/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QShortcutEvent>
 #include <QStatusBar>
 
 #include "document/gui/file_commands.h"
@@ -135,6 +140,45 @@ int16_t key_ascii(const QKeyEvent* event) {
 
 void run_by_name(const std::string& name) { frmMain::run_procedure(name); }
 
+// Whether w lies in the main window itself: in its own widgets, a docked
+// band, or a band floated off it.  A dialog over the window is a window of
+// its own, with its own access keys.
+bool within(const QWidget* w, const QWidget* main) {
+  const QWidget* top = w->window();
+  if (top == main) return true;
+  const auto* dock = qobject_cast<const QDockWidget*>(top);
+  return dock && dock->parentWidget() == main;
+}
+
+// The menu titles' access keys (Alt+F for "&File", ...) open their menus
+// whatever else in the window carries the same key: a docked tool window's
+// labels ("&Font Name:" of the text tool) would otherwise take every other
+// press of it, and Alt+F S would type into the text tool.
+class MenuKeysFirst : public QObject {
+ public:
+  explicit MenuKeysFirst(QMainWindow& window) : QObject(&window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Shortcut) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    QMenuBar* bar = window_.menuBar();
+    if (!w || w == bar || !within(w, &window_)) return false;
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    for (QAction* title : bar->actions()) {
+      if (!title->menu() || !title->isVisible() || !title->isEnabled()) continue;
+      if (QKeySequence::mnemonic(title->text()) != key) continue;
+      window_.activateWindow();
+      bar->setActiveAction(title);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QMainWindow& window_;
+};
+
 // The drawing picture's key presses go to its own handler (Enter is a click
 // there) and stop there, so that the main window does not see them again.
 class PictureKeys : public QObject {
@@ -165,8 +209,7 @@ MainWindow::MainWindow() {
   setWindowTitle("Ferrowen 2013");
   abMain_ = new ToolbarControl(this);
   abMain_->build_default_layout();
-  connect(abMain_, &ToolbarControl::toolClick, this,
-          [](const QString& name) { frmMain::abMain_ToolClick(name.toStdString()); });
+  connect(abMain_, &ToolbarControl::toolClick, this, &MainWindow::run_tool);
 
   picDrawing_ = new display::PictureWidget(this);
   picDrawing_->setObjectName("picDrawing");
@@ -192,6 +235,8 @@ MainWindow::MainWindow() {
     if (widths[i]) panels_[i]->setMinimumWidth(widths[i]);
     sb->addWidget(panels_[i], widths[i] ? 0 : 1);
   }
+
+  qApp->installEventFilter(new MenuKeysFirst(*this));
 
   install_shell_windows();
   // The property window, made whenever its band opens, lists the selection
@@ -225,7 +270,7 @@ void MainWindow::add_picture_commands() {
   const QList<QAction*> items = file->actions();
   const qsizetype at = items.indexOf(preview);
   QAction* before = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
-  auto* save = new QAction("Save Pictu&re", this);
+  auto* save = new QAction("Save Pic&ture", this);
   save->setObjectName("mnuFileSavePic");
   connect(save, &QAction::triggered, this, [] { frmMain::mnuFileSavePic_Click(); });
   auto* view = new QAction("View Pi&cture...", this);
@@ -249,6 +294,18 @@ void MainWindow::show_statistics_in(frmStatistics* window) {
 void MainWindow::set_statistics(const QString& entities, const QString& paths, const QString& zoom) {
   figures_ = {entities, paths, zoom};
   show_statistics_in(statistics());
+}
+
+void MainWindow::run_tool(const QString& name) {
+  QPointer<QWidget> before = focusWidget();
+  frmMain::abMain_ToolClick(name.toStdString());
+  // The drawing takes the keys again after a command (its keys, Enter as a
+  // click), unless the command put the focus somewhere of its own (the text
+  // tool's text box).
+  if (unloaded_ || name == "miText") return;
+  QWidget* after = focusWidget();
+  if (after && after != before.data() && after != picDrawing_) return;
+  picDrawing_->TakeFocus();
 }
 
 MainWindow::~MainWindow() {

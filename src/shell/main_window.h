@@ -55,6 +55,9 @@ class MainWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A tool click: the command, then the keyboard focus back to the drawing.
+  void run_tool(const QString& name);
+
   ToolbarControl* abMain_;
   display::PictureWidget* picDrawing_;
   display::RedrawTimers* timers_;

@@ -59,7 +59,7 @@ const ToolDef kTools[] = {
     // Edit
     {"miEdit", "Standard", "miUndo", "&Undo", "Undo", false, false},
     {"miEdit", "Standard", "miRedo", "&Redo", "Redo", false, false},
-    {"miEdit", "Options", "miEditSegsOrPaths", "Edit &Tool Paths", "Edit Paths", true, true},
+    {"miEdit", "Options", "miEditSegsOrPaths", "Edit Tool Pat&hs", "Edit Paths", true, true},
     {"miEdit", "", "miDelete", "&Delete", "", false, true},
     {"miEdit", "Standard", "miCut", "Cu&t", "Cut", false, false},
     {"miEdit", "Standard", "miCopy", "&Copy", "Copy", false, false},
@@ -70,10 +70,10 @@ const ToolDef kTools[] = {
     {"miEdit", "", "miJoinEndPtsArc", "Join End Points with &Arc", "", false, false},
     {"miEdit", "", "miMoveEndpoints", "&Move End Point", "", false, false},
     {"miEdit", "", "miBreakSegment", "&Break Segment", "", false, false},
-    {"miEdit", "", "miDeleteVertex", "Remove &Vertex", "", false, false},
-    {"miEdit", "", "miChangeRadius", "Change &Radius", "", false, false},
+    {"miEdit", "", "miDeleteVertex", "Remove Verte&x", "", false, false},
+    {"miEdit", "", "miChangeRadius", "Chan&ge Radius", "", false, false},
     {"miEdit", "", "miAddFillet", "Add Fi&llet", "", false, false},
-    {"miEdit", "", "miTrimEntity", "Tri&m Entity", "", false, false},
+    {"miEdit", "", "miTrimEntity", "Trim Entit&y", "", false, false},
     {"miEdit", "", "miMoveProfile", "M&ove Profile", "", false, true},
     {"miEdit", "", "miMirror", "Mi&rror...", "", false, false},
     {"miEdit", "", "miRotate", "Rotat&e...", "", false, false},
@@ -81,7 +81,7 @@ const ToolDef kTools[] = {
     {"miEdit", "", "miSetOrigin", "Set &Origin", "", false, false},
     {"miEdit", "", "miEnterPosition", "E&nter Position...", "", false, false},
     {"miEdit", "", "miEntityInfo", "Entity &Information", "", false, false},
-    {"miEdit", "", "miCleanupDrawing", "Clean &Up Drawing...", "", false, false},
+    {"miEdit", "", "miCleanupDrawing", "Clean Up Dra&wing...", "", false, false},
     {"miEdit", "", "miRevPath", "Reverse &Path Direction", "", false, true},
     {"miEdit", "", "miVisible", "Make Paths &Visible", "", false, false},
     {"miEdit", "", "miInvisible", "Make Paths &Invisible", "", false, false},
@@ -113,8 +113,8 @@ const ToolDef kTools[] = {
     {"miView", "View", "miPan", "&Pan", "Pan", true, false},
     {"miView", "", "miShowPartTemplate", "Show Part &Template", "", true, true},
     {"miView", "", "miShowEndMarkers", "Show End &Markers", "", true, false},
-    {"miView", "", "miShowToolPaths", "Show Tool &Paths", "", true, false},
-    {"miView", "", "miToolRadiusOutline", "Tool Radius &Outline", "", true, false},
+    {"miView", "", "miShowToolPaths", "Show Tool Pat&hs", "", true, false},
+    {"miView", "", "miToolRadiusOutline", "Tool Ra&dius Outline", "", true, false},
     // CAM
     {"miCAM", "", "miSelectTool", "Select &Tool...", "", false, false},
     {"miCAM", "", "miPocketingSpecs", "Pocketing/Profiling &Specs", "Pocketing Specs.", false, true},
@@ -128,7 +128,7 @@ const ToolDef kTools[] = {
     {"miCAM", "", "miAddMachineCycle", "Add &Machine Cycle...", "", false, false},
     {"miCAM", "", "miUndoLastPlace", "&Undo Last Place", "", false, false},
     {"miCAM", "", "miEditPath/Cycle", "&Edit Path/Cycle...", "", false, false},
-    {"miCAM", "", "miClearAllPaths", "&Clear All Paths", "", false, false},
+    {"miCAM", "", "miClearAllPaths", "Clear &All Paths", "", false, false},
     {"miCAM", "CAM", "miMakeCNCFile", "Make &CNC File", "Make CNC", false, true},
     {"miCAM", "", "miMakeCNCLatheFile", "Make CNC &Lathe File", "", false, false},
     {"miCAM", "", "miBrowseCNCFile", "&Browse CNC File...", "", false, false},
@@ -300,7 +300,7 @@ QAction* ToolbarControl::add_tool(QMenu* menu, QToolBar* bar, const QString& nam
 
 void ToolbarControl::build_default_layout() {
   for (const auto& m : kMenus) add_menu(m.name, m.title);
-  QMenu* snap = static_cast<QMenu*>(bands_.value("miOptions"))->addMenu("Object &Snap");
+  QMenu* snap = static_cast<QMenu*>(bands_.value("miOptions"))->addMenu("&Object Snap");
   snap->setObjectName("OSnapMenu");
   bands_.insert("OSnapMenu", snap);
   band_order_ << "OSnapMenu";

@@ -6,6 +6,7 @@
 
 #include "document/settings.h"
 #include "document/table_checkpoint.h"
+#include "editing/state.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -75,6 +76,18 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
   auto& s = document::settings();
   if (Tesk37_B::points_coincide(PickX0, PickY0, PathDirX, PathDirY)) {
     support::ui().beep();
+    return;
+  }
+  if (s.finishpasses < 1) {
+    support::msg_box("The number of finishing passes is " + std::to_string(s.finishpasses) +
+                         ", so no path would be placed.  Set the Total Number of Passes to 1 or more in "
+                         "Finishing Path Options (CAM > Place Finish Path).",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
+    return;
+  }
+  if (!toolpath::click_decides_side(PathStartSeg, PickX0, PickY0)) {
+    // The next click may show the side.
+    editing::AppState().pendingaction(-editing::paPathFinishRef);
     return;
   }
   const auto tool = model::current_tool("Place Path");

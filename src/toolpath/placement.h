@@ -42,6 +42,9 @@ namespace frmMain {
 // A placement the path table cannot hold in full (any pass, level, lead or
 // link refused, the user told "Tool Path Full") is taken back whole: the
 // path table, its groups and the undo history are as they were.
+// A pass count below 1 is refused with a message naming Finishing Path
+// Options; a click that shows no side (toolpath::click_decides_side) is
+// refused and the next click is taken as the side instead.
 // Shows the tool paths; the caller redraws.
 void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
                           int16_t PlacingFinishPath);

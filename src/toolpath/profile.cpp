@@ -62,14 +62,61 @@ int off_entity_sign(float viewscale, float c, float n, float twips_per_pixel) {
   return sgn(static_cast<double>(apart / five_pixels));
 }
 
-// Side of a line's offset from where the click lies off it (sx, sy) and its
-// unit direction (ux, uy): +1 right, -1 left, 0 on the line or undecided.
-int16_t line_side(int sx, int sy, float ux, float uy) {
+// Where the last click (the cursor) lies from the start entity: off the
+// entity's nearest point by more than five pixels along X (sx) and Y (sy),
+// each -1, 0 or +1.  Both 0: the click is on the entity.
+struct Click {
+  float x = 0, y = 0;
+  int sx = 0, sy = 0;
+  bool on_entity() const { return sx == 0 && sy == 0; }
+};
+
+Click last_click(int16_t seg) {
+  const auto& s = document::settings();
+  Click c{editing::main_fields().cursorx, editing::main_fields().cursory};
+  float nx = c.x, ny = c.y;
+  Tesk37_B::dist_point_seg(seg, c.x, c.y, nx, ny);
+  c.sx = off_entity_sign(s.viewscalex, c.x, nx, s.twipsperpixelx);
+  c.sy = off_entity_sign(s.viewscaley, c.y, ny, s.twipsperpixely);
+  return c;
+}
+
+// Side of a line's offset for a click off it, the line starting at
+// (x0, y0) with the unit direction of travel (ux, uy): +1 right, -1 left.
+// Where the click lies clearly across from the line the quadrant of its
+// offset decides; elsewhere (diagonally beyond an end, or off an end along
+// the line) the side of the line's direction it lies on.  0 only for a
+// click on the entity, or in line with it beyond an end (no side shown).
+int16_t line_side(const Click& c, float x0, float y0, float ux, float uy) {
+  const int sx = c.sx, sy = c.sy;
   const bool across = sx == 0 && sy != 0;
   const bool along = sy == 0 && sx != 0;
   if ((sx == sgn(uy) || across) && (sy == sgn(-ux) || along)) return 1;
   if ((sx == sgn(-uy) || across) && (sy == sgn(ux) || along)) return -1;
-  return 0;
+  if (c.on_entity()) return 0;
+  const double cross = static_cast<double>(ux) * (static_cast<double>(c.y) - y0) -
+                       static_cast<double>(uy) * (static_cast<double>(c.x) - x0);
+  return static_cast<int16_t>(-sgn(cross));
+}
+
+// Outside (+1) or inside (-1) an arc of radius r about (xc, yc) for a click
+// off it.  Within five pixels of its circle the click counts as on it (0),
+// except off the arc's ends, where any distance from the circle decides.
+int arc_side(const Click& c, float xc, float yc, float r, float viewscalex) {
+  const float d = Tesk37_B::dist(c.x, c.y, xc, yc);
+  const int out = sgn(static_cast<double>(d - r) * static_cast<double>(round_even(std::fabs(d - r) * viewscalex) / 5));
+  if (out != 0 || c.on_entity()) return out;
+  return sgn(static_cast<double>(d) - r);
+}
+
+bool is_arc(int32_t type) { return type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC; }
+
+// The end of the entity other than (x, y); a full circle ends where it starts.
+void other_end(int16_t seg, float x, float y, float& ox, float& oy) {
+  const auto& t = tables();
+  const bool from_end = Tesk37_B::points_coincide(x, y, t.x1[seg], t.y1[seg]);
+  ox = from_end ? t.x0[seg] : t.x1[seg];
+  oy = from_end ? t.y0[seg] : t.y1[seg];
 }
 
 // The work of one call of place_profile_path.
@@ -141,8 +188,6 @@ class Placement {
   float z_, feed_;
 };
 
-bool is_arc(int32_t type) { return type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC; }
-
 // The element of a chained entity entered at (cx, cy); false when it has
 // none (an arc whose offset radius is 0 or less).
 bool chained_element(int seg, float cx, float cy, int16_t side, float offset, Element& e) {
@@ -193,18 +238,13 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     return;
   }
 
-  // The other end; a full circle ends where it starts.
-  const bool from_end = Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg]);
-  const float ox = from_end ? t.x0[StartSeg] : t.x1[StartSeg];
-  const float oy = from_end ? t.y0[StartSeg] : t.y1[StartSeg];
-  bool returned = Tesk37_B::points_coincide(ox, oy, StartX, StartY);
+  // A click off the entity that shows no side would put the path on it.
+  if (!ChainVerified && !ChainSelected && !toolpath::click_decides_side(StartSeg, StartX, StartY)) return;
 
-  // Where the last click lies off the start entity.
-  const float cx = editing::main_fields().cursorx, cy = editing::main_fields().cursory;
-  float nx = StartX, ny = StartY;
-  Tesk37_B::dist_point_seg(StartSeg, cx, cy, nx, ny);
-  const int sx = off_entity_sign(s.viewscalex, cx, nx, s.twipsperpixelx);
-  const int sy = off_entity_sign(s.viewscaley, cy, ny, s.twipsperpixely);
+  float ox = 0, oy = 0;
+  other_end(StartSeg, StartX, StartY, ox, oy);
+  bool returned = Tesk37_B::points_coincide(ox, oy, StartX, StartY);
+  const Click click = last_click(StartSeg);
 
   Placement pl(first, 0, *tool, Z, Feed);
   Element start;
@@ -218,13 +258,17 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     Tesk37_B::arc_from_center(StartX, StartY, DirX, DirY, xc, yc, r, sa, ea);
     if (returned)
       dir = std::fabs(Tesk37_B::arc_sweep(sa, ea, 2)) < std::fabs(Tesk37_B::arc_sweep(sa, ea, 3)) ? 2 : 3;
-    // Outside the arc +1, inside -1, within five pixels of it 0.
-    const float d = Tesk37_B::dist(cx, cy, xc, yc);
-    const int out = sgn(static_cast<double>(d - r) * static_cast<double>(round_even(std::fabs(d - r) * s.viewscalex) / 5));
+    // Outside the arc +1, inside -1.  Chains keep the rule of their own
+    // pick: within five pixels of the circle the click counts as on it.
+    const float d = Tesk37_B::dist(click.x, click.y, xc, yc);
+    const int out = ChainVerified || ChainSelected
+                        ? sgn(static_cast<double>(d - r) *
+                              static_cast<double>(round_even(std::fabs(d - r) * s.viewscalex) / 5))
+                        : arc_side(click, xc, yc, r, s.viewscalex);
     float R = static_cast<float>(out) * Offset + r;
     pl.set_side(static_cast<int16_t>((2 * dir - 5) * out));
     // On the entity (or chaining selected entities) the path lies on the arc.
-    if (ChainSelected || (sx == 0 && sy == 0)) {
+    if (ChainSelected || click.on_entity()) {
       pl.set_side(0);
       R = r;
     }
@@ -235,7 +279,7 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     if (ChainVerified)
       pl.set_side(Utilities::FindInsideSide(StartX, StartY, DirX, DirY));
     else if (!ChainSelected)
-      pl.set_side(line_side(sx, sy, (ox - StartX) / len, (oy - StartY) / len));
+      pl.set_side(line_side(click, StartX, StartY, (ox - StartX) / len, (oy - StartY) / len));
     start = offset_line(StartX, StartY, ox, oy, pl.side(), Offset, t.xc[StartSeg], t.yc[StartSeg]);
   }
 
@@ -315,6 +359,32 @@ void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
 }  // namespace Tesk37_A
 
 namespace toolpath {
+
+bool click_decides_side(int16_t StartSeg, float StartX, float StartY) {
+  const auto& t = tables();
+  if (StartSeg < 1 || StartSeg > t.segcount) return true;
+  const int32_t type = t.sgtype[StartSeg];
+  const Click click = last_click(StartSeg);
+  if (click.on_entity()) return true;
+  bool decided = true;
+  if (is_arc(type)) {
+    float r = 0, sa = 0, ea = 0;
+    Tesk37_B::arc_from_center(t.x0[StartSeg], t.y0[StartSeg], t.x1[StartSeg], t.y1[StartSeg], t.xc[StartSeg],
+                              t.yc[StartSeg], r, sa, ea);
+    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, document::settings().viewscalex) != 0;
+  } else if (type == model::SEG_LINE) {
+    float ox = 0, oy = 0;
+    other_end(StartSeg, StartX, StartY, ox, oy);
+    const float len = Tesk37_X::NonZero(Tesk37_B::dist(StartX, StartY, ox, oy));
+    decided = line_side(click, StartX, StartY, (ox - StartX) / len, (oy - StartY) / len) != 0;
+  }
+  if (!decided)
+    support::msg_box("The click lies in line with the picked segment, beyond its end, so it shows no side "
+                     "for the path.  Click again on the side the path is to run, or on the segment itself "
+                     "for a path on the drawing.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
+  return decided;
+}
 
 RowRange last_placed_path() {
   const auto& t = tables();

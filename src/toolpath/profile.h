@@ -23,7 +23,8 @@ namespace Tesk37_A {
 //   AtEnd             append the path to the table whatever the insert mode
 // The side is that of the last click (editing::main_fields().cursorx/y); a
 // click within five pixels of the start entity places the path on the
-// entities.  Start and direction points that coincide on a line, and a start
+// entities; any click off it takes the side of the entity it lies on
+// (toolpath::click_decides_side), and one in line with it places nothing.  Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
 // already took; leads treat it as closed only when it came back to its start.
@@ -48,6 +49,14 @@ void repeat_last_path_group(int Group, float Z, float Feed);
 }  // namespace Tesk37_A
 
 namespace toolpath {
+
+// Whether the last click (the cursor) shows a side for a path placed on
+// drawing row StartSeg from its end point (StartX, StartY): on the entity
+// it does (the path runs on it), and off it, on either side of a line's
+// direction or of an arc's circle.  A click off the entity that lies in
+// line with it (on a line's extension beyond an end, or on an arc's circle
+// beyond its ends) does not: the user is told and false comes back.
+bool click_decides_side(int16_t StartSeg, float StartX, float StartY);
 
 // Rows first..last; empty when last < first.
 struct RowRange {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,20 +133,33 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
   EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u);
 }
 
-// The reset draws the centre mark and the bolt circle; each hole is a circle
-// of d / D x 1800 about its diagram point, hole 1 with a second one of half
-// that radius.
+// The reset draws the centre mark and the bolt circle about the middle of
+// the picture (5175 x 4200: (2587.5, 2100)); each hole is a circle of
+// d / D x 1800 about its diagram point, hole 1 with a second one of half
+// that radius.  Holes that would reach past 2025 from the centre (75 inside
+// the picture's half height) shrink the whole pattern to fit.
 TEST_F(BoltCircleTest, TheDiagram) {
   open();
   size_t mark = picture_.ops.size();
-  compute("2", "2", "0.5");
-  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Cls", "Circle 2066 2066 15 c=0 m=13 s=0",
-                                                        "Circle 2066 2066 1800 c=0 m=13 s=0",
-                                                        "Circle 3866 2066 450 c=0 m=13 s=0",
-                                                        "Circle 3866 2066 225 c=0 m=13 s=0",
-                                                        "Circle 266 2066 450 c=0 m=13 s=0"}));
+  // Holes of 0.25 on 2: 1800 + 225 = 2025 reaches just to the margin.
+  compute("2", "2", "0.25");
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Cls", "Circle 2587.5 2100 15 c=0 m=13 s=0",
+                                                        "Circle 2587.5 2100 1800 c=0 m=13 s=0",
+                                                        "Circle 4387.5 2100 225 c=0 m=13 s=0",
+                                                        "Circle 4387.5 2100 112.5 c=0 m=13 s=0",
+                                                        "Circle 787.5 2100 225 c=0 m=13 s=0"}));
   EXPECT_EQ(picture_.ScaleWidth(), 5175);
   EXPECT_EQ(picture_.ScaleHeight(), 4200);
+
+  // Holes of 0.5: 1800 + 450 = 2250 would reach past it; all is drawn at
+  // 2025 / 2250 = 0.9: the circle 1620, the holes 405 (and 202.5).
+  mark = picture_.ops.size();
+  compute("2", "2", "0.5");
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Cls", "Circle 2587.5 2100 13.5 c=0 m=13 s=0",
+                                                        "Circle 2587.5 2100 1620 c=0 m=13 s=0",
+                                                        "Circle 4207.5 2100 405 c=0 m=13 s=0",
+                                                        "Circle 4207.5 2100 202.5 c=0 m=13 s=0",
+                                                        "Circle 967.5 2100 405 c=0 m=13 s=0"}));
 
   // A click highlights in red; the next click puts the first back in black.
   mark = picture_.ops.size();
@@ -151,14 +167,43 @@ TEST_F(BoltCircleTest, TheDiagram) {
   form_.lstBoltHoleResults_Click();
   form_.v.ListIndex = 0;
   form_.lstBoltHoleResults_Click();
-  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 266 2066 450 c=255 m=13 s=0",
-                                                        "Circle 266 2066 450 c=0 m=13 s=0",
-                                                        "Circle 3866 2066 450 c=255 m=13 s=0"}));
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 967.5 2100 405 c=255 m=13 s=0",
+                                                        "Circle 967.5 2100 405 c=0 m=13 s=0",
+                                                        "Circle 4207.5 2100 405 c=255 m=13 s=0"}));
   // Delete draws the hole over in the background colour and drops its line.
   mark = picture_.ops.size();
   form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
-  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 3866 2066 450 c=16777215 m=13 s=0"}));
+  EXPECT_EQ(ops_since(mark), (std::vector<std::string>{"Circle 4207.5 2100 405 c=16777215 m=13 s=0"}));
   EXPECT_EQ(form_.v.lstBoltHoleResults, (std::vector<std::string>{"2 - X=-1, Y=0"}));
+}
+
+// Whatever the hole size, every hole lies whole inside the picture, about
+// the picture's middle.
+TEST_F(BoltCircleTest, EveryHoleInsideThePicture) {
+  open();
+  for (const char* d : {"0.01", "0.25", "0.5", "1", "1.9", "1.999"}) {
+    for (const char* offset : {"0", "45", "90", "17"}) {
+      SCOPED_TRACE(testing::Message() << "hole " << d << " offset " << offset);
+      const size_t mark = picture_.ops.size();
+      compute("7", "2", d, offset);
+      std::vector<std::array<float, 3>> circles;
+      for (const std::string& op : ops_since(mark)) {
+        float x = 0, y = 0, r = 0;
+        if (std::sscanf(op.c_str(), "Circle %f %f %f", &x, &y, &r) != 3) continue;
+        EXPECT_GE(x - r, 0) << op;
+        EXPECT_LE(x + r, 5175) << op;
+        EXPECT_GE(y - r, 0) << op;
+        EXPECT_LE(y + r, 4200) << op;
+        circles.push_back({x, y, r});
+      }
+      // The centre mark, the bolt circle, the holes and hole 1's mark.
+      ASSERT_EQ(circles.size(), 2u + 7 + 1);
+      for (size_t k : {0u, 1u}) {
+        EXPECT_EQ(circles[k][0], 2587.5f);
+        EXPECT_EQ(circles[k][1], 2100);
+      }
+    }
+  }
 }
 
 TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
@@ -168,8 +213,8 @@ TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
   for (int i = 1; i <= 99; ++i) EXPECT_TRUE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
   const auto& first = form_.v.lblCoordinates[1];
   EXPECT_EQ(first.caption, "(1, 0)");
-  EXPECT_EQ(first.left, 2066 + 1800 + 75);
-  EXPECT_EQ(first.top, 2066 + 75);
+  EXPECT_EQ(first.left, 2587.5f + 1800 + 75);
+  EXPECT_EQ(first.top, 2100 + 75);
   form_.v.ListIndex = 0;
   form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
   EXPECT_FALSE(form_.v.lblCoordinates[1].visible);

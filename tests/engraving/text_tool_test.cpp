@@ -12,6 +12,7 @@
 #include "engraving/engraving_fixture.h"
 #include "engraving/text_tool.h"
 #include "model/tables.h"
+#include "platform/fonts.h"
 #include "support/errors.h"
 #include "support/event_queue.h"
 #include "support/vb.h"
@@ -70,7 +71,14 @@ TEST_F(TextToolTest, FontListHoldsTheInstalledScalableFontsByFullName) {
   }
   EXPECT_TRUE(std::is_sorted(fonts.begin(), fonts.end(),
                              [](const auto& a, const auto& b) { return vb::UCase(a) < vb::UCase(b); }));
-  EXPECT_EQ(tool.f.cboFont, 0);
+  // The first family is chosen in its regular upright face (the style box
+  // says "Regular"), not whichever of its faces sorts first.
+  ASSERT_GE(tool.f.cboFont, 0);
+  EXPECT_EQ(fonts[static_cast<size_t>(tool.f.cboFont)], platform::regular_face_of(fonts.front()));
+  platform::FontDC first(1), chosen(1);
+  first.SelectFont({fonts.front(), 10});
+  chosen.SelectFont({fonts[static_cast<size_t>(tool.f.cboFont)], 10});
+  EXPECT_EQ(chosen.face_info().family, first.face_info().family);
 }
 
 TEST_F(TextToolTest, UpdateHandsTheSettingsToTheEngine) {

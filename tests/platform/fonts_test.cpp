@@ -144,6 +144,22 @@ TEST(Fonts, FaceOfAFamilyAndItsStyles) {
   EXPECT_EQ(mono.face_info().full_name, "DejaVu Sans Mono Oblique");
 }
 
+// The regular upright face of a face's family, of its width.
+TEST(Fonts, RegularFaceOfAFamily) {
+  const struct {
+    const char* face;
+    const char* regular;
+  } cases[] = {
+      {"DejaVu Serif Bold Italic", "DejaVu Serif"},
+      {"DejaVu Serif Italic", "DejaVu Serif"},
+      {"DejaVu Serif", "DejaVu Serif"},
+      {"dejavu sans bold", "DejaVu Sans"},  // names are matched without regard to case
+      {"DejaVu Sans Condensed Bold Oblique", "DejaVu Sans Condensed"},
+      {"No Such Font Bold", "No Such Font Bold"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::regular_face_of(c.face), c.regular) << c.face;
+}
+
 TEST(Fonts, BoldAndItalicAreMadeUpWhereTheFamilyHasNone) {
   // The math font comes in one face only.
   FontDC plain = dejavu("DejaVuMathTeXGyre-Regular");

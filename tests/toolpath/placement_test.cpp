@@ -102,6 +102,34 @@ TEST_F(PlacementTest, DepthPerPassOfZeroIsRefused) {
   EXPECT_EQ(model::tables().pathcount, 8);
 }
 
+// A fresh start places one pass; a pass count below 1 (which no dialog
+// gives) is refused with a message, not passed over in silence.
+TEST_F(PlacementTest, OnePassOnAFreshStartAndNoPassesRefused) {
+  support::reset_all_module_data();
+  ProfileTest::SetUp();
+  set_depths(0.5f, 0.25f, 0.5f, 0);
+  EXPECT_EQ(document::settings().finishpasses, 1) << "as the program starts";
+  rectangle();
+  place_around_rectangle();
+  EXPECT_EQ(model::tables().pathcount, 8);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+
+  for (int16_t passes : {0, -2}) {
+    SCOPED_TRACE(passes);
+    model::tables().pathcount = 0;
+    document::settings().finishpasses = passes;
+    testing_support::ui().boxes.clear();
+    place_around_rectangle();
+    EXPECT_EQ(model::tables().pathcount, 0);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
+    EXPECT_EQ(testing_support::ui().boxes[0].text,
+              "The number of finishing passes is " + std::to_string(passes) +
+                  ", so no path would be placed.  Set the Total Number of Passes to 1 or more in "
+                  "Finishing Path Options (CAM > Place Finish Path).");
+  }
+}
+
 TEST_F(PlacementTest, EveryLevelCopiesThePass) {
   rectangle();
   set_depths(0, 0.125f, 0.5f, 0.125f);

@@ -74,6 +74,7 @@ void PictureWidget::Resize(int pixel_width, int pixel_height) {
 void PictureWidget::resizeEvent(QResizeEvent* event) {
   resize_image(event->size().width(), event->size().height());
   QWidget::resizeEvent(event);
+  emit resized();
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event) {
@@ -86,15 +87,28 @@ void PictureWidget::SetEnabled(bool on) {
   if (on == isEnabled()) return;
   if (!on) {
     // A redraw disables the picture for a moment; the keyboard focus it
-    // had (Enter is a click there) comes back with the mouse input.
-    had_focus_ = hasFocus();
+    // had (Enter is a click there) comes back with the mouse input.  The
+    // focus within the main window counts, also while a dialog or a menu
+    // is active over it.
+    had_focus_ = window()->focusWidget() == this;
     setEnabled(false);
-    focus_moved_to_ = QApplication::focusWidget();
+    focus_moved_to_ = window()->focusWidget();
     return;
   }
   setEnabled(true);
-  if (had_focus_ && QApplication::focusWidget() == focus_moved_to_.data()) setFocus(Qt::OtherFocusReason);
+  if (had_focus_ && window()->focusWidget() == focus_moved_to_.data()) setFocus(Qt::OtherFocusReason);
   had_focus_ = false;
+}
+
+void PictureWidget::TakeFocus() {
+  if (isEnabled()) {
+    setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Disabled by a redraw: the focus comes when it takes input again, unless
+  // something else takes the focus meanwhile.
+  had_focus_ = true;
+  focus_moved_to_ = window()->focusWidget();
 }
 
 void PictureWidget::SetMousePointer(int pointer) {

@@ -41,11 +41,19 @@ class PictureWidget : public QWidget, public platform::Picture {
   void SetUpdatesEnabled(bool on) override { setUpdatesEnabled(on); }
   bool Enabled() const override { return isEnabled(); }
   void SetEnabled(bool on) override;
+  // Gives the picture the keyboard focus, at once or, while a redraw
+  // keeps it disabled, as soon as it takes input again.
+  void TakeFocus();
   int MousePointer() const override { return pointer_; }
   void SetMousePointer(int pointer) override;
   bool SetMouseIcon(const std::string& file) override;
   bool SaveImage(const std::string& path) const override;
   platform::RgbImage Pixels() const override;
+
+ signals:
+  // The widget took a new size and its image has followed (what is drawn
+  // from now on maps onto the new size).
+  void resized();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

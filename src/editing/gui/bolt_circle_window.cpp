@@ -106,8 +106,8 @@ BoltCircleWindow::BoltCircleWindow(QWidget* owner) : QDialog(owner) {
   Picture1->Resize(w, h);
   top->addWidget(Picture1, 0, Qt::AlignTop);
   lblOrigin = named(new QLabel("(0, 0)", Picture1), "lblOrigin");
-  const int middle = static_cast<int>(BoltCircle::kCentre / kUnitsPerPixel);
-  lblOrigin->move(middle + 4, middle + 4);
+  lblOrigin->move(static_cast<int>(BoltCircle::kCentreX / kUnitsPerPixel) + 4,
+                  static_cast<int>(BoltCircle::kCentreY / kUnitsPerPixel) + 4);
   for (int i = 1; i < 100; ++i) {
     lblCoordinates[i] = new QLabel(Picture1);
     lblCoordinates[i]->setObjectName(QString("lblCoordinates%1").arg(i));

@@ -13,6 +13,7 @@
 #include "editing/keys.h"
 #include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
+#include "editing/state.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
 
@@ -102,6 +103,12 @@ class DrawingInput : public QObject {
         }
         return true;
       }
+      case QEvent::FocusIn:
+        // With the keys on the drawing no edit field holds them, however
+        // the field lost them (its window may have been inactive then, so
+        // that it never heard of it).
+        editing::main_fields().KeyboardCaptured = 0;
+        return QObject::eventFilter(watched, event);
       default: return QObject::eventFilter(watched, event);
     }
   }

@@ -1,5 +1,6 @@
 #include "toolpath/gui/dlgEditPath.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -239,7 +240,10 @@ dlgEditPath::dlgEditPath(QWidget* parent) : QDialog(parent) {
 }
 
 dlgEditPath& dlgEditPath::instance() {
-  static dlgEditPath* window = new dlgEditPath;
+  // The window goes with the window it was last shown over (a dialog that
+  // asked for it, say) and is made again the next time.
+  static QPointer<dlgEditPath> window;
+  if (!window) window = new dlgEditPath;
   return *window;
 }
 

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,11 +84,27 @@ dlgSelectCycle::dlgSelectCycle(QWidget* parent) : QDialog(parent) {
     connect(FieldBox(f), &QLineEdit::editingFinished, this, [this, f] { FieldLeft(f); });
   }
   connect(cmdAccept, &QPushButton::clicked, this, [this] { AcceptCycle(); });
+  // Return on the chosen cycle is OK (in a field it only finishes the field).
+  List1->installEventFilter(this);
   connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+bool dlgSelectCycle::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == List1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cmdAccept->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 dlgSelectCycle& dlgSelectCycle::instance() {
-  static dlgSelectCycle* window = new dlgSelectCycle;
+  // The window goes with the window it was last shown over (a dialog that
+  // asked for it, say) and is made again the next time.
+  static QPointer<dlgSelectCycle> window;
+  if (!window) window = new dlgSelectCycle;
   return *window;
 }
 

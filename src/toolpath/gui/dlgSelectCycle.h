@@ -28,6 +28,9 @@ class dlgSelectCycle : public QDialog {
 
   void reject() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QLineEdit* FieldBox(MachineCycles::CycleField f) const;
   void ShowList();

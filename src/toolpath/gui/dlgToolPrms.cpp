@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QPointer>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -197,7 +198,10 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
 }
 
 dlgToolPrms& dlgToolPrms::instance() {
-  static dlgToolPrms* window = new dlgToolPrms;
+  // The window goes with the window it was last shown over (a dialog that
+  // asked for it, say) and is made again the next time.
+  static QPointer<dlgToolPrms> window;
+  if (!window) window = new dlgToolPrms;
   return *window;
 }
 

@@ -106,9 +106,9 @@ TEST_F(EditWindows, BoltHoleCircleListsDrawsAndPlacesCycles) {
     EXPECT_EQ(text(d->lblCoordinates[1]), "(2, 1)");
 
     // The diagram: the bolt circle (radius 1800 of 15 per pixel about
-    // (2066, 2066)) and hole 1 of radius 225 at its right.
+    // the picture's middle (2587.5, 2100)) and hole 1 of radius 225 at its right.
     const QImage& image = d->Picture1->image();
-    const int cx = 2066 / 15, cy = 2066 / 15;
+    const int cx = 2587 / 15, cy = 2100 / 15;
     EXPECT_TRUE(colour_near(image, cx, cy - 120, qRgb(0, 0, 0)));
     EXPECT_TRUE(colour_near(image, cx + 120 + 15, cy, qRgb(0, 0, 0)));
     EXPECT_FALSE(colour_near(image, cx + 60, cy + 60, qRgb(0, 0, 0)));

@@ -36,6 +36,7 @@
 #include "engraving/gui/screen_layer.h"
 #include "engraving/placement_screen.h"
 #include "model/tables.h"
+#include "platform/fonts.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -117,7 +118,8 @@ TEST_F(TextToolWindow, OpensDockedWithItsDefaultsAndTheInstalledFonts) {
   EXPECT_EQ(t.cboOrientation->count(), 12);
   EXPECT_GE(t.cboFont->findText("DejaVu Sans"), 0);
   EXPECT_GE(t.cboFont->findText("DejaVu Serif Bold"), 0);
-  EXPECT_EQ(t.cboFont->currentIndex(), 0);
+  // The first family in its regular upright face, as the style box says.
+  EXPECT_EQ(t.cboFont->currentText().toStdString(), platform::regular_face_of(t.cboFont->itemText(0).toStdString()));
   EXPECT_EQ(t.tool().TextCanvas().session(), 0) << "nothing rendered yet";
   // The text box has the keyboard: the main window's keys are off.
   EXPECT_EQ(QApplication::focusWidget(), t.txtText);

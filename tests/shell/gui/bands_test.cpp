@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "display/gui/picture_widget.h"
+#include "display/redraw.h"
 #include "display/state.h"
+#include "display/view.h"
 #include "document/settings.h"
 #include "editing/mouse_input.h"
 #include "editing/state.h"
+#include "model/records.h"
 #include "shell/frm_statistics.h"
 #include "shell/gui/shell_fixture.h"
 #include "support/clock.h"
@@ -209,6 +212,65 @@ TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
   w().showMinimized();
   settle();
   EXPECT_EQ(s.viewsize, s.fullviewsize / 2) << "minimising changes nothing";
+}
+
+// Whatever a band does to the room left for the drawing (the text window
+// opening or closing, a band closed, floated, docked on another side), the
+// view is fitted to the picture's new shape: a drawing unit stays as many
+// pixels across as up.  The Full View tool brings a distorted view back.
+TEST_F(BandsTest, BandChangesKeepTheScaleEqualAcrossAndUp) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  w().showNormal();
+  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(2));
+  Tesk37_A::set_seg(1, model::SEG_LINE, 8, 0, 0, 4, 0, 0, 0);
+  Tesk37_A::set_seg(2, model::SEG_LINE, 8, 4, 0, 4, 2, 0, 0);
+  model::tables().segcount = 2;
+  // Band events settled, then the staged redraw they queued run through
+  // at once (its timer would take a tick a stage).
+  auto idle = [] {
+    settle();
+    for (int i = 0; i < 10 && frmMain::TaskQueueState() != display::TQ_IDLE; ++i) frmMain::tmrTaskQueue_Timer();
+    ASSERT_EQ(frmMain::TaskQueueState(), display::TQ_IDLE);
+  };
+  auto expect_true_scale = [this](const char* after) {
+    const double across = frmMain::PixelsPerInchX(), up = -frmMain::PixelsPerInchY();
+    EXPECT_NEAR(across / up, 1.0, 1e-4) << after << ": " << across << " across, " << up << " up";
+    EXPECT_EQ(w().picDrawing()->width(), document::settings().picwidth) << after;
+    EXPECT_EQ(w().picDrawing()->height(), document::settings().picheight) << after;
+  };
+  idle();
+  expect_true_scale("start");
+  auto& ab = w().abMain();
+  const struct {
+    const char* step;
+    std::function<void()> act;
+  } steps[] = {
+      {"the Text window opened", [this] { tool("miText")->trigger(); }},
+      {"the Text window closed", [&ab] { ab.set_band_visible("barText", false); }},
+      {"statistics closed", [this] { dock("barStatistics")->close(); }},
+      {"statistics opened", [&ab] { ab.set_band_visible("barStatistics", true); }},
+      {"properties floated", [this] { dock("barProperties")->setFloating(true); }},
+      {"properties docked again", [this] { dock("barProperties")->setFloating(false); }},
+      {"the Text window opened again", [this] { tool("miText")->trigger(); }},
+      {"the Text window docked on the left",
+       [this] { w().addDockWidget(Qt::LeftDockWidgetArea, dock("barText")); }},
+      {"the Text window closed again", [&ab] { ab.set_band_visible("barText", false); }},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    idle();
+    expect_true_scale(step.step);
+  }
+
+  // A view left distorted (as one fitted to another shape) comes back true
+  // with the Full View tool, here the extents of the two lines.
+  auto& s = document::settings();
+  s.aspectx *= 1.5f;
+  frmMain::redrawscreen(nullptr, true, true, true);
+  ASSERT_LT(frmMain::PixelsPerInchX() / -frmMain::PixelsPerInchY(), 0.8);
+  tool("miFullView")->trigger();
+  idle();
+  expect_true_scale("Full View");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -46,7 +47,9 @@ TEST_F(QtUiTest, ErrorReportWindowShowsTheReportOfAReportingHandler) {
   frmShowError& w = frmShowError::instance();
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.windowTitle(), "Error Report");
-  EXPECT_EQ(w.size(), QSize(828, 373));
+  // 828 x 373 where the screen has room; never larger than its free area.
+  const QRect free = w.screen()->availableGeometry();
+  EXPECT_EQ(w.size(), QSize(828, 373).boundedTo(free.size() - QSize(frmShowError::kFrameSides, frmShowError::kFrameTitle)));
   EXPECT_TRUE(w.txtError()->isReadOnly());
   QFontMetrics metrics(w.txtError()->font());  // monospace: every column the same width
   EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
@@ -59,6 +62,37 @@ TEST_F(QtUiTest, ErrorReportWindowShowsTheReportOfAReportingHandler) {
   qt.show_error_report("second\r\n");
   EXPECT_EQ(&frmShowError::instance(), &w);
   EXPECT_EQ(w.txtError()->toPlainText(), "second\n");
+}
+
+// The window stays on the screen: a report on a window left partly off it
+// (or grown past it) brings it back whole, its text scrolled, not cut.
+TEST_F(QtUiTest, ErrorReportWindowFitsTheScreen) {
+  frmShowError& w = frmShowError::instance();
+  const QRect free = w.screen()->availableGeometry();
+  const QSize room = free.size() - QSize(frmShowError::kFrameSides, frmShowError::kFrameTitle);
+  const std::string long_line(4000, 'x');
+  std::string many_lines;
+  for (int i = 0; i < 500; ++i) many_lines += "  Call Stack: frmMain.load_Drawing\r\n";
+  const struct {
+    QPoint at;
+    QSize size;
+  } cases[] = {
+      {free.bottomRight() - QPoint(100, 100), QSize(828, 373)},  // mostly past the right and bottom edges
+      {free.topLeft() - QPoint(400, 300), QSize(828, 373)},      // past the left and top edges
+      {free.topLeft(), free.size() * 2},                         // larger than the screen
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x() << "," << c.at.y());
+    w.resize(c.size);
+    w.move(c.at);
+    qt.show_error_report(long_line + "\r\n" + many_lines);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_LE(w.width(), room.width());
+    EXPECT_LE(w.height(), room.height());
+    EXPECT_TRUE(free.contains(QRect(w.pos(), w.size()))) << w.pos().x() << "," << w.pos().y();
+    EXPECT_EQ(w.txtError()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w.txtError()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  }
 }
 
 TEST_F(QtUiTest, MessageBoxIsAnsweredByItsButtons) {
