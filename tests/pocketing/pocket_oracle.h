@@ -139,13 +139,29 @@ inline Line polyline(const Edge& e, double chord, bool outside = false) {
   return l;
 }
 
-// The outline as a polygon (chords inside its arcs).
+// The outline as a polygon (chords inside its arcs).  The entities follow
+// each other round the outline, each either way round: every entity keeps
+// its own geometry (an arc its start point's radius) and is walked
+// backwards where it meets the previous one at its end.
 inline Poly polygon_of(const Outline& o, double chord = kRegionChord) {
   Line ring;
-  for (const Edge& e : o) add_points(e, chord, false, ring);
+  const auto far = [](const Pt& p, const Line& l) { return bg::distance(p, l.front()) > bg::distance(p, l.back()); };
+  for (size_t k = 0; k < o.size(); ++k) {
+    Line l = polyline(o[k], chord);
+    if (k == 0 && o.size() > 1) {
+      // The first entity runs on into the second.
+      const Line next = polyline(o[1], chord);
+      if (std::min(bg::distance(l.front(), next.front()), bg::distance(l.front(), next.back())) <
+          std::min(bg::distance(l.back(), next.front()), bg::distance(l.back(), next.back())))
+        std::reverse(l.begin(), l.end());
+    } else if (k > 0 && far(ring.back(), l)) {
+      std::reverse(l.begin(), l.end());
+    }
+    ring.insert(ring.end(), l.begin() + (k == 0 ? 0 : 1), l.end());
+  }
   Poly p;
   p.outer().assign(ring.begin(), ring.end());
-  p.outer().push_back(ring.front());
+  if (!bg::equals(p.outer().front(), p.outer().back())) p.outer().push_back(ring.front());
   bg::correct(p);
   return p;
 }
@@ -220,8 +236,8 @@ inline Outline placed(const Outline& o, double angle, double cx, double cy) {
   const auto ty = [&](double x, double y) { return round5(cy + s * x + c * y); };
   Outline out;
   for (const Edge& e : o)
-    out.push_back({e.type, tx(e.x0, e.y0), ty(e.x0, e.y0), tx(e.x1, e.y1), ty(e.x1, e.y1), tx(e.xc, e.yc),
-                   ty(e.xc, e.yc)});
+    out.push_back({e.type, tx(e.x0, e.y0), ty(e.x0, e.y0), tx(e.x1, e.y1), ty(e.x1, e.y1),
+                   e.type == 1 ? 0 : tx(e.xc, e.yc), e.type == 1 ? 0 : ty(e.xc, e.yc)});
   return out;
 }
 
@@ -398,14 +414,44 @@ class Generator {
 // ---------------------------------------------------------------------------
 // Reading what the program wrote
 
-// The drawing rows as edges (rows as the table holds them now: after Rough
-// Cut Pocket has rounded the drawing, the outlines it measured).
+// The entities of one closed outline, in any order and direction, put in
+// order round the outline from the first (ends meeting within `gap`), each
+// left as it runs.  Entities that do not join the chain are left out.
+inline Outline in_walking_order(Outline rest, double gap = 1e-6) {
+  Outline out;
+  if (rest.empty()) return out;
+  out.push_back(rest.front());
+  rest.erase(rest.begin());
+  Pt at(out.back().x1, out.back().y1);
+  while (!rest.empty()) {
+    auto next = rest.end();
+    for (auto it = rest.begin(); it != rest.end() && next == rest.end(); ++it)
+      if (bg::distance(Pt(it->x0, it->y0), at) <= gap || bg::distance(Pt(it->x1, it->y1), at) <= gap) next = it;
+    if (next == rest.end()) break;
+    at = bg::distance(Pt(next->x0, next->y0), at) <= gap ? Pt(next->x1, next->y1) : Pt(next->x0, next->y0);
+    out.push_back(*next);
+    rest.erase(next);
+  }
+  return out;
+}
+
+// The drawing rows as edges, in the rows' order (as the table holds them
+// now: after Rough Cut Pocket has rounded the drawing, the outlines it
+// measured).  A circle entity (type 5) is a counter-clockwise full turn.
 inline Outline rows_as_edges(const std::vector<int>& rows) {
   const auto& t = model::tables();
   Outline o;
-  for (int i : rows) o.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+  for (int i : rows) {
+    if (t.sgtype[i] == 5)
+      o.push_back({3, t.x0[i], t.y0[i], t.x0[i], t.y0[i], t.xc[i], t.yc[i]});
+    else
+      o.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+  }
   return o;
 }
+
+// The outline of the rows, in walking order.
+inline Outline outline_of_rows(const std::vector<int>& rows) { return in_walking_order(rows_as_edges(rows)); }
 
 // Path rows first..last as edges (machine cycles left out).
 inline std::vector<Edge> path_edges(int first, int last) {
@@ -422,8 +468,9 @@ inline std::vector<Edge> path_edges(int first, int last) {
 
 class Judge {
  public:
-  // The pocket's wall and islands as drawn; `keep` is the distance every
-  // cut and link must keep from them (tool radius + roughing clearance).
+  // The pocket's wall and islands, each in walking order; `keep` is the
+  // distance every cut and link must keep from them (tool radius +
+  // roughing clearance).
   Judge(const Outline& wall, const std::vector<Outline>& islands, double keep) : keep_(keep) {
     std::vector<Seg> segs;
     const auto add = [&](const Outline& o) {

@@ -95,6 +95,11 @@ TEST(PocketOracle, GeneratorIsSeededAndWritesEveryOutlineAsClosedRows) {
     model::tables().segcount = 0;
     const std::vector<int> written = a.write_rows(p.wall);
     ASSERT_EQ(written.size(), p.wall.size());
+    // Put back in walking order, the rows enclose what was drawn (an arc
+    // written the other way round takes its radius from its other end,
+    // which the rounding to 5 decimals may leave up to 1e-5 off).
+    const Poly drawn = polygon_of(p.wall);
+    EXPECT_NEAR(bg::area(polygon_of(outline_of_rows(written))), bg::area(drawn), 1e-5 * bg::perimeter(drawn)) << seed;
     // The rows hold the same entities, some of them reversed.
     const Outline back = rows_as_edges(written);
     for (const Edge& e : back) {
