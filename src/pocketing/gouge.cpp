@@ -402,15 +402,21 @@ double closed_area(const std::vector<pocketing::Piece>& loop) {
   return loop_area(loop) + (b.x1 * a.y0 - a.x0 * b.y1) / 2;
 }
 
-// True when the loop runs round as `turn` says.  A loop too thin to have a
-// way round (a contour that became a line down a pocket's middle, there
-// and back) runs either way.
+// Half the width of a loop too thin to have a way round.
+constexpr double kThin = 1e-4;
+
+// The loop's length round.
+double perimeter(const std::vector<pocketing::Piece>& loop) {
+  double sum = 0;
+  for (const pocketing::Piece& p : loop) sum += piece_length(p);
+  return sum;
+}
+
+// True when the loop runs round as `turn` says; a loop too thin to have a
+// way round runs either way.
 bool runs_as(const std::vector<pocketing::Piece>& loop, int turn) {
-  constexpr double kThin = 1e-4;  // half the width of a loop with no way round
   const double area = closed_area(loop);
-  double perimeter = 0;
-  for (const pocketing::Piece& p : loop) perimeter += piece_length(p);
-  if (std::fabs(area) <= kThin * perimeter) return true;
+  if (std::fabs(area) <= kThin * perimeter(loop)) return true;
   return (area > 0 ? 1 : -1) == turn;
 }
 
@@ -460,6 +466,8 @@ struct Stretch {
 }  // namespace
 
 namespace pocketing {
+
+bool thin_loop(const std::vector<Piece>& loop) { return std::fabs(closed_area(loop)) <= kThin * perimeter(loop); }
 
 std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn) {
   const size_t n = contour.size();

@@ -40,6 +40,9 @@ std::vector<std::pair<int, int>> gouge_check_contour(int first, int last);
 // never meets itself comes back as it was.  No count of loops stops the
 // check: the crossings are found through a spatial index of the pieces.
 std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn);
+// True when a loop is too thin to run either way round (a contour that
+// became a line down a pocket's middle, there and back).
+bool thin_loop(const std::vector<Piece>& loop);
 
 }  // namespace pocketing
 
