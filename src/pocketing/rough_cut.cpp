@@ -19,6 +19,7 @@
 #include "pocketing/lathe.h"
 #include "pocketing/linking.h"
 #include "pocketing/offset.h"
+#include "pocketing/path_room.h"
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/errors.h"
@@ -210,9 +211,10 @@ void rough_cut_pocket() {
     // of a start already at the roughing bottom goes to the final depth.
     if (-std::fabs(s.startdepth) > f.RoughBottomZ) levels->front().feed = s.roughingfeedrate;
     f.RoughPassZ = levels->front().z;
+    pocketing::PathTableRoom room;  // the first level, its copies and links must all fit, or none stays
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
-    if (f.PocketResult >= 0 && t.pathcount > P0) {
+    if (f.PocketResult >= 0 && t.pathcount > P0 && room.fits(levels->size(), s.connectpocketingpaths != 0)) {
       for (size_t k = 1; k < levels->size(); ++k) {
         f.RoughPassZ = (*levels)[k].z;
         const int before = t.pathcount;
