@@ -211,3 +211,27 @@ TEST_F(SpiralRoughing, ARoughingThePathTableCannotHoldIsRefusedAndNothingStays) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpiralRoughing, AScanRoughingThePathTableCannotHoldIsTakenBackToo) {
+  // A 4 x 40 pocket scanned every 0.01: some 4000 cuts a level, nine
+  // levels.  The first level is placed, counted, and all of it taken back.
+  rect(0, 0, 4, 40);
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  auto& s = document::settings();
+  s.pocketingstyle = 1;
+  s.cutwidthtype = 2, s.toolspacingdistance = 0.01f;
+  s.finaldepth = 0.85f, s.zcutperpass = 0.1f, s.minimumzfinish = 0;
+  const int32_t undo_before = Utilities::UndoCount();
+  frmMain::mnuCAMRoughCutPocket_Click();
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Tool Path Full");
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(model::tables().segcount, 4);
+  EXPECT_EQ(Utilities::UndoCount(), undo_before);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(model::tables().sgattr[i], model::kVerifiedSelected) << i;
+}
+
+}  // namespace
