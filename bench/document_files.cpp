@@ -3,57 +3,17 @@
 // drawing and path files.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench_data.h"
 #include "document/drawing_file.h"
-#include "document/settings.h"
-#include "model/records.h"
 #include "model/tables.h"
 
 namespace {
 
 constexpr int kRows = 32000;
 
-std::string bench_folder() {
-  const auto dir = std::filesystem::temp_directory_path() / "ferrowen_bench_document";
-  std::filesystem::create_directories(dir);
-  return dir.string() + "/";
-}
-
-void make_drawing() {
-  auto& t = model::tables();
-  if (!Tesk37_A::grow_seg_arrays(kRows) || !Tesk37_A::grow_path_arrays(kRows)) std::abort();
-  for (int i = 1; i <= kRows; ++i) {
-    const float x = static_cast<float>(i) * 0.0137f;
-    t.sgtype[i] = 1 + i % 3;
-    t.sgattr[i] = 8;
-    t.x0[i] = x;
-    t.y0[i] = -x / 3;
-    t.x1[i] = x + 0.12345f;
-    t.y1[i] = x * 0.7f;
-    t.xc[i] = x / 7;
-    t.yc[i] = 1.5f;
-    t.pstype[i] = static_cast<int16_t>(1 + i % 3);
-    t.psattr[i] = 100 + i % 50;
-    t.psx0[i] = x + 0.03125f;
-    t.psy0[i] = x / 9;
-    t.psx1[i] = x * 1.1f;
-    t.psy1[i] = -x;
-    t.psxc[i] = x / 11;
-    t.psyc[i] = 0.5f;
-    t.psz[i] = -0.125f;
-    t.psfeed[i] = 12.5f;
-    t.psvisible[i] = -1;
-  }
-  t.segcount = kRows;
-  t.pathcount = kRows;
-  auto& s = document::settings();
-  s.drawingdir = s.selecteddir = bench_folder();
-  s.currentfile = s.selectedname = "LARGE.CDM";
-  s.drawingtitle = "Large drawing";
-  s.partdimx = s.partdimy = s.partdimz = 1;
-}
+void make_drawing() { bench::make_large_drawing(kRows, bench::bench_folder("ferrowen_bench_document")); }
 
 void BM_SaveDrawing(benchmark::State& state) {
   make_drawing();

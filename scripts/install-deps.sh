@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the packages the build, the tests and the program need on Debian 12.
+# Installs the packages the build, the tests and the program need on Debian 12
+# (libpolyclipping-dev only for the pocketing benchmark's floor).
 # Idempotent: does nothing when everything is present.
 set -euo pipefail
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-pdf-dev poppler-utils libboost-dev
   xvfb xauth
+  libpolyclipping-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -13,14 +13,51 @@ FormatterState& formatter_state() {
   return *p;
 }
 
-bool same_when_written(float a, float b) {
-  const std::string& pattern = document::settings().cncformat;
-  return vb::Val(vb::Format(a, pattern)) == vb::Val(vb::Format(b, pattern));
+namespace {
+
+// True when the pattern lays out nothing but digits and one decimal point:
+// then two numbers written with it differ as texts exactly when they differ
+// as numbers.
+bool plain_pattern(std::string_view pattern) {
+  bool point = false;
+  for (char c : pattern) {
+    if (c == '.' && !point) point = true;
+    else if (c != '#' && c != '0') return false;
+  }
+  return true;
 }
 
-void put_line(std::ostream& out, std::string_view text) {
-  out << platform::to_cp1252(text) << "\r\n";
-  if (!out) support::vb_raise(support::vberr::DeviceIOError);
+// Makes the text appended to out from `start` on Windows-1252, as the
+// program file holds it (only a header text or an axis letter beyond ASCII
+// needs it).
+void to_code_page(std::string& out, size_t start) {
+  for (size_t i = start; i < out.size(); ++i) {
+    if (static_cast<unsigned char>(out[i]) < 0x80) continue;
+    const std::string converted = platform::to_cp1252(std::string_view(out).substr(start));
+    out.replace(start, std::string::npos, converted);
+    return;
+  }
+}
+
+}  // namespace
+
+bool same_when_written(float a, float b) {
+  const std::string& pattern = document::settings().cncformat;
+  thread_local std::string ta, tb;
+  ta.clear();
+  tb.clear();
+  vb::AppendFormat(ta, a, pattern);
+  vb::AppendFormat(tb, b, pattern);
+  if (ta == tb) return true;
+  if (plain_pattern(pattern)) return false;
+  return vb::Val(ta) == vb::Val(tb);
+}
+
+void put_line(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  to_code_page(out, start);
+  out += "\r\n";
 }
 
 }  // namespace cnc
@@ -28,12 +65,21 @@ void put_line(std::ostream& out, std::string_view text) {
 namespace frmMain {
 namespace {
 
-// Character n (1-based) of text, "" past its end.
-std::string letter(const std::string& text, size_t n) { return n <= text.size() ? text.substr(n - 1, 1) : ""; }
+// The G number: the value of the last two characters of the G word.
+int g_number(const std::string& g) {
+  const size_t n = g.size();
+  if (n > 2 && g[n - 2] >= '0' && g[n - 2] <= '9' && g[n - 1] >= '0' && g[n - 1] <= '9')
+    return (g[n - 2] - '0') * 10 + (g[n - 1] - '0');
+  return static_cast<int>(vb::Val(n > 2 ? std::string_view(g).substr(n - 2) : std::string_view(g)));
+}
+
+bool is_move_word(const std::string& g) {
+  return g.size() == 3 && (g[0] == 'G' || g[0] == 'g') && g[1] == '0' && g[2] >= '0' && g[2] <= '3';
+}
 
 }  // namespace
 
-void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
+void FormCncLine(std::string& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
                  float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
                  float radius) {
   const auto& s = document::settings();
@@ -44,7 +90,7 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
   }
   const std::string& fmt = s.cncformat;
   const float f10 = frx * 10;
-  const int gnum = static_cast<int>(vb::Val(g.size() > 2 ? g.substr(g.size() - 2) : g));
+  const int gnum = g_number(g);
 
   const bool unmoved = X == m.lastx && Y == m.lasty && Z == m.lastz;
   if (unmoved && !zonly && !forcexy && gnum < 2) return;
@@ -60,38 +106,52 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
     support::vb_raise(cnc::kErrNoFeed, "",
                       "The feed rate " + vb::CStr(frx) + " cannot cut: a cutting move needs a feed rate above 0.");
 
-  auto word = [&](const std::string& l, float v) { return " " + l + vb::Format(v, fmt); };
-  std::string line = g;
-  if (((X != m.lastx || s.forcexyz) && !zonly) || forcexy) line += word(letter(s.axismap, 1), X);
-  if (forcexy || (usey && !zonly && (Y != m.lasty || s.forcexyz))) line += word(letter(s.axismap, 2), Y);
-  if (Z != m.lastz || s.forcexyz || zonly) line += word(letter(s.axismap, 3), Z);
+  // The line is built in place at the end of the program's text.
+  const size_t start = out.size();
+  auto word = [&](size_t letter, float v) {
+    out += ' ';
+    if (letter < s.axismap.size()) out += s.axismap[letter];
+    vb::AppendFormat(out, v, fmt);
+  };
+  auto lettered = [&](char letter, float v) {
+    out += ' ';
+    out += letter;
+    vb::AppendFormat(out, v, fmt);
+  };
+  out += g;
+  if (((X != m.lastx || s.forcexyz) && !zonly) || forcexy) word(0, X);
+  if (forcexy || (usey && !zonly && (Y != m.lasty || s.forcexyz))) word(1, Y);
+  if (Z != m.lastz || s.forcexyz || zonly) word(2, Z);
 
-  std::string rword;
+  bool rword = false;
   if (gnum == 2 || gnum == 3) {
     if (radius != 0 && s.userparamforarcs != 0) {
-      rword = word("R", radius);
+      rword = true;
       k = 0;
     } else {
       const bool abs = s.abscenter != 0;
-      if (s.forceijk || !((i == 0 && !abs) || (i == m.lastx && abs))) line += word(letter(s.axismap, 4), i);
-      if (s.forceijk || !((J == 0 && !abs) || (J == m.lasty && abs))) line += word(letter(s.axismap, 5), J);
+      if (s.forceijk || !((i == 0 && !abs) || (i == m.lastx && abs))) word(3, i);
+      if (s.forceijk || !((J == 0 && !abs) || (J == m.lasty && abs))) word(4, J);
     }
   }
-  if (k != 0) line += word("K", k);
-  line += rword;
+  if (k != 0) lettered('K', k);
+  if (rword) lettered('R', radius);
   if (!g.empty() && g[0] == 'G' && g != "G00" && g != "G92" && f10 != m.lastfeed && f10 > 0) {
     // A feed below 0.05 rounds to no digits at all.  A bare F would leave the
     // control to guess, and the smallest feed the word can carry would cut
     // faster than asked: the program is refused instead.
-    const std::string feed = vb::Format(f10, "####");
-    if (feed.empty())
+    out += " F";
+    const size_t digits = out.size();
+    vb::AppendFormat(out, f10, "####");
+    if (out.size() == digits) {
+      out.resize(start);
       support::vb_raise(cnc::kErrFeedTooSmall, "",
                         "The feed rate " + vb::CStr(frx) +
                             " is too small to write: the CNC program carries feed rates of 0.05 and more.");
-    line += " F" + feed;
+    }
     m.lastfeed = f10;
   }
-  if (D != 0) line += word("D", D);
+  if (D != 0) lettered('D', D);
 
   if (!zonly) {
     m.lastx = X;
@@ -102,10 +162,23 @@ void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z
   J = 0;
   k = 0;
 
-  const std::string gu = vb::UCase(g);
-  const bool move = gu == "G00" || gu == "G01" || gu == "G02" || gu == "G03";
-  if (!move || line.size() > g.size()) cnc::put_line(out, line);
+  if (!is_move_word(g) || out.size() - start > g.size()) {
+    cnc::to_code_page(out, start);
+    out += "\r\n";
+  } else {
+    out.resize(start);
+  }
   g.clear();
+}
+
+void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
+                 float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
+                 float radius) {
+  std::string line;
+  FormCncLine(line, g, X, Y, Z, i, J, k, frx, D, usey, forcexy, zonly, resetonly, radius);
+  if (line.empty()) return;
+  out << line;
+  if (!out) support::vb_raise(support::vberr::DeviceIOError);
 }
 
 }  // namespace frmMain

@@ -37,9 +37,9 @@ FormatterState& formatter_state();
 // number pattern.
 bool same_when_written(float a, float b);
 
-// Writes one program line: the text converted to the file's code page,
-// followed by CR LF.  Raises "Device I/O error" when the stream fails.
-void put_line(std::ostream& out, std::string_view text);
+// Appends one program line to the program's text: the text converted to
+// the file's code page, followed by CR LF.
+void put_line(std::string& out, std::string_view text);
 
 }  // namespace cnc
 
@@ -52,6 +52,12 @@ namespace frmMain {
 // and Y even when unchanged; zonly: a Z-only move; resetonly: clear the
 // remembered values and write nothing; radius: the R word, 0 for none.
 // After a call that reaches the words, g is "" and i, J, k are 0.
+// The line is appended to out, the program's text in the file's code page.
+void FormCncLine(std::string& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
+                 float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
+                 float radius);
+// The same written to a stream.  Raises "Device I/O error" when the stream
+// fails.
 void FormCncLine(std::ostream& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
                  float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
                  float radius);

@@ -1,8 +1,8 @@
 #include "cnc/program_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "cnc/cnc_line.h"
 #include "cnc/writer_state.h"
@@ -120,8 +120,10 @@ void write_tool_block(WriterState& w, int tool) {
   if (speed > 0) cnc::put_line(w.out, "M03 S" + vb::CStr(speed));
 }
 
-void write_program(std::ostream& out, const std::string& kind, const std::string& filename) {
+void write_program(std::string& out, const std::string& kind, const std::string& filename) {
   const auto& s = document::settings();
+  // About 30 bytes a path row: the program is written into one buffer.
+  out.reserve(out.size() + 4096 + 32 * static_cast<size_t>(std::max<int>(model::tables().pathcount, 0)));
   WriterState w{out};
   w.lathe = kind == "Lathe";
 
@@ -168,18 +170,28 @@ void write_program(std::ostream& out, const std::string& kind, const std::string
   cnc::put_line(out, s.trailertext);
 }
 
+void write_program(std::ostream& out, const std::string& kind, const std::string& filename) {
+  std::string program;
+  write_program(program, kind, filename);
+  out << program;
+  if (!out) support::vb_raise(support::vberr::DeviceIOError);
+}
+
 }  // namespace cnc
 
 namespace frmMain {
 
-void WriteRemLine(std::ostream& out, const std::string& line_) {
+void WriteRemLine(std::string& out, const std::string& line_) {
   cnc::put_line(out, document::settings().commentchr + line_);
 }
 
 void WriteCncFinish(const std::string& kind) {
-  std::ostringstream program;
+  std::string program;
   cnc::write_program(program, kind, cnc::cncfilename());
-  platform::write_file_atomic(cnc::output_dir() + cnc::cncfilename(), program.str());
+  // Written beside its target and renamed over it, so a failed write never
+  // leaves half a program under its name; not waited for on the disk: the
+  // program is made again from the drawing at any time.
+  platform::replace_file(cnc::output_dir() + cnc::cncfilename(), program);
 }
 
 }  // namespace frmMain

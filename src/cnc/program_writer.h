@@ -7,9 +7,12 @@
 
 namespace cnc {
 
-// Writes the whole program to out.  kind "Lathe" (exactly) makes a lathe
-// program, any other text a mill program; cncfilename is the name shown in
-// the header.  Raises "Device I/O error" when the stream fails.
+// Appends the whole program to out, in the file's code page.  kind "Lathe"
+// (exactly) makes a lathe program, any other text a mill program;
+// cncfilename is the name shown in the header.
+void write_program(std::string& out, const std::string& kind, const std::string& cncfilename);
+// The same written to a stream.  Raises "Device I/O error" when the stream
+// fails.
 void write_program(std::ostream& out, const std::string& kind, const std::string& cncfilename);
 
 // The folder programs are written to: cncoutputpath, or the drawing folder
@@ -29,6 +32,6 @@ namespace frmMain {
 void WriteCncFinish(const std::string& kind);
 
 // A comment line: commentchr followed by line_.
-void WriteRemLine(std::ostream& out, const std::string& line_);
+void WriteRemLine(std::string& out, const std::string& line_);
 
 }  // namespace frmMain

@@ -1,12 +1,11 @@
 #pragma once
 // What the program writer and its movement section share during one run.
-#include <ostream>
 #include <string>
 
 namespace cnc {
 
 struct WriterState {
-  std::ostream& out;
+  std::string& out;  // the program's text, in the file's code page
   bool lathe = false;
   int curtool = 0, prevtool = 0, firsttool = 0;
   float curx = 0, cury = 0, curz = 0;  // drawing coordinates reached

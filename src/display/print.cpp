@@ -57,13 +57,13 @@ std::vector<TitleRow> title_rows() {
 }
 
 // Prints a text at (W / 2 + dx, B + h * factor), W and h read afresh.
-void place_text(platform::PrintDocument& doc, int16_t B, double factor, double dx, const std::string& text) {
+void place_text(platform::PrintDocument& doc, double B, double factor, double dx, const std::string& text) {
   doc.SetCurrentX(doc.PageWidth() / 2.0 + dx);
   doc.SetCurrentY(B + doc.TextHeight("E") * factor);
   doc.PrintText(text);
 }
 
-void title_block(platform::PrintDocument& doc, int16_t B) {
+void title_block(platform::PrintDocument& doc, double B) {
   const double W = doc.PageWidth();
   const double h = doc.TextHeight("E");
   doc.LineOrBox(W / 2 - 180, B - h * 1.125 * 6, W - doc.MarginX(), B, 1);
@@ -87,7 +87,10 @@ void PrintDrawing(int32_t Output) {
     platform::PrintDocument* doc = display::print_control();
     if (!doc) support::vb_raise(display::kPrinterError, "frmMain", "Printer error");
     doc->SetOutputMode(Output);
-    const int16_t B = vb::CInt(double(doc->PageHeight()) - doc->MarginY());
+    // The bottom of the printable area.  Pages are measured in twips, and
+    // paper of A2 and larger is more than 32767 of them tall: the page
+    // arithmetic is done in doubles, whole twips being exact there.
+    const double B = double(doc->PageHeight()) - double(doc->MarginY());
     title_block(*doc, B);
     {
       display::PrintPreviewProxy target(*doc);

@@ -48,10 +48,12 @@ void Paste_segment(float markerx, float markery) try {
   auto& t = model::tables();
   const float dx = markerx - c.PasteRefX;
   const float dy = markery - c.PasteRefY;
+  // A paste comes in whole or not at all (the user is told when the
+  // drawing cannot hold it).
+  if (!Tesk37_A::room_for_segs(c.ClipboardSegments.size() - 1)) return;
   int r = t.segcount + 1;
   clsSegment rec;
   for (size_t k = 1; k < c.ClipboardSegments.size(); ++k) {
-    if (!Tesk37_A::grow_seg_arrays(r)) break;
     const clsSegment& s = c.ClipboardSegments[k];
     const int32_t type = vb::CLng(s.SegType);
     const bool has_centre = type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE;

@@ -27,7 +27,8 @@ Clipboard& clipboard();
 void Copy_segment(float markerx, float markery, int picked_row);
 // Paste: appends the clipboard's entities shifted by the marker point less
 // the reference point, in clipboard order, with their recorded attributes;
-// one undo action.
+// one undo action.  When the drawing cannot hold them all the user is told
+// ("Drawing Full") and nothing changes.
 void Paste_segment(float markerx, float markery);
 // Empties the clipboard and disables Paste; the reference point stays.
 void Clear_Paste();

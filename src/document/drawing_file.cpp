@@ -1,13 +1,18 @@
 #include "document/drawing_file.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "display/view.h"
 #include "document/clipboard.h"
+#include "document/text_io.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "editing/state.h"
@@ -27,34 +32,69 @@ namespace document {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 constexpr int kHeaderLines = 30;
 
+// --- Writing ------------------------------------------------------------------
+// Both files are built in one buffer each, numbers written in place.
+
 // Header texts are raw lines: a line break inside one would shift every
-// line after it, so line breaks are left out.
-std::string raw(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
-}
-
-std::string ints(std::initializer_list<int32_t> values) {
-  std::string out;
-  for (int32_t v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
-  return out;
-}
-
-std::string floats(std::initializer_list<float> values) {
-  std::string out;
-  bool first = true;
-  for (float v : values) {
-    if (!first) out += ",";
-    out += record_number(v);
-    first = false;
+// line after it, so line breaks are left out.  code_page: the text goes in
+// as the file holds it (Windows-1252), else as the program holds it.
+void append_raw(std::string& out, const std::string& text, bool code_page) {
+  const size_t start = out.size();
+  bool wide = false;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') continue;
+    out += c;
+    wide = wide || static_cast<unsigned char>(c) >= 0x80;
   }
-  return out;
+  if (code_page && wide) {
+    const std::string converted = platform::to_cp1252(std::string_view(out).substr(start));
+    out.replace(start, std::string::npos, converted);
+  }
 }
+
+// Record values are written into a line buffer at o, the end returned; a
+// value takes kRoom characters at most.
+constexpr int kRoom = 32;
+
+char* write_int(char* o, int32_t v) { return std::to_chars(o, o + kRoom, v).ptr; }
+
+// A single in the record form: its shortest text of at most seven digits
+// when that reads back as the same single, else the shortest text that does.
+char* write_number(char* o, float value) {
+  static_assert(vb::kCStrRoom <= kRoom);
+  bool reads_back = false;
+  char* end = vb::WriteCStr(o, value, reads_back);
+  if (reads_back) return end;
+  end = std::to_chars(o, o + kRoom, value).ptr;
+  for (char* c = o; c != end; ++c)
+    if (*c == 'e') *c = 'E';
+  return end;
+}
+
+// A record line: the values joined by commas, each written by write, then
+// CR LF, appended in one piece.
+template <class T, class Write>
+void append_record(std::string& out, std::initializer_list<T> values, Write write) {
+  char line[16 * kRoom];
+  char* o = line;
+  for (T v : values) {
+    if (o != line) *o++ = ',';
+    o = write(o, v);
+  }
+  *o++ = '\r';
+  *o++ = '\n';
+  out.append(line, static_cast<size_t>(o - line));
+}
+
+void append_ints(std::string& out, std::initializer_list<int32_t> values) { append_record(out, values, write_int); }
+
+void append_floats(std::string& out, std::initializer_list<float> values) {
+  append_record(out, values, write_number);
+}
+
+void end_line(std::string& out) { out += "\r\n"; }
 
 // Number of coordinates an entity line carries after its type and pen;
 // -1 for a type that is not written.
@@ -70,82 +110,290 @@ int coordinates_of(int32_t type) {
   }
 }
 
-// --- Reading ----------------------------------------------------------------
-
-[[noreturn]] void fail(int line, const std::string& what) {
-  throw DrawingFileError(support::vberr::TypeMismatch, "line " + std::to_string(line) + ": " + what);
-}
-
-// The values of a record line: split at commas, leading and trailing blanks
-// dropped, a value in double quotes taken up to its closing quote.
-std::vector<std::string> values_of(const std::string& line) {
-  std::vector<std::string> out;
-  size_t i = 0;
-  while (true) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    std::string v;
-    if (i < line.size() && line[i] == '"') {
-      const size_t close = line.find('"', i + 1);
-      v = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
-      i = close == std::string::npos ? line.size() : close + 1;
+std::string drawing_file_contents(bool code_page) {
+  auto& s = settings();
+  const auto& t = model::tables();
+  if (s.partdimz <= 0) s.partdimz = 0.25f;
+  s.drawingkind = "PROFILE";
+  std::string out;
+  out.reserve(1024 + 64 * static_cast<size_t>(std::max<int>(t.segcount, 0)));
+  auto raw = [&](const std::string& text) {
+    append_raw(out, text, code_page);
+    end_line(out);
+  };
+  auto ints = [&](std::initializer_list<int32_t> values) { append_ints(out, values); };
+  auto floats = [&](std::initializer_list<float> values) { append_floats(out, values); };
+  raw("1.0");
+  raw(s.drawingkind);
+  ints({s.xorigin});
+  ints({s.yorigin});
+  ints({s.zorigin});
+  raw(s.unitsofmeasure);
+  {
+    char line[4 * kRoom];
+    char* o = write_number(line, s.visualgrid);
+    *o++ = ',';
+    o = write_int(o, s.visualgridf);
+    *o++ = ',';
+    o = write_number(o, s.cursorgrid);
+    *o++ = ',';
+    o = write_int(o, s.cursorgridf);
+    out.append(line, static_cast<size_t>(o - line));
+    end_line(out);
+  }
+  floats({s.xstartpos, s.ystartpos, s.zstartpos});
+  floats({s.xchange, s.ychange, s.zchange});
+  floats({s.minimumroughingclearance});
+  floats({s.toolspacing});
+  floats({s.finaldepth});
+  floats({s.startdepth});
+  floats({s.zcutperpass});
+  floats({s.minimumzfinish});
+  floats({s.roughingfeedrate});
+  floats({s.finishingfeedrate});
+  ints({s.cuttingmode});
+  ints({model::tools().selectedtool});
+  ints({s.autocomments});
+  ints({s.usingchuck});
+  raw(s.cncoutputpath);
+  ints({s.endmarkers, s.parttemplate, s.tooloutline});
+  raw(s.drawingtitle);
+  raw(s.designername);
+  raw(s.drawingrevision);
+  raw(s.drawingdate);
+  raw(s.partmaterial);
+  floats({s.partdimx, s.partdimy, s.partdimz});
+  floats({s.finaldepth});
+  for (int i = 1; i <= t.segcount; ++i) {
+    const int n = coordinates_of(t.sgtype[i]);
+    if (n < 0) continue;
+    char line[8 * kRoom];
+    char* o = write_int(line, t.sgtype[i]);
+    *o++ = ',';
+    o = write_int(o, vb::Mod(t.sgattr[i], 100));
+    const float c[6] = {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
+    for (int k = 0; k < n; ++k) {
+      *o++ = ',';
+      o = write_number(o, c[k]);
     }
-    const size_t comma = line.find(',', i);
-    std::string rest = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-    v += rest;
-    out.push_back(v);
-    if (comma == std::string::npos) break;
-    i = comma + 1;
+    *o++ = '\r';
+    *o++ = '\n';
+    out.append(line, static_cast<size_t>(o - line));
   }
   return out;
 }
 
-float number_of(const std::string& text, int line) {
+// --- Reading ----------------------------------------------------------------
+
+[[noreturn]] void fail(int line, const std::string& what) {
+  throw DrawingFileError(support::vberr::TypeMismatch, "line " + std::to_string(line) + ": " + what, line);
+}
+
+// A value as the messages quote it.
+std::string shown(std::string_view bytes) { return platform::from_cp1252(bytes); }
+
+// The values of a record line: split at commas, leading and trailing blanks
+// dropped, a value in double quotes taken up to its closing quote.  Seen in
+// place in the line; a quoted value with text after its quote is put
+// together beside it.
+struct Values {
+  static constexpr size_t kHeld = 16;
+  std::string_view at[kHeld];
+  size_t count = 0;  // also those beyond kHeld, which are only counted
+  std::deque<std::string> joined;
+
+  std::string_view operator[](size_t k) const { return at[k]; }
+  size_t size() const { return count; }
+};
+
+void values_of(std::string_view line, Values& out) {
+  out.count = 0;
+  out.joined.clear();
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string_view quoted;
+    bool has_quote = false;
+    if (i < line.size() && line[i] == '"') {
+      const size_t close = line.find('"', i + 1);
+      quoted = line.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1);
+      i = close == std::string_view::npos ? line.size() : close + 1;
+      has_quote = true;
+    }
+    const size_t comma = line.find(',', i);
+    std::string_view rest = line.substr(i, comma == std::string_view::npos ? std::string_view::npos : comma - i);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    std::string_view v = rest;
+    if (has_quote) v = rest.empty() ? quoted : out.joined.emplace_back(std::string(quoted) + std::string(rest));
+    if (out.count < Values::kHeld) out.at[out.count] = v;
+    ++out.count;
+    if (comma == std::string_view::npos) break;
+    i = comma + 1;
+  }
+}
+
+// The plain decimal forms the files hold ("-12.5", "0.33333334", "1E-05"):
+// scanned from b, the number's end returned (nullptr when the text there is
+// not such a number, or too long for the exact road below).  The digits
+// make an exact double, and so does the power of ten, so one double
+// division or multiplication rounds the decimal value correctly; rounding
+// that to a single gives what from_chars gives unless the double fell
+// exactly halfway between two singles, which is left to from_chars too.
+const char* scan_plain_single(const char* b, const char* e, float& out) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = b;
+  const bool negative = p != e && *p == '-';
+  if (negative) ++p;
+  constexpr uint64_t kExact = (uint64_t{1} << 53) / 10;  // beyond: not an exact double any more
+  uint64_t m = 0;
+  int scale = 0;
+  const char* const first = p;
+  for (; p != e && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+    if (m >= kExact) return nullptr;
+    m = m * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  ptrdiff_t digits = p - first;
+  if (p != e && *p == '.') {
+    const char* const fraction = ++p;
+    for (; p != e && static_cast<unsigned char>(*p - '0') < 10; ++p) {
+      if (m >= kExact) return nullptr;
+      m = m * 10 + static_cast<uint64_t>(*p - '0');
+    }
+    scale = -static_cast<int>(p - fraction);
+    digits += p - fraction;
+  }
+  if (digits == 0) return nullptr;
+  if (p != e && (*p == 'E' || *p == 'e')) {
+    ++p;
+    const bool minus = p != e && *p == '-';
+    if (p != e && (*p == '-' || *p == '+')) ++p;
+    int x = 0, x_digits = 0;
+    for (; p != e && *p >= '0' && *p <= '9' && x_digits < 4; ++p, ++x_digits) x = x * 10 + (*p - '0');
+    if (x_digits == 0 || x_digits == 4) return nullptr;
+    scale += minus ? -x : x;
+  }
+  if (m == 0) {
+    out = negative ? -0.0f : 0.0f;
+    return p;
+  }
+  if (scale < -22 || scale > 22) return nullptr;
+  const auto d = static_cast<double>(m);
+  const double v = scale >= 0 ? d * kPow10[scale] : d / kPow10[-scale];
+  // Exactly halfway between two singles (the 29 bits a double has beyond a
+  // single's 24 are 1 and 28 zeros): rounded twice, the tie may have been
+  // made by the first rounding.  Below the normal singles the halfway
+  // points lie elsewhere, so only exact values are taken there.
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if (v < static_cast<double>(FLT_MIN)) {
+    if (static_cast<double>(static_cast<float>(v)) != v) return nullptr;
+  } else if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) {
+    return nullptr;
+  }
+  const auto f = static_cast<float>(v);
+  out = negative ? -f : f;
+  return p;
+}
+
+bool plain_single(const char* b, const char* e, float& out) {
+  const char* end = scan_plain_single(b, e, out);
+  return end == e;
+}
+
+// A record line of plain numbers only (no quotes, no text, at most
+// Values::kHeld values) read in one pass, each value as number_of reads it;
+// false for any other line, which values_of and number_of then read (and
+// refuse with their messages).
+bool plain_record(std::string_view line, float* out, size_t& count);
+
+float number_of(std::string_view text, int line) {
   const char* b = text.data();
   const char* e = b + text.size();
   if (b != e && *b == '+') ++b;
   float v = 0;
+  if (plain_single(b, e, v) && std::isfinite(v)) return v;
   const auto [p, ec] = std::from_chars(b, e, v);
   if (ec != std::errc() || p != e || b == e || !std::isfinite(v))
-    fail(line, "\"" + text + "\" is not a number");
+    fail(line, "\"" + shown(text) + "\" is not a number");
   return v;
 }
 
-int32_t whole_of(const std::string& text, int line, int32_t lo, int32_t hi) {
-  const double v = std::nearbyint(number_of(text, line));
-  if (v < lo || v > hi) fail(line, "\"" + text + "\" is out of range");
-  return static_cast<int32_t>(v);
+bool plain_record(std::string_view line, float* out, size_t& count) {
+  const char* p = line.data();
+  const char* const e = p + line.size();
+  count = 0;
+  for (;;) {
+    while (p != e && *p == ' ') ++p;
+    if (p != e && *p == '+') ++p;
+    float v = 0;
+    const char* end = scan_plain_single(p, e, v);
+    if (!end || !std::isfinite(v) || count == Values::kHeld) return false;
+    out[count++] = v;
+    p = end;
+    while (p != e && *p == ' ') ++p;
+    if (p == e) return true;
+    if (*p != ',') return false;
+    ++p;
+  }
 }
 
-int16_t int16_of(const std::string& text, int line) {
+// A value read as a whole number in lo..hi, as whole_of takes it.
+bool whole_in(float value, int32_t lo, int32_t hi, int32_t& out) {
+  const double v = std::nearbyint(value);
+  if (v < lo || v > hi) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t whole_of(std::string_view text, int line, int32_t lo, int32_t hi) {
+  int32_t v = 0;
+  if (!whole_in(number_of(text, line), lo, hi, v)) fail(line, "\"" + shown(text) + "\" is out of range");
+  return v;
+}
+
+int16_t int16_of(std::string_view text, int line) {
   return static_cast<int16_t>(whole_of(text, line, INT16_MIN, INT16_MAX));
 }
 
 // A record line of exactly n values.
-std::vector<std::string> record(const std::vector<std::string>& lines, int line, size_t n) {
-  std::vector<std::string> v = values_of(lines[line - 1]);
+const Values& record(const std::string_view* lines, int line, size_t n, Values& v) {
+  values_of(lines[line - 1], v);
   if (v.size() != n)
     fail(line, "expected " + std::to_string(n) + (n == 1 ? " value" : " values") + ", found " +
                    std::to_string(v.size()));
   return v;
 }
 
-bool blank(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+bool blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// A line as a message may show it: printable characters only, at most 60.
+std::string printable(std::string_view bytes) {
+  const std::string text = platform::from_cp1252(bytes);
+  std::string out;
+  int shown_chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) continue;
+    // U+0080..U+009F, the control characters beyond ASCII.
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      ++i;
+      continue;
+    }
+    if ((c & 0xC0) != 0x80 && ++shown_chars > 60) {
+      out += "...";
+      break;
+    }
+    out += text[i];
+  }
+  return out;
+}
 
 }  // namespace
 
 std::string record_number(float value) {
-  std::string text = vb::CStr(value);
-  float back = 0;
-  const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), back);
-  if (ec == std::errc() && p == text.data() + text.size() && back == value) return text;
-  // Seven digits were not enough: the shortest text that reads back exactly.
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  text.assign(buf, res.ptr);
-  for (char& c : text)
-    if (c == 'e') c = 'E';
-  return text;
+  char text[kRoom];
+  return std::string(text, write_number(text, value));
 }
 
 std::string path_file_name(const std::string& drawing_file) {
@@ -166,91 +414,59 @@ std::string drawing_file_name(const std::string& name) {
   return name.substr(0, name.size() - kExt) + ".CDM";
 }
 
-std::string drawing_file_text() {
-  auto& s = settings();
-  const auto& t = model::tables();
-  if (s.partdimz <= 0) s.partdimz = 0.25f;
-  s.drawingkind = "PROFILE";
-  const std::string header[kHeaderLines] = {
-      "1.0",
-      raw(s.drawingkind),
-      ints({s.xorigin}),
-      ints({s.yorigin}),
-      ints({s.zorigin}),
-      raw(s.unitsofmeasure),
-      record_number(s.visualgrid) + "," + ints({s.visualgridf}) + "," + record_number(s.cursorgrid) + "," +
-          ints({s.cursorgridf}),
-      floats({s.xstartpos, s.ystartpos, s.zstartpos}),
-      floats({s.xchange, s.ychange, s.zchange}),
-      floats({s.minimumroughingclearance}),
-      floats({s.toolspacing}),
-      floats({s.finaldepth}),
-      floats({s.startdepth}),
-      floats({s.zcutperpass}),
-      floats({s.minimumzfinish}),
-      floats({s.roughingfeedrate}),
-      floats({s.finishingfeedrate}),
-      ints({s.cuttingmode}),
-      ints({model::tools().selectedtool}),
-      ints({s.autocomments}),
-      ints({s.usingchuck}),
-      raw(s.cncoutputpath),
-      ints({s.endmarkers, s.parttemplate, s.tooloutline}),
-      raw(s.drawingtitle),
-      raw(s.designername),
-      raw(s.drawingrevision),
-      raw(s.drawingdate),
-      raw(s.partmaterial),
-      floats({s.partdimx, s.partdimy, s.partdimz}),
-      floats({s.finaldepth}),
-  };
-  std::string out;
-  out.reserve(64 * (kHeaderLines + t.segcount));
-  for (const auto& line : header) out += line + kCrLf;
-  for (int i = 1; i <= t.segcount; ++i) {
-    const int n = coordinates_of(t.sgtype[i]);
-    if (n < 0) continue;
-    out += ints({t.sgtype[i], vb::Mod(t.sgattr[i], 100)});
-    const float c[6] = {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
-    for (int k = 0; k < n; ++k) out += "," + record_number(c[k]);
-    out += kCrLf;
-  }
-  return out;
-}
+std::string drawing_file_text() { return drawing_file_contents(false); }
+
+std::string drawing_file_bytes() { return drawing_file_contents(true); }
 
 std::string path_file_text() {
   const auto& t = model::tables();
   std::string out;
-  out.reserve(80 * t.pathcount);
+  out.reserve(96 * static_cast<size_t>(std::max<int>(t.pathcount, 0)));
   for (int i = 1; i <= t.pathcount; ++i) {
-    out += ints({t.pstype[i], t.psattr[i]}) + "," +
-           floats({t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]}) + kCrLf;
+    char line[10 * kRoom];
+    char* o = write_int(line, t.pstype[i]);
+    *o++ = ',';
+    o = write_int(o, t.psattr[i]);
+    for (float v : {t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]}) {
+      *o++ = ',';
+      o = write_number(o, v);
+    }
+    *o++ = '\r';
+    *o++ = '\n';
+    out.append(line, static_cast<size_t>(o - line));
   }
   return out;
 }
 
-void parse_drawing_file(const std::vector<std::string>& lines, DrawingContents& c) {
-  if (lines.size() < static_cast<size_t>(kHeaderLines))
-    throw DrawingFileError(support::vberr::InputPastEndOfFile, "the file ends inside its header (" + std::to_string(lines.size()) + " of " +
+void parse_drawing_file(std::string_view bytes, DrawingContents& c) {
+  // The header's lines, then the entity lines one at a time.
+  std::string_view lines[kHeaderLines];
+  size_t pos = 0;
+  int count = 0;
+  while (count < kHeaderLines && platform::next_line(bytes, pos, lines[count])) ++count;
+  if (count < kHeaderLines)
+    throw DrawingFileError(support::vberr::InputPastEndOfFile, "the file ends inside its header (" + std::to_string(count) + " of " +
                            std::to_string(kHeaderLines) + " lines)");
-  auto one = [&](int line) { return number_of(record(lines, line, 1)[0], line); };
-  auto one_int = [&](int line) { return int16_of(record(lines, line, 1)[0], line); };
-  c.fileversion = lines[0];
-  c.drawingkind = lines[1];
+  Values v;
+  auto one = [&](int line) { return number_of(record(lines, line, 1, v)[0], line); };
+  auto one_int = [&](int line) { return int16_of(record(lines, line, 1, v)[0], line); };
+  auto text = [&](int line) { return platform::from_cp1252(lines[line - 1]); };
+  c.fileversion = text(1);
+  c.drawingkind = text(2);
   c.xorigin = one_int(3);
   c.yorigin = one_int(4);
   c.zorigin = one_int(5);
-  c.unitsofmeasure = lines[5];
-  auto v = record(lines, 7, 4);
+  c.unitsofmeasure = text(6);
+  record(lines, 7, 4, v);
   c.visualgrid = number_of(v[0], 7);
   c.visualgridf = int16_of(v[1], 7);
   c.cursorgrid = number_of(v[2], 7);
   c.cursorgridf = int16_of(v[3], 7);
-  v = record(lines, 8, 3);
+  record(lines, 8, 3, v);
   c.xstartpos = number_of(v[0], 8);
   c.ystartpos = number_of(v[1], 8);
   c.zstartpos = number_of(v[2], 8);
-  v = record(lines, 9, 3);
+  record(lines, 9, 3, v);
   c.xchange = number_of(v[0], 9);
   c.ychange = number_of(v[1], 9);
   c.zchange = number_of(v[2], 9);
@@ -266,57 +482,111 @@ void parse_drawing_file(const std::vector<std::string>& lines, DrawingContents& 
   c.selectedtool = one_int(19);
   c.autocomments = one_int(20);
   c.usingchuck = one_int(21);
-  c.cncoutputpath = lines[21];
-  v = record(lines, 23, 3);
+  c.cncoutputpath = text(22);
+  record(lines, 23, 3, v);
   c.endmarkers = int16_of(v[0], 23);
   c.parttemplate = int16_of(v[1], 23);
   c.tooloutline = int16_of(v[2], 23);
-  c.drawingtitle = lines[23];
-  c.designername = lines[24];
-  c.drawingrevision = lines[25];
-  c.drawingdate = lines[26];
-  c.partmaterial = lines[27];
-  v = record(lines, 29, 3);
+  c.drawingtitle = text(24);
+  c.designername = text(25);
+  c.drawingrevision = text(26);
+  c.drawingdate = text(27);
+  c.partmaterial = text(28);
+  record(lines, 29, 3, v);
   c.partdimx = number_of(v[0], 29);
   c.partdimy = number_of(v[1], 29);
   c.partdimz = number_of(v[2], 29);
   c.finaldepth2 = one(30);
 
   c.entities.clear();
-  for (size_t i = kHeaderLines; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    if (blank(lines[i])) continue;
-    v = values_of(lines[i]);
+  // No entity line is shorter than 8 bytes.
+  c.entities.reserve(std::min<size_t>((bytes.size() - pos) / 8, model::kMaxRows + 1));
+  std::string_view text_line;
+  for (int line = kHeaderLines + 1; platform::next_line(bytes, pos, text_line); ++line) {
+    if (blank(text_line)) continue;
     DrawingContents::Entity e;
+    // Numbers only, as written: read in one pass.
+    float f[Values::kHeld];
+    size_t count = 0;
+    int32_t type = 0, pen = 0;
+    if (plain_record(text_line, f, count) && whole_in(f[0], INT32_MIN, INT32_MAX, type) &&
+        count == static_cast<size_t>(2 + std::max(coordinates_of(type), 0)) &&
+        whole_in(f[1], INT16_MIN, INT16_MAX, pen)) {
+      e.sgtype = type;
+      e.pen = static_cast<int16_t>(pen);
+      float* coords[6] = {&e.x0, &e.y0, &e.x1, &e.y1, &e.xc, &e.yc};
+      for (size_t k = 2; k < count; ++k) *coords[k - 2] = f[k];
+      c.entities.push_back(e);
+      if (c.entities.size() > static_cast<size_t>(model::kMaxRows))
+        fail(line, "more than " + std::to_string(model::kMaxRows) + " entities");
+      continue;
+    }
+    values_of(text_line, v);
     e.sgtype = whole_of(v[0], line, INT32_MIN, INT32_MAX);
     const int n = coordinates_of(e.sgtype);
     if (v.size() != static_cast<size_t>(2 + std::max(n, 0)))
-      fail(line, "an entity of type " + v[0] + " has " + std::to_string(v.size()) + " values");
+      fail(line, "an entity of type " + shown(v[0]) + " has " + std::to_string(v.size()) + " values");
     e.pen = int16_of(v[1], line);
     float* coords[6] = {&e.x0, &e.y0, &e.x1, &e.y1, &e.xc, &e.yc};
-    for (int k = 0; k < n; ++k) *coords[k] = number_of(v[2 + k], line);
+    for (int k = 0; k < n; ++k) *coords[k] = number_of(v[2 + static_cast<size_t>(k)], line);
     c.entities.push_back(e);
     if (c.entities.size() > static_cast<size_t>(model::kMaxRows))
       fail(line, "more than " + std::to_string(model::kMaxRows) + " entities");
   }
 }
 
-void parse_path_file(const std::vector<std::string>& lines, DrawingContents& c) {
+void parse_path_file(std::string_view bytes, DrawingContents& c) {
   c.paths.clear();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    if (blank(lines[i])) continue;
-    const auto v = values_of(lines[i]);
-    if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
+  // No path line is shorter than 20 bytes.
+  c.paths.reserve(std::min<size_t>(bytes.size() / 20 + 1, model::kMaxRows + 1));
+  Values v;
+  size_t pos = 0;
+  std::string_view text_line;
+  for (int line = 1; platform::next_line(bytes, pos, text_line); ++line) {
+    if (blank(text_line)) continue;
     DrawingContents::PathRow p;
+    float* f[8] = {&p.psx0, &p.psy0, &p.psx1, &p.psy1, &p.psxc, &p.psyc, &p.psz, &p.psfeed};
+    // Numbers only, as written: read in one pass.
+    float n[Values::kHeld];
+    size_t count = 0;
+    int32_t type = 0, attr = 0;
+    if (plain_record(text_line, n, count) && count == 10 && whole_in(n[0], INT16_MIN, INT16_MAX, type) &&
+        whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
+      p.pstype = static_cast<int16_t>(type);
+      p.psattr = attr;
+      for (size_t k = 0; k < 8; ++k) *f[k] = n[2 + k];
+      c.paths.push_back(p);
+      if (c.paths.size() > static_cast<size_t>(model::kMaxRows))
+        fail(line, "more than " + std::to_string(model::kMaxRows) + " path elements");
+      continue;
+    }
+    values_of(text_line, v);
+    if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
     p.pstype = int16_of(v[0], line);
     p.psattr = whole_of(v[1], line, INT32_MIN, INT32_MAX);
-    float* f[8] = {&p.psx0, &p.psy0, &p.psx1, &p.psy1, &p.psxc, &p.psyc, &p.psz, &p.psfeed};
-    for (int k = 0; k < 8; ++k) *f[k] = number_of(v[2 + k], line);
+    for (size_t k = 0; k < 8; ++k) *f[k] = number_of(v[2 + k], line);
     c.paths.push_back(p);
     if (c.paths.size() > static_cast<size_t>(model::kMaxRows))
       fail(line, "more than " + std::to_string(model::kMaxRows) + " path elements");
   }
+}
+
+std::string not_readable_message(const std::string& file, const char* kind, std::string_view bytes,
+                                 const DrawingFileError& e) {
+  std::string text = "The file " + file + " is not " + kind + ": ";
+  if (bytes.empty()) return text + "it is empty.";
+  const std::vector<std::string_view> lines = platform::split_lines(bytes);
+  // No text file of the program holds a NUL byte.
+  if (bytes.find('\0') != std::string_view::npos) {
+    for (size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].find('\0') != std::string_view::npos)
+        return text + "it is not a text file; line " + std::to_string(k + 1) + " reads \"" + printable(lines[k]) +
+               "\".";
+  }
+  text += e.Description;
+  if (e.line >= 1 && static_cast<size_t>(e.line) <= lines.size())
+    text += "; the line reads \"" + printable(lines[static_cast<size_t>(e.line - 1)]) + "\"";
+  return text + ".";
 }
 
 }  // namespace document
@@ -443,10 +713,13 @@ bool save_Drawing() {
     // together or neither is, so that a failed save never pairs the new
     // outline with the old paths.  Without paths the old path file goes
     // (also one differing in case), or it would come back with the drawing.
-    std::optional<std::string> paths;
-    if (t.pathcount > 0) paths = platform::to_cp1252(document::path_file_text());
-    platform::replace_files_together({{file, platform::to_cp1252(document::drawing_file_text())},
-                                      {document::path_file_name(file), std::move(paths)}});
+    // The path file holds numbers only: its text is already its bytes.
+    std::vector<platform::FileReplacement> files(2);
+    files[0].path = file;
+    files[0].bytes = document::drawing_file_bytes();
+    files[1].path = document::path_file_name(file);
+    if (t.pathcount > 0) files[1].bytes = document::path_file_text();
+    platform::replace_files_together(files);
   } catch (...) {
     HuntERR31::Report("frmMain.save_Drawing");
     return false;
@@ -462,9 +735,9 @@ bool save_Drawing() {
 bool load_Drawing() {
   auto& s = document::settings();
   const std::string file = s.selecteddir + s.selectedname;
-  std::vector<std::string> lines;
+  platform::FileBytes bytes;
   try {
-    lines = platform::read_lines(file);
+    bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {
     const std::string reason = mWinError::WinError(e.code().value());
     support::msg_box((reason.empty() ? std::string(e.what()) : reason) + "\n\nCouldn't revert to saved drawing.",
@@ -473,9 +746,22 @@ bool load_Drawing() {
   }
   try {
     DrawingContents c;
-    document::parse_drawing_file(lines, c);
+    // A file that is not a drawing (or a path file that is not one) is told
+    // in one message naming the file and the first line that is wrong.
+    try {
+      document::parse_drawing_file(bytes, c);
+    } catch (const document::DrawingFileError& e) {
+      document::raise_bad_file(document::not_readable_message(file, "a drawing", bytes, e));
+    }
     const std::string paths = platform::resolve_path(document::path_file_name(file));
-    if (fs::is_regular_file(paths)) document::parse_path_file(platform::read_lines(paths), c);
+    if (fs::is_regular_file(paths)) {
+      const platform::FileBytes path_bytes = platform::read_bytes(paths);
+      try {
+        document::parse_path_file(path_bytes, c);
+      } catch (const document::DrawingFileError& e) {
+        document::raise_bad_file(document::not_readable_message(paths, "a path file", path_bytes, e));
+      }
+    }
     commit(c);
   } catch (...) {
     HuntERR31::Report("frmMain.load_Drawing");

@@ -9,6 +9,7 @@
 // to a temporary beside it and renames it over the old one.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/errors.h"
@@ -19,8 +20,9 @@ namespace document {
 // (numbered as the runtime numbers such failures: 62 a file that ends
 // early, 13 a value of the wrong kind).
 struct DrawingFileError : support::VbError {
-  DrawingFileError(int32_t number, const std::string& description)
-      : support::VbError(number, "Ferrowen", description) {}
+  DrawingFileError(int32_t number, const std::string& description, int line_number = 0)
+      : support::VbError(number, "Ferrowen", description), line(line_number) {}
+  int line;  // the line found wrong (1 the first), 0 when no one line is
 };
 
 // Everything one drawing file and its path file carry.
@@ -71,14 +73,22 @@ std::string drawing_file_name(const std::string& name);
 // The drawing file's text (UTF-8, CR LF) of the current tables and
 // settings.  The caller has rounded the entities (frmMain::roundall).
 std::string drawing_file_text();
-// The path file's text of the current path table ("" when it is empty).
+// The same as the file holds it (Windows-1252).
+std::string drawing_file_bytes();
+// The path file's text of the current path table ("" when it is empty);
+// numbers only, so also the file's bytes.
 std::string path_file_text();
 
-// Parses the lines of a drawing file into contents; throws DrawingFileError.
+// Parses a drawing file's bytes into contents; throws DrawingFileError.
 // Header texts are whole lines, so commas in them are kept.
-void parse_drawing_file(const std::vector<std::string>& lines, DrawingContents& out);
-// Parses the lines of a path file into contents.paths; throws DrawingFileError.
-void parse_path_file(const std::vector<std::string>& lines, DrawingContents& out);
+void parse_drawing_file(std::string_view bytes, DrawingContents& out);
+// Parses a path file's bytes into contents.paths; throws DrawingFileError.
+void parse_path_file(std::string_view bytes, DrawingContents& out);
+// What the user is told of a file that could not be parsed: its name, that
+// it is not `kind` ("a drawing"), what is wrong and the line found wrong
+// (printable characters only).
+std::string not_readable_message(const std::string& file, const char* kind, std::string_view bytes,
+                                 const DrawingFileError& e);
 
 // A single in the files' record form: its shortest text that reads back as
 // the same single ("0.5", "-1.25", "1E-05").

@@ -4,10 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "document/settings.h"
-#include "editing/move.h"
+#include "document/undo.h"
 #include "model/extents.h"
 #include "display/zoom.h"
 #include "model/records.h"
@@ -15,6 +16,7 @@
 #include "support/errors.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
+#include "support/shell_hooks.h"
 #include "support/ui.h"
 
 namespace fs = std::filesystem;
@@ -38,19 +40,45 @@ struct EntityError : support::VbError {
       : support::VbError(support::vberr::InvalidProcedureCall, "frmDXF", description) {}
 };
 
-// Thrown when the drawing table refuses another row (the user was told).
-struct TableFull {};
+// One drawing row as the file gives it, before it is rounded to the
+// table's single precision.
+struct FileRow {
+  int32_t sgtype = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
+
+  // The row as the table holds it, moved by (-dx, -dy) first: a part far
+  // from the origin keeps its shape when it is moved while its
+  // coordinates still have all their digits.  Every field moves, the
+  // unused centre of a line too, as a move of the drawing moves it.
+  DxfRow stored(double dx = 0, double dy = 0) const {
+    return {sgtype,           static_cast<float>(x0 - dx), static_cast<float>(y0 - dy), static_cast<float>(x1 - dx),
+            static_cast<float>(y1 - dy), static_cast<float>(xc - dx), static_cast<float>(yc - dy)};
+  }
+};
+
+// The row of a polyline segment, in the file's precision.
+FileRow segment_row(double x0, double y0, double x1, double y1, double bulge) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (bulge == 0 || (dx == 0 && dy == 0)) return {model::SEG_LINE, x0, y0, x1, y1, 0, 0};
+  // The centre lies on the chord's perpendicular bisector, (1 - b^2) / (4b)
+  // chord lengths to the left of the chord (to the right for a negative b):
+  // b = 1 is a half circle about the chord's midpoint.
+  const double f = (1 - bulge * bulge) / (4 * bulge);
+  const double cx = (x0 + x1) / 2 - f * dy;
+  const double cy = (y0 + y1) / 2 + f * dx;
+  return {bulge > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, x0, y0, x1, y1, cx, cy};
+}
 
 // What one import carries from entity to entity.
 struct Conversion {
   // Where the last LINE, ARC or CIRCLE ended, or the last POINT (0, 0 at
-  // the start); a LINE that ends there is turned to start there.
+  // the start), as stored; a LINE that ends there is turned to start there.
   float lastx = 0, lasty = 0;
   bool have_point = false;
-  float pointx = 0, pointy = 0;
+  double pointx = 0, pointy = 0;
   std::string unconverted;  // types not converted, each followed by CR LF
-  // The rows of the entity in hand, appended once it converted in full.
-  std::vector<DxfRow> rows;
+  // The rows of the entity in hand, kept once it converted in full.
+  std::vector<FileRow> rows;
 };
 
 float single(double v) { return static_cast<float>(v); }
@@ -81,6 +109,7 @@ std::string not_outline(const platform::DxfEntity& e, const std::string& type) {
 void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
+  Conversion before = conv;
   if (const std::string why = not_outline(e, type); !why.empty()) {
     not_converted(conv, e.EntityType + " (" + why + ")");
     return;
@@ -89,65 +118,84 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
                      type == "POLYLINE" || type == "LWPOLYLINE";
   if (known && !e.complete) throw EntityError("the " + e.EntityType + " entity has values that could not be read");
   if (type == "LINE") {
-    float x0 = single(e.x0), y0 = single(e.y0), x1 = single(e.x1), y1 = single(e.y1);
     // The rows hold Singles, so "ends there" is exact in single precision.
-    if (x1 == conv.lastx && y1 == conv.lasty) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    conv.rows.push_back({model::SEG_LINE, x0, y0, x1, y1, 0, 0});
-    conv.lastx = x1;
-    conv.lasty = y1;
+    const bool turned = single(e.x1) == conv.lastx && single(e.y1) == conv.lasty;
+    const FileRow line = turned ? FileRow{model::SEG_LINE, e.x1, e.y1, e.x0, e.y0, 0, 0}
+                                : FileRow{model::SEG_LINE, e.x0, e.y0, e.x1, e.y1, 0, 0};
+    conv.rows.push_back(line);
+    conv.lastx = single(line.x1);
+    conv.lasty = single(line.y1);
   } else if (type == "ARC") {
     const double a0 = e.g50 / 57.29578, a1 = e.g51 / 57.29578;
-    const DxfRow arc{model::SEG_CCW_ARC,
-                     single(e.x0 + e.g40 * std::cos(a0)),
-                     single(e.y0 + e.g40 * std::sin(a0)),
-                     single(e.x0 + e.g40 * std::cos(a1)),
-                     single(e.y0 + e.g40 * std::sin(a1)),
-                     single(e.x0),
-                     single(e.y0)};
+    const FileRow arc{model::SEG_CCW_ARC,
+                      e.x0 + e.g40 * std::cos(a0),
+                      e.y0 + e.g40 * std::sin(a0),
+                      e.x0 + e.g40 * std::cos(a1),
+                      e.y0 + e.g40 * std::sin(a1),
+                      e.x0,
+                      e.y0};
     conv.rows.push_back(arc);
-    conv.lastx = arc.x1;
-    conv.lasty = arc.y1;
+    conv.lastx = single(arc.x1);
+    conv.lasty = single(arc.y1);
   } else if (type == "CIRCLE") {
-    const float sx = single(e.x0 + e.g40), sy = single(e.y0);
-    conv.rows.push_back({model::SEG_CW_ARC, sx, sy, sx, sy, single(e.x0), single(e.y0)});
-    conv.lastx = sx;
-    conv.lasty = sy;
+    const double sx = e.x0 + e.g40, sy = e.y0;
+    conv.rows.push_back({model::SEG_CW_ARC, sx, sy, sx, sy, e.x0, e.y0});
+    conv.lastx = single(sx);
+    conv.lasty = single(sy);
   } else if (type == "POINT") {
-    const float px = single(e.x0), py = single(e.y0);
-    if (conv.have_point && connect_points) conv.rows.push_back({model::SEG_LINE, conv.pointx, conv.pointy, px, py, 0, 0});
+    if (conv.have_point && connect_points)
+      conv.rows.push_back({model::SEG_LINE, conv.pointx, conv.pointy, e.x0, e.y0, 0, 0});
     conv.have_point = true;
-    conv.pointx = conv.lastx = px;
-    conv.pointy = conv.lasty = py;
+    conv.pointx = e.x0;
+    conv.pointy = e.y0;
+    conv.lastx = single(e.x0);
+    conv.lasty = single(e.y0);
   } else if (type == "POLYLINE" || type == "LWPOLYLINE") {
     // One row per pair of vertices; the bulge of a pair's first vertex
     // makes it an arc.  A polyline leaves the last end point alone.
     const auto& v = e.Vertexes;
     for (size_t k = 1; k < v.size(); ++k)
-      conv.rows.push_back(polyline_segment(v[k - 1].x0, v[k - 1].y0, v[k].x0, v[k].y0, v[k - 1].bulge));
+      conv.rows.push_back(segment_row(v[k - 1].x0, v[k - 1].y0, v[k].x0, v[k].y0, v[k - 1].bulge));
     // A closed polyline gets its closing segment, unless its last vertex
     // already repeats the first.
     if ((e.g70 & 1) != 0 && v.size() >= 2 &&
         (single(v.back().x0) != single(v.front().x0) || single(v.back().y0) != single(v.front().y0)))
-      conv.rows.push_back(polyline_segment(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
+      conv.rows.push_back(segment_row(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
     // The curve is imported through its fit vertices; the frame around it not.
     if (e.frame_points > 0) not_converted(conv, e.EntityType + " (spline frame points)");
   } else {
     not_converted(conv, e.EntityType);
   }
+  // The table holds singles: a coordinate beyond their range would become
+  // infinite (and no move to the origin brings it back).
+  constexpr double kMax = std::numeric_limits<float>::max();
+  for (const FileRow& r : conv.rows)
+    for (double v : {r.x0, r.y0, r.x1, r.y1, r.xc, r.yc})
+      if (!(std::fabs(v) <= kMax)) {
+        conv = std::move(before);
+        throw EntityError("the " + e.EntityType + " entity lies beyond the largest coordinate a drawing can hold");
+      }
 }
 
-// Appends the rows of one entity to the drawing table.
-void append(const std::vector<DxfRow>& rows) {
-  auto& t = model::tables();
-  for (const auto& r : rows) {
-    const int n = t.segcount + 1;
-    if (n > model::kMaxRows || !Tesk37_A::grow_seg_arrays(n)) throw TableFull{};
-    store_dxf_row(n, r);
-    t.segcount = static_cast<int16_t>(n);
-  }
+// Writes the rows after the live ones (the arrays hold them).
+void store_rows(int first, const std::vector<FileRow>& rows, double dx, double dy) {
+  for (size_t k = 0; k < rows.size(); ++k) store_dxf_row(first + static_cast<int>(k), rows[k].stored(dx, dy));
+}
+
+// Auto-Align: the shift that puts the lower-left corner of the imported
+// rows' box on the origin, worked in the file's precision.  The box is
+// taken by the drawing's own extents routine on the rows stored relative
+// to a point of the part, where single precision is ample, and that point
+// is added back.  False (rows stored as given) when the box has no area.
+bool align_shift(int first, const std::vector<FileRow>& rows, double& dx, double& dy) {
+  double px = rows.front().x0, py = rows.front().y0;
+  for (const FileRow& r : rows) px = std::min({px, r.x0, r.x1}), py = std::min({py, r.y0, r.y1});
+  store_rows(first, rows, px, py);
+  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  if (!Utilities::GetSegmentRangeExtents(first, model::tables().segcount, xmin, ymin, xmax, ymax)) return false;
+  dx = px + xmin;
+  dy = py + ymin;
+  return true;
 }
 
 }  // namespace
@@ -158,17 +206,7 @@ void store_dxf_row(int i, const DxfRow& r) {
 }
 
 DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge) {
-  const double dx = x1 - x0, dy = y1 - y0;
-  if (bulge == 0 || (dx == 0 && dy == 0))
-    return {model::SEG_LINE, single(x0), single(y0), single(x1), single(y1), 0, 0};
-  // The centre lies on the chord's perpendicular bisector, (1 - b^2) / (4b)
-  // chord lengths to the left of the chord (to the right for a negative b):
-  // b = 1 is a half circle about the chord's midpoint.
-  const double f = (1 - bulge * bulge) / (4 * bulge);
-  const double cx = (x0 + x1) / 2 - f * dy;
-  const double cy = (y0 + y1) / 2 + f * dx;
-  return {bulge > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, single(x0), single(y0), single(x1), single(y1),
-          single(cx), single(cy)};
+  return segment_row(x0, y0, x1, y1, bulge).stored();
 }
 
 void DxfImportWindow::Form_Load() { folder_.clear(); }
@@ -237,17 +275,15 @@ void DxfImportWindow::OpenDXFFile_From_DragDrop(const std::string& Path, const s
   if (!Path.empty()) basename_ = Name.substr(0, Name.size() - 4);
 }
 
-void import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
+bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
                          const std::string& message_path) {
   auto& t = model::tables();
   Conversion conv;
-  const int first = t.segcount + 1;
+  std::vector<FileRow> rows;
   for (const auto& e : entities) {
     try {
       convert(e, connect_points, conv);
-      append(conv.rows);
-    } catch (const TableFull&) {
-      break;  // the user was told the drawing is full
+      rows.insert(rows.end(), conv.rows.begin(), conv.rows.end());
     } catch (...) {
       // Yes goes on with the next entity; the one that failed is dropped.
       const support::VbError err = support::current_error();
@@ -257,6 +293,9 @@ void import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
       if (answer != support::MsgResult::Yes) break;
     }
   }
+  // The whole file comes in or none of it: a drawing that looks complete
+  // must be complete.
+  if (!Tesk37_A::room_for_segs(rows.size())) return false;
   if (!conv.unconverted.empty()) {
     support::msg_box(std::string("The following drawing entities were found in ") + message_path +
                          " but were not able to be converted.  The resulting .CNC file may not be complete." +
@@ -265,15 +304,33 @@ void import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
                          "it as a .DXF file.",
                      support::MsgButtons::OK, support::MsgIcon::Exclamation, "DXF Conversion Error");
   }
-  float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  if (auto_align && Utilities::GetSegmentRangeExtents(first, t.segcount, xmin, ymin, xmax, ymax))
-    editing::move_rows(-xmin, -ymin, first);
+  if (!rows.empty()) {
+    const int first = t.segcount + 1;
+    t.segcount = static_cast<int16_t>(first + static_cast<int>(rows.size()) - 1);
+    double dx = 0, dy = 0;
+    if (auto_align && align_shift(first, rows, dx, dy)) {
+      // The alignment is one undoable move of the imported rows: each is
+      // recorded as imported ("D") and as aligned ("A").
+      for (size_t k = 0; k < rows.size(); ++k) {
+        const int row = first + static_cast<int>(k);
+        store_dxf_row(row, rows[k].stored());
+        Utilities::RecordSegmentUndo(row, "D", k == 0);
+        store_dxf_row(row, rows[k].stored(dx, dy));
+        Utilities::RecordSegmentUndo(row, "A", false);
+      }
+      support::shell().set_tool_enabled("miUndo", true);
+      support::shell().set_tool_enabled("miRedo", false);
+    } else {
+      store_rows(first, rows, 0, 0);
+    }
+  }
   frmMain::mnuViewZoomExtents();
+  return true;
 }
 
 void DxfImportWindow::cmdImport2Tesk_Click() {
-  import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_);
-  if (!basename_.empty()) settings().DXFFileName = basename_;
+  if (import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_) && !basename_.empty())
+    settings().DXFFileName = basename_;
 }
 
 DxfImportWindow& dxf_import() {

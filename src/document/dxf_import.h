@@ -44,13 +44,17 @@ void store_dxf_row(int i, const DxfRow& r);
 // an arc (type 3 counter-clockwise, 2 clockwise) about its centre.
 DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge);
 
-// The import itself: appends the rows of the entities after the existing
-// ones, asks whether to go on after an entity that cannot be converted
-// ("Error Importing DXF File:  "; Yes drops that entity, No stops), lists
-// the types it did not convert ("DXF Conversion Error", naming
-// message_path), moves the imported rows so their box starts at (0, 0)
-// when auto_align is set, and fits the view to the drawing.
-void import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
+// The import itself: converts the entities, asking whether to go on after
+// one that cannot be converted ("Error Importing DXF File:  "; Yes drops
+// that entity, No stops reading); then appends all their rows after the
+// existing ones, lists the types it did not convert ("DXF Conversion
+// Error", naming message_path), moves the imported rows so their box
+// starts at (0, 0) when auto_align is set, and fits the view to the
+// drawing.  The move is worked in the file's double precision before the
+// rows are rounded to single, so a part far from the origin keeps its
+// shape; it is one undo action.  When the drawing cannot hold every row,
+// the user is told ("Drawing Full"), nothing is added and false returned.
+bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
                          const std::string& message_path);
 
 class DxfImportWindow {
@@ -71,8 +75,8 @@ class DxfImportWindow {
   // Only a name ending in ".DXF" (any case) is read.
   void OpenDXFFile_From_DragDrop(const std::string& Path, const std::string& Name);
   // "Import to Tesk": import_dxf_entities with the reader's entities and
-  // the two options, then the file's base name becomes DXFFileName.  The
-  // window closes afterwards.
+  // the two options, then, when the rows came in, the file's base name
+  // becomes DXFFileName.  The window closes afterwards.
   void cmdImport2Tesk_Click();
 
   // Empty when no file is held (the window then closes when activated).

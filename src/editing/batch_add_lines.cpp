@@ -3,6 +3,7 @@
 #include "display/add_seg.h"
 #include "display/targets.h"
 #include "document/undo.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/shell_hooks.h"
@@ -12,13 +13,12 @@ namespace frmMain {
 void BatchAddLines(std::optional<std::vector<clsLineCoordinates>> Lines) {
   try {
     if (!Lines || Lines->empty()) return;
+    // Text that does not fit whole is not engraved at all: the user is
+    // told and neither the drawing nor the undo history changes.
+    if (!Tesk37_A::room_for_segs(Lines->size())) return;
     bool first = true;
     for (const clsLineCoordinates& l : *Lines) {
-      const int32_t before = model::tables().segcount;
       AddSegLine(1, 8, l.y0, l.x0, l.y1, l.x1, display::ScreenProxy());
-      // A full table was reported by the append; recording the row before
-      // it would take the wrong entity back.
-      if (model::tables().segcount == before) break;
       Utilities::RecordSegmentUndo(model::tables().segcount, "A", first);
       if (first) {
         // The history has something to take back now, even if it was empty.

@@ -10,7 +10,7 @@ namespace frmMain {
 // selected) after the existing entities, draws each on the screen and
 // records the whole batch as one undoable action ("miUndo" enabled, "miRedo"
 // disabled).  Nothing (nullopt or an empty list) adds and records nothing.
-// When the table cannot grow the user was told and the lines not added are
-// dropped; what was added stays recorded.
+// When the drawing cannot hold every line the user is told ("Drawing
+// Full") and nothing is added or recorded.
 void BatchAddLines(std::optional<std::vector<clsLineCoordinates>> Lines);
 }  // namespace frmMain

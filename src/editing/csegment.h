@@ -73,6 +73,7 @@ class CSegment : public IObjectWithProperties {
   // edit once the entity is no longer a row of the drawing.  Any change
   // marks the drawing as not saved; none is recorded for undo.
   void PropertyChange(const std::string& PropertyName, PropValue& Value, bool& Cancel) override;
+  std::string RefusalReason() const override { return refusal_; }
 
  private:
   void refresh();
@@ -82,4 +83,5 @@ class CSegment : public IObjectWithProperties {
   float centre_x_ = 0, centre_y_ = 0;
   float bearing_ = 0, length_ = 0;
   float start_angle_ = 0, end_angle_ = 0, radius_ = 0;
+  std::string refusal_;  // why the last edit was refused
 };

@@ -10,6 +10,7 @@
 #include "editing/entity_info.h"
 #include "editing/prop_list.h"
 #include "model/tables.h"
+#include "support/number_field.h"
 #include "support/vb.h"
 
 namespace {
@@ -107,13 +108,18 @@ void CSegment::EnumerateProperties(PropList& list) {
 void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value, bool& Cancel) {
   auto& t = model::tables();
   const int32_t n = SegmentNumber_;
-  // The entity was deleted since it was listed: nothing to write into.
-  if (n < 1 || n > t.segcount) {
-    Cancel = true;
-    return;
-  }
   const std::string text = prop_value_text(Value);
   const std::string& name = PropertyName;
+  refusal_.clear();
+  auto refuse = [&](std::string why) {
+    refusal_ = std::move(why);
+    Cancel = true;
+  };
+  // The entity was deleted since it was listed: nothing to write into.
+  if (n < 1 || n > t.segcount) {
+    refuse("The entity is no longer in the drawing: \"" + text + "\" was not stored.");
+    return;
+  }
   const bool point_row = name == "Start" || name == "End" || name == "Center";
   const bool number_row = name == "Start X" || name == "Start Y" || name == "End X" || name == "End Y" ||
                           name == "Bearing" || name == "Length" || name == "Center X" || name == "Center Y" ||
@@ -124,15 +130,17 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
   if (point_row) {
     const auto read = point_of(text);
     if (!read) {
-      Cancel = true;
+      refuse(name + " must be a point, two numbers as (x, y): \"" + text + "\" was not stored.");
       return;
     }
     p = *read;
   } else if (number_row) {
     const auto read = number_of(text);
     // A line of no length or an arc of no radius cuts nothing anyone drew.
-    if (!read || ((name == "Length" || name == "Radius") && !(*read > 0))) {
-      Cancel = true;
+    const auto need =
+        name == "Length" || name == "Radius" ? support::NumberNeed::AboveZero : support::NumberNeed::Any;
+    if (!read || !support::meets(*read, need)) {
+      refuse(support::refused_number_message(name, text, need));
       return;
     }
     v = *read;

@@ -64,13 +64,24 @@ void PropList::SelectEntity(int32_t n) {
 }
 
 void PropList::AddObject(const std::string& name, std::shared_ptr<IObjectWithProperties> object) {
+  std::vector<NamedObject> one;
+  one.emplace_back(name, std::move(object));
+  AddObjects(std::move(one));
+}
+
+void PropList::AddObjects(std::vector<NamedObject> objects) {
+  if (objects.empty()) return;
   struct Adding {
     bool& flag;
     explicit Adding(bool& f) : flag(f) { flag = true; }
     ~Adding() { flag = false; }
   } adding(adding_);
-  objects_.push_back(std::move(object));
-  combo_.entries.push_back(name);
+  objects_.reserve(objects_.size() + objects.size());
+  combo_.entries.reserve(combo_.entries.size() + objects.size());
+  for (auto& [name, object] : objects) {
+    objects_.push_back(std::move(object));
+    combo_.entries.push_back(std::move(name));
+  }
   notify(&PropListView::combo_changed);
   if (combo_.index < 0) cboObject_Click(0);
 }
@@ -213,6 +224,7 @@ void PropList::VScroll_Change(int32_t value) {
 bool PropList::txtField_Commit(const std::string& text) {
   // The row leaves the collection when an accepted edit rebuilds the rows.
   const CPropListItems::Row row = items_.SelectedItem();
+  refusal_.clear();
   if (!row) return false;
   bool cancel = false;
   try {
@@ -220,9 +232,15 @@ bool PropList::txtField_Commit(const std::string& text) {
     row->Validate(cancel, value);
   } catch (...) {
     HuntERR31::Report("PropList.txtField_Validate(Cancel)");
-    cancel = true;
+    return false;  // told by the report
   }
-  if (cancel) return false;
+  if (cancel) {
+    // A refusal with no word but a beep leaves the user guessing.
+    const auto owner = row->Owner;
+    refusal_ = owner ? owner->RefusalReason() : std::string();
+    if (refusal_.empty()) refusal_ = row->Name() + ": \"" + text + "\" was not stored.";
+    return false;
+  }
   hide_edit_field();
   return true;
 }

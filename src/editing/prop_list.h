@@ -74,6 +74,10 @@ class PropList {
   // Appends the object under name; the first object after Clear is chosen
   // and shown at once (Change is raised, nothing blinks).
   void AddObject(const std::string& name, std::shared_ptr<IObjectWithProperties> object);
+  // Appends the objects under their names as AddObject does one by one, but
+  // tells the view once: a selection of any size fills the list in one pass.
+  using NamedObject = std::pair<std::string, std::shared_ptr<IObjectWithProperties>>;
+  void AddObjects(std::vector<NamedObject> objects);
   void AddProperty(std::shared_ptr<IObjectWithProperties> Owner, const std::string& Name, const PropValue& Value,
                    const std::string& Description = "", const std::string& Category = "Misc");
   // The name of the chosen object ("" when none).
@@ -116,6 +120,10 @@ class PropList {
   // (the field is then hidden), false when refused (the field stays with
   // its text) or when no row is selected.
   bool txtField_Commit(const std::string& text);
+  // Why the last commit was refused, for the user to read: the object's
+  // reason, or the row and the text when it gives none; empty when the
+  // last commit was taken or had no row.
+  const std::string& refusal() const { return refusal_; }
   // The list area must be painted: the rows in the view of the tab chosen.
   void tabBox_Paint();
   // The list area was laid out with this inner width (twips).
@@ -157,6 +165,7 @@ class PropList {
   Combo combo_;
   ScrollBar scroll_;
   EditField field_;
+  std::string refusal_;
   std::string desc_name_, desc_text_;
   int tab_ = 0;
 };

@@ -33,4 +33,7 @@ class IObjectWithProperties : public std::enable_shared_from_this<IObjectWithPro
   // Adds the object's rows, in display order, with list.AddCategory and
   // list.AddProperty, each with the object itself as the owner.
   virtual void EnumerateProperties(PropList& list) { (void)list; }
+  // Why the last PropertyChange was refused, as the user is to read it
+  // (the row and the text named); empty when the object gives no reason.
+  virtual std::string RefusalReason() const { return {}; }
 };

@@ -150,6 +150,10 @@ std::string SelectContiguous(bool SelectSegments, int Seg, std::vector<bool>& Ta
   };
   auto point = [](float x, float y) { return "\r\n(" + vb::CStr(x) + "," + vb::CStr(y) + ")"; };
 
+  // A frame with nothing left to do after the walk it starts is dropped
+  // before that walk (the end side, or the start side of an entity without
+  // a neighbour at its end), so a chain is walked in a stack of a frame or
+  // two however long it is; the order of the work is the same.
   std::string text;
   std::vector<Frame> stack{enter(Seg)};
   while (!stack.empty()) {
@@ -159,6 +163,7 @@ std::string SelectContiguous(bool SelectSegments, int Seg, std::vector<bool>& Ta
       f.stage = 1;
       if (f.start_next >= 1) {
         const int next = f.start_next;
+        if (f.end_next == 0) stack.pop_back();
         stack.push_back(enter(next));
       } else if (f.start_next == -1) {
         text += point(t.x0[s], t.y0[s]);
@@ -167,6 +172,7 @@ std::string SelectContiguous(bool SelectSegments, int Seg, std::vector<bool>& Ta
       f.stage = 2;
       if (f.end_next >= 1) {
         const int next = f.end_next;
+        stack.pop_back();
         stack.push_back(enter(next));
       } else if (f.end_next == -1) {
         text += point(t.x1[s], t.y1[s]);

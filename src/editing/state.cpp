@@ -83,25 +83,86 @@ void CState::RevertOSnapFeatures() {
     s.osnapactive.fill(0);
 }
 
+namespace {
+// Entity numbers (and a margin) are held by number; anything else, which no
+// command passes, in a map.
+constexpr int32_t kDirectPositions = 1 << 20;
+}  // namespace
+
+int32_t CState::position(int32_t n) const {
+  if (n >= 0 && n < kDirectPositions)
+    return static_cast<size_t>(n) < positions_.size() ? positions_[static_cast<size_t>(n)] : -1;
+  const auto it = other_positions_.find(n);
+  return it == other_positions_.end() ? -1 : it->second;
+}
+
+void CState::set_position(int32_t n, int32_t index) const {
+  if (n >= 0 && n < kDirectPositions) {
+    if (static_cast<size_t>(n) >= positions_.size()) {
+      if (index < 0) return;
+      positions_.resize(std::max<size_t>(static_cast<size_t>(n) + 1, positions_.size() * 2), -1);
+    }
+    positions_[static_cast<size_t>(n)] = index;
+  } else if (index < 0) {
+    other_positions_.erase(n);
+  } else {
+    other_positions_[n] = index;
+  }
+}
+
+void CState::close_gaps() const {
+  if (gaps_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < Selected_.size(); ++i) {
+    const int32_t n = Selected_[i];
+    if (position(n) != static_cast<int32_t>(i)) continue;
+    Selected_[kept] = n;
+    set_position(n, static_cast<int32_t>(kept));
+    ++kept;
+  }
+  Selected_.resize(kept);
+  gaps_ = 0;
+}
+
+const std::vector<int32_t>& CState::Selected() const {
+  close_gaps();
+  return Selected_;
+}
+
 void CState::UnselectAll() {
+  // Only the numbers listed are cleared, so this costs the selection's size.
+  for (size_t i = 0; i < Selected_.size(); ++i)
+    if (position(Selected_[i]) == static_cast<int32_t>(i)) set_position(Selected_[i], -1);
   Selected_.clear();
+  gaps_ = 0;
   refresh_ = -1;
 }
 
 void CState::SelectAll() {
-  Selected_.clear();
-  for (int32_t n = 1; n <= model::tables().segcount; ++n) Selected_.push_back(n);
+  UnselectAll();
+  const int32_t count = model::tables().segcount;
+  Selected_.reserve(static_cast<size_t>(std::max(count, 0)));
+  for (int32_t n = 1; n <= count; ++n) {
+    set_position(n, static_cast<int32_t>(Selected_.size()));
+    Selected_.push_back(n);
+  }
   refresh_ = -1;
 }
 
 void CState::SelectEntity(int32_t n) {
-  if (std::find(Selected_.begin(), Selected_.end(), n) == Selected_.end()) Selected_.push_back(n);
+  if (position(n) < 0) {
+    set_position(n, static_cast<int32_t>(Selected_.size()));
+    Selected_.push_back(n);
+  }
   refresh_ = -1;
 }
 
 void CState::UnselectEntity(int32_t n) {
-  auto it = std::find(Selected_.begin(), Selected_.end(), n);
-  if (it != Selected_.end()) Selected_.erase(it);
+  if (position(n) >= 0) {
+    set_position(n, -1);
+    ++gaps_;
+    if (gaps_ > static_cast<int32_t>(Selected_.size()) / 2) close_gaps();
+  }
   refresh_ = -1;
 }
 
@@ -112,7 +173,7 @@ void CState::UpdatePropertyWindow() {
   refresh_ = 0;
   const auto& t = model::tables();
   std::vector<int> listed;
-  for (int32_t n : Selected_) {
+  for (int32_t n : Selected()) {
     // Entities deleted or unselected since are left out, but stay selected.
     if (n >= 1 && n <= t.segcount && t.sgattr[n] > 30000) listed.push_back(n);
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/feature_point.h"
@@ -116,8 +117,11 @@ class CState {
   void RevertOSnapFeatures();
 
   // The entities the property window shows, in the order of selection;
-  // each number at most once.
-  const std::vector<int32_t>& Selected() const { return Selected_; }
+  // each number at most once.  Selecting, unselecting and asking whether a
+  // number is selected take constant time, so a chain of any length is
+  // selected and listed in linear time.
+  const std::vector<int32_t>& Selected() const;
+  bool IsSelected(int32_t n) const { return position(n) >= 0; }
   void UnselectAll();
   void SelectAll();
   void SelectEntity(int32_t n);
@@ -129,8 +133,23 @@ class CState {
   void UpdatePropertyWindow();
 
  private:
+  // Where n stands in Selected_, -1 when it is not selected.
+  int32_t position(int32_t n) const;
+  void set_position(int32_t n, int32_t index) const;
+  // Closes the gaps unselecting left in Selected_.
+  void close_gaps() const;
+
   std::shared_ptr<CFeaturePoint> FeaturePoint_;
-  std::vector<int32_t> Selected_;
+  // The numbers in the order of selection.  Unselecting leaves a gap (an
+  // entry whose number no longer points back at it) instead of shifting
+  // every later entry; the gaps are closed when they outnumber the
+  // selected entries and before the list is handed out.
+  mutable std::vector<int32_t> Selected_;
+  mutable int32_t gaps_ = 0;
+  // The position of each number in Selected_ (-1 or absent: not selected):
+  // by number for entity numbers, in a map for any other value.
+  mutable std::vector<int32_t> positions_;
+  mutable std::unordered_map<int32_t, int32_t> other_positions_;
   int16_t refresh_ = 0;
   int32_t pendingaction_ = 0;
   int32_t DrawMode_ = 0;

@@ -430,12 +430,11 @@ std::array<int32_t, 2> frmCanvas::pixel(double x, double y) const {
 void frmCanvas::DrawArray(const LayoutArray& a) {
   try {
     if (a.empty() || !Glyph || !Canvas) return;
-    const auto p0 = pixel(a[0][0], a[0][1]);
-    Canvas->MoveTo(p0[0], p0[1]);
-    for (size_t i = 1; i < a.size(); ++i) {
-      const auto p = pixel(a[i][0], a[i][1]);
-      Canvas->LineTo(p[0], p[1]);
-    }
+    // Cut like the letters' preview when a huge text reaches far past the bitmap.
+    const engraving::Glyph& g = *Glyph;
+    std::vector<std::pair<double, double>> pixels;
+    for (const auto& p : a) pixels.emplace_back(g.PixelScaleX * p[0] + g.OriginX, g.PixelScaleY * p[1] + g.OriginY);
+    preview_polyline(*Canvas, pixels);
   } catch (...) {
     HuntERR31::PassOn("frmCanvas.DrawArray(a)", {HuntERR31::ParamValue::Object("Array")});
   }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "model/clip.h"
 #include "support/errors.h"
 #include "support/event_queue.h"
 
@@ -70,6 +72,16 @@ Point read_point(const std::vector<uint8_t>& buf, size_t at, const Affine& map) 
   support::vb_raise(kErrBadTextSetting, "Glyph", text);
 }
 
+// A pen position handed on as a whole number: one beyond the pen's range
+// (a tracking far larger than the font) is refused, never wrapped round to
+// put the next letter anywhere.
+int32_t pen_position(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+    bad_setting("The text runs beyond the reach of the pen: the extra tracking is too large for the font size.");
+  return static_cast<int32_t>(r);
+}
+
 }  // namespace
 
 std::vector<std::vector<Point>> flatten_outline(const std::vector<uint8_t>& buffer, const Affine& map,
@@ -114,6 +126,29 @@ std::vector<std::vector<Point>> flatten_outline(const std::vector<uint8_t>& buff
     at = end;
   }
   return contours;
+}
+
+void preview_polyline(ICanvas& canvas, const std::vector<std::pair<double, double>>& pixels) {
+  if (pixels.empty()) return;
+  auto within = [](const Point& p) {
+    return std::fabs(p.first) <= kPreviewReach && std::fabs(p.second) <= kPreviewReach;
+  };
+  auto whole = [](double v) { return static_cast<int32_t>(std::nearbyint(v)); };
+  if (std::all_of(pixels.begin(), pixels.end(), within)) {
+    canvas.MoveTo(whole(pixels.front().first), whole(pixels.front().second));
+    for (size_t k = 1; k < pixels.size(); ++k) canvas.LineTo(whole(pixels[k].first), whole(pixels[k].second));
+    return;
+  }
+  for (size_t k = 0; k + 1 < pixels.size(); ++k) {
+    const auto [x0, y0] = pixels[k];
+    const auto [x1, y1] = pixels[k + 1];
+    double t0 = 0, t1 = 1;
+    if (!std::isfinite(x0 + y0 + x1 + y1)) continue;
+    if (!model::clip_segment(x0, y0, x1, y1, -kPreviewReach, -kPreviewReach, kPreviewReach, kPreviewReach, t0, t1))
+      continue;
+    canvas.MoveTo(whole(x0 + t0 * (x1 - x0)), whole(y0 + t0 * (y1 - y0)));
+    canvas.LineTo(whole(x0 + t1 * (x1 - x0)), whole(y0 + t1 * (y1 - y0)));
+  }
 }
 
 std::vector<std::string> utf8_characters(const std::string& text) {
@@ -178,18 +213,19 @@ void Glyph::DrawCharAsync(int32_t SessionId, GlyphEvents* owner, ICanvas* canvas
   for (const auto& c : contours)
     for (size_t k = 0; k + 1 < c.size(); ++k) segments->push_back({c[k].first, c[k].second, c[k + 1].first, c[k + 1].second});
 
+  const int32_t next_x = pen_position(X + cs * advance);
+  const int32_t next_y = pen_position(Y + sn * advance);
+  const int32_t base = pen_position(advance);
+
   if (!BoundsOnly) {
-    auto px = [&](double x) { return static_cast<int32_t>(std::nearbyint(PixelScaleX * x + OriginX)); };
-    auto py = [&](double y) { return static_cast<int32_t>(std::nearbyint(PixelScaleY * y + OriginY)); };
+    std::vector<Point> pixels;
     for (const auto& c : contours) {
-      canvas->MoveTo(px(c.front().first), py(c.front().second));
-      for (size_t k = 1; k < c.size(); ++k) canvas->LineTo(px(c[k].first), py(c[k].second));
+      pixels.clear();
+      for (const Point& p : c) pixels.emplace_back(PixelScaleX * p.first + OriginX, PixelScaleY * p.second + OriginY);
+      preview_polyline(*canvas, pixels);
     }
   }
 
-  const auto next_x = static_cast<int32_t>(std::nearbyint(X + cs * advance));
-  const auto next_y = static_cast<int32_t>(std::nearbyint(Y + sn * advance));
-  const auto base = static_cast<int32_t>(std::nearbyint(advance));
   busy_ = true;
   const uint64_t ticket = ++ticket_;
   std::weak_ptr<Glyph> self = weak_from_this();

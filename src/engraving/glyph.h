@@ -103,6 +103,15 @@ struct Affine {
 std::vector<std::vector<std::pair<double, double>>> flatten_outline(const std::vector<uint8_t>& buffer,
                                                                    const Affine& map, double tolerance);
 
+// The preview bitmap is a few thousand pixels across; a line that reaches
+// far beyond it (a huge size at a close zoom) is cut at this frame, well
+// outside any bitmap, before its ends become whole pixels, so the part
+// that shows keeps its direction.
+inline constexpr double kPreviewReach = 1 << 28;
+// Draws a polyline given in preview pixels: as whole pixels when it lies
+// within reach, otherwise line by line, each cut at the reach.
+void preview_polyline(ICanvas& canvas, const std::vector<std::pair<double, double>>& pixels);
+
 // The UTF-8 characters of a text (code points; a broken byte stands for
 // itself).
 std::vector<std::string> utf8_characters(const std::string& text);

@@ -60,6 +60,31 @@ double referenced_radius(const std::string& name) {
 
 int sign_of(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
+// What the engraving takes.  Beyond these a setting means nothing anyone
+// cuts (letters a hundred yards high, miles between them, a chord error
+// larger than the letters) and drives the pen's whole-number positions out
+// of their range.
+constexpr double kLargestFontSize = 10000;     // points
+constexpr double kLargestTracking = 10000;     // points, either way
+constexpr double kFinestResolution = 0.00001;  // drawing units
+constexpr double kCoarsestResolution = 1;
+
+[[noreturn]] void refuse_setting(const std::string& text) { support::vb_raise(kErrBadTextSetting, "frmText", text); }
+
+// Refuses a font size, extra tracking or resolution out of range, naming
+// the field; a text that is no number is the conversion's own type error.
+void check_settings(const TextToolFields& f) {
+  const double size = vb::CDbl(f.cboFontSize);
+  const double tracking = vb::CDbl(f.txtTrackingDelta);
+  const double resolution = vb::CDbl(f.cboResolution);
+  if (!(size > 0)) refuse_setting("The font size must be greater than 0.");
+  if (!(size <= kLargestFontSize)) refuse_setting("The font size must be at most 10000 points.");
+  if (!(std::fabs(tracking) <= kLargestTracking))
+    refuse_setting("The extra tracking must be from -10000 to 10000 points.");
+  if (!(resolution >= kFinestResolution && resolution <= kCoarsestResolution))
+    refuse_setting("The resolution must be from 0.00001 to 1.");
+}
+
 // The picture's inner size in pixels.
 void picture_pixels(int32_t& W, int32_t& H) {
   platform::Picture& pic = display::screen_picture();
@@ -163,6 +188,7 @@ void TextTool::EnumerateFonts() {
 // Settings and rendering
 
 void TextTool::start_pass(bool BoundsOnly) {
+  check_settings(f);
   const std::string font =
       f.cboFont >= 0 && f.cboFont < static_cast<int>(f.cboFont_list.size()) ? f.cboFont_list[f.cboFont] : "";
   const int style = std::max(f.cboStyle, 0);
@@ -182,9 +208,11 @@ void TextTool::Update() {
   try {
     const bool placing = PlacementState != 0;
     CancelPlacement();
-    // The curvature is read before the canvas is cleared: a reference that
-    // cannot be read leaves the last rendering in place.
+    // The settings are read before the canvas is cleared: a curvature
+    // reference that cannot be read, or a setting out of range, leaves the
+    // last rendering in place.
     RadiusFromText(f.cboCurvature);
+    check_settings(f);
     TextCanvas_->Clear();
     if (vb::Trim(f.txtText).empty()) return;
     if (placing) BeginPlacement();

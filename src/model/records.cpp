@@ -33,7 +33,10 @@ void require_row(int row, int first, int last, const char* what) {
     throw std::out_of_range(std::string(what) + ": row " + std::to_string(row) + " is outside the table");
 }
 
+uint64_t refusals = 0;
+
 bool refuse_full(const char* title, const std::string& text) {
+  ++refusals;
   support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation, title);
   return false;
 }
@@ -67,6 +70,13 @@ bool grow_path_arrays(int n) {
   }
   return true;
 }
+
+bool room_for_segs(std::size_t more) {
+  const std::size_t n = static_cast<std::size_t>(model::tables().segcount) + more;
+  return grow_seg_arrays(static_cast<int>(std::min<std::size_t>(n, model::kMaxRows + 1)));
+}
+
+uint64_t full_refusals() { return refusals; }
 
 void set_seg(int i, int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc) {
   Tables& t = model::tables();

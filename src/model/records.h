@@ -7,7 +7,9 @@
 // past that limit is refused: the user gets a message box ("Drawing Full" /
 // "Tool Path Full"), the operation reports the refusal to its caller and
 // nothing changes.  Callers that append rows themselves must stop when
-// grow_seg_arrays / grow_path_arrays return false.
+// grow_seg_arrays / grow_path_arrays return false.  A command that appends
+// many rows asks for the room of all of them before it changes anything
+// (room_for_segs), so a full table never leaves it half done.
 //
 // Row numbers outside the table (outside the grown arrays, or an insert
 // position outside 1..count + 1) are programming faults: they throw
@@ -15,6 +17,7 @@
 // reports them.
 //
 // None of these records undo; the callers do.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -33,6 +36,15 @@ namespace Tesk37_A {
 // The same for the eleven path arrays, growing to rows 0..n + 100.
 // psgroupname is not touched.
 [[nodiscard]] bool grow_path_arrays(int n);
+// Room for `more` drawing rows after the live ones: the arrays grown to
+// hold them all, or, when they would pass kMaxRows, the user told as
+// grow_seg_arrays tells and false returned with nothing changed.
+[[nodiscard]] bool room_for_segs(std::size_t more);
+// How many growths of either table the limit has refused since start-up.
+// A command whose row count is known only once it has run (a profile
+// placement with its passes, leads and links) compares it before and
+// after to learn whether any of its steps was cut short.
+uint64_t full_refusals();
 
 // Writes all eight fields of drawing row i, which the arrays must hold; the
 // count and the saved flag are the caller's.

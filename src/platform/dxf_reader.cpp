@@ -3,55 +3,59 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <deque>
 #include <fstream>
-#include <map>
-#include <memory>
+#include <string_view>
 
 namespace platform {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+std::string_view trim(std::string_view s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
+bool same_letters(std::string_view a, std::string_view upper_b) {
+  if (a.size() != upper_b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != upper_b[i]) return false;
+  return true;
 }
 
-// Collects the entities of the ENTITIES section.  dxflib reports every group
-// code and value (processCodeValuePair), which gives the order and the type
-// names of all entities, also those it has no callback for; the geometry of
-// the supported ones comes from its callbacks, queued per type and matched
-// to the type sequence in order.
-// What the groups of one entity say of where it lies, read as they pass.
-struct Placement {
-  int g67 = 0;
-  double g210 = 0, g220 = 0, g230 = 1;
-};
+// Group values as numbers, the same in every locale (the window's locale
+// may write its decimal point as a comma); a value that does not start with
+// a number reads as 0.
+template <class T>
+T number(std::string_view raw) {
+  std::string_view v = trim(raw);
+  if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+  T out = 0;
+  if (std::from_chars(v.data(), v.data() + v.size(), out).ec != std::errc()) out = 0;
+  return out;
+}
 
+// Collects the entities of the ENTITIES section straight into the list the
+// reader offers.  dxflib reports every group code and value
+// (processCodeValuePair) before it handles it, which gives the order and
+// the type names of all entities, also those it has no callback for: each
+// entity's row is made when its type arrives.  dxflib hands an entity's
+// geometry to the callbacks below when the next entity starts, and by then
+// `finished_` names the row the callback is for.
 class Collector : public DL_CreationAdapter {
  public:
-  std::vector<std::string> sequence;                 // entity types in file order
-  std::vector<Placement> placement;                  // of each entity of sequence
-  std::map<std::string, std::deque<DxfEntity>> geometry;  // per upper-case type
+  explicit Collector(std::vector<DxfEntity>& entities) : entities_(entities) {}
+
   bool saw_eof = false;
   bool saw_entities = false;
+  // Rows a geometry callback filled in (entities_ order).
+  std::vector<bool> filled;
 
-  // dxflib hands every group here before it handles it, and an entity's
-  // geometry to the callbacks below when the next entity starts: by then
-  // `finished_` names the entity (and the vertex flags) the callback is for.
   void processCodeValuePair(unsigned int code, const std::string& raw) override {
-    std::string value = trim(raw);
     if (code == 0) {
+      const std::string_view value = trim(raw);
       finished_ = current_;
       finished_vertex_flags_ = in_vertex_ ? vertex_flags_ : 0;
       current_ = -1;
@@ -67,22 +71,23 @@ class Collector : public DL_CreationAdapter {
       } else if (in_entities_ && value == "VERTEX") {
         in_vertex_ = true;
       } else if (in_entities_ && value != "SEQEND") {
-        sequence.push_back(value);
-        placement.emplace_back();
-        current_ = static_cast<int>(sequence.size()) - 1;
+        entities_.emplace_back().EntityType.assign(value);
+        filled.push_back(false);
+        current_ = static_cast<int>(entities_.size()) - 1;
       }
     } else if (code == 2 && expect_section_name_) {
-      in_entities_ = value == "ENTITIES";
+      in_entities_ = trim(raw) == "ENTITIES";
       if (in_entities_) saw_entities = true;
       expect_section_name_ = false;
     } else if (in_vertex_ && code == 70) {
-      vertex_flags_ = std::atoi(value.c_str());
+      vertex_flags_ = number<int>(raw);
     } else if (current_ >= 0) {
-      Placement& p = placement[static_cast<size_t>(current_)];
-      if (code == 67) p.g67 = std::atoi(value.c_str());
-      if (code == 210) p.g210 = std::atof(value.c_str());
-      if (code == 220) p.g220 = std::atof(value.c_str());
-      if (code == 230) p.g230 = std::atof(value.c_str());
+      // Where the entity lies, read as its groups pass.
+      DxfEntity& e = entities_[static_cast<size_t>(current_)];
+      if (code == 67) e.g67 = number<int>(raw);
+      if (code == 210) e.g210 = number<double>(raw);
+      if (code == 220) e.g220 = number<double>(raw);
+      if (code == 230) e.g230 = number<double>(raw);
     }
   }
 
@@ -90,59 +95,43 @@ class Collector : public DL_CreationAdapter {
   void endBlock() override { in_block_ = false; }
 
   void addLine(const DL_LineData& d) override {
-    if (in_block_) return;
-    DxfEntity e;
-    e.EntityType = "LINE";
-    e.x0 = d.x1, e.y0 = d.y1, e.x1 = d.x2, e.y1 = d.y2;
-    push(e);
+    if (DxfEntity* e = target()) e->x0 = d.x1, e->y0 = d.y1, e->x1 = d.x2, e->y1 = d.y2;
   }
   void addPoint(const DL_PointData& d) override {
-    if (in_block_) return;
-    DxfEntity e;
-    e.EntityType = "POINT";
-    e.x0 = d.x, e.y0 = d.y;
-    push(e);
+    if (DxfEntity* e = target()) e->x0 = d.x, e->y0 = d.y;
   }
   void addArc(const DL_ArcData& d) override {
-    if (in_block_) return;
-    DxfEntity e;
-    e.EntityType = "ARC";
-    e.x0 = d.cx, e.y0 = d.cy, e.g40 = d.radius, e.g50 = d.angle1, e.g51 = d.angle2;
-    if (mirrored()) {
+    DxfEntity* e = target();
+    if (!e) return;
+    e->x0 = d.cx, e->y0 = d.cy, e->g40 = d.radius, e->g50 = d.angle1, e->g51 = d.angle2;
+    if (mirrored(*e)) {
       // Seen from +Z the arc runs clockwise from 180-a1 to 180-a2, which is
       // the counter-clockwise arc from 180-a2 to 180-a1.
-      e.x0 = -e.x0;
-      double a1 = 180.0 - d.angle2, a2 = 180.0 - d.angle1;
-      e.g50 = normalize_degrees(a1);
-      e.g51 = normalize_degrees(a2);
+      e->x0 = -e->x0;
+      e->g50 = normalize_degrees(180.0 - d.angle2);
+      e->g51 = normalize_degrees(180.0 - d.angle1);
     }
-    push(e);
   }
   void addCircle(const DL_CircleData& d) override {
-    if (in_block_) return;
-    DxfEntity e;
-    e.EntityType = "CIRCLE";
-    e.x0 = mirrored() ? -d.cx : d.cx, e.y0 = d.cy, e.g40 = d.radius;
-    push(e);
+    DxfEntity* e = target();
+    if (!e) return;
+    e->x0 = mirrored(*e) ? -d.cx : d.cx, e->y0 = d.cy, e->g40 = d.radius;
   }
   void addPolyline(const DL_PolylineData& d) override {
-    if (in_block_) {
-      polyline_ = nullptr;
-      return;
-    }
-    DxfEntity e;
-    e.EntityType = pending_polyline_type();
-    e.g70 = d.flags;
-    polyline_mirrored_ = mirrored();
-    push(e);
-    polyline_ = &geometry[upper(e.EntityType)].back();
+    DxfEntity* e = target();
+    polyline_ = e ? finished_ : -1;
+    if (!e) return;
+    e->g70 = d.flags;
+    polyline_mirrored_ = mirrored(*e);
+    polyline_is_r12_ = same_letters(e->EntityType, "POLYLINE");
   }
   void addVertex(const DL_VertexData& d) override {
-    if (in_block_ || polyline_ == nullptr) return;
+    if (in_block_ || polyline_ < 0) return;
+    DxfEntity& polyline = entities_[static_cast<size_t>(polyline_)];
     // A spline-fit polyline keeps its frame's control points as vertices
     // too; they are not on the curve.
-    if (polyline_->EntityType == "POLYLINE" && (finished_vertex_flags_ & 16) != 0) {
-      ++polyline_->frame_points;
+    if (polyline_is_r12_ && (finished_vertex_flags_ & 16) != 0) {
+      ++polyline.frame_points;
       return;
     }
     DxfVertex v{d.x, d.y, d.bulge};
@@ -150,54 +139,37 @@ class Collector : public DL_CreationAdapter {
       v.x0 = -v.x0;
       v.bulge = -v.bulge;
     }
-    polyline_->Vertexes.push_back(v);
+    polyline.Vertexes.push_back(v);
   }
-  void endSequence() override { polyline_ = nullptr; }
+  void endSequence() override { polyline_ = -1; }
 
  private:
+  std::vector<DxfEntity>& entities_;
   bool in_entities_ = false;
   bool expect_section_name_ = false;
-  int current_ = -1, finished_ = -1;  // entities of sequence being read, just read
+  int current_ = -1, finished_ = -1;  // rows of the entity being read, just read
   bool in_vertex_ = false;
   int vertex_flags_ = 0, finished_vertex_flags_ = 0;
   bool in_block_ = false;
+  int polyline_ = -1;  // the row whose vertices arrive
   bool polyline_mirrored_ = false;
-  DxfEntity* polyline_ = nullptr;
-  size_t polyline_scan_ = 0;  // sequence entries before it hold no untaken polyline
+  bool polyline_is_r12_ = false;
 
   static double normalize_degrees(double a) {
     a = std::fmod(a, 360.0);
     return a < 0 ? a + 360.0 : a;
   }
 
-  // The entity whose geometry a callback brings lies in the drawing's
-  // plane seen from below.
-  bool mirrored() const {
-    if (finished_ < 0) return false;
-    const Placement& p = placement[static_cast<size_t>(finished_)];
-    return extrusion_sense(p.g210, p.g220, p.g230) < 0;
+  // The row a geometry callback fills: the entity just finished, unless it
+  // belongs to a block definition or lies outside the ENTITIES section.
+  DxfEntity* target() {
+    if (in_block_ || finished_ < 0) return nullptr;
+    filled[static_cast<size_t>(finished_)] = true;
+    return &entities_[static_cast<size_t>(finished_)];
   }
 
-  // dxflib reports POLYLINE and LWPOLYLINE through the same callback; the
-  // type sequence tells which one it is: the first polyline type after the
-  // one the previous callback took (so a file of many polylines is scanned
-  // once, not once per polyline).
-  std::string pending_polyline_type() {
-    for (; polyline_scan_ < sequence.size(); ++polyline_scan_) {
-      std::string u = upper(sequence[polyline_scan_]);
-      if (u == "POLYLINE" || u == "LWPOLYLINE") {
-        ++polyline_scan_;
-        return u;
-      }
-    }
-    return "POLYLINE";
-  }
-
-  void push(const DxfEntity& e) {
-    auto& q = geometry[e.EntityType];
-    // Polyline pointers into the deque stay valid: deque push_back keeps references.
-    q.push_back(e);
-  }
+  // The entity lies in the drawing's plane seen from below.
+  static bool mirrored(const DxfEntity& e) { return extrusion_sense(e.g210, e.g220, e.g230) < 0; }
 };
 
 bool is_binary_dxf(const std::string& path) {
@@ -226,7 +198,8 @@ bool DxfReader::Read(const std::string& path) {
     return false;
   }
   probe.seekg(0, std::ios::end);
-  if (probe.tellg() <= 0) {
+  const std::streamoff size = probe.tellg();
+  if (size <= 0) {
     error_ = "The file " + path + " is empty.";
     return false;
   }
@@ -236,42 +209,35 @@ bool DxfReader::Read(const std::string& path) {
     return false;
   }
 
-  Collector c;
+  Collector c(entities_);
+  // Room for the entities of a file of this size written tightly (about
+  // 60 bytes each), so the list is rarely moved while it grows.
+  entities_.reserve(static_cast<size_t>(std::min<std::streamoff>(size / 64, 1 << 17)));
   DL_Dxf dxf;
   bool ok = false;
   try {
     ok = dxf.in(path, &c);
   } catch (const std::exception& e) {
+    entities_.clear();
     error_ = "The file " + path + " could not be read: " + e.what();
     return false;
   }
-  if (!ok) {
-    error_ = "Cannot open the file " + path + ".";
-    return false;
-  }
-  if (!c.saw_entities || !c.saw_eof) {
-    error_ = "The file " + path + " is not a complete DXF file (" +
-             (c.saw_entities ? "it ends before its end-of-file marker" : "it has no ENTITIES section") + ").";
+  if (!ok || !c.saw_entities || !c.saw_eof) {
+    entities_.clear();
+    if (!ok)
+      error_ = "Cannot open the file " + path + ".";
+    else
+      error_ = "The file " + path + " is not a complete DXF file (" +
+               (c.saw_entities ? "it ends before its end-of-file marker" : "it has no ENTITIES section") + ").";
     return false;
   }
 
-  for (size_t k = 0; k < c.sequence.size(); ++k) {
-    const std::string& type = c.sequence[k];
-    DxfEntity e;
-    auto it = c.geometry.find(upper(type));
-    if (it != c.geometry.end() && !it->second.empty()) {
-      e = std::move(it->second.front());
-      it->second.pop_front();
-    } else {
-      static const char* const kWithValues[] = {"LINE", "ARC", "CIRCLE", "POINT", "POLYLINE", "LWPOLYLINE"};
-      for (const char* known : kWithValues)
-        if (upper(type) == known) e.complete = false;
-    }
-    e.EntityType = type;
-    const Placement& p = c.placement[k];
-    e.g67 = p.g67;
-    e.g210 = p.g210, e.g220 = p.g220, e.g230 = p.g230;
-    entities_.push_back(std::move(e));
+  // An entity of a kind that has values whose values dxflib could not give.
+  static const char* const kWithValues[] = {"LINE", "ARC", "CIRCLE", "POINT", "POLYLINE", "LWPOLYLINE"};
+  for (size_t k = 0; k < entities_.size(); ++k) {
+    if (c.filled[k]) continue;
+    for (const char* known : kWithValues)
+      if (same_letters(entities_[k].EntityType, known)) entities_[k].complete = false;
   }
   return true;
 }

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -115,38 +117,82 @@ std::string to_cp1252(std::string_view utf8) {
   return out;
 }
 
-std::vector<std::string> read_lines(const std::string& path) {
+FileBytes read_bytes(const std::string& path) {
   const std::string name = resolve_path(path);
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(errno, path);
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
+  auto read_into = [&](char* at, size_t room) {
+    for (;;) {
+      const ssize_t n = ::read(fd, at, room);
+      if (n >= 0) return static_cast<size_t>(n);
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
       fail(err, path);
     }
+  };
+  // Storage of the size the file has now (left uninitialised: the read
+  // fills it), grown should the file grow meanwhile, until its end.
+  FileBytes bytes;
+  struct stat st {};
+  size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  bytes.data_.reset(new char[room + 1]);
+  ++room;
+  for (;;) {
+    if (bytes.size_ == room) {
+      std::unique_ptr<char[]> larger(new char[room * 2]);
+      std::memcpy(larger.get(), bytes.data_.get(), bytes.size_);
+      bytes.data_ = std::move(larger);
+      room *= 2;
+    }
+    const size_t n = read_into(bytes.data_.get() + bytes.size_, room - bytes.size_);
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    bytes.size_ += n;
   }
   ::close(fd);
+  return bytes;
+}
 
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.push_back(from_cp1252(std::string_view(bytes).substr(start, i - start)));
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < bytes.size()) lines.push_back(from_cp1252(std::string_view(bytes).substr(start)));
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
+  if (pos >= bytes.size()) return false;
+  const char* const end = bytes.data() + bytes.size();
+  const char* const start = bytes.data() + pos;
+  // The next line feed, and a carriage return before it (ending the line
+  // there, alone or as the first half of CR LF).
+  const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
+  const char* const stop = lf ? lf : end;
+  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
+  const char* const line_end = cr ? cr : stop;
+  line = std::string_view(start, static_cast<size_t>(line_end - start));
+  const char* next = end;
+  if (cr) next = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+  else if (lf) next = lf + 1;
+  pos = static_cast<size_t>(next - bytes.data());
+  return true;
+}
+
+std::vector<std::string_view> split_lines(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  std::string_view line;
+  while (next_line(bytes, pos, line)) lines.push_back(line);
   return lines;
 }
 
-void TextWriter::write(std::string_view utf8) { bytes_ += to_cp1252(utf8); }
+std::vector<std::string> read_lines(const std::string& path, Encoding encoding) {
+  const FileBytes bytes = read_bytes(path);
+  std::vector<std::string> lines;
+  for (std::string_view line : split_lines(bytes))
+    lines.push_back(encoding == Encoding::Utf8 ? std::string(line) : from_cp1252(line));
+  return lines;
+}
+
+void TextWriter::write(std::string_view utf8) {
+  if (encoding_ == Encoding::Utf8)
+    bytes_ += utf8;
+  else
+    bytes_ += to_cp1252(utf8);
+}
 
 void TextWriter::write_line(std::string_view utf8) {
   write(utf8);
@@ -187,7 +233,7 @@ std::string beside(const fs::path& target, const char* suffix) {
 
 // Writes the bytes to a new temporary file beside the target, flushed to
 // disk, with the target's permissions (or the default ones); 0 or errno.
-int write_temp(Pending& p, std::string_view bytes) {
+int write_temp(Pending& p, std::string_view bytes, bool sync) {
   p.temp = beside(p.target, ".XXXXXX");
   const int fd = ::mkstemp(p.temp.data());
   if (fd < 0) {
@@ -206,7 +252,7 @@ int write_temp(Pending& p, std::string_view bytes) {
   }
   int err = write_all(fd, bytes);
   if (!err && ::fchmod(fd, mode) != 0) err = errno;
-  if (!err && ::fsync(fd) != 0) err = errno;
+  if (!err && sync && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   return err;
 }
@@ -238,9 +284,14 @@ void sync_folder(const fs::path& target) {
   }
 }
 
-}  // namespace
+// One file of a replacement as the caller gave it: its new bytes (none to
+// remove it), read where the caller holds them.
+struct Replacement {
+  const std::string* path;
+  std::optional<std::string_view> bytes;
+};
 
-void replace_files_together(const std::vector<FileReplacement>& files) {
+void replace(const std::vector<Replacement>& files, bool sync = true) {
   std::vector<Pending> pending;
   pending.reserve(files.size());
   auto discard_temps = [&] {
@@ -248,17 +299,17 @@ void replace_files_together(const std::vector<FileReplacement>& files) {
       if (!p.temp.empty() && !p.replaced) ::unlink(p.temp.c_str());
   };
   // Every new file is complete on disk before any old one is touched.
-  for (const FileReplacement& f : files) {
+  for (const Replacement& f : files) {
     Pending& p = pending.emplace_back();
-    p.path = f.path;
-    p.target = target_of(f.path);
+    p.path = *f.path;
+    p.target = target_of(*f.path);
     p.remove = !f.bytes.has_value();
     struct stat st {};
     p.existed = ::lstat(p.target.c_str(), &st) == 0;
     if (p.remove) continue;
-    if (const int err = write_temp(p, *f.bytes)) {
+    if (const int err = write_temp(p, *f.bytes, sync)) {
       discard_temps();
-      fail(err, f.path);
+      fail(err, *f.path);
     }
   }
   // Then they take the old ones' places, in order.  When one cannot, those
@@ -285,15 +336,31 @@ void replace_files_together(const std::vector<FileReplacement>& files) {
     discard_temps();
     fail(err, p.path);
   }
+  std::vector<fs::path> synced;
   for (const Pending& p : pending) {
     if (!p.backup.empty()) ::unlink(p.backup.c_str());
+    // Each folder once: a drawing and its path file share theirs.
+    if (!sync || std::find(synced.begin(), synced.end(), p.target.parent_path()) != synced.end()) continue;
     sync_folder(p.target);
+    synced.push_back(p.target.parent_path());
   }
 }
 
-void write_file_atomic(const std::string& path, std::string_view bytes) {
-  replace_files_together({{path, std::string(bytes)}});
+}  // namespace
+
+void replace_files_together(const std::vector<FileReplacement>& files) {
+  std::vector<Replacement> views;
+  views.reserve(files.size());
+  for (const FileReplacement& f : files) {
+    views.push_back({&f.path, std::nullopt});
+    if (f.bytes) views.back().bytes = std::string_view(*f.bytes);
+  }
+  replace(views);
 }
+
+void write_file_atomic(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}); }
+
+void replace_file(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}, false); }
 
 void append_text(const std::string& path, std::string_view utf8) {
   const std::string name = resolve_path(path);

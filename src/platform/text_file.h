@@ -1,10 +1,12 @@
 #pragma once
-// Text files of the program.  The program holds its text as UTF-8; the
-// files are Windows-1252 inside, with CR LF line ends.  Conversion happens
-// here, at the file boundary, and nowhere else.
+// Text files of the program.  The program holds its text as UTF-8; its
+// files are Windows-1252 inside (the recent-file list UTF-8, see
+// Encoding), with CR LF line ends.  Conversion happens here, at the file
+// boundary, and nowhere else.
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,27 +21,59 @@ std::string from_cp1252(std::string_view bytes);
 // every byte of a malformed sequence, becomes "?".
 std::string to_cp1252(std::string_view utf8);
 
+// What the bytes of a text file are: Windows-1252, the program's own
+// files, converted at the boundary; or UTF-8, for files that must keep any
+// text (paths of the file system), taken and written as they are.
+enum class Encoding { Windows1252, Utf8 };
+
 // The lines of a text file, converted to UTF-8 and without their line ends
 // (CR LF, LF or a lone CR).  A last line without a line end still counts;
 // a file ending in a line end has no empty line after it.  The name is
-// resolved first (platform::resolve_path).
-std::vector<std::string> read_lines(const std::string& path);
+// resolved first (platform::resolve_path).  With Encoding::Utf8 the lines
+// are the file's bytes unchanged.
+std::vector<std::string> read_lines(const std::string& path, Encoding encoding = Encoding::Windows1252);
+
+// The bytes of a file, held as read (no text conversion).
+class FileBytes {
+ public:
+  FileBytes() = default;
+  std::string_view view() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend FileBytes read_bytes(const std::string& path);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0;
+};
+// A file's bytes, read in one go into storage of the file's size (the name
+// is resolved first).
+FileBytes read_bytes(const std::string& path);
+// The lines of a text's bytes as read_lines takes them, still in the file's
+// code page: without their line ends (CR LF, LF or a lone CR), a last line
+// without a line end counted, none after a final line end.
+std::vector<std::string_view> split_lines(std::string_view bytes);
+// The same one line at a time: the line starting at pos, and pos moved to
+// the next one; false when there is none.
+bool next_line(std::string_view bytes, size_t& pos, std::string_view& line);
 
 // Collects the text of a file and writes it in one go.  A failed save never
 // costs the old file: commit() writes a temporary file in the same folder
 // and renames it over the target only when everything was written.
 class TextWriter {
  public:
+  explicit TextWriter(Encoding encoding = Encoding::Windows1252) : encoding_(encoding) {}
   // Text without a line end.
   void write(std::string_view utf8);
   // Text and CR LF.
   void write_line(std::string_view utf8 = {});
-  // The Windows-1252 bytes so far.
+  // The file's bytes so far.
   const std::string& bytes() const { return bytes_; }
   // Writes the file atomically (see write_file_atomic).
   void commit(const std::string& path) const;
 
  private:
+  Encoding encoding_;
   std::string bytes_;
 };
 
@@ -48,6 +82,11 @@ class TextWriter {
 // target keeps its permissions.  On failure the target is untouched and
 // the temporary file removed.
 void write_file_atomic(const std::string& path, std::string_view bytes);
+// The same without waiting for the disk: the file is replaced whole or not
+// at all while the system runs, but a power cut soon after may leave it
+// empty or missing.
+// For files the program makes again from what it keeps (a CNC program).
+void replace_file(const std::string& path, std::string_view bytes);
 
 // Files that belong together (a drawing and its path file) replaced as
 // one: an entry with bytes replaces (or creates) its file, one without

@@ -80,39 +80,56 @@ Stretches intersect(const Stretches& a, const Stretches& b) {
   return out;
 }
 
+namespace {
+
+// The crossings of the line at Y t with one piece, added to xs (a touch to
+// *touches as well when given).
+void piece_crossings(const Piece& p, double t, double aperture, std::vector<double>& xs,
+                     std::vector<double>* touches) {
+  if (p.type == 1) {
+    if ((p.y0 < t && t < p.y1) || (p.y1 < t && t < p.y0))
+      xs.push_back(p.x0 == p.x1 ? p.x0 : p.x0 + (t - p.y0) * (p.x1 - p.x0) / (p.y1 - p.y0));
+    return;
+  }
+  const double r = arc_radius(p);
+  const double g = r - std::fabs(t - p.yc);
+  if (g < -aperture) return;
+  const double root = g <= 0 ? 0 : std::sqrt(r * r - (t - p.yc) * (t - p.yc));
+  const double xr = p.xc + root, xl = p.xc - root;
+  const bool on_r = on_arc(p, xr, t), on_l = on_arc(p, xl, t);
+  if (on_r && on_l) {
+    if (xr - xl <= aperture) {  // the line touches the arc
+      if (touches) {
+        const double x = std::hypot(xr - p.x0, t - p.y0) <= std::hypot(xl - p.x0, t - p.y0) ? xr : xl;
+        xs.push_back(x);
+        touches->push_back(x);
+      }
+      return;
+    }
+    xs.push_back(xr);
+    xs.push_back(xl);
+  } else if (on_r) {
+    xs.push_back(xr);
+  } else if (on_l) {
+    xs.push_back(xl);
+  }
+}
+
+}  // namespace
+
 void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs,
                std::vector<double>* touches) {
   xs.clear();
   if (touches) touches->clear();
-  for (const Piece& p : c.pieces) {
-    if (p.type == 1) {
-      if ((p.y0 < t && t < p.y1) || (p.y1 < t && t < p.y0))
-        xs.push_back(p.x0 == p.x1 ? p.x0 : p.x0 + (t - p.y0) * (p.x1 - p.x0) / (p.y1 - p.y0));
-      continue;
-    }
-    const double r = arc_radius(p);
-    const double g = r - std::fabs(t - p.yc);
-    if (g < -aperture) continue;
-    const double root = g <= 0 ? 0 : std::sqrt(r * r - (t - p.yc) * (t - p.yc));
-    const double xr = p.xc + root, xl = p.xc - root;
-    const bool on_r = on_arc(p, xr, t), on_l = on_arc(p, xl, t);
-    if (on_r && on_l) {
-      if (xr - xl <= aperture) {  // the line touches the arc
-        if (touches) {
-          const double x = std::hypot(xr - p.x0, t - p.y0) <= std::hypot(xl - p.x0, t - p.y0) ? xr : xl;
-          xs.push_back(x);
-          touches->push_back(x);
-        }
-        continue;
-      }
-      xs.push_back(xr);
-      xs.push_back(xl);
-    } else if (on_r) {
-      xs.push_back(xr);
-    } else if (on_l) {
-      xs.push_back(xl);
-    }
-  }
+  for (const Piece& p : c.pieces) piece_crossings(p, t, aperture, xs, touches);
+  std::sort(xs.begin(), xs.end());
+}
+
+void crossings(const std::vector<const Piece*>& pieces, double t, double aperture, std::vector<double>& xs,
+               std::vector<double>* touches) {
+  xs.clear();
+  if (touches) touches->clear();
+  for (const Piece* p : pieces) piece_crossings(*p, t, aperture, xs, touches);
   std::sort(xs.begin(), xs.end());
 }
 
@@ -281,33 +298,48 @@ Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
         p = {3, t.x0[row], t.y0[row], t.x0[row], t.y0[row], t.xc[row], t.yc[row]};
       else if (!piece_of_row(row, p))
         continue;
+      // An arc runs on its start point's circle to the angle of its end; the
+      // drawing's rounding may leave the end point itself a little off that
+      // circle, and the tool must keep clear of both.
+      if (p.type != 1 && !full_circle(p)) {
+        const double r0 = arc_radius(p), r1 = std::hypot(p.x1 - p.xc, p.y1 - p.yc);
+        if (r1 > 0 && std::fabs(r1 - r0) > 1e-12) {
+          const double ex = p.xc + (p.x1 - p.xc) * r0 / r1, ey = p.yc + (p.y1 - p.yc) * r0 / r1;
+          cp.pieces.push_back({p.type, p.x0, p.y0, ex, ey, p.xc, p.yc});
+          cp.pieces.push_back({1, ex, ey, p.x1, p.y1, 0, 0});
+          continue;
+        }
+      }
       cp.pieces.push_back(p);
     }
     if (!cp.pieces.empty()) outlines.push_back(std::move(cp));
   }
-  index();
+  build_index();
 }
 
-void Clearance::index() {
-  boxes_.clear();
-  for (const ContourPieces& c : outlines) {
-    boxes_.emplace_back();
-    for (const Piece& p : c.pieces) {
-      Box b{};
-      piece_box(p, b.x0, b.y0, b.x1, b.y1);
-      boxes_.back().push_back(b);
-    }
-  }
-}
+void Clearance::build_index() { index_ = PieceIndex(outlines); }
 
-bool Clearance::allowed(double t, double aperture, Stretches& out) const {
+bool Clearance::allowed(double t, double y, double aperture, Stretches& out) const {
+  out.clear();
+  if (outlines.empty()) return true;
+  // Only pieces whose boxes reach the band of the clearance round both
+  // lines can cross them or come near.
+  double xmin, ymin, xmax, ymax;
+  index_.extent(xmin, ymin, xmax, ymax);
+  std::vector<PieceRef> band;
+  index_.near_box(xmin, std::min(t, y), xmax, std::max(t, y), distance, band);
+  std::vector<std::vector<const Piece*>> by_outline(outlines.size());
   Stretches pocket, islands, near;
+  for (const PieceRef& r : band) {
+    const Piece& p = outlines[r.contour].pieces[r.piece];
+    by_outline[r.contour].push_back(&p);
+    near_piece(p, y, distance - kClearanceSlack, near);
+  }
   std::vector<double> xs;
-  for (const ContourPieces& c : outlines) {
-    crossings(c, t, aperture, xs);
+  for (size_t c = 0; c < outlines.size(); ++c) {
+    crossings(by_outline[c], t, aperture, xs);
     if (xs.size() % 2 != 0) return false;
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) (c.island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
-    for (const Piece& p : c.pieces) near_piece(p, t, distance, near);
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) (outlines[c].island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
   }
   out = subtract(subtract(merged(pocket), merged(islands)), merged(near));
   return true;
@@ -318,15 +350,13 @@ bool Clearance::move_clear(double ax, double ay, double bx, double by, double to
 }
 
 bool Clearance::piece_clear(const Piece& p, double tol, double d) const {
+  if (outlines.empty()) return true;
   double x0, y0, x1, y1;
   piece_box(p, x0, y0, x1, y1);
-  for (size_t c = 0; c < outlines.size(); ++c)
-    for (size_t k = 0; k < outlines[c].pieces.size(); ++k) {
-      const Box& b = boxes_[c][k];
-      if (b.x0 > x1 + d || b.x1 < x0 - d || b.y0 > y1 + d || b.y1 < y0 - d) continue;  // farther than d
-      if (piece_distance(p, outlines[c].pieces[k]) < d - tol) return false;
-    }
-  if (outlines.empty()) return true;
+  std::vector<PieceRef> near;
+  index_.near_box(x0, y0, x1, y1, d, near);  // pieces whose boxes lie farther than d cannot come nearer
+  for (const PieceRef& r : near)
+    if (piece_distance(p, outlines[r.contour].pieces[r.piece]) < d - tol) return false;
   // Clear of every entity, the piece lies wholly on one side of each: its
   // middle tells which.
   double mx = (p.x0 + p.x1) / 2, my = (p.y0 + p.y1) / 2;
@@ -334,19 +364,19 @@ bool Clearance::piece_clear(const Piece& p, double tol, double d) const {
     const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
     mx = p.xc + r * std::cos(a), my = p.yc + r * std::sin(a);
   }
-  return inside_region(outlines, mx, my);
+  return inside(mx, my);
 }
 
 double Clearance::nearest(double x, double y) const {
   double best = std::numeric_limits<double>::infinity();
-  for (size_t c = 0; c < outlines.size(); ++c)
-    for (size_t k = 0; k < outlines[c].pieces.size(); ++k) {
-      const Box& b = boxes_[c][k];
-      const double dx = std::max({b.x0 - x, x - b.x1, 0.0}), dy = std::max({b.y0 - y, y - b.y1, 0.0});
-      if (std::hypot(dx, dy) >= best) continue;  // the box is no nearer
-      best = std::min(best, distance_to_piece(outlines[c].pieces[k], x, y));
-    }
+  index_.by_distance(x, y, [&](PieceRef r, double box) {
+    if (box >= best) return false;  // no box is nearer now
+    best = std::min(best, distance_to_piece(outlines[r.contour].pieces[r.piece], x, y));
+    return true;
+  });
   return best;
 }
+
+bool Clearance::inside(double x, double y) const { return inside_region(outlines, index_, x, y); }
 
 }  // namespace pocketing

@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
 
 namespace pocketing {
 
 using Stretches = std::vector<std::pair<double, double>>;
+
+// What the clearance may be missed by: single-precision coordinates a few
+// inches from the origin are good to about this (half their last bit at 8).
+constexpr double kClearanceSlack = 5e-7;
 
 // Sorted intervals merged where they overlap.
 Stretches merged(Stretches v);
@@ -28,6 +33,9 @@ Stretches intersect(const Stretches& a, const Stretches& b);
 // into *touches.
 void crossings(const ContourPieces& c, double t, double aperture, std::vector<double>& xs,
                std::vector<double>* touches = nullptr);
+// The same over some of the outline's pieces (those the line can meet).
+void crossings(const std::vector<const Piece*>& pieces, double t, double aperture, std::vector<double>& xs,
+               std::vector<double>* touches = nullptr);
 
 // The contours with X and Y exchanged (an arc's turn reverses with them):
 // a vertical scan works on these as a horizontal one.
@@ -41,21 +49,27 @@ double segment_distance(const Piece& p, double ax, double ay, double bx, double 
 double piece_distance(const Piece& a, const Piece& b);
 
 // The verified outlines of one roughing, as pieces, with the clearance.
+// Every question looks only at the pieces near it, through an index of
+// the pieces built with the outlines.
 struct Clearance {
   std::vector<ContourPieces> outlines;
   double distance = 0;
 
   explicit Clearance(const AuxOutlines& aux);
   Clearance(std::vector<ContourPieces> pieces, double clearance) : outlines(std::move(pieces)), distance(clearance) {
-    index();
+    build_index();
   }
   // The same outlines with X and Y exchanged.
   Clearance transposed() const { return Clearance(pocketing::transposed(outlines), distance); }
-  // The stretches of the line at Y t (a line clear of the outlines'
-  // vertices) inside a pocket outline, outside every island outline and at
-  // least the clearance from every entity.  False when some outline is
-  // crossed an odd number of times there.
-  bool allowed(double t, double aperture, Stretches& out) const;
+  // The stretches of the line at Y y inside a pocket outline, outside
+  // every island outline and at least the clearance (less kClearanceSlack)
+  // from every entity.
+  // Inside and outside are told on the line at Y t, clear of the outlines'
+  // vertices and less than the clearance from y (nothing nearer to an
+  // outline than that is kept, so both lines tell alike).  False when some
+  // outline is crossed an odd number of times at t.
+  bool allowed(double t, double y, double aperture, Stretches& out) const;
+  bool allowed(double t, double aperture, Stretches& out) const { return allowed(t, t, aperture, out); }
   // True when the straight move from A to B keeps the clearance (less tol)
   // from every entity and lies inside the pocket outline, outside the islands.
   bool move_clear(double ax, double ay, double bx, double by, double tol) const {
@@ -68,15 +82,14 @@ struct Clearance {
   bool piece_clear(const Piece& p, double tol, double d) const;
   // The distance from (x, y) to the nearest outline entity.
   double nearest(double x, double y) const;
+  // Inside a pocket outline and outside every island outline.
+  bool inside(double x, double y) const;
+  // The index of the outlines' pieces.
+  const PieceIndex& index() const { return index_; }
 
  private:
-  // The box of every piece, as the outlines hold them: pieces far from a
-  // move are passed over without working out their distance.
-  struct Box {
-    double x0, y0, x1, y1;
-  };
-  std::vector<std::vector<Box>> boxes_;
-  void index();
+  PieceIndex index_;
+  void build_index();
 };
 
 }  // namespace pocketing

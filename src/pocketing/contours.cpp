@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/tables.h"
+#include "pocketing/piece_index.h"
 
 namespace pocketing {
 
@@ -62,54 +63,56 @@ void line_hits(const Piece& p, double ax, double ay, double bx, double by, doubl
   }
 }
 
-// Crossings of the ray from (px, py) along (ux, uy) with one contour: false
-// when the ray passes near an end of a piece or grazes an arc, so that the
-// count could be wrong.  Pieces of single-precision ends meet only within
-// their precision, and a ray crossing a piece at a shallow angle moves its
-// crossing by far more than that: near a vertex the count is not trusted.
-bool ray_crossings(const ContourPieces& c, double px, double py, double ux, double uy, int& count) {
+// Crossings of the ray from (px, py) along (ux, uy) with one piece, added
+// to count: false when the ray passes near an end of the piece or grazes
+// an arc, so that the count could be wrong.  Pieces of single-precision
+// ends meet only within their precision, and a ray crossing a piece at a
+// shallow angle moves its crossing by far more than that: near a vertex
+// the count is not trusted.
+bool ray_piece(const Piece& p, double px, double py, double ux, double uy, int& count) {
   constexpr double kNearVertex = 1e-4;
   constexpr double kGrazing = 1e-6;
-  count = 0;
-  const auto near_end = [](const Piece& p, double x, double y) {
+  const auto near_end = [&p](double x, double y) {
     return std::hypot(x - p.x0, y - p.y0) <= kNearVertex || std::hypot(x - p.x1, y - p.y1) <= kNearVertex;
   };
-  for (const Piece& p : c.pieces) {
-    if (p.type == 1) {
-      const double ex = p.x1 - p.x0, ey = p.y1 - p.y0;
-      const double denom = ux * ey - uy * ex;
-      const double len_e = std::hypot(ex, ey);
-      if (len_e == 0) continue;
-      const double qx = p.x0 - px, qy = p.y0 - py;
-      if (std::fabs(denom) <= 1e-12 * len_e) {
-        // Parallel: ambiguous only when the ray runs along the line.
-        if (std::fabs(qx * uy - qy * ux) <= kNearVertex) return false;
-        continue;
-      }
-      const double t = (qx * ey - qy * ex) / denom;
-      const double u = (qx * uy - qy * ux) / denom;
-      if (t <= 0) continue;
-      if (near_end(p, px + t * ux, py + t * uy)) return false;
-      if (u > 0 && u < 1) ++count;
-      continue;
+  if (p.type == 1) {
+    const double ex = p.x1 - p.x0, ey = p.y1 - p.y0;
+    const double denom = ux * ey - uy * ex;
+    const double len_e = std::hypot(ex, ey);
+    if (len_e == 0) return true;
+    const double qx = p.x0 - px, qy = p.y0 - py;
+    if (std::fabs(denom) <= 1e-12 * len_e) {
+      // Parallel: ambiguous only when the ray runs along the line.
+      return std::fabs(qx * uy - qy * ux) > kNearVertex;
     }
-    const double r = arc_radius(p);
-    const double fx = px - p.xc, fy = py - p.yc;
-    const double b = fx * ux + fy * uy;
-    const double h = std::fabs(fx * uy - fy * ux);  // the centre's distance from the ray's line
-    if (h > r + kGrazing) continue;
-    if (std::fabs(h - r) <= kGrazing) {
-      if (-b > 0) return false;  // grazing ahead of the point
-      continue;
-    }
-    const double root = std::sqrt(r * r - h * h);
-    for (double t : {-b - root, -b + root}) {
-      if (t <= 0) continue;
-      const double x = px + t * ux, y = py + t * uy;
-      if (!full_circle(p) && near_end(p, x, y)) return false;
-      if (on_arc(p, x, y)) ++count;
-    }
+    const double t = (qx * ey - qy * ex) / denom;
+    const double u = (qx * uy - qy * ux) / denom;
+    if (t <= 0) return true;
+    if (near_end(px + t * ux, py + t * uy)) return false;
+    if (u > 0 && u < 1) ++count;
+    return true;
   }
+  const double r = arc_radius(p);
+  const double fx = px - p.xc, fy = py - p.yc;
+  const double b = fx * ux + fy * uy;
+  const double h = std::fabs(fx * uy - fy * ux);  // the centre's distance from the ray's line
+  if (h > r + kGrazing) return true;
+  if (std::fabs(h - r) <= kGrazing) return !(-b > 0);  // grazing ahead of the point
+  const double root = std::sqrt(r * r - h * h);
+  for (double t : {-b - root, -b + root}) {
+    if (t <= 0) continue;
+    const double x = px + t * ux, y = py + t * uy;
+    if (!full_circle(p) && near_end(x, y)) return false;
+    if (on_arc(p, x, y)) ++count;
+  }
+  return true;
+}
+
+// The crossings of the ray with one contour; false as ray_piece says.
+bool ray_crossings(const ContourPieces& c, double px, double py, double ux, double uy, int& count) {
+  count = 0;
+  for (const Piece& p : c.pieces)
+    if (!ray_piece(p, px, py, ux, uy, count)) return false;
   return true;
 }
 
@@ -206,6 +209,60 @@ bool inside_region(const std::vector<ContourPieces>& contours, double x, double 
     if (clear) return in_pocket && !in_island;
   }
   return false;
+}
+
+bool inside_region(const std::vector<ContourPieces>& contours, const PieceIndex& index, double x, double y) {
+  // Rays a little off the axes first: the box round such a ray is a thin
+  // strip, so the index gives few pieces; then the directions of the walk
+  // over every piece.
+  static const double kDirections[] = {0.0371, 1.6037, 3.1843, 4.7443, 0.3711, 1.9253, 3.4527,
+                                       4.8911, 0.9131, 2.6543, 4.1017, 5.7219};
+  double xmin, ymin, xmax, ymax;
+  index.extent(xmin, ymin, xmax, ymax);
+  if (xmin > xmax) return false;
+  const double reach = (xmax - xmin) + (ymax - ymin) + std::fabs(x - xmin) + std::fabs(y - ymin) + 1;
+  std::vector<PieceRef> near;
+  std::vector<int> counts(contours.size());
+  for (double a : kDirections) {
+    const double ux = std::cos(a), uy = std::sin(a);
+    near.clear();
+    index.near_box(x, y, x + reach * ux, y + reach * uy, 0, near);
+    std::fill(counts.begin(), counts.end(), 0);
+    bool clear = true;
+    for (const PieceRef& r : near)
+      if (!ray_piece(contours[r.contour].pieces[r.piece], x, y, ux, uy, counts[r.contour])) {
+        clear = false;
+        break;
+      }
+    if (!clear) continue;
+    bool in_pocket = false, in_island = false;
+    for (size_t c = 0; c < contours.size(); ++c)
+      if (counts[c] % 2 == 1) (contours[c].island ? in_island : in_pocket) = true;
+    return in_pocket && !in_island;
+  }
+  return false;
+}
+
+bool move_stays_inside(const std::vector<ContourPieces>& contours, const PieceIndex& index, double ax, double ay,
+                       double bx, double by, double tol) {
+  const double len = std::hypot(bx - ax, by - ay);
+  std::vector<PieceRef> near;
+  index.near_box(ax, ay, bx, by, tol, near);
+  std::vector<double> ts;
+  for (const PieceRef& r : near) {
+    ts.clear();
+    line_hits(contours[r.contour].pieces[r.piece], ax, ay, bx, by, tol, ts);
+    for (double t : ts)
+      if (t * len > tol && t * len < len - tol) return false;  // meets a contour between its ends
+  }
+  const double mx = (ax + bx) / 2, my = (ay + by) / 2;
+  for (const PieceRef& r : near) {
+    const Piece& p = contours[r.contour].pieces[r.piece];
+    if (distance_to_piece(p, ax, ay) <= tol && distance_to_piece(p, bx, by) <= tol &&
+        distance_to_piece(p, mx, my) <= tol)
+      return true;
+  }
+  return inside_region(contours, index, mx, my);
 }
 
 bool move_stays_inside(const std::vector<ContourPieces>& contours, double ax, double ay, double bx, double by,

@@ -9,6 +9,8 @@
 
 namespace pocketing {
 
+class PieceIndex;
+
 // One line (type 1) or arc (2 clockwise, 3 counter-clockwise) of a contour.
 // An arc whose ends meet is a full circle.
 struct Piece {
@@ -47,5 +49,11 @@ bool inside_region(const std::vector<ContourPieces>& contours, double x, double 
 // as inside.
 bool move_stays_inside(const std::vector<ContourPieces>& contours, double ax, double ay, double bx, double by,
                        double tol);
+
+// The same two, looking only at the pieces near the point or the move
+// through the contours' index (PieceIndex(contours)).
+bool inside_region(const std::vector<ContourPieces>& contours, const PieceIndex& index, double x, double y);
+bool move_stays_inside(const std::vector<ContourPieces>& contours, const PieceIndex& index, double ax, double ay,
+                       double bx, double by, double tol);
 
 }  // namespace pocketing

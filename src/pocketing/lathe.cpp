@@ -13,6 +13,7 @@
 #include "model/tools.h"
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
+#include "pocketing/rough_cut.h"
 #include "pocketing/scan.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -223,11 +224,10 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
     for (const Move& m : checked) {
       if (m.y0 == m.y1 && m.z == 0) continue;  // a cut: held to the walls already
       if (move_reaches(walls, stock, tol, m.x0, m.y0, m.x1, m.y1)) continue;
-      support::msg_box("Lathe Style Pocketing cannot rough this pocket from outside the stock: moving from X " +
-                           vb::CStr(m.x0) + ", Y " + vb::CStr(m.y0) + " to X " + vb::CStr(m.x1) + ", Y " +
-                           vb::CStr(m.y1) + " the tool would cut into the part.  The pocket must be open to the "
-                           "stock's outside (Y " + vb::CStr(stock) + ") above every cut.",
-                       support::MsgButtons::OK, support::MsgIcon::Exclamation, "Rough Cut Pocket");
+      pocketing::refuse_roughing("Lathe Style Pocketing cannot rough this pocket from outside the stock: moving from X " +
+                                 vb::CStr(m.x0) + ", Y " + vb::CStr(m.y0) + " to X " + vb::CStr(m.x1) + ", Y " +
+                                 vb::CStr(m.y1) + " the tool would cut into the part.  The pocket must be open to "
+                                 "the stock's outside (Y " + vb::CStr(stock) + ") above every cut.");
       return -1;
     }
 

@@ -31,15 +31,19 @@ namespace pocketing {
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least) {
   auto& t = tables();
   const std::vector<ContourPieces> contours = contour_pieces(outlines);
+  const PieceIndex contour_index(contours);
   const Clearance clearance(outlines);
+  // The contours bound the moves within the tolerance of coincidence; the
+  // clearance from the outlines is a promise to the machinist, kept to
+  // what single-precision coordinates can tell.
   const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
   for (int i = FirstPs; i < LastPs; ++i) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
     if (Tesk37_B::points_coincide(ax, ay, bx, by)) continue;
-    if (!contours.empty() && !move_stays_inside(contours, ax, ay, bx, by, tol)) continue;
+    if (!contours.empty() && !move_stays_inside(contours, contour_index, ax, ay, bx, by, tol)) continue;
     double keep = clearance.distance;
     if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
-    if (!clearance.move_clear(ax, ay, bx, by, tol, keep)) continue;
+    if (!clearance.move_clear(ax, ay, bx, by, kClearanceSlack, keep)) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)

@@ -1,6 +1,7 @@
 #include "pocketing/offset.h"
 
 #include <cmath>
+#include <vector>
 
 #include "display/add_seg.h"
 #include "display/draw.h"
@@ -127,7 +128,8 @@ class OffsetWalk {
   void park(int row);
   // Appends the piece; false when the table is full.
   bool append(const pocketing::Piece& p);
-  // The piece of `row` walked from C to E, joined to the pieces before it.
+  // The piece of `row` (parked already) walked from C to E, joined to the
+  // pieces before it.
   bool add_piece(int row, float cx, float cy, float ex, float ey);
   // Joins the piece at row b, entered at (cx, cy), to what comes before it;
   // `closing` when b is the first piece and the contour closes.
@@ -190,7 +192,6 @@ bool OffsetWalk::append(const pocketing::Piece& p) {
 bool OffsetWalk::add_piece(int row, float cx, float cy, float ex, float ey) {
   pocketing::Piece p;
   const bool real = piece_for(row, cx, cy, ex, ey, s_, offset_, p);
-  park(row);
   if (!real) {
     if (Tesk37_B::points_coincide(cx, cy, ex, ey)) return true;  // a whole circle: nothing stands in
     piece_for_line(cx, cy, ex, ey, s_, offset_, p);
@@ -286,23 +287,42 @@ pocketing::OffsetResult OffsetWalk::run(int16_t start, float wx, float wy, float
   if (s_ == 0) return result_;  // no side: nothing is offset rather than roughing without clearance
   result_.walked = true;
 
-  bool ok = add_piece(start, wx, wy, ex, ey);
-  int current = start;
-  for (int steps = 0; ok && steps <= t.segcount; ++steps) {
-    if (Tesk37_B::points_coincide(ex, ey, wx, wy)) {
-      if (first_piece_ != 0) connect(first_piece_, wx, wy, true);
-      result_.closed = true;
-      break;
+  // The walk first, each walked entity parked as it is taken (so that the
+  // next search passes it over), all before any piece is added: the
+  // searches answer from the index of end points, which added rows would
+  // make stale at every step.
+  struct Step {
+    int row;
+    float cx, cy, ex, ey;
+  };
+  std::vector<Step> walk{{start, wx, wy, ex, ey}};
+  bool closed = false;
+  {
+    const model::ChainSearchScope scope;
+    park(start);
+    int current = start;
+    for (int steps = 0; steps <= t.segcount; ++steps) {
+      if (Tesk37_B::points_coincide(ex, ey, wx, wy)) {
+        closed = true;
+        break;
+      }
+      const float cx = ex, cy = ey;
+      int16_t next = 0;
+      float ox = 0, oy = 0;
+      Tesk37_A::find_connected_seg(current, cx, cy, next, ox, oy);
+      if (next == 0 || t.sgattr[next] < model::kSelectedMark || !usable(t.sgtype[next])) break;
+      ex = ox, ey = oy;
+      if (t.sgtype[next] == model::SEG_CIRCLE) ex = cx, ey = cy;
+      current = next;
+      park(current);
+      walk.push_back({current, cx, cy, ex, ey});
     }
-    const float cx = ex, cy = ey;
-    int16_t next = 0;
-    float ox = 0, oy = 0;
-    Tesk37_A::find_connected_seg(current, cx, cy, next, ox, oy);
-    if (next == 0 || t.sgattr[next] < model::kSelectedMark || !usable(t.sgtype[next])) break;
-    ex = ox, ey = oy;
-    if (t.sgtype[next] == model::SEG_CIRCLE) ex = cx, ey = cy;
-    current = next;
-    ok = add_piece(current, cx, cy, ex, ey);
+  }
+  bool ok = true;
+  for (size_t k = 0; ok && k < walk.size(); ++k) ok = add_piece(walk[k].row, walk[k].cx, walk[k].cy, walk[k].ex, walk[k].ey);
+  if (ok && closed) {
+    if (first_piece_ != 0) connect(first_piece_, wx, wy, true);
+    result_.closed = true;
   }
   if (first_piece_ != 0) {
     result_.first = first_row;
@@ -316,6 +336,7 @@ namespace pocketing {
 
 bool chain_orientation(int16_t StartSeg, float StartX, float StartY, double& area) {
   const auto& t = tables();
+  const model::ChainSearchScope scope;  // the walk's searches answer from the index of end points
   area = 0;
   if (StartSeg < 1 || StartSeg > t.segcount || !usable(t.sgtype[StartSeg])) return false;
   std::vector<bool> visited(t.segcount + 1, false);

@@ -1,5 +1,8 @@
 #include "pocketing/piece_index.h"
 
+// Boost 1.74's geometry headers still include one of its own headers that
+// it has marked deprecated; the note it prints is none of ours.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <algorithm>

@@ -53,30 +53,38 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
   auto& s = document::settings();
   const bool lathe = c.lathe_style;
   const bool leads = c.lead_in;  // the window clears it when the lathe style is chosen
+  using support::NumberNeed;
+  // The roughing never advances on a step of 0; a feed, a plunge rate or a
+  // tolerance of 0 or less means nothing, nor does a clearance below 0.
+  constexpr const char* kNeverAdvances = "the roughing would never advance";
   struct Box {
     ParametersBox box;
     const std::string& text;
     const char* name;
     bool in_use;
     float* setting;
-    // The roughing never advances on 0 (a step-over: on 0 or less).
-    enum { Any, NotZero, Positive } rule = Any;
+    NumberNeed need = NumberNeed::Any;
+    const char* why = "";
     std::optional<float> value = std::nullopt;
   };
   std::vector<Box> boxes = {
       {ParametersBox::StartDepth, c.start_depth, "Start Depth", true, &s.startdepth},
       {ParametersBox::FinalDepth, c.final_depth, "Final Depth", true, &s.finaldepth},
-      {ParametersBox::DepthPerPass, c.depth_per_pass, "Depth Per Pass", !lathe, &s.zcutperpass, Box::NotZero},
-      {ParametersBox::RoughClearance, c.rough_clearance, "Rough Cut Clearance X & Y", true, &s.minimumroughingclearance},
+      {ParametersBox::DepthPerPass, c.depth_per_pass, "Depth Per Pass", !lathe, &s.zcutperpass, NumberNeed::NotZero,
+       kNeverAdvances},
+      {ParametersBox::RoughClearance, c.rough_clearance, "Rough Cut Clearance X & Y", true,
+       &s.minimumroughingclearance, NumberNeed::NotNegative},
       {ParametersBox::ZClearance, c.z_clearance, "Rough Cut Clearance Z", !lathe, &s.minimumzfinish},
-      {ParametersBox::RoughFeed, c.rough_feed, "Rough Cut Feed Rate", !lathe, &s.roughingfeedrate},
-      {ParametersBox::FinishFeed, c.finish_feed, "Finishing Cut Feed Rate", !lathe, &s.finishingfeedrate},
-      {ParametersBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate},
-      {ParametersBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture},
+      {ParametersBox::RoughFeed, c.rough_feed, "Rough Cut Feed Rate", !lathe, &s.roughingfeedrate,
+       NumberNeed::AboveZero},
+      {ParametersBox::FinishFeed, c.finish_feed, "Finishing Cut Feed Rate", !lathe, &s.finishingfeedrate,
+       NumberNeed::AboveZero},
+      {ParametersBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate, NumberNeed::AboveZero},
+      {ParametersBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture, NumberNeed::AboveZero},
       {ParametersBox::StepPercent, c.step_percent, "Step Over Percentage", c.cut_width_type != 2, &s.toolspacing,
-       Box::Positive},
+       NumberNeed::AboveZero, kNeverAdvances},
       {ParametersBox::StepDistance, c.step_distance, "Step Over Distance", c.cut_width_type == 2,
-       &s.toolspacingdistance, Box::Positive},
+       &s.toolspacingdistance, NumberNeed::AboveZero, kNeverAdvances},
       {ParametersBox::LeadLength, c.lead_length, "Entry/Exit Length", leads, &s.leadinlength},
       {ParametersBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr},
       {ParametersBox::DistanceFromCenter, c.distance_from_center, "Spiral Start Distance from Pocket Center",
@@ -84,14 +92,14 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
   };
   std::optional<int16_t> angle;
   for (Box& b : boxes) {
-    b.value = b.in_use ? support::program_number(b.text, b.name, kParametersTitle) : support::typed_number(b.text);
-    if (b.in_use && !b.value) return b.box;
-    if (!b.value) continue;
-    if (b.in_use && ((b.rule == Box::NotZero && *b.value == 0) || (b.rule == Box::Positive && !(*b.value > 0)))) {
-      support::msg_box(std::string(b.name) + (b.rule == Box::NotZero ? " must not be 0" : " must be above 0") +
-                           ": the roughing would never advance.  \"" + b.text + "\" was not stored.",
-                       support::MsgButtons::OK, support::MsgIcon::Exclamation, kParametersTitle);
-      return b.box;
+    if (b.in_use) {
+      b.value = support::program_number(b.text, b.name, kParametersTitle, b.need, b.why);
+      if (!b.value) return b.box;
+    } else if (const auto v = support::typed_number(b.text); v && support::meets(*v, b.need)) {
+      // A box out of use keeps the setting unless it holds a value that means something.
+      b.value = v;
+    } else {
+      continue;
     }
     if (b.box == ParametersBox::LeadAngle) {
       try {

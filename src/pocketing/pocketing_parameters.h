@@ -55,12 +55,14 @@ enum class ParametersBox {
 };
 
 // Accept.  The boxes are read leniently (their leading number).  A box in
-// use whose text is no number is refused, as is a Depth Per Pass of 0 or a
-// step-over of 0 or less in use (the roughing would never advance): the
-// user is told which box, nothing is stored, and the box is returned.  A
-// box not in use (disabled by the lathe style, the leads off, another
-// step-over type or pocketing style) is stored only when it holds a number.
-// Otherwise every setting is stored and the setup is marked changed.
+// use whose text is no number is refused, as is a value without meaning: a
+// Depth Per Pass of 0 or a step-over of 0 or less (the roughing would never
+// advance), a feed, plunge rate or aperture of 0 or less, an X & Y
+// clearance below 0.  The user is told which box, nothing is stored, and
+// the box is returned.  A box not in use (disabled by the lathe style, the
+// leads off, another step-over type or pocketing style) is stored only when
+// it holds a number that would be taken in use.  Otherwise every setting is
+// stored and the setup is marked changed.
 std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices& choices);
 
 }  // namespace pocketing

@@ -1,6 +1,8 @@
 #include "pocketing/rough_cut.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "display/redraw.h"
@@ -15,6 +17,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/tools.h"
+#include "pocketing/contours.h"
 #include "pocketing/gouge.h"
 #include "pocketing/lathe.h"
 #include "pocketing/linking.h"
@@ -23,7 +26,10 @@
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/errors.h"
+#include "support/helpers.h"
+#include "support/shell_hooks.h"
 #include "support/ui.h"
+#include "support/vb.h"
 #include "toolpath/placement.h"
 #include "toolpath/profile.h"
 
@@ -33,9 +39,7 @@ using model::tables;
 
 constexpr const char* kTitle = "Rough Cut Pocket";
 
-void refuse(const std::string& text) {
-  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
-}
+void refuse(const std::string& text) { pocketing::refuse_roughing(text); }
 
 void nothing_selected() {
   support::msg_box("No segments selected!", support::MsgButtons::OK, support::MsgIcon::Exclamation,
@@ -44,43 +48,51 @@ void nothing_selected() {
 
 void full_redraw() { frmMain::redrawscreen(nullptr, true, true, true); }
 
-// The selected entity with the lowest end point, and that point; 0 when
-// nothing is selected.  A horizontal line at the level of an arc's lowest
-// end is preferred to the arc.
-int lowest_selected(float& lx, float& ly) {
+// The lowest Y an entity reaches: a line at an end, an arc at the bottom
+// of its circle when it passes there (a circle always), else at an end.
+double lowest_y(int row) {
+  const auto& t = tables();
+  pocketing::Piece p;
+  if (t.sgtype[row] == model::SEG_CIRCLE)
+    p = {model::SEG_CCW_ARC, t.x0[row], t.y0[row], t.x0[row], t.y0[row], t.xc[row], t.yc[row]};
+  else if (!pocketing::piece_of_row(row, p))
+    return std::min(t.y0[row], t.y1[row]);
+  double x0, y0, x1, y1;
+  pocketing::piece_box(p, x0, y0, x1, y1);
+  return y0;
+}
+
+// The selected entity that reaches lowest; 0 when nothing is selected.
+// The pocket outline encloses its islands, so it reaches below them all:
+// the lowest point of an arc's bulge counts, not its end points alone.
+int lowest_selected() {
   const auto& t = tables();
   int best = 0;
-  float best_y = 1e6f;
+  double best_y = 1e6;
   for (int i = 1; i <= t.segcount; ++i) {
     if (t.sgattr[i] <= model::kSelectedMark) continue;
-    if (t.y0[i] < best_y) best_y = t.y0[i], lx = t.x0[i], best = i;
-    if (t.y1[i] < best_y) best_y = t.y1[i], lx = t.x1[i], best = i;
-    if (best != i && best != 0 && (t.sgtype[best] == model::SEG_CW_ARC || t.sgtype[best] == model::SEG_CCW_ARC) &&
-        t.sgtype[i] == model::SEG_LINE && t.y0[i] == best_y && t.y1[i] == best_y) {
-      best = i;
-      lx = t.x0[i];
-    }
+    const double y = lowest_y(i);
+    if (y < best_y) best_y = y, best = i;
   }
-  ly = best_y;
   return best;
 }
 
-// Offsets one outline: the one with the lowest selected point.  Returns 1
-// when a contour was built, 0 when nothing is left selected, -1 when the
-// preparation must stop (the user was told).
+// Offsets one outline: the one reaching lowest of those still selected.
+// Returns 1 when a contour was built, 0 when nothing is left selected, -1
+// when the preparation must stop (the user was told).
 int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
   auto& t = tables();
-  float lx = 0, ly = 0;
-  const int best = lowest_selected(lx, ly);
+  const int best = lowest_selected();
   if (best == 0) {
     if (island) return 0;
     nothing_selected();
     return -1;
   }
+  // The walk starts at the entity's start point: something must go on from there.
+  const float sx = t.x0[best], sy = t.y0[best];
   int16_t neighbour = 0;
   float ox = 0, oy = 0;
-  Tesk37_A::find_connected_seg(best, lx, ly, neighbour, ox, oy);
-  const float sx = t.x0[best], sy = t.y0[best];
+  Tesk37_A::find_connected_seg(best, sx, sy, neighbour, ox, oy);
   const bool closed = t.sgtype[best] == model::SEG_CIRCLE || Tesk37_B::points_coincide(sx, sy, t.x1[best], t.y1[best]);
   if (!closed && neighbour == 0) {
     nothing_selected();
@@ -163,21 +175,105 @@ void Preparation::remove() {
 
 int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep) {
   const auto& s = document::settings();
-  const float offset = s.minimumroughingclearance + Offset;
+  // A clearance below 0 would take the tool into the wall: it counts as 0,
+  // as the parallel spiral takes it.
+  const float offset = std::max(s.minimumroughingclearance, 0.0f) + Offset;
   prep.outlines().offset = offset;
   for (bool island = false;; island = true) {
     const int built = prepare_outline(island, offset, prep);
     if (built < 0) return -1;
     if (built == 0) break;
   }
+  // The pocket's own contour vanishes when the tool cannot enter it.
+  const auto& contours = prep.outlines().contours;
+  if (std::none_of(contours.begin(), contours.end(), [](const Contour& c) { return !c.island; })) {
+    refuse_roughing(too_small_for_tool());
+    return -1;
+  }
   const ScanGenerator generate = scan_generator(s.pocketingstyle, s.lathestylepocketing);
   if (!generate) return -1;
   return generate(prep.outlines(), Z, Feed);
 }
 
+namespace {
+RoughingRun* running = nullptr;
+}  // namespace
+
+RoughingRun::RoughingRun()
+    : pathcount_(tables().pathcount),
+      newpathgroup_(tables().newpathgroup),
+      drawingsaved_(tables().drawingsaved),
+      undo_(Utilities::undo_history()),
+      undo_enabled_(support::shell().tool_enabled("miUndo")),
+      redo_enabled_(support::shell().tool_enabled("miRedo")),
+      previous_(running) {
+  running = this;
+}
+
+RoughingRun::~RoughingRun() { running = previous_; }
+
+void RoughingRun::take_back() {
+  auto& t = tables();
+  refused_ = true;
+  if (t.pathcount > pathcount_) t.pathcount = static_cast<int16_t>(pathcount_);
+  t.newpathgroup = newpathgroup_;
+  t.drawingsaved = drawingsaved_;
+  Utilities::undo_history() = undo_;
+  support::shell().set_tool_enabled("miUndo", undo_enabled_);
+  support::shell().set_tool_enabled("miRedo", redo_enabled_);
+}
+
+void RoughingRun::refuse(const std::string& why) {
+  support::msg_box(why, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+  take_back();
+}
+
+void refuse_roughing(const std::string& why) {
+  if (running)
+    running->refuse(why);
+  else
+    support::msg_box(why, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+}
+
+void abandon_roughing() {
+  if (running) running->take_back();
+}
+
+std::string too_small_for_tool() {
+  const auto& s = document::settings();
+  const auto& tools = model::tools();
+  const int tool = tools.selectedtool;
+  const float radius = tool >= 0 && tool < model::kToolSlots ? tools.toolradius[tool] : 0;
+  return "The pocket is too small for the tool: with Tool #" + std::to_string(tool + 1) + " (radius " +
+         vb::CStr(radius) + ") kept " + vb::CStr(std::max(s.minimumroughingclearance, 0.0f)) +
+         " (the roughing clearance) from the wall and the islands, no cut fits on scan lines " +
+         vb::CStr(Tesk37_X::RoundTo(step_over(), 5)) + " apart.";
+}
+
 }  // namespace pocketing
 
 namespace {
+
+// The levels of the scan roughing.  When the start lies at the roughing
+// bottom, the pass there is a roughing pass and the floor pass follows;
+// only a start below the bottom gets the one pass at the final depth.
+std::optional<std::vector<toolpath::DepthLevel>> roughing_levels() {
+  const auto& s = document::settings();
+  const float bottom = pocketing::fields().RoughBottomZ;
+  const float start = -std::fabs(s.startdepth);
+  // Depths typed to the same figure may differ in the last bit.
+  constexpr float kSameDepth = 1e-6f;
+  if (std::fabs(start - bottom) <= kSameDepth * std::max(1.0f, std::fabs(bottom))) {
+    std::vector<toolpath::DepthLevel> levels{{bottom, s.roughingfeedrate}};
+    if (std::fabs(s.minimumzfinish) > 0) levels.push_back({-std::fabs(s.finaldepth), s.finishingfeedrate});
+    return levels;
+  }
+  auto levels = toolpath::depth_levels(kTitle);
+  // Below the start depth the first level is a roughing pass; the one pass
+  // of a start below the roughing bottom goes to the final depth.
+  if (levels && start > bottom) levels->front().feed = s.roughingfeedrate;
+  return levels;
+}
 
 void rough_cut_pocket() {
   auto& t = tables();
@@ -198,6 +294,7 @@ void rough_cut_pocket() {
   if (!pocketing::step_over_set(kTitle)) return;
 
   const int32_t undo_from = Utilities::UndoCount();
+  pocketing::RoughingRun run;
   pocketing::Preparation prep;
   pocketing::ActiveOutlines active(prep.outlines());
   if (s.pocketingstyle == 1 && s.lathestylepocketing != 0) {
@@ -205,34 +302,40 @@ void rough_cut_pocket() {
     // as every other path does: a path is where the tool's centre goes.
     f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, model::tools().toolradius[*tool], prep);
   } else {
-    auto levels = toolpath::depth_levels(kTitle);
+    auto levels = roughing_levels();
     if (!levels) return;
-    // Below the start depth the first level is a roughing pass; the one pass
-    // of a start already at the roughing bottom goes to the final depth.
-    if (-std::fabs(s.startdepth) > f.RoughBottomZ) levels->front().feed = s.roughingfeedrate;
     f.RoughPassZ = levels->front().z;
-    pocketing::PathTableRoom room;  // the first level, its copies and links must all fit, or none stays
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
-    if (f.PocketResult >= 0 && t.pathcount > P0 && room.fits(levels->size(), s.connectpocketingpaths != 0)) {
+    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0 &&
+        pocketing::levels_fit(P0 + 1, levels->size(), s.connectpocketingpaths != 0)) {
       for (size_t k = 1; k < levels->size(); ++k) {
         f.RoughPassZ = (*levels)[k].z;
         const int before = t.pathcount;
         Tesk37_A::repeat_last_path_group(t.newpathgroup, f.RoughPassZ, (*levels)[k].feed);
-        if (t.pathcount == before) break;  // the table is full
+        if (t.pathcount == before) {  // the table is full (the user was told): nothing half placed
+          run.take_back();
+          break;
+        }
       }
     }
   }
+  // A generator that ran and placed nothing found no room for the tool.
+  if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0) run.refuse(pocketing::too_small_for_tool());
   if (t.pathcount > P0) {
     s.showtoolpaths = 1;
     frmMain::Update_menu_checks();
-    full_redraw();
+    // The screen is redrawn once, below, when the contours are gone: a
+    // redraw of the passes before their links would be drawn over at once.
     if (s.connectpocketingpaths != 0) pocketing::link_path_gaps(P0 + 1, t.pathcount, prep.outlines());
   }
   prep.remove();
+  // Removing the contours touched the drawing's saved flag: a refused
+  // roughing leaves it, and everything else, as it found it.
+  if (run.refused()) run.take_back();
   full_redraw();
   Utilities::ReselectVerifiedEntities();
-  Utilities::JoinUndoActions(undo_from);
+  if (!run.refused()) Utilities::JoinUndoActions(undo_from);
 }
 
 }  // namespace

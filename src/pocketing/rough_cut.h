@@ -7,9 +7,11 @@
 // the auxiliary contours removed and the outline selected again.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "document/undo.h"
 #include "pocketing/pocket_state.h"
 
 namespace pocketing {
@@ -47,11 +49,53 @@ class Preparation {
 };
 
 // Builds the contours of the selected outline and islands for the depth Z
-// (offset: minimumroughingclearance + Offset), checks them for gouges when
-// gougeavoidance is on, and runs the style's generator.  -1 when nothing
-// usable was selected or an outline could not be offset (the user was
-// told), else the generator's result.
+// (offset: minimumroughingclearance, 0 when below 0, + Offset), checks them
+// for gouges when gougeavoidance is on, and runs the style's generator.
+// The pocket is the outline that reaches lowest (its arcs' bulges
+// included): it encloses every island.  -1 when nothing usable was
+// selected, an outline could not be offset or the tool finds no room in
+// the pocket (the user was told), else the generator's result.
 int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep);
+
+// One roughing of a pocket, whatever the style: what the path table, the
+// new path group, the saved flag and the undo history were when it began.
+// A roughing that cannot be done whole is refused here, in one place: the
+// user is told why and everything the run placed is taken back.  While it
+// lives it is the running roughing that refuse_roughing reaches.
+class RoughingRun {
+ public:
+  RoughingRun();
+  ~RoughingRun();
+  RoughingRun(const RoughingRun&) = delete;
+  RoughingRun& operator=(const RoughingRun&) = delete;
+
+  // The path row the run's first element goes to.
+  int first_row() const { return pathcount_ + 1; }
+  bool refused() const { return refused_; }
+  // Tells the user why the pocket is not roughed (a message box titled
+  // "Rough Cut Pocket") and takes back whatever the run placed.
+  void refuse(const std::string& why);
+  // Takes back whatever the run placed, without a word: the user was told
+  // already (a full path table).
+  void take_back();
+
+ private:
+  int pathcount_;
+  int16_t newpathgroup_, drawingsaved_;
+  Utilities::UndoHistory undo_;
+  bool undo_enabled_, redo_enabled_;
+  bool refused_ = false;
+  RoughingRun* previous_;
+};
+
+// The running roughing's refuse (with none running: the message alone).
+void refuse_roughing(const std::string& why);
+// The running roughing's take_back.
+void abandon_roughing();
+
+// Why a pocket gets no cut: the tool, kept the roughing clearance from the
+// wall and the islands, finds no room on scan lines a step-over apart.
+std::string too_small_for_tool();
 
 }  // namespace pocketing
 

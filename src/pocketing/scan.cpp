@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "document/settings.h"
@@ -11,6 +12,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "model/tools.h"
+#include "pocketing/rough_cut.h"
 #include "support/helpers.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
@@ -20,13 +22,57 @@ namespace pocketing {
 
 namespace {
 
-// True when the line at t runs clear of every vertex of the pieces.
-bool clear_of_vertices(const std::vector<ContourPieces>& contours, double t) {
+// True when the line at t runs clear of every vertex of the pieces (those
+// the index gives near the line).
+bool clear_of_vertices(const std::vector<ContourPieces>& contours, const PieceIndex& index, double t) {
   constexpr double kClear = 1e-5;
-  for (const ContourPieces& c : contours)
-    for (const Piece& p : c.pieces)
-      if (std::fabs(p.y0 - t) < kClear || std::fabs(p.y1 - t) < kClear) return false;
+  double xmin, ymin, xmax, ymax;
+  index.extent(xmin, ymin, xmax, ymax);
+  std::vector<PieceRef> near;
+  index.near_box(xmin, t, xmax, t, kClear, near);
+  for (const PieceRef& r : near) {
+    const Piece& p = contours[r.contour].pieces[r.piece];
+    if (std::fabs(p.y0 - t) < kClear || std::fabs(p.y1 - t) < kClear) return false;
+  }
   return true;
+}
+
+// The rise of a piece (dY along its direction) where it starts or ends.
+double rise(const Piece& p, bool at_end) {
+  if (p.type == 1) return p.y1 - p.y0;
+  const double x = at_end ? p.x1 : p.x0;
+  return p.type == 3 ? x - p.xc : p.xc - x;  // counter-clockwise: dY grows with X - Xc
+}
+
+// The levels where a part of the contours' region can begin or end: the
+// highest and lowest points of arcs and the vertices where a contour turns
+// from rising to falling or back.
+std::vector<double> turning_levels(const std::vector<ContourPieces>& contours) {
+  std::vector<double> out;
+  for (const ContourPieces& c : contours) {
+    const size_t n = c.pieces.size();
+    for (size_t k = 0; k < n; ++k) {
+      const Piece& p = c.pieces[k];
+      if (p.type != 1) {
+        const double r = arc_radius(p);
+        if (on_arc(p, p.xc, p.yc + r)) out.push_back(p.yc + r);
+        if (on_arc(p, p.xc, p.yc - r)) out.push_back(p.yc - r);
+      }
+      if (rise(p, true) * rise(c.pieces[(k + 1) % n], false) <= 0) out.push_back(p.y1);
+    }
+  }
+  return out;
+}
+
+// The stretches of the line at y within `reach` of the cuts of `lines`
+// (reach: the tool radius, what a cut clears), added to `covered`.
+void covered_by(double y, const std::vector<ScanLine>& lines, double reach, Stretches& covered) {
+  for (const ScanLine& line : lines) {
+    const double dy = std::fabs(line.pos - y);
+    if (dy >= reach) continue;
+    const double w = std::sqrt(reach * reach - dy * dy);
+    for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
+  }
 }
 
 }  // namespace
@@ -49,16 +95,31 @@ bool step_over_set(const std::string& title) {
 
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once) {
+  return scan_stretches(contours, PieceIndex(contours), clearance, y, min_length, touch_once);
+}
+
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const PieceIndex& index,
+                         const Clearance& clearance, double y, double min_length, bool touch_once) {
   const double aperture = model::aperture();
   const double base = static_cast<double>(Tesk37_X::RoundTo(static_cast<float>(y), 6)) + 0.000073;
+  double xmin, ymin, xmax, ymax;
+  index.extent(xmin, ymin, xmax, ymax);
   std::vector<double> xs, touches;
+  std::vector<PieceRef> near;
+  std::vector<std::vector<const Piece*>> on_line(contours.size());
   for (int k = 0; k < 8; ++k) {
     const double t = static_cast<float>(base + k * 0.000061);
-    if (!clear_of_vertices(contours, t) || !clear_of_vertices(clearance.outlines, t)) continue;
+    if (!clear_of_vertices(contours, index, t) || !clear_of_vertices(clearance.outlines, clearance.index(), t)) continue;
+    // The pieces whose boxes the line meets, each contour's own.
+    near.clear();
+    index.near_box(xmin, t, xmax, t, aperture, near);
+    for (auto& v : on_line) v.clear();
+    for (const PieceRef& r : near) on_line[r.contour].push_back(&contours[r.contour].pieces[r.piece]);
     Stretches pocket, islands, allowed;
     bool even = true;
-    for (const ContourPieces& c : contours) {
-      crossings(c, t, aperture, xs, touch_once ? &touches : nullptr);
+    for (size_t ci = 0; ci < contours.size(); ++ci) {
+      const ContourPieces& c = contours[ci];
+      crossings(on_line[ci], t, aperture, xs, touch_once ? &touches : nullptr);
       // A touching point never takes the line in or out: the odd count
       // drops it again.
       if (xs.size() % 2 != 0 && !touches.empty()) xs.erase(std::find(xs.begin(), xs.end(), touches.back()));
@@ -68,13 +129,21 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clear
       }
       for (size_t i = 0; i + 1 < xs.size(); i += 2) (c.island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
     }
-    if (!even || !clearance.allowed(t, aperture, allowed)) continue;
+    // Inside and outside are told at t; the clearance is held where the
+    // cut runs, at y itself.
+    if (!even || !clearance.allowed(t, y, aperture, allowed)) continue;
     // What the contours give, held to the outlines' own clearance.
     Stretches region = subtract(merged(pocket), merged(islands));
     if (!clearance.outlines.empty()) region = intersect(region, allowed);
     Stretches out;
-    for (const auto& s : region)
-      if (s.second - s.first > min_length) out.push_back(s);
+    for (const auto& [a, b] : region) {
+      // Ends as the path table holds them, in single precision: rounded
+      // into the stretch, never out of it towards a wall.
+      float fa = static_cast<float>(a), fb = static_cast<float>(b);
+      if (fa < a) fa = std::nextafter(fa, std::numeric_limits<float>::infinity());
+      if (fb > b) fb = std::nextafter(fb, -std::numeric_limits<float>::infinity());
+      if (static_cast<double>(fb) - fa > min_length) out.emplace_back(fa, fb);
+    }
     return out;
   }
   return {};
@@ -88,6 +157,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     contours = transposed(contours);
     clearance = clearance.transposed();
   }
+  const PieceIndex index(contours);
 
   // The lowest point of the contours and the top of the pocket.
   double bottom = 1e6, top = -1e6;
@@ -115,14 +185,57 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   const double step = step_over();
   const double min_length = model::aperture();
   int count = 0;
+  std::vector<double> levels;  // every line tried
   for (long k = 0; step > 0; ++k) {
     const double y = bottom + step * (static_cast<double>(k) + 0.5);
     if (y >= top) break;
-    Stretches st = scan_stretches(contours, clearance, y, min_length, vertical);
+    // The line where the cuts will run: at its single-precision position.
+    const float pos = static_cast<float>(y);
+    levels.push_back(pos);
+    Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
     if (st.empty()) continue;
     count += static_cast<int>(st.size()) * 2;
-    out.lines.push_back({static_cast<float>(y), std::move(st)});
+    out.lines.push_back({pos, std::move(st)});
     shell.set_status_panel(2, std::to_string(count) + ":" + std::to_string(outlines.contours.back().last));
+  }
+
+  // A part of the pocket lying wholly between two lines, or reaching
+  // beyond what the lines clear, gets a line of its own.  Such a part
+  // begins and ends at turning levels of the contours: a line midway
+  // between each two neighbouring levels finds it, and is cut, the whole
+  // line, where some of it lies out of the reach of the other lines' cuts.
+  // A line reaches the tool's radius, or half the step-over where that is
+  // more: the ridges a step-over wider than the tool leaves are the
+  // machinist's choice.
+  const int tool = model::tools().selectedtool;
+  const double radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
+  const double reach = std::max(radius, step / 2) + min_length;
+  const size_t regular = levels.size();
+  levels.push_back(bottom);
+  levels.push_back(top);
+  for (double level : turning_levels(contours))
+    if (level > bottom && level < top) levels.push_back(level);
+  std::sort(levels.begin(), levels.end());
+  std::vector<ScanLine> extra;
+  for (size_t k = 0; regular > 0 && k + 1 < levels.size(); ++k) {
+    if (levels[k + 1] - levels[k] <= 2 * min_length) continue;
+    const float pos = static_cast<float>((levels[k] + levels[k + 1]) / 2);
+    Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
+    if (st.empty()) continue;
+    Stretches covered;
+    covered_by(pos, out.lines, reach, covered);
+    covered_by(pos, extra, reach, covered);
+    covered = merged(covered);
+    bool needed = false;
+    for (const auto& [u0, u1] : subtract(st, covered)) needed = needed || u1 - u0 > min_length;
+    if (!needed) continue;
+    count += static_cast<int>(st.size()) * 2;
+    extra.push_back({pos, std::move(st)});
+  }
+  if (!extra.empty()) {
+    out.lines.insert(out.lines.end(), extra.begin(), extra.end());
+    std::stable_sort(out.lines.begin(), out.lines.end(),
+                     [](const ScanLine& a, const ScanLine& b) { return a.pos < b.pos; });
   }
   MWin32API::SetBusyPointer(0);
   support::ui().process_events();
@@ -174,7 +287,10 @@ int16_t rough_pocket_scan(const pocketing::AuxOutlines& outlines, float Z, float
       const float from = static_cast<float>(along < 0 ? b : a), to = static_cast<float>(along < 0 ? a : b);
       const bool added = vertical ? Tesk37_B::add_path_seg(model::PATH_LINE, pos, from, pos, to, 0, 0, Z, Feed, attr)
                                   : Tesk37_B::add_path_seg(model::PATH_LINE, from, pos, to, pos, 0, 0, Z, Feed, attr);
-      if (!added) return 0;  // the table is full (the user was told)
+      if (!added) {  // the table is full (the user was told): nothing half placed
+        abandon_roughing();
+        return -1;
+      }
       Utilities::RecordPathUndo(t.pathcount, "A", first);
       first = false;
     }

@@ -11,6 +11,7 @@
 
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
 
 namespace pocketing {
@@ -25,15 +26,20 @@ bool step_over_set(const std::string& title);
 
 // The stretches [x0, x1] of the horizontal line at y that lie inside the
 // contours' region (inside a pocket contour, outside every island contour)
-// and keep the clearance from the outlines, in ascending X; shorter ones
-// than `min_length` are left out.  The line is tested a hair above y (y
-// rounded to 6 places plus 0.000073, further on when that passes through a
-// vertex), so that a vertex never loses a crossing.  With `touch_once` a
+// and keep the clearance from the outlines, in ascending X, their ends
+// single-precision values inside the stretch; shorter ones than
+// `min_length` are left out.  Inside and outside are told a hair above y
+// (y rounded to 6 places plus 0.000073, further on when that passes through
+// a vertex), so that a vertex never loses a crossing; the clearance is held
+// at y itself.  With `touch_once` a
 // line touching an arc adds one crossing; a contour it leaves with an odd
 // count loses that crossing again.  Empty when no test position is clear of
 // the vertices.
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once = false);
+// The same with the contours' index (PieceIndex(contours)) given.
+Stretches scan_stretches(const std::vector<ContourPieces>& contours, const PieceIndex& index,
+                         const Clearance& clearance, double y, double min_length, bool touch_once = false);
 
 // The scan lines of one roughing in the frame of the scan: lines along X
 // from half a step-over above the lowest point of the contours up to the

@@ -24,6 +24,7 @@
 #include "pocketing/linking.h"
 #include "pocketing/path_room.h"
 #include "pocketing/piece_index.h"
+#include "pocketing/rough_cut.h"
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/helpers.h"
@@ -544,16 +545,15 @@ void rough_cut_pocket(int16_t Seg) {
   }
 
   // Whatever ends the run before it is done (the table full, a failing
-  // step), nothing of it stays: no half roughing can reach a
-  // program.
-  pocketing::PathTableRoom room;
+  // step), nothing of it stays: no half roughing can reach a program.
+  pocketing::RoughingRun run;
   struct TakeBack {
-    pocketing::PathTableRoom& room;
+    pocketing::RoughingRun& run;
     bool done = false;
     ~TakeBack() {
-      if (!done) room.take_back();
+      if (!done && !run.refused()) run.take_back();
     }
-  } unfinished{room};
+  } unfinished{run};
 
   int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
   bool finishing = false, finished = false;
@@ -581,7 +581,7 @@ void rough_cut_pocket(int16_t Seg) {
     }
     // Refused as soon as what is placed, copied to every level and linked,
     // would not fit.
-    if (!room.fits(levels->size(), linked)) return;
+    if (!pocketing::levels_fit(n + 1, levels->size(), linked)) return;
     if (D <= r0) finished = true;
     if (clearance >= D) {
       if (s.autoplacefinishpath == 0) {
@@ -600,11 +600,11 @@ void rough_cut_pocket(int16_t Seg) {
   if (t.pathcount == n) {
     // Nothing is ever left unsaid: a pocket the spiral cannot rough is
     // refused with its reason.
-    support::msg_box("The parallel spiral placed no path: no offset of the picked outline keeps the tool radius and "
-                     "the roughing clearance (" + vb::CStr(rough_keep) + ") from every wall and island.  An island "
-                     "too near the wall or the tool too wide for the pocket leaves the spiral no room; the "
-                     "Horizontal or Vertical style roughs round islands.",
-                     support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+    pocketing::refuse_roughing(
+        "The parallel spiral placed no path: no offset of the picked outline keeps the tool radius and the roughing "
+        "clearance (" + vb::CStr(rough_keep) + ") from every wall and island.  An island too near the wall or the "
+        "tool too wide for the pocket leaves the spiral no room; the Horizontal or Vertical style roughs round "
+        "islands.");
     return;
   }
   // The deeper levels copy the contours (room for them is made sure of).

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <exception>
+#include <string>
+
 #include "display/redraw.h"
 #include "display/state.h"
 #include "display/view.h"
@@ -144,7 +147,14 @@ void MainWindow::Form_Unload() {
   unloaded_ = true;
   try {
     auto& s = document::settings();
-    abMain_->save_layout(QString::fromStdString(s.programdir + "Layout.tb3"));
+    try {
+      abMain_->save_layout(QString::fromStdString(s.programdir + "Layout.tb3"));
+    } catch (const std::exception& e) {
+      // The layout saved before stays for the next start; the user learns
+      // why this arrangement was not kept.
+      support::msg_box(std::string("Layout could not be saved") + "\r\n\r\n" + e.what(), support::MsgButtons::OK,
+                       support::MsgIcon::Exclamation);
+    }
     abMain_->clear_tools();
     if (s.systemparamschanged != 0 &&
         support::msg_box("  System parameters have changed!  Save now ? ", support::MsgButtons::YesNo,

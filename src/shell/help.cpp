@@ -30,6 +30,7 @@
 #include "platform/text_file.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "support/gui/window_parts.h"
 #include "support/helpers.h"
 #include "support/ui.h"
 #include "support/version.h"
@@ -174,6 +175,13 @@ frmPDFHelp::frmPDFHelp(QWidget* parent) : QMainWindow(parent) {
     of->setText(QString(" of %1 ").arg(count));
   });
   resize(1000, 760);
+}
+
+frmPDFHelp::~frmPDFHelp() {
+  // The viewer lets its document go after this body (the program closing
+  // with the manual open): the page it then reports must not reach the
+  // page box and thumbnails of a window half destroyed.
+  QB::DisconnectParts(this);
 }
 
 bool frmPDFHelp::LoadFile(const QString& path) {

@@ -24,6 +24,7 @@ class frmPDFHelp : public QMainWindow {
 
  public:
   explicit frmPDFHelp(QWidget* parent = nullptr);
+  ~frmPDFHelp() override;
   // Loads a PDF file; false when it cannot be read.
   bool LoadFile(const QString& path);
   // Goes to a page (1 for the first).

@@ -39,9 +39,7 @@ void SaveLayoutAs() {
     const std::string path = DlgSaveFile::DlgSaveFile(document::settings().programdir, "", "Save Layout As",
                                                       kLayoutFilter, false);
     if (path.empty()) return;
-    auto* w = shell::main_window();
-    if (w && !w->abMain().save_layout(QString::fromStdString(path)))
-      support::vb_raise(support::vberr::PathFileAccessError);
+    if (auto* w = shell::main_window()) w->abMain().save_layout(QString::fromStdString(path));
   } catch (...) {
     HuntERR31::PassOn("frmMain.SaveLayoutAs");
   }

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <filesystem>
+#include <optional>
 
 #include "document/drawing_file.h"
 #include "document/settings.h"
@@ -15,6 +16,7 @@
 #include "support/errors.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
+#include "support/ui.h"
 #include "support/vb.h"
 
 namespace frmMain {
@@ -28,6 +30,18 @@ std::string list_file() { return platform::program_dir() + "CNC/Brolt.MRU"; }
 
 // A plain existence test: an empty name counts as missing.
 bool exists(const std::string& path) { return MWin32API::FileExists(path); }
+
+// The file a line of the list names, when it exists.  A whole line is one
+// path, commas and blanks (trailing ones too) belonging to it.  The list
+// is written in UTF-8; one written before in Windows-1252 is read as
+// that, and one whose paths gained blanks by hand has them trimmed, when
+// the line as it stands names no file.
+std::optional<std::string> listed_path(const std::string& line) {
+  const std::string cp1252 = platform::from_cp1252(line);
+  for (const std::string& candidate : {line, cp1252, vb::Trim(line), vb::Trim(cp1252)})
+    if (exists(candidate)) return candidate;
+  return std::nullopt;
+}
 
 // Both copies of a recent-file tool: the control's own and the File menu's
 // (one QAction serves both here).
@@ -55,7 +69,7 @@ std::array<std::string, 9>& RecentFiles() {
 void load_MRU_list() {
   std::vector<std::string> lines;
   try {
-    lines = platform::read_lines(list_file());
+    lines = platform::read_lines(list_file(), platform::Encoding::Utf8);
   } catch (...) {
     return;  // first start: no list yet
   }
@@ -63,9 +77,7 @@ void load_MRU_list() {
   size_t n = 0;
   for (const auto& line : lines) {
     if (n >= entries.size()) break;
-    // A whole line is one path: commas and inner blanks belong to it.
-    const std::string path = vb::Trim(line);
-    if (exists(path)) entries[n++] = path;
+    if (const auto path = listed_path(line)) entries[n++] = *path;
   }
   refresh_MRU_menu();
 }
@@ -81,7 +93,7 @@ void add_MRU_file(const std::string& path) {
         from = i;
         break;
       }
-    for (size_t i = from; i > 0; --i) entries[i] = vb::Trim(entries[i - 1]);
+    for (size_t i = from; i > 0; --i) entries[i] = entries[i - 1];
     entries[0] = path;
   }
   refresh_MRU_menu();
@@ -106,24 +118,32 @@ void refresh_MRU_menu() {
 
 void save_MRU_list() {
   try {
-    platform::TextWriter out;
+    // UTF-8 holds every path the file system allows; a path with a line
+    // break in it cannot be one line and is left out.
+    platform::TextWriter out(platform::Encoding::Utf8);
     for (const auto& path : RecentFiles())
-      if (!path.empty() && exists(path)) out.write_line(path);
+      if (!path.empty() && path.find_first_of("\r\n") == std::string::npos && exists(path)) out.write_line(path);
     out.commit(list_file());
-  } catch (...) {
-    // A list that cannot be written is left as it was.
+  } catch (const std::exception& e) {
+    // The list saved before stays; the user learns why this one was not.
+    support::msg_box(std::string("Recent file list could not be saved") + "\r\n\r\n" + e.what(),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation);
   }
 }
 
 void open_recent_file(int n) {
   try {
     if (n < 1 || n > 9) return;
-    const std::string path = vb::Trim(RecentFiles()[static_cast<size_t>(n - 1)]);
+    // The path as listed: blanks at either end belong to the file's name.
+    const std::string path = RecentFiles()[static_cast<size_t>(n - 1)];
     if (path.empty()) return;
     if (!safe_EXIT(false)) return;
     auto& s = document::settings();
-    std::string folder;
-    s.selectedname = Tesk37_X::QualifyFileName(folder, path, "CDM");
+    // Split as listed (the file dialog's name rule would trim the blanks).
+    std::string folder, name;
+    Tesk37_X::SplitPath(path, folder, name);
+    if (name.find('.') == std::string::npos) name += ".CDM";
+    s.selectedname = name;
     s.selecteddir = folder;
     s.chosenpath = path;
     load_Drawing();

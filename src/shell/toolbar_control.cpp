@@ -6,12 +6,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
 #include <QLayout>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <string_view>
+
+#include "platform/text_file.h"
 
 namespace shell {
 namespace {
@@ -429,11 +432,9 @@ void ToolbarControl::set_bar_tool_shown(const QString& bar, const QString& tool,
   b->insertAction(before, a);
 }
 
-bool ToolbarControl::save_layout(const QString& path) const {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&f);
-  out.setEncoding(QStringConverter::Utf8);
+void ToolbarControl::save_layout(const QString& path) const {
+  QString text;
+  QTextStream out(&text);
   out << kHeader << "\n";
   for (const QString& name : tool_order_) {
     QAction* a = tools_.value(name);
@@ -450,7 +451,10 @@ bool ToolbarControl::save_layout(const QString& path) const {
   }
   out << "state " << window_->saveState().toHex() << "\n";
   out.flush();
-  return f.commit();
+  // Written beside the old layout and renamed over it only when complete,
+  // as drawings are: a full disk never leaves an empty layout behind.
+  const QByteArray bytes = text.toUtf8();
+  platform::write_file_atomic(path.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 bool ToolbarControl::load_layout(const QString& path) {

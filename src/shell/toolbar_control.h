@@ -88,8 +88,10 @@ class ToolbarControl : public QObject {
   bool bar_tool_shown(const QString& bar, const QString& tool) const;
   void set_bar_tool_shown(const QString& bar, const QString& tool, bool shown);
 
-  // Writes the layout; false when the file cannot be written.
-  bool save_layout(const QString& path) const;
+  // Writes the layout, replacing the file only once the new one is
+  // complete; throws std::system_error (the file's name and the reason)
+  // when it cannot be written, and the old file stays.
+  void save_layout(const QString& path) const;
   // Reads a layout; false when the file is missing or not a layout.
   bool load_layout(const QString& path);
 

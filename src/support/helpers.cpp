@@ -29,7 +29,11 @@ size_t folder_length(const std::string& name) {
 namespace Tesk37_X {
 
 float RoundTo(float x, int n) {
-  const double scale = std::pow(10.0, n);
+  // Powers of ten up to 10^22 are exact doubles: the table holds the very
+  // values pow gives, without its cost for every coordinate of a save.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const double scale = n >= 0 && n <= 22 ? kPow10[n] : std::pow(10.0, n);
   return static_cast<float>(std::floor(static_cast<double>(x) * scale + 0.5) / scale);
 }
 

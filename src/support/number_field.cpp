@@ -8,21 +8,53 @@
 
 namespace support {
 
+bool meets(float v, NumberNeed need) {
+  switch (need) {
+    case NumberNeed::NotZero: return v != 0;
+    case NumberNeed::AboveZero: return v > 0;
+    case NumberNeed::NotNegative: return v >= 0;
+    case NumberNeed::Any: break;
+  }
+  return true;
+}
+
 std::optional<float> typed_number(std::string_view text) {
   const auto v = vb::LeadingNumber(text);
   if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
   return static_cast<float>(*v);
 }
 
-std::string refused_number_message(std::string_view field, std::string_view text) {
+namespace {
+
+const char* need_phrase(NumberNeed need) {
+  switch (need) {
+    case NumberNeed::NotZero: return " must not be 0";
+    case NumberNeed::AboveZero: return " must be above 0";
+    case NumberNeed::NotNegative: return " must not be negative";
+    case NumberNeed::Any: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string refused_number_message(std::string_view field, std::string_view text, NumberNeed need,
+                                   std::string_view why) {
   const std::string shown = "\"" + std::string(text) + "\"";
-  if (vb::LeadingNumber(text)) return std::string(field) + " is too large: " + shown + " was not stored.";
+  const auto leading = vb::LeadingNumber(text);
+  if (leading && !typed_number(text)) return std::string(field) + " is too large: " + shown + " was not stored.";
+  if (leading && !meets(static_cast<float>(*leading), need)) {
+    const std::string reason = why.empty() ? "" : std::string(why) + ".  ";
+    return std::string(field) + need_phrase(need) + ": " + reason + shown + " was not stored.";
+  }
+  // No number, or a number followed by what a field read as a whole refuses.
   return std::string(field) + " must be a number: " + shown + " was not stored.";
 }
 
-std::optional<float> program_number(std::string_view text, std::string_view field, const std::string& title) {
-  if (const auto v = typed_number(text)) return v;
-  msg_box(refused_number_message(field, text), MsgButtons::OK, MsgIcon::Exclamation, title);
+std::optional<float> program_number(std::string_view text, std::string_view field, const std::string& title,
+                                    NumberNeed need, std::string_view why) {
+  if (const auto v = typed_number(text); v && meets(*v, need)) return v;
+  msg_box(refused_number_message(field, text, need, why), MsgButtons::OK, MsgIcon::Exclamation, title);
   return std::nullopt;
 }
 

@@ -7,11 +7,22 @@
 // A text that does not start with a number is not read as 0, which would
 // reach the program as a depth, a feed or a height nobody asked for: it is
 // refused, with a message naming the field, and nothing is stored.
+//
+// Some values have no meaning at or below 0 (a diameter, a feed, a
+// tolerance) or below 0 (a dwell, a clearance), and a step that must
+// advance cannot be 0: a field says so with its NumberNeed, and a number
+// that does not meet it is refused the same way.  Depths are negative by
+// the program's convention and need nothing.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace support {
+
+enum class NumberNeed { Any, NotZero, AboveZero, NotNegative };
+
+// Whether v meets need.
+bool meets(float v, NumberNeed need);
 
 // The number the text starts with, as a single; nothing when the text does
 // not start with a number or the number is beyond a single.  Says nothing:
@@ -19,10 +30,16 @@ namespace support {
 std::optional<float> typed_number(std::string_view text);
 
 // The message a refused field gets: names the field and shows the text.
-std::string refused_number_message(std::string_view field, std::string_view text);
+// For a number that does not meet need, says what the field needs, then
+// why (a sentence without its full stop; none when empty).  A text whose
+// leading number would be taken is told it must be a number (for fields
+// that read the whole text: "12abc").
+std::string refused_number_message(std::string_view field, std::string_view text, NumberNeed need = NumberNeed::Any,
+                                   std::string_view why = {});
 
-// typed_number, or, for a text it cannot read, a message box titled `title`
-// naming `field` (refused_number_message) and nothing.
-std::optional<float> program_number(std::string_view text, std::string_view field, const std::string& title);
+// typed_number when it meets need, or, for a text it cannot take, a message
+// box titled `title` naming `field` (refused_number_message) and nothing.
+std::optional<float> program_number(std::string_view text, std::string_view field, const std::string& title,
+                                    NumberNeed need = NumberNeed::Any, std::string_view why = {});
 
 }  // namespace support

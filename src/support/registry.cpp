@@ -26,22 +26,30 @@ std::string source() { return std::string(support::kAppName) + ".cRegistry"; }
 
 uint32_t root_of(int32_t class_key) { return static_cast<uint32_t>(class_key); }
 
-// The store as it is now; nothing when it cannot be read.
-bool read_store(const std::string& file, KeyStore& store) {
+// The designed text of a failure, and why it failed when the store said.
+std::string with_reason(const std::string& text, const std::string& reason) {
+  return reason.empty() ? text : text + " (" + reason + ")";
+}
+
+// Reads the store as it is now; "" or why it could not (the file and the
+// system's reason, or that it is no key store).
+std::string read_store(const std::string& file, KeyStore& store) {
   try {
     store = KeyStore::load(file);
-    return true;
-  } catch (...) {
-    return false;
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
   }
 }
 
-bool write_store(const std::string& file, const KeyStore& store) {
+// Writes the store (a new file renamed over the old one, which stays when
+// anything fails); "" or why it could not: a full disk, a read-only folder.
+std::string write_store(const std::string& file, const KeyStore& store) {
   try {
     store.save(file);
-    return true;
-  } catch (...) {
-    return false;
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
   }
 }
 
@@ -98,45 +106,55 @@ cRegistry::cRegistry(std::string store_file) : store_file_(std::move(store_file)
 
 bool cRegistry::KeyExists() const {
   KeyStore store;
-  return read_store(store_file_, store) && KeyStore::valid_path(section_key_) &&
+  return read_store(store_file_, store).empty() && KeyStore::valid_path(section_key_) &&
          store.find(root_of(class_key_), section_key_) != nullptr;
 }
 
 bool cRegistry::CreateKey() {
+  const std::string failed = "Failed to create registry Key: '" + section_key_;
+  if (!KeyStore::valid_root(root_of(class_key_)) || !KeyStore::valid_path(section_key_)) raise(kKeyError, failed);
   KeyStore store;
-  const bool ok = KeyStore::valid_root(root_of(class_key_)) && KeyStore::valid_path(section_key_) &&
-                  read_store(store_file_, store) && (store.create(root_of(class_key_), section_key_), true) &&
-                  write_store(store_file_, store);
-  if (!ok) raise(kKeyError, "Failed to create registry Key: '" + section_key_);
+  std::string why = read_store(store_file_, store);
+  if (why.empty()) {
+    store.create(root_of(class_key_), section_key_);
+    why = write_store(store_file_, store);
+  }
+  if (!why.empty()) raise(kKeyError, with_reason(failed, why));
   return true;
 }
 
 bool cRegistry::DeleteKey() {
+  const std::string failed =
+      "Failed to delete registry Key: '" + std::to_string(class_key_) + "',Section: '" + section_key_;
   KeyStore store;
-  const bool ok = KeyStore::valid_path(section_key_) && read_store(store_file_, store) &&
-                  store.erase(root_of(class_key_), section_key_) && write_store(store_file_, store);
-  if (!ok)
-    raise(kKeyError, "Failed to delete registry Key: '" + std::to_string(class_key_) + "',Section: '" + section_key_);
+  std::string why;
+  if (!KeyStore::valid_path(section_key_)) raise(kKeyError, failed);
+  if (why = read_store(store_file_, store); !why.empty()) raise(kKeyError, with_reason(failed, why));
+  if (!store.erase(root_of(class_key_), section_key_)) raise(kKeyError, failed);
+  if (why = write_store(store_file_, store); !why.empty()) raise(kKeyError, with_reason(failed, why));
   return true;
 }
 
 bool cRegistry::DeleteValue() {
+  const std::string open_failed = "Failed to open key '" + std::to_string(class_key_) + "',Section: '" +
+                                  section_key_ + "' for delete access";
   KeyStore store;
-  platform::StoredKey* key = nullptr;
-  if (KeyStore::valid_path(section_key_) && read_store(store_file_, store))
-    key = store.find(root_of(class_key_), section_key_);
-  if (!key)
-    raise(kKeyError, "Failed to open key '" + std::to_string(class_key_) + "',Section: '" + section_key_ +
-                         "' for delete access");
-  if (!key->erase_value(value_key_) || !write_store(store_file_, store))
-    raise(kKeyError, "Failed to delete registry Key: '" + std::to_string(class_key_) + "',Section: '" + section_key_ +
-                         "',Key: '" + value_key_);
+  if (!KeyStore::valid_path(section_key_)) raise(kKeyError, open_failed);
+  if (const std::string why = read_store(store_file_, store); !why.empty())
+    raise(kKeyError, with_reason(open_failed, why));
+  platform::StoredKey* key = store.find(root_of(class_key_), section_key_);
+  if (!key) raise(kKeyError, open_failed);
+  const std::string failed = "Failed to delete registry Key: '" + std::to_string(class_key_) + "',Section: '" +
+                             section_key_ + "',Key: '" + value_key_;
+  if (!key->erase_value(value_key_)) raise(kKeyError, failed);
+  if (const std::string why = write_store(store_file_, store); !why.empty())
+    raise(kKeyError, with_reason(failed, why));
   return true;
 }
 
 cRegistry::Variant cRegistry::Value() {
   KeyStore store;
-  if (!KeyStore::valid_path(section_key_) || !read_store(store_file_, store)) return default_;
+  if (!KeyStore::valid_path(section_key_) || !read_store(store_file_, store).empty()) return default_;
   platform::StoredKey* key = store.find(root_of(class_key_), section_key_);
   platform::StoredValue* v = key ? key->value(value_key_) : nullptr;
   if (!v) return default_;
@@ -160,9 +178,8 @@ void cRegistry::Value(const Variant& value) {
   const std::string failed = "Failed to set registry value Key: '" + std::to_string(class_key_) + "',Section: '" +
                              section_key_ + "',Key: '" + value_key_ + "' to value: '" + to_text(value) + "'";
   KeyStore store;
-  if (!KeyStore::valid_root(root_of(class_key_)) || !KeyStore::valid_path(section_key_) ||
-      !read_store(store_file_, store))
-    raise(kKeyError, failed);
+  if (!KeyStore::valid_root(root_of(class_key_)) || !KeyStore::valid_path(section_key_)) raise(kKeyError, failed);
+  if (const std::string why = read_store(store_file_, store); !why.empty()) raise(kKeyError, with_reason(failed, why));
   platform::StoredKey& key = store.create(root_of(class_key_), section_key_);
   platform::StoredValue v{value_key_, 0, {}};
   switch (value_type_) {
@@ -201,14 +218,16 @@ void cRegistry::Value(const Variant& value) {
   }
   key.erase_value(value_key_);
   key.values.push_back(std::move(v));
-  if (!write_store(store_file_, store)) raise(kWriteError, failed);
+  // The designed text, and why: a full disk, a read-only folder.
+  if (const std::string why = write_store(store_file_, store); !why.empty())
+    raise(kWriteError, with_reason(failed, why));
 }
 
 bool cRegistry::EnumerateValues(std::vector<std::string>& names, int32_t& count) const {
   names.clear();
   count = 0;
   KeyStore store;
-  if (!KeyStore::valid_path(section_key_) || !read_store(store_file_, store)) return false;
+  if (!KeyStore::valid_path(section_key_) || !read_store(store_file_, store).empty()) return false;
   platform::StoredKey* key = store.find(root_of(class_key_), section_key_);
   if (!key) return false;
   for (const auto& v : key->values) names.push_back(v.name);

@@ -1,10 +1,14 @@
 #include "support/vb.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -27,65 +31,272 @@ constexpr int kDoubleDigits = 15;
 // A finite number as decimal digits: value = 0.d1 d2 d3 ... x 10^point, so
 // `point` digits stand before the decimal point.  The digits carry no
 // leading or trailing zeros; zero has no digits (and is never negative).
+// Held in place, so that formatting a number allocates nothing.
 struct Decimal {
   bool negative = false;
-  std::string digits;
+  int n = 0;      // digits in use
   int point = 0;
+  char digits[24] = {};  // 15 significant digits at most, one more after rounding up
 };
 
 void strip_trailing_zeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) {
+  while (d.n > 0 && d.digits[d.n - 1] == '0') --d.n;
+  if (d.n == 0) {
     d.point = 0;
     d.negative = false;
   }
 }
 
-// v rounded to `significant` significant digits (half away from zero on the
-// exact binary value, as the classic conversion does).
+using u128 = unsigned __int128;
+
+constexpr uint64_t kPow10u64[] = {1ull,
+                                  10ull,
+                                  100ull,
+                                  1000ull,
+                                  10000ull,
+                                  100000ull,
+                                  1000000ull,
+                                  10000000ull,
+                                  100000000ull,
+                                  1000000000ull,
+                                  10000000000ull,
+                                  100000000000ull,
+                                  1000000000000ull,
+                                  10000000000000ull,
+                                  100000000000000ull,
+                                  1000000000000000ull,
+                                  10000000000000000ull,
+                                  100000000000000000ull,
+                                  1000000000000000000ull};
+
+constexpr int kMaxPow10 = 30;
+
+// 10^-30 to 10^30, near enough to choose the decimal exponent of a single.
+constexpr auto kPow10d = [] {
+  std::array<double, 2 * kMaxPow10 + 1> p{};
+  p[kMaxPow10] = 1;
+  for (int i = 1; i <= kMaxPow10; ++i) {
+    p[static_cast<size_t>(kMaxPow10 + i)] = p[static_cast<size_t>(kMaxPow10 + i - 1)] * 10;
+    p[static_cast<size_t>(kMaxPow10 - i)] = p[static_cast<size_t>(kMaxPow10 - i + 1)] / 10;
+  }
+  return p;
+}();
+
+// Two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr auto kPow10 = [] {
+  std::array<u128, kMaxPow10 + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kMaxPow10; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The seven digits of |f| x 10^s = q + rem / den (rem < den) for the
+// exponent p = 6 - s: 0 with q_out (and p) set when q has seven digits,
+// rounded half to even; -1 or +1 when p must move that way first.
+template <class U>
+int settle_seven(U q, U rem, U den, int& p, uint32_t& q_out) {
+  if (q < 1000000) return -1;
+  if (q >= 10000000) return 1;
+  const U twice = rem * 2;  // rem < den <= 2^127: no overflow
+  if (twice > den || (twice == den && (q & 1) != 0)) ++q;
+  if (q == 10000000) {
+    q = 1000000;
+    ++p;
+  }
+  q_out = static_cast<uint32_t>(q);
+  return 0;
+}
+
+// |f| rounded to seven significant digits, q x 10^(p - 6) with 10^6 <= q <
+// 10^7, rounded half to even on the exact binary value (as to_chars rounds
+// at a given precision), computed exactly in integers.  False for zero,
+// values that are not finite and magnitudes below 1e-24 or beyond 1e30,
+// which take the general route.
+bool seven_digits(float f, uint32_t& q_out, int& p_out) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  uint32_t m = bits & 0x7FFFFF;
+  if (biased == 0 || biased == 0xFF) return false;  // zero, subnormal, not finite
+  m |= 0x800000;
+  const int e = biased - 150;  // |f| = m x 2^e
+  const int log2 = e + 23;     // floor(log2 |f|)
+  // floor(log2 x log10(2)), which is p or one less; one comparison with the
+  // next power of ten mostly settles it (the digits below check it anyway).
+  int p = (log2 * 1233) >> 12;
+  if (p >= -kMaxPow10 && p < kMaxPow10 &&
+      std::fabs(static_cast<double>(f)) >= kPow10d[static_cast<size_t>(p + 1 + kMaxPow10)])
+    ++p;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const int s = 6 - p;  // |f| x 10^s has seven digits before its point
+    // |f| x 10^s = q + rem / den; the usual sizes (1e-6 to 1e6) in 64 bits,
+    // as m x 10^12 < 2^64.
+    int moved = 0;
+    if (s >= 0 && s <= 12 && e < 0 && e > -64) {
+      const uint64_t num = static_cast<uint64_t>(m) * kPow10u64[s];
+      const uint64_t den = uint64_t{1} << -e;
+      moved = settle_seven<uint64_t>(num >> -e, num & (den - 1), den, p, q_out);
+    } else if (s >= 0) {
+      if (s > kMaxPow10 || e < -127) return false;
+      const u128 num = static_cast<u128>(m) * kPow10[static_cast<size_t>(s)];
+      if (e >= 0) {
+        if (e > 40) return false;
+        moved = settle_seven<u128>(num << e, 0, 1, p, q_out);
+      } else {
+        const u128 den = static_cast<u128>(1) << -e;
+        moved = settle_seven<u128>(num >> -e, num & (den - 1), den, p, q_out);
+      }
+    } else {
+      if (-s > kMaxPow10 || e < 0 || e > 100) return false;
+      const u128 num = static_cast<u128>(m) << e;
+      const u128 den = kPow10[static_cast<size_t>(-s)];
+      moved = settle_seven<u128>(num / den, num % den, den, p, q_out);
+    }
+    if (moved == 0) {
+      p_out = p;
+      return true;
+    }
+    p += moved;
+  }
+  return false;
+}
+
+// The digits of q (not 0) without its trailing zeros.
+void set_digits(Decimal& d, uint64_t q) {
+  while (q % 10 == 0) q /= 10;
+  char tmp[24];
+  int k = 0;
+  do {
+    tmp[k++] = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  d.n = k;
+  for (int i = 0; i < k; ++i) d.digits[i] = tmp[k - 1 - i];
+}
+
+// v rounded to `significant` significant digits, halves to even on the
+// exact binary value (the rounding of to_chars at a given precision).
 Decimal to_decimal(double v, int significant) {
   Decimal d;
   if (v == 0) return d;
+  d.negative = v < 0;
+  uint32_t q = 0;
+  int p = 0;
+  if (significant == kSingleDigits && seven_digits(static_cast<float>(v), q, p)) {
+    set_digits(d, q);
+    d.point = p + 1;
+    strip_trailing_zeros(d);
+    return d;
+  }
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, significant - 1);
   std::string_view s(buf, static_cast<size_t>(res.ptr - buf));  // "d.dddddde+XX"
-  size_t e = s.find('e');
+  const size_t e = s.find('e');
   for (size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits += s[i];
+    if (s[i] != '.') d.digits[d.n++] = s[i];
   int exponent = 0;
   std::string_view ex = s.substr(e + 1);
   if (!ex.empty() && ex[0] == '+') ex.remove_prefix(1);
   std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
   d.point = exponent + 1;
-  d.negative = v < 0;
   strip_trailing_zeros(d);
   return d;
 }
 
-// The general text: fixed notation unless the decimal exponent is below -4
-// or reaches the number of significant digits, then "d.dddE+XX".
-std::string general_text(const Decimal& d, int significant) {
-  if (d.digits.empty()) return "0";
-  std::string s = d.negative ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  const int x = d.point - 1;
-  if (x < -4 || x >= significant) {
-    s += d.digits[0];
-    if (n > 1) s += "." + d.digits.substr(1);
-    char e[16];
-    std::snprintf(e, sizeof e, "E%c%02d", x < 0 ? '-' : '+', std::abs(x));
-    s += e;
-  } else if (d.point <= 0) {
-    s += "0." + std::string(static_cast<size_t>(-d.point), '0') + d.digits;
-  } else if (d.point >= n) {
-    s += d.digits + std::string(static_cast<size_t>(d.point - n), '0');
-  } else {
-    s += d.digits.substr(0, static_cast<size_t>(d.point)) + "." + d.digits.substr(static_cast<size_t>(d.point));
-  }
-  return s;
+void append_zeros(std::string& out, int count) {
+  if (count > 0) out.append(static_cast<size_t>(count), '0');
 }
 
-std::string non_finite_text(double v) {
+// The general text: fixed notation unless the decimal exponent is below -4
+// or reaches the number of significant digits, then "d.dddE+XX".
+void append_general(std::string& out, const Decimal& d, int significant) {
+  if (d.n == 0) {
+    out += '0';
+    return;
+  }
+  if (d.negative) out += '-';
+  const int x = d.point - 1;
+  if (x < -4 || x >= significant) {
+    out += d.digits[0];
+    if (d.n > 1) {
+      out += '.';
+      out.append(d.digits + 1, static_cast<size_t>(d.n - 1));
+    }
+    out += 'E';
+    out += x < 0 ? '-' : '+';
+    const int ax = std::abs(x);
+    if (ax < 10) out += '0';
+    char e[8];
+    out.append(e, static_cast<size_t>(std::to_chars(e, e + sizeof e, ax).ptr - e));
+  } else if (d.point <= 0) {
+    out += "0.";
+    append_zeros(out, -d.point);
+    out.append(d.digits, static_cast<size_t>(d.n));
+  } else if (d.point >= d.n) {
+    out.append(d.digits, static_cast<size_t>(d.n));
+    append_zeros(out, d.point - d.n);
+  } else {
+    out.append(d.digits, static_cast<size_t>(d.point));
+    out += '.';
+    out.append(d.digits + d.point, static_cast<size_t>(d.n - d.point));
+  }
+}
+
+// The general text of seven digits q x 10^(p - 6), written straight from q
+// at o (16 characters at most); the end returned.
+char* write_general_seven(char* o, bool negative, uint32_t q, int p) {
+  // The seven digits, then without their trailing zeros.
+  char d[8];
+  uint32_t v = q;
+  for (int i = 5; i >= 1; i -= 2) {
+    const uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    d[i] = kDigitPairs[pair];
+    d[i + 1] = kDigitPairs[pair + 1];
+  }
+  d[0] = static_cast<char>('0' + v);
+  int n = 7;
+  while (d[n - 1] == '0') --n;
+
+  if (negative) *o++ = '-';
+  const int point = p + 1;
+  auto copy = [&](const char* from, int count) {
+    std::memcpy(o, from, static_cast<size_t>(count));
+    o += count;
+  };
+  if (p < -4 || p >= kSingleDigits) {
+    *o++ = d[0];
+    if (n > 1) {
+      *o++ = '.';
+      copy(d + 1, n - 1);
+    }
+    *o++ = 'E';
+    *o++ = p < 0 ? '-' : '+';
+    const int ax = std::abs(p);
+    *o++ = static_cast<char>('0' + ax / 10);
+    *o++ = static_cast<char>('0' + ax % 10);
+  } else if (point <= 0) {
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -point; ++i) *o++ = '0';
+    copy(d, n);
+  } else if (point >= n) {
+    copy(d, n);
+    for (int i = 0; i < point - n; ++i) *o++ = '0';
+  } else {
+    copy(d, point);
+    *o++ = '.';
+    copy(d + point, n - point);
+  }
+  return o;
+}
+
+const char* non_finite_text(double v) {
   if (std::isnan(v)) return "NaN";
   return v < 0 ? "-Infinity" : "Infinity";
 }
@@ -93,18 +304,20 @@ std::string non_finite_text(double v) {
 // d rounded to `frac` decimals, halves away from zero.
 Decimal round_decimals(Decimal d, int frac) {
   const int keep = d.point + frac;  // digits that stay
-  if (static_cast<int>(d.digits.size()) <= keep) return d;
+  if (d.n <= keep) return d;
   if (keep < 0) return Decimal{};
-  const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-  d.digits.resize(static_cast<size_t>(keep));
+  const bool up = d.digits[keep] >= '5';
+  d.n = keep;
   if (up) {
     int i = keep - 1;
-    while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') d.digits[static_cast<size_t>(i--)] = '0';
+    while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
     if (i < 0) {
-      d.digits.insert(d.digits.begin(), '1');
+      std::memmove(d.digits + 1, d.digits, static_cast<size_t>(d.n));
+      d.digits[0] = '1';
+      ++d.n;
       d.point += 1;
     } else {
-      ++d.digits[static_cast<size_t>(i)];
+      ++d.digits[i];
     }
   }
   strip_trailing_zeros(d);
@@ -115,8 +328,8 @@ Decimal round_decimals(Decimal d, int frac) {
 // (index 0 is the first decimal, negative indexes the integer digits).
 char digit_after_point(const Decimal& d, int index) {
   const int at = d.point + index;
-  if (at < 0 || at >= static_cast<int>(d.digits.size())) return '0';
-  return d.digits[static_cast<size_t>(at)];
+  if (at < 0 || at >= d.n) return '0';
+  return d.digits[at];
 }
 
 // One pattern token: a digit placeholder ('0' or '#'), the decimal point
@@ -156,6 +369,12 @@ struct Section {
   size_t point = 0;         // index of the decimal point (tokens.size() when none)
   int int_places = 0;       // digit placeholders before the point
   std::string frac_kinds;   // the placeholders after it, in order ("0" or "#")
+  // A section of placeholders only, "#" before "0" in the integer part and
+  // "0" before "#" in the fraction ("##0.0####", "####"): its text is the
+  // integer part with at least int_zeros digits, then (when it has a point)
+  // the point and at least frac_zeros decimals.
+  bool plain = false;
+  int int_zeros = 0, frac_zeros = 0;
 };
 
 Section parse_section(std::string_view text) {
@@ -168,7 +387,93 @@ Section parse_section(std::string_view text) {
     else if (kind != 'L' && s.point == s.tokens.size()) ++s.int_places;
     else if (kind != 'L') s.frac_kinds += kind;
   }
+  s.plain = true;
+  bool zero_seen = false, hash_seen = false;
+  for (size_t i = 0; i < s.tokens.size(); ++i) {
+    const char kind = s.tokens[i].kind;
+    if (kind == 'L') s.plain = false;
+    if (kind == '.') continue;
+    if (i < s.point) {
+      if (kind == '#' && zero_seen) s.plain = false;
+      if (kind == '0') zero_seen = true, ++s.int_zeros;
+    } else {
+      if (kind == '0' && hash_seen) s.plain = false;
+      if (kind == '#') hash_seen = true;
+      if (kind == '0') ++s.frac_zeros;
+    }
+  }
   return s;
+}
+
+// Writes v with at least `width` digits (leading zeros, width 20 at most)
+// at o; the end returned.
+char* write_whole(char* o, uint64_t v, int width) {
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  while (v >= 100) {
+    const auto pair = static_cast<size_t>(v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    const auto pair = static_cast<size_t>(v) * 2;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  for (auto n = static_cast<int>(end - p); n < width; ++n) *o++ = '0';
+  std::memcpy(o, p, static_cast<size_t>(end - p));
+  return o + (end - p);
+}
+
+// The seven digits q x 10^(p - 6) written into a plain section straight
+// from the integers, as render() lays them (rounded to the section's
+// decimals, halves away from zero on the seven digits).  False when the
+// value is too large for the integers used here.
+bool append_plain(std::string& out, bool negative, uint32_t q, int p, const Section& s) {
+  const int frac = static_cast<int>(s.frac_kinds.size());
+  if (frac > 18 || s.int_zeros > 20) return false;
+  // The value in units of 10^-frac.
+  uint64_t units = 0;
+  const int drop = 6 - p - frac;  // digits of q below the last decimal kept
+  if (drop > 7) {
+    units = 0;
+  } else if (drop > 0) {
+    const auto below = static_cast<uint32_t>(kPow10u64[drop - 1]);
+    const uint32_t kept = q / below;  // q without the digits after the first dropped one
+    units = kept / 10 + (kept % 10 >= 5 ? 1 : 0);
+  } else {
+    if (p + 1 + frac > 18) return false;
+    units = static_cast<uint64_t>(q) * kPow10u64[-drop];
+  }
+  uint64_t whole, part;
+  if (units <= UINT32_MAX) {
+    const auto u = static_cast<uint32_t>(units), scale = static_cast<uint32_t>(kPow10u64[frac]);
+    whole = u / scale;
+    part = u % scale;
+  } else {
+    whole = units / kPow10u64[frac];
+    part = units % kPow10u64[frac];
+  }
+  char buf[64];
+  char* o = buf;
+  if (negative && units != 0) *o++ = '-';  // a value rounded to zero has lost its sign
+  if (whole != 0 || s.int_zeros > 0) o = write_whole(o, whole, s.int_zeros);
+  if (s.point != s.tokens.size()) {
+    *o++ = '.';
+    // Trailing zeros beyond the "0" places are left out.
+    int shown = frac;
+    while (shown > s.frac_zeros && part % 10 == 0) {
+      part /= 10;
+      --shown;
+    }
+    if (shown > 0) o = write_whole(o, part, shown);
+  }
+  out.append(buf, static_cast<size_t>(o - buf));
+  return true;
 }
 
 // Lays the digits of an already rounded, non-negative d into the section.
@@ -177,24 +482,23 @@ Section parse_section(std::string_view text) {
 // in front of the first one, so the integer part is never cut.  Fraction
 // digits fill the placeholders from the left; trailing zeros in "#" places
 // are dropped.
-std::string render(const Decimal& d, const Section& s) {
+void render(std::string& out, const Decimal& d, const Section& s) {
   const int n_int = std::max(d.point, 0);
   const int extra = n_int - s.int_places;
   auto integer_digit = [&](int k) { return digit_after_point(d, k - n_int); };
-  auto all_integer_digits = [&](std::string& out) {
+  auto all_integer_digits = [&] {
     for (int k = 0; k < n_int; ++k) out += integer_digit(k);
   };
   int last = static_cast<int>(s.frac_kinds.size()) - 1;
   while (last >= 0 && s.frac_kinds[static_cast<size_t>(last)] == '#' && digit_after_point(d, last) == '0') --last;
 
-  std::string out;
   int j = 0, f = 0;
   for (size_t i = 0; i < s.tokens.size(); ++i) {
     const Token& t = s.tokens[i];
     if (t.kind == 'L') {
       out += t.text;
     } else if (t.kind == '.') {
-      if (s.int_places == 0) all_integer_digits(out);
+      if (s.int_places == 0) all_integer_digits();
       out += '.';
     } else if (i < s.point) {
       if (j == 0)
@@ -206,19 +510,15 @@ std::string render(const Decimal& d, const Section& s) {
       out += digit_after_point(d, f - 1);
     }
   }
-  if (s.point == s.tokens.size() && s.int_places == 0) all_integer_digits(out);
-  return out;
+  if (s.point == s.tokens.size() && s.int_places == 0) all_integer_digits();
 }
 
 // The sections of a pattern, split at ";" outside quotes: positive,
-// negative and zero values.  Patterns are few and used again and again
-// (one per units), so each is taken apart once.
-const std::vector<Section>& sections_of(std::string_view pattern) {
-  thread_local std::unordered_map<std::string, std::vector<Section>> cache;
-  auto it = cache.find(std::string(pattern));
-  if (it != cache.end()) return it->second;
-  if (cache.size() > 64) cache.clear();
-  std::vector<Section> out;
+// negative and zero values.
+using Sections = std::vector<Section>;
+
+Sections parse_sections(std::string_view pattern) {
+  Sections out;
   bool quoted = false;
   size_t start = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -230,19 +530,56 @@ const std::vector<Section>& sections_of(std::string_view pattern) {
     }
   }
   out.push_back(parse_section(pattern.substr(std::min(start, pattern.size()))));
-  return cache.emplace(std::string(pattern), std::move(out)).first->second;
+  return out;
 }
 
-std::string format_decimal(const Decimal& d, std::string_view pattern, int significant) {
-  if (pattern.empty()) return general_text(d, significant);
-  const auto& sections = sections_of(pattern);
+// Patterns are few and used again and again (one per units, one for feeds),
+// so each is taken apart once; the last few used are found without hashing.
+const Sections& sections_of(std::string_view pattern) {
+  struct Recent {
+    std::string pattern;
+    const Sections* sections = nullptr;
+  };
+  thread_local std::array<Recent, 4> recent;
+  thread_local size_t next_recent = 0;
+  thread_local std::unordered_map<std::string, std::unique_ptr<Sections>> cache;
+  thread_local Sections scratch;
+  for (const Recent& r : recent)
+    if (r.sections && r.pattern == pattern) return *r.sections;
+  const Sections* found = nullptr;
+  auto it = cache.find(std::string(pattern));
+  if (it != cache.end()) {
+    found = it->second.get();
+  } else if (cache.size() < 256) {
+    found = cache.emplace(std::string(pattern), std::make_unique<Sections>(parse_sections(pattern)))
+                .first->second.get();
+  } else {
+    // Never forgotten while cached, so a pattern beyond the cache's room
+    // is taken apart for this one use.
+    scratch = parse_sections(pattern);
+    return scratch;
+  }
+  recent[next_recent] = {std::string(pattern), found};
+  next_recent = (next_recent + 1) % recent.size();
+  return *found;
+}
+
+void append_formatted(std::string& out, const Decimal& d, std::string_view pattern, int significant) {
+  if (pattern.empty()) {
+    append_general(out, d, significant);
+    return;
+  }
+  const Sections& sections = sections_of(pattern);
   const bool negative_section = d.negative && sections.size() > 1 && !sections[1].tokens.empty();
   const Section& section = negative_section ? sections[1] : sections[0];
   Decimal r = round_decimals(d, static_cast<int>(section.frac_kinds.size()));
-  if (r.digits.empty() && sections.size() > 2 && !sections[2].tokens.empty()) return render(r, sections[2]);
-  const bool minus = r.negative && !negative_section;  // a value rounded to zero has lost its sign
+  if (r.n == 0 && sections.size() > 2 && !sections[2].tokens.empty()) {
+    render(out, r, sections[2]);
+    return;
+  }
+  if (r.negative && !negative_section) out += '-';  // a value rounded to zero has lost its sign
   r.negative = false;
-  return (minus ? "-" : "") + render(r, section);
+  render(out, r, section);
 }
 
 std::string with_sign_blank(std::string s) { return s[0] == '-' ? s : " " + s; }
@@ -300,23 +637,87 @@ std::string time_of(const support::DateTime& t) {
 }  // namespace
 
 std::string Format(float value, std::string_view pattern) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  return format_decimal(to_decimal(value, kSingleDigits), pattern, kSingleDigits);
+  std::string out;
+  AppendFormat(out, value, pattern);
+  return out;
 }
 
 std::string FormatD(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return non_finite_text(value);
-  return format_decimal(to_decimal(value, kDoubleDigits), pattern, kDoubleDigits);
+  std::string out;
+  append_formatted(out, to_decimal(value, kDoubleDigits), pattern, kDoubleDigits);
+  return out;
+}
+
+void AppendFormat(std::string& out, float value, std::string_view pattern) {
+  if (!std::isfinite(value)) {
+    out += non_finite_text(value);
+    return;
+  }
+  if (!pattern.empty()) {
+    const Sections& sections = sections_of(pattern);
+    uint32_t q = 0;
+    int p = 0;
+    if (value == 0) {
+      if (sections.size() == 1 && sections[0].plain && append_plain(out, false, 0, 0, sections[0])) return;
+    } else if (sections.size() == 1 && sections[0].plain && seven_digits(value, q, p) &&
+               append_plain(out, value < 0, q, p, sections[0])) {
+      return;
+    }
+  }
+  append_formatted(out, to_decimal(value, kSingleDigits), pattern, kSingleDigits);
 }
 
 std::string CStr(float value) {
-  if (!std::isfinite(value)) return non_finite_text(value);
-  return general_text(to_decimal(value, kSingleDigits), kSingleDigits);
+  std::string out;
+  AppendCStr(out, value);
+  return out;
+}
+
+char* WriteCStr(char* out, float value, bool& reads_back) {
+  uint32_t q = 0;
+  int p = 0;
+  char* end = out;
+  if (seven_digits(value, q, p)) {
+    end = write_general_seven(out, value < 0, q, p);
+    // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
+    // single multiplication or division rounds as reading the text does.
+    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const int x = p - 6;
+    if (x >= -10 && x <= 10) {
+      const auto qf = static_cast<float>(q);
+      const float back = x >= 0 ? qf * kPow10f[x] : qf / kPow10f[-x];
+      reads_back = back == std::fabs(value);
+      return end;
+    }
+  } else {
+    std::string text;
+    if (!std::isfinite(value))
+      text = non_finite_text(value);
+    else
+      append_general(text, to_decimal(value, kSingleDigits), kSingleDigits);
+    std::memcpy(out, text.data(), text.size());
+    end = out + text.size();
+  }
+  float back = 0;
+  const auto [ptr, ec] = std::from_chars(out, end, back);
+  reads_back = ec == std::errc() && ptr == end && back == value;
+  return end;
+}
+
+bool AppendCStr(std::string& out, float value) {
+  char buf[kCStrRoom];
+  bool reads_back = false;
+  const char* end = WriteCStr(buf, value, reads_back);
+  out.append(buf, static_cast<size_t>(end - buf));
+  return reads_back;
 }
 
 std::string CStrD(double value) {
   if (!std::isfinite(value)) return non_finite_text(value);
-  return general_text(to_decimal(value, kDoubleDigits), kDoubleDigits);
+  std::string out;
+  append_general(out, to_decimal(value, kDoubleDigits), kDoubleDigits);
+  return out;
 }
 
 std::string Str(float value) { return with_sign_blank(CStr(value)); }

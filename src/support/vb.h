@@ -23,9 +23,19 @@ std::string Format(float value, std::string_view pattern);
 // The same for a double (its shortest text of at most 15 significant digits).
 std::string FormatD(double value, std::string_view pattern);
 
+// Format appending to a text: the writers build a whole file in one buffer.
+void AppendFormat(std::string& out, float value, std::string_view pattern);
+
 // Shortest text of a single: at most 7 significant digits, no leading blank,
 // exponent form for extremes (as the classic CStr of a single).
 std::string CStr(float value);
+// CStr appending to a text; true when the text appended reads back as
+// exactly the same single.
+bool AppendCStr(std::string& out, float value);
+// CStr written at out, which has room for kCStrRoom characters; the end of
+// the text returned, reads_back set as AppendCStr answers.
+inline constexpr int kCStrRoom = 24;
+char* WriteCStr(char* out, float value, bool& reads_back);
 // Shortest text of a double: at most 15 significant digits.
 std::string CStrD(double value);
 // Str$: the shortest text with one leading blank when not negative

@@ -7,25 +7,39 @@
 #include "model/tables.h"
 #include "support/helpers.h"
 #include "support/number_field.h"
+#include "support/ui.h"
 #include "support/vb.h"
 
 namespace toolpath {
 
-PassCountRule pass_count_rule(const std::string& text) {
-  int16_t n = 0;
+namespace {
+
+constexpr const char* kTitle = "Finishing Path Options";
+constexpr const char* kPassesField = "Total Number of Passes";
+constexpr int16_t kMostPasses = 99;
+
+// The count the text stands for: its leading number rounded to a whole
+// number; nothing for no number or one beyond a count.
+std::optional<int16_t> count_of(const std::string& text) {
+  const auto v = support::typed_number(text);
+  if (!v) return std::nullopt;
   try {
-    n = vb::CInt(Utilities::ParseNumber(text));
+    return vb::CInt(*v);
   } catch (const std::overflow_error&) {
-    n = 0;  // too large for a count: refused like any other bad count
+    return std::nullopt;
   }
+}
+
+}  // namespace
+
+PassCountRule pass_count_rule(const std::string& text) {
   PassCountRule rule;
-  if (n < 1 || n > 99) {
-    rule.reset_box = true;
-    return rule;
-  }
-  rule.passes = n;
-  rule.clearance_enabled = n >= 2;
-  rule.stepover_enabled = n >= 3;
+  const auto n = count_of(text);
+  if (!n || *n < 1 || *n > kMostPasses) return rule;
+  rule.passes = *n;
+  rule.valid = true;
+  rule.clearance_enabled = *n >= 2;
+  rule.stepover_enabled = *n >= 3;
   return rule;
 }
 
@@ -51,21 +65,35 @@ int16_t opening_cut_width_type() {
 
 bool accept_finish_path_options(const FinishPathChoices& c) {
   auto& s = document::settings();
+  const auto typed = support::program_number(c.passes_text, kPassesField, kTitle, support::NumberNeed::AboveZero);
+  if (!typed) return false;
+  const PassCountRule count = pass_count_rule(c.passes_text);
+  if (!count.valid) {
+    support::msg_box(std::string(kPassesField) + " must be a whole number from 1 to " + std::to_string(kMostPasses) +
+                         ": \"" + c.passes_text + "\" was not stored.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+    return false;
+  }
+  const bool distance = c.cut_width_type == 2;
   struct Box {
     const std::string& text;
     const char* name;
     bool in_use;
     float& setting;
     std::optional<float> value = std::nullopt;
-  } boxes[] = {{c.clearance_text, "Rough Cut Clearance", c.passes >= 2, s.minimumroughingclearance},
-               {c.distance_text, "Step Over Distance", c.passes >= 3, s.toolspacingdistance},
-               {c.percent_text, "Step Over Percentage", c.passes >= 3, s.toolspacing}};
+  } boxes[] = {{c.clearance_text, "Rough Cut Clearance", count.passes >= 2, s.minimumroughingclearance},
+               {c.distance_text, "Step Over Distance", count.passes >= 3 && distance, s.toolspacingdistance},
+               {c.percent_text, "Step Over Percentage", count.passes >= 3 && !distance, s.toolspacing}};
+  constexpr auto kNeed = support::NumberNeed::AboveZero;
   for (Box& b : boxes) {
-    b.value = b.in_use ? support::program_number(b.text, b.name, "Finishing Path Options")
-                       : support::typed_number(b.text);
-    if (b.in_use && !b.value) return false;
+    if (b.in_use) {
+      b.value = support::program_number(b.text, b.name, kTitle, kNeed);
+      if (!b.value) return false;
+    } else if (const auto v = support::typed_number(b.text); v && support::meets(*v, kNeed)) {
+      b.value = v;
+    }
   }
-  s.finishpasses = c.passes;
+  s.finishpasses = count.passes;
   for (Box& b : boxes)
     if (b.value) b.setting = *b.value;
   s.cutwidthtype = c.cut_width_type;

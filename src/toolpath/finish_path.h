@@ -10,12 +10,14 @@
 
 namespace toolpath {
 
-// What the pass-count box allows for its text: 1 disables both frames, 2
-// enables only the rough-cut clearance, 3 to 99 both.  Anything else (0 or
-// less, 100 or more, no number) is one pass and the box must show "1".
+// What the pass-count box allows for its text while it is typed: 1
+// disables both frames, 2 enables only the rough-cut clearance, 3 to 99
+// both.  Anything else (0 or less, 100 or more, no number) counts as one
+// pass with both frames disabled, and OK refuses it; the box keeps the
+// text for the user to mend.
 struct PassCountRule {
   int16_t passes = 1;
-  bool reset_box = false;  // the box is to show "1"
+  bool valid = false;  // a count OK takes
   bool clearance_enabled = false;
   bool stepover_enabled = false;
 };
@@ -33,11 +35,14 @@ std::optional<std::string> stepover_percent_text(const std::string& distance_tex
 int16_t opening_cut_width_type();
 
 // What OK stores.  The boxes' texts are read leniently (their leading
-// number); a box in use (the clearance from two passes on, the step-over
-// from three) whose text is no number refuses OK, naming it, and nothing is
-// stored.  A box not in use is stored only when it holds a number.
+// number).  The pass count must be a whole number from 1 to 99.  A box in
+// use (the clearance from two passes on, the chosen step-over from three)
+// must hold a number above 0: a clearance or a step-over of 0 or less
+// places passes on top of each other or inside the last one.  A refused
+// box is named in a message, and nothing is stored.  A box not in use is
+// stored only when it holds a number above 0.
 struct FinishPathChoices {
-  int16_t passes = 1;
+  std::string passes_text = "1";
   std::string clearance_text;
   std::string percent_text;
   std::string distance_text;

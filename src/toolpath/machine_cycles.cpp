@@ -85,6 +85,19 @@ const char* field_name(CycleField f) {
 
 }  // namespace
 
+// A cycle cannot feed at 0 or less, nor peck by 0 or less; a dwell of 0 is
+// a cycle that does not pause (the drilling cycles with a dwell take 0 for
+// none), below 0 it means nothing.
+support::NumberNeed value_need(CycleField f) {
+  switch (f) {
+    case CycleField::FinalDepth: return support::NumberNeed::Any;
+    case CycleField::IncrDepth: return support::NumberNeed::AboveZero;
+    case CycleField::Dwell: return support::NumberNeed::NotNegative;
+    case CycleField::FeedRate: break;
+  }
+  return support::NumberNeed::AboveZero;
+}
+
 void CycleDialog::Open(int16_t cycle_count) {
   count_ = cycle_count;
   // A setup with fewer cycles may have been loaded since the last use.
@@ -127,7 +140,7 @@ bool CycleDialog::Leave(CycleField f) {
     return true;
   }
   float& stored = values_of(f)[current_];
-  const auto typed = support::program_number(text, field_name(f), "Cycle Select & Definition");
+  const auto typed = support::program_number(text, field_name(f), "Cycle Select & Definition", value_need(f));
   if (typed) stored = *typed;
   text = field_text(f, stored);
   return typed.has_value();

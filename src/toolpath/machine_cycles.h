@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/number_field.h"
+
 namespace MachineCycles {
 
 // The number a cycle text stands for: the leading decimal number of its
@@ -43,6 +45,11 @@ bool cycle_defined(int index);
 
 // The dialog's four value fields.
 enum class CycleField { FinalDepth, IncrDepth, Dwell, FeedRate };
+
+// What a cycle value must be (the cycle dialog and the path segment editor
+// take the same): a feed rate and an incremental depth above 0, a dwell not
+// below 0 (0 is no pause), a final depth anything (depths are negative).
+support::NumberNeed value_need(CycleField f);
 
 // The state of the "Cycle Select & Definition" dialog: the cycle count it
 // was opened with, the current cycle (kept between openings, so the dialog
@@ -70,8 +77,9 @@ class CycleDialog {
   // The user typed into a field (nothing is stored until it is left).
   void Type(CycleField f, const std::string& text) { fields_[static_cast<int>(f)] = text; }
   // Leaving a field: its leading number is stored into the current cycle
-  // and the field shows the stored value again.  A text that is no number
-  // is refused (a message names the field) and false returned: nothing is
+  // and the field shows the stored value again.  A text that is no number,
+  // a feed rate or incremental depth of 0 or less, or a dwell below 0 is
+  // refused (a message names the field) and false returned: nothing is
   // stored and the field shows the stored value.  With no cycle defined
   // nothing is stored and the field shows its empty value.
   bool Leave(CycleField f);

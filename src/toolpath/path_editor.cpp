@@ -18,6 +18,7 @@
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
+#include "toolpath/machine_cycles.h"
 
 namespace toolpath {
 
@@ -85,12 +86,18 @@ std::string& group_name_slot(int g) {
 struct NumberField {
   std::string Fields::*field;
   const char* name;
+  support::NumberNeed need = support::NumberNeed::Any;
 };
 constexpr NumberField kCoordinateFields[] = {
     {&Fields::x0, "Start Point X"}, {&Fields::y0, "Start Point Y"},  {&Fields::x1, "End Point X"},
     {&Fields::y1, "End Point Y"},   {&Fields::xc, "Center Point X"}, {&Fields::yc, "Center Point Y"}};
-constexpr NumberField kIncrDepth{&Fields::incr, "Incr Depth"}, kDwell{&Fields::dwell, "Dwell"},
-    kZDepth{&Fields::z, "Z Depth"}, kFeedRate{&Fields::feed, "Feed Rate"}, kToolNumber{&Fields::tool, "Tool #"};
+// A cycle row's values need what the cycle dialog's do; a row cannot cut
+// at a feed of 0 or less.
+const NumberField kIncrDepth{&Fields::incr, "Incr Depth", MachineCycles::value_need(MachineCycles::CycleField::IncrDepth)},
+    kDwell{&Fields::dwell, "Dwell", MachineCycles::value_need(MachineCycles::CycleField::Dwell)},
+    kZDepth{&Fields::z, "Z Depth"},
+    kFeedRate{&Fields::feed, "Feed Rate", MachineCycles::value_need(MachineCycles::CycleField::FeedRate)},
+    kToolNumber{&Fields::tool, "Tool #"};
 constexpr const char* kEditorTitle = "View/Edit Path Segments";
 
 constexpr std::string Fields::*kAllTexts[] = {&Fields::type, &Fields::x0,   &Fields::y0,         &Fields::x1,
@@ -272,7 +279,8 @@ bool PathEditor::NumbersReadable() {
     if (n.field != &Fields::tool && !Changed(n.field)) continue;
     // A number too large for its field is the store's own overflow, told as
     // the store goes on.
-    if (vb::LeadingNumber(f.*n.field) || support::program_number(f.*n.field, n.name, kEditorTitle)) continue;
+    const bool beyond_single = vb::LeadingNumber(f.*n.field) && !support::typed_number(f.*n.field);
+    if (beyond_single || support::program_number(f.*n.field, n.name, kEditorTitle, n.need)) continue;
     f.*n.field = shown_.*n.field;
     return false;
   }

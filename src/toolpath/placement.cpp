@@ -5,9 +5,12 @@
 #include <string>
 
 #include "document/settings.h"
+#include "document/undo.h"
 #include "model/geometry.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "model/tools.h"
+#include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/leads.h"
@@ -47,6 +50,68 @@ std::optional<std::vector<DepthLevel>> depth_levels(const char* action) {
 
 namespace {
 
+// Everything a placement may change, kept so that a placement the path
+// table cannot hold in full is taken back whole: its passes, deeper levels,
+// leads and links are known only once they are made, so the room is
+// checked by making them and undoing all of it when any step was refused.
+class PathCheckpoint {
+ public:
+  PathCheckpoint() : refusals_(Tesk37_A::full_refusals()), tables_(path_part(model::tables())) {
+    const auto& h = Utilities::undo_history();
+    undo_pos_ = h.UndoPos;
+    undo_top_ = h.UndoTop;
+    undo_available_ = h.undoavailable;
+    undo_size_ = h.UndoBuffer.size();
+    // New records go in at the undo position and drop the redo side.
+    redo_.assign(h.UndoBuffer.begin() + undo_pos_, h.UndoBuffer.begin() + undo_top_);
+    undo_enabled_ = support::shell().tool_enabled("miUndo");
+    redo_enabled_ = support::shell().tool_enabled("miRedo");
+  }
+
+  // A growth of the table was refused since the checkpoint (the user was
+  // told).
+  bool refused() const { return Tesk37_A::full_refusals() != refusals_; }
+
+  void restore() const {
+    copy_path_part(tables_, model::tables());
+    // The buffer only grew since: the redo side goes back where it was.
+    auto& h = Utilities::undo_history();
+    std::copy(redo_.begin(), redo_.end(), h.UndoBuffer.begin() + undo_pos_);
+    h.UndoBuffer.resize(undo_size_);
+    h.UndoPos = undo_pos_;
+    h.UndoTop = undo_top_;
+    h.undoavailable = undo_available_;
+    support::shell().set_tool_enabled("miUndo", undo_enabled_);
+    support::shell().set_tool_enabled("miRedo", redo_enabled_);
+  }
+
+ private:
+  // The path table and its bookkeeping, the drawing's columns left alone.
+  static void copy_path_part(const model::Tables& from, model::Tables& to) {
+    to.pstype = from.pstype, to.psattr = from.psattr, to.psvisible = from.psvisible;
+    to.psx0 = from.psx0, to.psy0 = from.psy0, to.psx1 = from.psx1, to.psy1 = from.psy1;
+    to.psxc = from.psxc, to.psyc = from.psyc, to.psz = from.psz, to.psfeed = from.psfeed;
+    to.pathcount = from.pathcount;
+    to.psgroupname = from.psgroupname;
+    to.newpathgroup = from.newpathgroup, to.lastpathgroup = from.lastpathgroup;
+    to.currentpathgroup = from.currentpathgroup;
+    to.drawingsaved = from.drawingsaved;
+  }
+  static model::Tables path_part(const model::Tables& t) {
+    model::Tables p;
+    copy_path_part(t, p);
+    return p;
+  }
+
+  uint64_t refusals_;
+  model::Tables tables_;
+  int32_t undo_pos_ = 0, undo_top_ = 0;
+  int16_t undo_available_ = 0;
+  size_t undo_size_ = 0;
+  std::vector<clsSegment> redo_;
+  bool undo_enabled_ = false, redo_enabled_ = false;
+};
+
 // The leads of the pass in `rows` cut into it: the user may shorten both to
 // the recommended length.  The change joins the pass's undo action.
 void offer_shorter_leads(const toolpath::RowRange& rows) {
@@ -81,6 +146,13 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
   if (!levels) return;
   const float radius = model::tools().toolradius[*tool];
 
+  const PathCheckpoint before_placing;
+  // A step cut short by a full table: the whole placement is taken back.
+  auto refused = [&before_placing] {
+    if (!before_placing.refused()) return false;
+    before_placing.restore();
+    return true;
+  };
   const int count_before = t.pathcount;
   int block_first = t.pathcount + 1;  // first row of everything placed here
   for (int pass = s.finishpasses; pass >= 1; --pass) {
@@ -91,6 +163,7 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
     const int before = t.pathcount;
     Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
                                  levels->front().feed, PlacingFinishPath, 0, 0, offset);
+    if (refused()) return;
     if (t.pathcount == before) continue;  // nothing placed
     const toolpath::RowRange rows = toolpath::last_placed_path();
     block_first = std::min(block_first, rows.first);
@@ -102,15 +175,15 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
       toolpath::pocketing().gouge_check(static_cast<int16_t>(rows.first), "Path");
     }
     for (size_t k = 1; k < levels->size(); ++k) {
-      const int16_t count = t.pathcount;
       Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
-      if (t.pathcount == count) break;  // the table is full
+      if (refused()) return;
     }
   }
   const int placed = t.pathcount - count_before;
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1));
+  if (refused()) return;
   s.showtoolpaths = 1;
 }
 

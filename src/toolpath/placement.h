@@ -39,6 +39,9 @@ namespace frmMain {
 // path ("Gouge Detected"; Yes shortens both leads within the pass's undo
 // action).  With connectpocketingpaths on, gaps between the new elements are
 // linked.  Start and direction points that coincide: a beep, nothing placed.
+// A placement the path table cannot hold in full (any pass, level, lead or
+// link refused, the user told "Tool Path Full") is taken back whole: the
+// path table, its groups and the undo history are as they were.
 // Shows the tool paths; the caller redraws.
 void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
                           int16_t PlacingFinishPath);

@@ -240,6 +240,7 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   }
 
   float endx = ox, endy = oy;  // where the contour ends on the drawing
+  const uint64_t refusals = Tesk37_A::full_refusals();
   try {
     bool room = skip || pl.insert(start);
     used[StartSeg] = 1;
@@ -283,7 +284,9 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   }
   pl.record();
 
-  if (FinishPath != 0 && pl.count() > 0 && (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 &&
+  // A pass cut short by a full table gets no leads: the user was told once.
+  if (FinishPath != 0 && pl.count() > 0 && Tesk37_A::full_refusals() == refusals &&
+      (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 &&
       s.leadinlength > 0 && pl.side() != 0 && !ChainVerified)
     Utilities::AddLeadInOut(static_cast<int16_t>(returned ? -1 : 0), static_cast<int16_t>(pl.first()),
                             static_cast<int16_t>(pl.last()), Z, Feed, endx, endy);

@@ -126,7 +126,8 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
   return code.empty() ? description : code;
 }
 
-bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter) {
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
+                          bool adopt_speed) {
   if (slot < 0 || slot >= model::kToolSlots) return false;
   auto& t = model::tools();
   const auto& s = document::settings();
@@ -156,7 +157,7 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
   } catch (const support::VbError&) {
     // No diameter to work from: the recommendation stays as it was.
   }
-  if (t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
+  if (adopt_speed && t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
 
   std::string text;
   try {
@@ -171,7 +172,8 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
 }
 
 Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
-                                    const std::string& flutes_text, const std::string& diameter_text) {
+                                    const std::string& flutes_text, const std::string& diameter_text,
+                                    bool adopt_speed) {
   const std::string& material = document::settings().partmaterial;
   Recommendation shown;
   shown.material_line = "Material:   " + material;
@@ -188,7 +190,7 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
     shown.warning = true;
     return shown;
   }
-  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter));
+  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter), adopt_speed);
   const auto& t = model::tools();
   shown.looked_up = true;
   shown.feed_rate = t.feedratetext.at(slot);
@@ -205,15 +207,25 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
 bool store_tool_fields(int slot, const ShownTool& shown) {
   auto& t = model::tools();
   t.toolname.at(slot) = shown.name;
-  const auto diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest");
+  // A tool of no diameter or no speed cuts nothing: a typed 0 or less is
+  // refused.  A value the slot already holds is no entry (a freshly added
+  // tool shows its diameter of 0 until the user gives one) and passes.
+  using support::NumberNeed;
+  const auto unchanged = [](const std::string& text, float held) {
+    const auto v = support::typed_number(text);
+    return v && *v == held;
+  };
+  std::optional<float> diameter = 2 * t.toolradius[slot];
+  if (!unchanged(shown.diameter, *diameter))
+    diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest", NumberNeed::AboveZero);
   if (diameter) t.toolradius[slot] = *diameter / 2;
   if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;
   if (const auto n = number_in(shown.flutes); n && std::fabs(*n) < 32767.5) t.toolflutes[slot] = vb::CInt(*n);
   // An empty speed field shows no speed (none was recommended yet): the
   // slot keeps its own.
   std::optional<float> speed = t.spindlespeed[slot];
-  if (!vb::Trim(shown.spindle_speed).empty())
-    speed = support::program_number(shown.spindle_speed, "Actual Spindle Speed", "Tool Chest");
+  if (!vb::Trim(shown.spindle_speed).empty() && !unchanged(shown.spindle_speed, *speed))
+    speed = support::program_number(shown.spindle_speed, "Actual Spindle Speed", "Tool Chest", NumberNeed::AboveZero);
   if (speed) t.spindlespeed[slot] = *speed;
   t.feedratetext[slot] = shown.feed_rate;
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));

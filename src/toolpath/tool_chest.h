@@ -75,8 +75,11 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
 // are 0, as when no row matches).  Values the row lacks keep their old
 // contents.  When the database does not open or fails, or the category has
 // no milling row, nothing changes.  Returns false only for a slot outside
-// 0..99.
-bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter);
+// 0..99.  With adopt_speed false the spindle speed is left alone: a
+// diameter still being typed ("1" on the way to "12") must not leave its
+// speed behind as the tool's actual speed.
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
+                          bool adopt_speed = true);
 
 // What the tool chest shows of the recommendation after a refresh.
 struct Recommendation {
@@ -94,7 +97,8 @@ struct Recommendation {
 // less.  The material line warns " - Invalid # of Flutes",
 // " - Invalid Tool Diameter" or " - Unable to recommend Spindle Speed.".
 Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
-                                    const std::string& flutes_text, const std::string& diameter_text);
+                                    const std::string& flutes_text, const std::string& diameter_text,
+                                    bool adopt_speed = true);
 
 // The fields of the tool chest as shown, to be stored into a slot.
 struct ShownTool {
@@ -105,9 +109,10 @@ struct ShownTool {
 
 // Stores the shown fields into the slot: the name as it stands; the radius
 // (half the diameter) and the actual spindle speed, read leniently (their
-// leading number), which go into programs: a text that is no number is
-// refused with a message naming the field ("Tool Chest") and the slot keeps
-// its value (an empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
+// leading number), which go into programs: a text that is no number, or a
+// value of 0 or less the slot does not already hold, is refused with a
+// message naming the field ("Tool Chest") and the slot keeps its value (an
+// empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
 // colour unless the slot has a colour of its own (above 15); the feed text;
 // the cutting speed; the material when not empty; the mill type.  Then the
 // step-over pair follows the tool in use.  False when a field was refused.

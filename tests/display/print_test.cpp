@@ -136,24 +136,35 @@ TEST_F(PrintTest, AFailedJobRemovesItsBitmapAndIsReported) {
   EXPECT_FALSE(std::filesystem::exists(screenshot()));
 }
 
-TEST_F(PrintTest, APageTooTallStopsBeforeAnythingIsPlacedAndLeavesOtherFilesAlone) {
-  // A file of the same name as the last job's bitmap, now someone else's.
-  const std::string earlier = testing_support::home() + "/TMPearlier.tmp";
-  testing_support::write_file(earlier, "not ours");
-  display::main_fields().ScreenshotFile = earlier;
-  doc.height = 40000;
+// Mended: paper more than 32767 twips tall (A2 portrait and larger) no
+// longer overflows; the title block stands at the bottom right by the same
+// rule as on smaller paper.  A1 portrait, 594 x 841 mm, is 33676 x 47679
+// twips: B = 47679 - 720 = 46959, W / 2 = 16838.
+TEST_F(PrintTest, TitleBlockOnAnA1Page) {
+  doc.width = 33676, doc.height = 47679;
   frmMain::mnuFilePrint_Click();
-  EXPECT_THAT(doc.ops, ElementsAre("Mode 0"));
-  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
-  EXPECT_NE(testing_support::ui().reports[0].find("Overflow"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(earlier));
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+  EXPECT_THAT(doc.ops,
+              ElementsAre("Mode 0", "Box 16658,45339 32956,46959 style 1",                                     //
+                          "16838,45474 Title: ", "17918,45474 Sample plate",                                   //
+                          "16838,45744 Dimensions: ", "17918,45744 4", "18998,45744 3", "20078,45744 0.25",    //
+                          "16838,46014 Material: ", "17918,46014 Aluminum",                                    //
+                          "16838,46284 Filename: ", "17918,46284 PLATE.CDM",                                   //
+                          "16838,46554 Revision: ", "17918,46554 A", "18998,46554 Ferrowen Mill",
+                          "20078,46554 12-12-2026", "Picture 0 0 (file there)", "EndDoc"));
 }
 
 TEST_F(PrintTest, WithoutAPrintControlThePrinterIsMissing) {
+  // A file of the same name as the last job's bitmap, now someone else's:
+  // a job that fails before it made its own leaves it alone.
+  const std::string earlier = testing_support::home() + "/TMPearlier.tmp";
+  testing_support::write_file(earlier, "not ours");
+  display::main_fields().ScreenshotFile = earlier;
   display::set_print_control(nullptr);
   frmMain::mnuFilePrint_Click();
   ASSERT_EQ(testing_support::ui().reports.size(), 1u);
   EXPECT_NE(testing_support::ui().reports[0].find("Printer error"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(earlier));
 }
 
 }  // namespace

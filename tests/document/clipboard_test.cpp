@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/clipboard.h"
 #include "document/undo_commands.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 #include "support/shell_hooks.h"
 
 using frmMain::clipboard;
@@ -114,4 +116,35 @@ TEST(Clipboard, ClearDisablesPasteAndKeepsTheReference) {
   EXPECT_FALSE(support::shell().tool_enabled("miPaste"));
   EXPECT_EQ(clipboard().PasteRefX, 3.0f);
   EXPECT_EQ(clipboard().PasteRefY, 4.0f);
+}
+
+// Mended: a paste the drawing cannot hold whole is refused with the
+// "Drawing Full" message before anything changes (no part of it, no undo
+// record); one that just fits comes in whole.
+TEST(Clipboard, PasteAtTheRowLimitComesInWholeOrNotAtAll) {
+  struct Case {
+    int rows_before;
+    bool fits;
+  } cases[] = {{model::kMaxRows - 2, false}, {model::kMaxRows - 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows_before);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    seven();
+    frmMain::Copy_segment(1, 1, 0);  // rows 7, 5 and 2
+    const auto before = testing_support::drawing_with(c.rows_before);
+
+    frmMain::Paste_segment(1, 2);
+    const auto& t = model::tables();
+    if (!c.fits) {
+      testing_support::expect_refused(before);
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(t.segcount, model::kMaxRows);
+    EXPECT_EQ(t.sgtype[model::kMaxRows], 2);  // row 2, the arc, comes last
+    EXPECT_EQ(t.y1[model::kMaxRows], 2.0f);
+    EXPECT_EQ(Utilities::UndoCount(), before.undo_pos + 3);
+  }
 }

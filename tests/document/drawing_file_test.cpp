@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/test_support.h"
@@ -320,23 +325,33 @@ TEST(DrawingFile, VersionNotice) {
   }
 }
 
+// A file that is not a drawing (or a path file that is not one) changes
+// nothing and is told in one plain message: which file, what is wrong, and
+// the line found wrong in printable characters; no error report.
 TEST(DrawingFile, BadFilesChangeNothing) {
   const std::string golden = read_file(fixture("document/golden/BRACKET.CDM"));
   const std::string golden_paths = read_file(fixture("document/golden/BRACKET.TPM"));
+  const std::string elf = std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0') + "\r\n\x90\x01";
   struct Case {
     const char* name;
     std::string cdm;
     std::string tpm;
-    const char* reason;
+    const char* file;    // the file named
+    const char* reason;  // what is wrong, as told
   } cases[] = {
-      {"empty", "", "", "the file ends inside its header (0 of 30 lines)"},
-      {"truncated header", golden.substr(0, 200), "", "the file ends inside its header"},
-      {"truncated entity", golden.substr(0, golden.size() - 12), "", "line 35: an entity of type 6 has"},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + std::string(300, '\0') + "\r\n\x90\x01", "",
-       "the file ends inside its header"},
-      {"text in a number", golden.substr(0, 36) + "x" + golden.substr(37), "", "line 7:"},
-      {"bad path row", golden, golden_paths.substr(0, golden_paths.size() - 5), "line 3: a path element has"},
-      {"path file of binary", golden, std::string("\x01\x02,\x03", 4), "a path element has"},
+      {"empty", "", "", "BAD.CDM", "is not a drawing: it is empty."},
+      {"truncated header", golden.substr(0, 200), "", "BAD.CDM", "the file ends inside its header"},
+      {"truncated entity", golden.substr(0, golden.size() - 12), "", "BAD.CDM",
+       "line 35: an entity of type 6 has 4 values; the line reads \"6,3,0.25,0.25\"."},
+      {"binary", elf, "", "BAD.CDM", "is not a drawing: it is not a text file; line 1 reads \"ELF\"."},
+      {"text in a number", golden.substr(0, 36) + "x" + golden.substr(37), "", "BAD.CDM",
+       "line 7: \"0.x625\" is not a number; the line reads \"0.5,1,0.x625,0\"."},
+      {"a letter", "Dear Sir,\r\nplease find the drawing attached.\r\nRegards\r\n" + std::string(40, '\n'), "",
+       "BAD.CDM", "line 3: \"Regards\" is not a number; the line reads \"Regards\"."},
+      {"bad path row", golden, golden_paths.substr(0, golden_paths.size() - 5), "BAD.TPM",
+       "is not a path file: line 3: a path element has"},
+      {"path file of binary", golden, std::string("\x01\x02,\x03", 4), "BAD.TPM",
+       "line 1: a path element has 2 values, not 10; the line reads \",\"."},
   };
   const std::string dir = folder();
   make_bracket();
@@ -350,13 +365,16 @@ TEST(DrawingFile, BadFilesChangeNothing) {
     const Snapshot before = snapshot();
     auto& ui = testing_support::ui();
     ui.reports.clear();
+    ui.boxes.clear();
     EXPECT_FALSE(frmMain::load_Drawing()) << c.name;
     document::settings().selectedname = "Current.cdm";
     EXPECT_TRUE(snapshot() == before) << c.name;
-    EXPECT_TRUE(ui.boxes.empty()) << c.name;
-    ASSERT_EQ(ui.reports.size(), 1u) << c.name;
-    EXPECT_NE(ui.reports[0].find(c.reason), std::string::npos) << c.name << ": " << ui.reports[0];
-    EXPECT_NE(ui.reports[0].find("frmMain.load_Drawing"), std::string::npos) << ui.reports[0];
+    EXPECT_TRUE(ui.reports.empty()) << c.name;
+    ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
+    const std::string& text = ui.boxes[0].text;
+    EXPECT_EQ(text.rfind("The file " + dir + c.file + " is not ", 0), 0u) << c.name << ": " << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
+    for (unsigned char ch : text) EXPECT_GE(ch, 0x20) << c.name << ": " << text;
   }
 }
 
@@ -576,4 +594,71 @@ TEST(DrawingFile, RecordNumbersReadBackExactly) {
   } cases[] = {{0, "0"}, {0.5f, "0.5"}, {-1.25f, "-1.25"}, {1.0f / 3.0f, "0.33333334"}, {-0.00001f, "-1E-05"},
                {12345.67f, "12345.67"}};
   for (const auto& c : cases) EXPECT_EQ(document::record_number(c.v), c.text) << c.v;
+}
+
+// The reader takes the files' usual number forms on a short road of its
+// own; every number it reads must be the single the library's reader makes
+// of the same text, to the bit, whatever form the text has.
+TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::uniform_int_distribution<int64_t> digits(0, 999999999);
+  std::uniform_int_distribution<int> scale(-14, 14), form(0, 7);
+  std::vector<std::string> texts = {"0", "-0", "+0.5", "5.", ".5", "-.5", "1E-05", "1e+05", "1.5E+07", "00012.5000",
+                                    "16777216", "16777217", "0.33333334", "3.4028235E+38", "1E-45", "123456789012"};
+  for (int i = 0; i < 40000; ++i) {
+    float f;
+    const uint32_t b = bits(rng);
+    std::memcpy(&f, &b, sizeof f);
+    if (!std::isfinite(f)) continue;
+    char buf[64];
+    switch (form(rng)) {
+      case 0: texts.push_back(document::record_number(f)); break;
+      case 1: texts.push_back(std::string(buf, std::to_chars(buf, buf + sizeof buf, f).ptr)); break;
+      case 2: texts.push_back(std::to_string(digits(rng))); break;
+      default: {
+        // A decimal of up to nine digits with its point anywhere, some with
+        // an exponent: the forms a hand-edited file may hold.
+        std::string t = std::to_string(digits(rng));
+        const int at = std::uniform_int_distribution<int>(0, static_cast<int>(t.size()))(rng);
+        t.insert(static_cast<size_t>(at), ".");
+        if (i % 3 == 0) t += "E" + std::to_string(scale(rng));
+        if (i % 2 == 0) t = "-" + t;
+        texts.push_back(t == "." || t == "-." ? "0" : t);
+      }
+    }
+  }
+  // Only texts the library reads whole as a finite single: anything else
+  // the reader refuses (as other tests show).
+  std::vector<std::pair<std::string, float>> read;
+  for (const std::string& text : texts) {
+    std::string_view t = text;
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    float v = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec == std::errc() && p == t.data() + t.size() && std::isfinite(v)) read.emplace_back(text, v);
+  }
+  ASSERT_GT(read.size(), 30000u);
+  // Eight values a path row.
+  std::string file;
+  for (size_t i = 0; i < read.size(); i += 8) {
+    file += "1,100";
+    for (size_t k = 0; k < 8; ++k) file += "," + read[(i + k) % read.size()].first;
+    file += "\r\n";
+  }
+  document::DrawingContents c;
+  document::parse_path_file(file, c);
+  ASSERT_EQ(c.paths.size(), (read.size() + 7) / 8);
+  int shown = 0;
+  for (size_t i = 0; i < c.paths.size(); ++i) {
+    const auto& p = c.paths[i];
+    const float got[8] = {p.psx0, p.psy0, p.psx1, p.psy1, p.psxc, p.psyc, p.psz, p.psfeed};
+    for (size_t k = 0; k < 8; ++k) {
+      const auto& [text, expected] = read[(i * 8 + k) % read.size()];
+      uint32_t a, b;
+      std::memcpy(&a, &got[k], 4);
+      std::memcpy(&b, &expected, 4);
+      if (a != b && shown++ < 10) ADD_FAILURE() << text << ": read " << got[k] << ", the library reads " << expected;
+    }
+  }
 }

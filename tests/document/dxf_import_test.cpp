@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/document_fixture.h"
 #include "document/settings.h"
@@ -392,4 +393,105 @@ TEST(DxfImport, OpenDialogRemembersItsFolderAndNamesTheDrawing) {
   w.Form_Load();
   w.OpenDXFFile();
   EXPECT_EQ(w.remembered_folder(), s.programdir + "DXF/");
+}
+
+// Mended: a file the drawing cannot hold whole is refused before anything
+// changes: "Drawing Full" is shown, no entity comes in part way, no
+// conversion list follows, the undo history and the drawing's name stay.
+// A drawing that already holds rows reaches the limit sooner; a file that
+// just fits comes in whole.  mixed_r12.dxf gives 11 rows.
+TEST(DxfImport, AFileAtTheRowLimitComesInWholeOrNotAtAll) {
+  struct Case {
+    int rows_before;
+    bool fits;
+  } cases[] = {{model::kMaxRows - 10, false}, {model::kMaxRows - 1, false}, {model::kMaxRows - 11, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows_before);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    const auto before = testing_support::drawing_with(c.rows_before);
+    document::settings().DXFFileName = "EARLIER";
+
+    import_fixture("mixed_r12.dxf", true, true);
+    if (!c.fits) {
+      testing_support::expect_refused(before);
+      EXPECT_EQ(document::settings().DXFFileName, "EARLIER");
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);  // the conversion list only
+    EXPECT_EQ(ui.boxes[0].title, "DXF Conversion Error");
+    ASSERT_EQ(model::tables().segcount, model::kMaxRows);
+    // The closed polyline's closing segment and the circle after it are there.
+    const auto rows = rows_from(c.rows_before + 1);
+    EXPECT_EQ(rows[8].sgtype, 1);
+    EXPECT_EQ(rows[10].sgtype, 2);
+    EXPECT_EQ(document::settings().DXFFileName, "mixed_r12");
+  }
+}
+
+// Mended: a part drawn far from the origin keeps its shape.  The rows are
+// moved to the origin while they still have the file's digits and only then
+// rounded; before, rounding first moved points by up to a sixteenth of a
+// unit.  The plate of make_fixtures.py, worked from its drawing; each
+// value to 1e-4.
+TEST(DxfImport, AutoAlignKeepsTheShapeOfAPartFarFromTheOrigin) {
+  import_fixture("far_plate_r2000.dxf", false, true);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  const std::vector<DxfRow> want = {
+      {1, 0, 0, 4.125f, 0, 0, 0},
+      {1, 4.125f, 0, 4.125f, 2.25f, 0, 0},
+      {3, 4.125f, 2.25f, 3.625f, 2.75f, 3.625f, 2.25f},  // the rounded corner
+      {1, 3.625f, 2.75f, 0, 2.75f, 0, 0},
+      {1, 0, 2.75f, 0, 0, 0, 0},                         // the closing segment
+      {2, 1.5f, 1.375f, 1.5f, 1.375f, 1, 1.375f},         // the bore
+      {1, 2.5f, 0.75f, 3.25f, 0.75f, 0, 0},               // the slot
+      {3, 3.25f, 0.75f, 3.25f, 1.25f, 3.25f, 1},
+      {1, 3.25f, 1.25f, 2.5f, 1.25f, 0, 0},
+  };
+  const auto got = rows_from(1);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(got[i].sgtype, want[i].sgtype);
+    EXPECT_NEAR(got[i].x0, want[i].x0, 1e-4);
+    EXPECT_NEAR(got[i].y0, want[i].y0, 1e-4);
+    EXPECT_NEAR(got[i].x1, want[i].x1, 1e-4);
+    EXPECT_NEAR(got[i].y1, want[i].y1, 1e-4);
+    if (want[i].sgtype != 1) {  // a line's unused centre moves with the part
+      EXPECT_NEAR(got[i].xc, want[i].xc, 1e-4);
+      EXPECT_NEAR(got[i].yc, want[i].yc, 1e-4);
+    }
+  }
+  // The alignment is still one undoable move: Undo puts the rows where the
+  // file has them, as near as single precision can.
+  frmMain::Undo_Last_Change();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 9);
+  float xmin = 1e9f, ymin = 1e9f;
+  for (int i = 1; i <= t.segcount; ++i) xmin = std::min(xmin, t.x0[i]), ymin = std::min(ymin, t.y0[i]);
+  EXPECT_EQ(xmin, 2867612.945f);
+  EXPECT_EQ(ymin, 683412.317f);
+}
+
+// A coordinate beyond what a single holds would be stored as infinite: the
+// entity counts as one that cannot be converted, and the user decides.
+TEST(DxfImport, AnEntityBeyondTheLargestCoordinateIsAskedAbout) {
+  DxfEntity line;
+  line.EntityType = "LINE";
+  line.x0 = 1; line.y0 = 2; line.x1 = 3; line.y1 = 4;
+  DxfEntity far = line;
+  far.x1 = 1e39;
+  DxfEntity circle;
+  circle.EntityType = "CIRCLE";
+  circle.x0 = 2; circle.y0 = 3; circle.g40 = 1;
+  auto& ui = testing_support::ui();
+  ui.answers = {MsgResult::Yes};
+  document::import_dxf_entities({line, far, circle}, false, true, "part.dxf");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Error Importing DXF File:  the LINE entity lies beyond the largest coordinate a drawing can hold"
+            "\r\n\r\nWould you like to continue importing this file?");
+  // Aligned: the box of the two from (1, 2) to (3, 4).
+  expect_rows(rows_from(1), {{1, 0, 0, 2, 2, -1, -2}, {2, 2, 1, 2, 1, 1, 1}});
 }

@@ -7,9 +7,11 @@
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "editing/batch_add_lines.h"
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 #include "support/shell_hooks.h"
 
 namespace {
@@ -58,21 +60,36 @@ TEST(BatchAddLines, NothingAddsAndRecordsNothing) {
 
 namespace {
 
-// Mended: a drawing that cannot take the whole text keeps what fitted, the
-// user is told once, and the undo record never names the row before.
-TEST(BatchAddLines, AFullDrawingTakesWhatFitsAndIsToldOnce) {
-  auto& t = model::tables();
-  ASSERT_TRUE(Tesk37_A::grow_seg_arrays(model::kMaxRows));
-  t.segcount = model::kMaxRows - 1;
-  frmMain::BatchAddLines(std::vector<clsLineCoordinates>{{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}});
-  EXPECT_EQ(t.segcount, model::kMaxRows);
-  EXPECT_EQ(t.x1[model::kMaxRows], 1);
-  EXPECT_EQ(t.y1[model::kMaxRows], 0);
-  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
-  EXPECT_EQ(testing_support::ui().boxes[0].title, "Drawing Full");
-  EXPECT_EQ(Utilities::UndoCount(), 1);
-  frmMain::Undo_Last_Change();
-  EXPECT_EQ(t.segcount, model::kMaxRows - 1);
+// Mended: text that does not fit whole is not engraved at all.  The user
+// is told once, and the drawing and the undo history (its redo side too)
+// are as they were; "Nothing was added" is true.  Text that just fits
+// comes in whole.
+TEST(BatchAddLines, TextAtTheRowLimitComesInWholeOrNotAtAll) {
+  const std::vector<clsLineCoordinates> text{{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 0}};
+  struct Case {
+    int rows_before;
+    bool fits;
+  } cases[] = {{model::kMaxRows - 2, false}, {model::kMaxRows, false}, {model::kMaxRows - 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows_before);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    const auto before = testing_support::drawing_with(c.rows_before);
+
+    frmMain::BatchAddLines(text);
+    auto& t = model::tables();
+    if (!c.fits) {
+      testing_support::expect_refused(before);
+      continue;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+    ASSERT_EQ(t.segcount, model::kMaxRows);
+    EXPECT_EQ(t.x0[model::kMaxRows], 1);
+    EXPECT_EQ(t.y0[model::kMaxRows], 1);
+    frmMain::Undo_Last_Change();
+    EXPECT_EQ(t.segcount, c.rows_before);
+  }
 }
 
 }  // namespace

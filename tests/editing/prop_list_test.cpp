@@ -146,6 +146,11 @@ TEST_F(PropListTest, ARefusedEditKeepsTheFieldAndItsText) {
   EXPECT_TRUE(list.edit_field().visible);
   EXPECT_TRUE(events.empty()) << "the keyboard stays with the field";
   EXPECT_EQ(prop_value_text(row(1)->Value()), "v1");
+  // An object that gives no reason: the row and the text are told.
+  EXPECT_EQ(list.refusal(), "P1: \"abc\" was not stored.");
+  object->refuse = false;
+  EXPECT_TRUE(list.txtField_Commit("7"));
+  EXPECT_EQ(list.refusal(), "");
 }
 
 // Clear hides the edit field and drops the selection: a commit of the field

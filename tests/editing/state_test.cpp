@@ -2,6 +2,9 @@
 // the repeat keys, and the status-bar texts built from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,46 @@ TEST(EditingState, SelectionKeepsOrderRefusesDuplicatesAndListsLiveSelectedEntit
 
   st.SelectAll();
   EXPECT_EQ(st.Selected(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
+// The selection answers membership at once instead of searching its list;
+// whatever mix of selecting, unselecting and selecting again, it lists the
+// same numbers in the same order as the plain list of the design (append
+// when new, remove where found).  Numbers beyond any table and below zero
+// included.
+TEST(EditingState, SelectionListsWhatThePlainListWould) {
+  auto& st = AppState();
+  st.UnselectAll();
+  std::vector<int32_t> plain;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> op(0, 9), small(1, 300);
+  const int32_t odd[] = {0, -1, -70000, 2000000, INT32_MAX, INT32_MIN};
+  for (int i = 0; i < 20000; ++i) {
+    const int32_t n = i % 50 == 0 ? odd[(i / 50) % 6] : small(rng);
+    const int what = op(rng);
+    if (what < 6) {
+      st.SelectEntity(n);
+      if (std::find(plain.begin(), plain.end(), n) == plain.end()) plain.push_back(n);
+    } else if (what < 9) {
+      st.UnselectEntity(n);
+      const auto it = std::find(plain.begin(), plain.end(), n);
+      if (it != plain.end()) plain.erase(it);
+    } else if (i % 500 == 0) {
+      st.UnselectAll();
+      plain.clear();
+    }
+    EXPECT_EQ(st.IsSelected(n), std::find(plain.begin(), plain.end(), n) != plain.end()) << i;
+    if (i % 97 == 0) {
+      ASSERT_EQ(st.Selected(), plain) << "after step " << i;
+    }
+  }
+  EXPECT_EQ(st.Selected(), plain);
+  // A copy of the state lists the same and goes its own way.
+  editing::CState copy = st;
+  copy.UnselectAll();
+  EXPECT_EQ(st.Selected(), plain);
+  EXPECT_TRUE(copy.Selected().empty());
+  st.UnselectAll();
 }
 
 TEST(EditingState, RepeatKeysRunTheLastCommandAgain) {

@@ -240,3 +240,50 @@ TEST(TextEngine, AFontSizeOfZeroIsRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine given settings the Text window refuses, anyway: a tracking
+// that carries the pen past its whole-number range is refused with a
+// message (never a position wrapped round to put the next letter
+// anywhere), and a size so large that the preview's pixels lie far beyond
+// any bitmap still renders: the preview is cut, the lines keep their scale.
+TEST(TextEngine, APenCarriedBeyondItsRangeIsRefusedWithAMessage) {
+  for (const double tracking : {1e7, -1e7}) {
+    SCOPED_TRACE(tracking);
+    frmCanvas engine;
+    engine.Clear();
+    try {
+      engine.DrawTextEx(true, "AB", 0.02, "DejaVu Sans", false, false, 36, tracking, false, false, 0, 0, 0, 0, 100,
+                        -100);
+      FAIL() << "a pen 3.6e9 units on cannot be handed on";
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Description,
+                "The text runs beyond the reach of the pen: the extra tracking is too large for the font size.");
+      EXPECT_TRUE(HuntERR31::IsAppError(e.Number));
+    }
+    EXPECT_EQ(engine.state(), 0);
+  }
+}
+
+TEST(TextEngine, AHugeSizeRendersWithItsPreviewCut) {
+  frmCanvas engine;
+  engraving_test::Settings s;
+  s.size = 1e11;
+  engraving_test::render(engine, "I", s);
+  EXPECT_EQ(engine.state(), 0);
+  const auto lines = engraving_test::lines_of(engine);
+  ASSERT_FALSE(lines.empty());
+  // The same letter at size 36, scaled by 1e11 / 36, within single precision.
+  frmCanvas small;
+  engraving_test::render(small, "I");
+  const auto reference = engraving_test::lines_of(small);
+  ASSERT_EQ(lines.size(), reference.size());
+  const double k = 1e11 / 36;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_NEAR(lines[i].x0, reference[i].x0 * k, 1e-5 * k) << i;
+    EXPECT_NEAR(lines[i].y1, reference[i].y1 * k, 1e-5 * k) << i;
+  }
+}
+
+}  // namespace

@@ -184,6 +184,64 @@ TEST_F(TextToolTest, ANumberFieldThatIsNotANumberIsReportedAsATypeMismatch) {
   EXPECT_NE(testing_support::ui().reports[0].find("frmText.cboFontSize_LostFocus"), std::string::npos);
 }
 
+// Sizes, tracking and resolutions out of range mean nothing anyone cuts
+// and carry the pen past its whole-number range: refused naming the field,
+// nothing handed to the engine, the last rendering kept.  The ends of the
+// ranges are taken.
+TEST_F(TextToolTest, SettingsOutOfRangeAreRefusedNamingTheField) {
+  struct Case {
+    TextControl control;
+    std::string engraving::TextToolFields::*field;
+    const char* typed;
+    const char* message;  // nullptr: taken
+  };
+  using F = engraving::TextToolFields;
+  const Case cases[] = {
+      {TextControl::FontSize, &F::cboFontSize, "1e11", "The font size must be at most 10000 points."},
+      {TextControl::FontSize, &F::cboFontSize, "10000.5", "The font size must be at most 10000 points."},
+      {TextControl::FontSize, &F::cboFontSize, "0", "The font size must be greater than 0."},
+      {TextControl::FontSize, &F::cboFontSize, "-6", "The font size must be greater than 0."},
+      {TextControl::FontSize, &F::cboFontSize, "10000", nullptr},
+      {TextControl::Tracking, &F::txtTrackingDelta, "1e7", "The extra tracking must be from -10000 to 10000 points."},
+      {TextControl::Tracking, &F::txtTrackingDelta, "-10001", "The extra tracking must be from -10000 to 10000 points."},
+      {TextControl::Tracking, &F::txtTrackingDelta, "-10000", nullptr},
+      {TextControl::Resolution, &F::cboResolution, "0", "The resolution must be from 0.00001 to 1."},
+      {TextControl::Resolution, &F::cboResolution, "0.000001", "The resolution must be from 0.00001 to 1."},
+      {TextControl::Resolution, &F::cboResolution, "2", "The resolution must be from 0.00001 to 1."},
+      {TextControl::Resolution, &F::cboResolution, "0.00001", nullptr},
+      {TextControl::Resolution, &F::cboResolution, "1", nullptr},
+  };
+  auto& ui = testing_support::ui();
+  tool.f.txtText = "A";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    tool.f.cboFontSize = "36";
+    tool.f.txtTrackingDelta = "0";
+    tool.f.cboResolution = "0.020";
+    tool.Update();
+    support::run_posted_events();
+    const auto rendered = tool.TextCanvas().GetLines(0, 0);
+    ASSERT_TRUE(rendered.has_value());
+    const int32_t session = tool.TextCanvas().session();
+    ui.boxes.clear();
+    tool.f.*c.field = c.typed;
+    tool.event(c.control, TextEvent::Validate);
+    tool.event(c.control, TextEvent::LostFocus);
+    support::run_posted_events();
+    if (!c.message) {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_GT(tool.TextCanvas().session(), session);
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(tool.TextCanvas().session(), session) << "nothing handed to the engine";
+    const auto kept = tool.TextCanvas().GetLines(0, 0);
+    ASSERT_TRUE(kept.has_value()) << "the last rendering stays";
+    EXPECT_EQ(kept->size(), rendered->size());
+  }
+}
+
 TEST_F(TextToolTest, TheTextFieldOwnsTheKeyboardWhileItHasTheFocus) {
   tool.event(TextControl::Text, TextEvent::GotFocus);
   EXPECT_EQ(editing::main_fields().KeyboardCaptured, -1);

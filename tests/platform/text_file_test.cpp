@@ -75,39 +75,52 @@ TEST(Cp1252, BothDirections) {
   EXPECT_EQ(platform::to_cp1252(platform::from_cp1252(all)), all);
 }
 
+// Both whole-file writers: the one that waits for the disk (drawings,
+// settings) and the one that does not (CNC programs).
+const struct Writer {
+  const char* name;
+  void (*write)(const std::string&, std::string_view);
+} kWriters[] = {{"write_file_atomic", platform::write_file_atomic}, {"replace_file", platform::replace_file}};
+
 TEST(WriteFileAtomic, ReplacesKeepingPermissions) {
-  const std::string folder = home() + "/atomic";
-  const std::string path = folder + "/tesk.cfg";
-  write_file(path, "old\r\n");
-  ::chmod(path.c_str(), 0640);
-  platform::write_file_atomic(path, "new\r\n");
-  EXPECT_EQ(read_file(path), "new\r\n");
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
-  EXPECT_EQ(entries, 1);  // no temporary file left behind
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    const std::string folder = home() + "/atomic-" + w.name;
+    const std::string path = folder + "/tesk.cfg";
+    write_file(path, "old\r\n");
+    ::chmod(path.c_str(), 0640);
+    w.write(path, "new\r\n");
+    EXPECT_EQ(read_file(path), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1);  // no temporary file left behind
+  }
 }
 
 TEST(WriteFileAtomic, FailureLeavesTargetAndNoTemporary) {
-  // Missing folder: the error names the file and the system's reason.
-  const std::string missing = home() + "/no/such/folder/a.CDM";
-  try {
-    platform::write_file_atomic(missing, "x");
-    FAIL() << "no exception";
-  } catch (const std::system_error& e) {
-    EXPECT_EQ(std::string(e.what()), missing + ": No such file or directory");
+  for (const Writer& w : kWriters) {
+    SCOPED_TRACE(w.name);
+    // Missing folder: the error names the file and the system's reason.
+    const std::string missing = home() + "/no/such/folder/a.CDM";
+    try {
+      w.write(missing, "x");
+      FAIL() << "no exception";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(std::string(e.what()), missing + ": No such file or directory");
+    }
+    // The rename fails (a folder stands where the file should go): the
+    // folder and its content stay, the temporary file is removed.
+    const std::string folder = home() + "/blocked-" + w.name;
+    write_file(folder + "/part.CDM/keep.txt", "keep");
+    EXPECT_THROW(w.write(folder + "/part.CDM", "x"), std::system_error);
+    EXPECT_EQ(read_file(folder + "/part.CDM/keep.txt"), "keep");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1);
   }
-  // The rename fails (a folder stands where the file should go): the
-  // folder and its content stay, the temporary file is removed.
-  const std::string folder = home() + "/blocked";
-  write_file(folder + "/part.CDM/keep.txt", "keep");
-  EXPECT_THROW(platform::write_file_atomic(folder + "/part.CDM", "x"), std::system_error);
-  EXPECT_EQ(read_file(folder + "/part.CDM/keep.txt"), "keep");
-  int entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
-  EXPECT_EQ(entries, 1);
 }
 
 // Files that belong together are replaced together, or not at all: when

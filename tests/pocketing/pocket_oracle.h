@@ -38,8 +38,11 @@
 #include <vector>
 
 // Boost.Geometry's buffer trips gcc's may-be-uninitialized analysis inside
-// its own headers.
+// its own headers, and Boost 1.74 notes a deprecated header of its own.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/multi_linestring.hpp>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "document/undo.h"
@@ -27,13 +28,23 @@ constexpr float kOffset = 0.135f;  // tool radius 0.125 + clearance 0.01
 float scan_y(int k) { return static_cast<float>(0.135 + 0.1 * (k + 0.5)); }
 double test_y(int k) { return std::round(scan_y(k) * 1e6) / 1e6 + 0.000073; }
 
-// X where the island's offset contour (1.365..2.635 x 0.615..1.385, corners
-// rounded with the offset about the island's corners) meets the line at t:
-// left side, or the right side mirrored about X 2.
-double island_left(double t) {
-  if (t >= 0.75 && t <= 1.25) return 1.5 - kOffset;
-  const double cy = t < 0.75 ? 0.75 : 1.25;
-  return 1.5 - std::sqrt(kOffset * kOffset - (t - cy) * (t - cy));
+// X where the cut along Y y, its crossings taken at t, ends left of the
+// island (the right side mirrored about X 2): where the island's offset
+// contour (1.365..2.635 x 0.615..1.385, corners rounded with the offset
+// about the island's corners) meets the line at t, or sooner where the
+// line at y itself comes within the offset of the island's corner: the
+// clearance is held where the cut runs.
+double island_left(double t, double y) {
+  double x = 1.5 - kOffset;
+  if (t < 0.75 || t > 1.25) {
+    const double cy = t < 0.75 ? 0.75 : 1.25;
+    x = 1.5 - std::sqrt(kOffset * kOffset - (t - cy) * (t - cy));
+  }
+  if (y < 0.75 || y > 1.25) {
+    const double dy = y - (y < 0.75 ? 0.75 : 1.25);
+    if (std::fabs(dy) < kOffset) x = std::min(x, 1.5 - std::sqrt(kOffset * kOffset - dy * dy));
+  }
+  return x;
 }
 
 // The cuts of one pass at depth z, conventional milling, worked by hand.
@@ -43,7 +54,7 @@ std::vector<Elem> first_pass() {
     const float y = scan_y(k);
     const double t = test_y(k);
     if (t > 0.615 && t < 1.385) {
-      const float xl = static_cast<float>(island_left(t)), xr = static_cast<float>(4 - island_left(t));
+      const float xl = static_cast<float>(island_left(t, y)), xr = static_cast<float>(4 - island_left(t, y));
       cuts.push_back({1, kOffset, y, xl, y});
       cuts.push_back({1, xr, y, 4 - kOffset, y});
     } else {
@@ -131,6 +142,10 @@ TEST_F(RoughCut, DepthPlans) {
       {-0.4f, 0.1f, 0.35f, 0.01f, {-0.35f}, {8}},                             // start below the bottom
       {0, 1.0f, 0.35f, 0.01f, {-0.34f, -0.35f}, {10, 8}},                     // one step past the bottom
       {0.1f, -0.1f, -0.35f, -0.01f, {-0.2f, -0.3f, -0.34f, -0.35f}, {10, 10, 10, 8}},  // signs do not count
+      // A start at the roughing bottom: a roughing pass there, then the
+      // floor pass; without a Z clearance the one roughing pass.
+      {0.34f, 0.1f, 0.35f, 0.01f, {-0.34f, -0.35f}, {10, 8}},
+      {0.35f, 0.1f, 0.35f, 0, {-0.35f}, {10}},
   };
   for (const Case& c : cases) {
     support::reset_all_module_data();
@@ -168,6 +183,63 @@ TEST_F(RoughCut, ZeroDepthPerPassAndZeroStepOverAreRefused) {
   EXPECT_EQ(model::tables().segcount, before.segcount);
   EXPECT_EQ(model::tables().pathcount, 0);
   EXPECT_EQ(model::tables().sgattr, before.sgattr);
+}
+
+TEST_F(RoughCut, APocketTooSmallForTheToolIsRefusedAndChangesNothing) {
+  // A square 0.25 across, whose offset contour turns inside out, and a
+  // circle of radius 0.1, whose offset vanishes: the tool (radius 0.125,
+  // clearance 0.01) fits in neither.  An earlier path and an undone change
+  // stay as they were.
+  const std::function<void()> pockets[] = {[] { rect(0, 0, 0.25f, 0.25f); },
+                                           [] { geom_test::seg(model::SEG_CCW_ARC, 1.1f, 1, 1.1f, 1, 1, 1, 30008); }};
+  for (const auto& draw : pockets) {
+    support::reset_all_module_data();
+    SetUp();
+    testing_support::ui().boxes.clear();
+    geom_test::path(1, 5, 5, 6, 5, 0, 0, 100);
+    Utilities::RecordPathUndo(1, "A", true);
+    Utilities::RecordPathUndo(1, "D", true);
+    Utilities::PopUndo();  // one change on the redo side
+    draw();
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    auto& t = model::tables();
+    t.drawingsaved = -1;
+    const auto before = t;
+    const auto undo = Utilities::undo_history();
+    frmMain::mnuCAMRoughCutPocket_Click();
+    const auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+    EXPECT_EQ(boxes[0].text,
+              "The pocket is too small for the tool: with Tool #1 (radius 0.125) kept 0.01 (the roughing clearance) "
+              "from the wall and the islands, no cut fits on scan lines 0.1 apart.");
+    EXPECT_EQ(t.pathcount, 1);
+    EXPECT_EQ(t.segcount, before.segcount);
+    for (int i = 1; i <= before.segcount; ++i) EXPECT_EQ(t.sgattr[i], before.sgattr[i]) << i;
+    EXPECT_EQ(t.newpathgroup, before.newpathgroup);
+    EXPECT_EQ(t.drawingsaved, -1);
+    EXPECT_EQ(Utilities::UndoCount(), undo.UndoPos);
+    EXPECT_EQ(Utilities::UndoTopCount(), undo.UndoTop);
+  }
+}
+
+TEST_F(RoughCut, AClearanceBelowZeroCountsAsZero) {
+  // With -0.05 the offset would be 0.075 and every cut would take 0.05 out
+  // of the wall: the cuts keep the tool's radius, 0.125, as with 0.
+  rect(0, 0, 4, 2);
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  auto& s = document::settings();
+  s.minimumroughingclearance = -0.05f;
+  s.finaldepth = 0.1f, s.minimumzfinish = 0;
+  frmMain::mnuCAMRoughCutPocket_Click();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.pathcount, 17);  // lines from Y 0.175 to 1.775
+  pocket_test::expect_rows(1, {{1, 0.125f, 0.175f, 3.875f, 0.175f}}, true);
+  for (int i = 1; i <= t.pathcount; ++i) {
+    EXPECT_NEAR(t.psx0[i], 0.125f, 1e-6) << i;
+    EXPECT_NEAR(t.psx1[i], 3.875f, 1e-6) << i;
+    EXPECT_LE(t.psy0[i], 2 - 0.125f) << i;
+  }
 }
 
 TEST_F(RoughCut, TheParallelSpiralOnlyArmsThePickOfAnOutline) {

@@ -22,13 +22,23 @@ constexpr float kOffset = 0.135f;  // tool radius 0.125 + clearance 0.01
 float scan_x(int k) { return static_cast<float>(0.135 + 0.1 * (k + 0.5)); }
 double test_x(int k) { return std::round(scan_x(k) * 1e6) / 1e6 + 0.000073; }
 
-// Where the island's offset contour (1.365..2.635 x 0.615..1.385, corners
-// rounded about the island's corners) meets the vertical line at t: its
-// bottom; the top is its mirror about Y 1.
-double island_bottom(double t) {
-  if (t >= 1.5 && t <= 2.5) return 0.75 - kOffset;
-  const double cx = t < 1.5 ? 1.5 : 2.5;
-  return 0.75 - std::sqrt(kOffset * kOffset - (t - cx) * (t - cx));
+// Where the cut along X x, its crossings taken at t, ends below the island
+// (the top is its mirror about Y 1): where the island's offset contour
+// (1.365..2.635 x 0.615..1.385, corners rounded about the island's corners)
+// meets the vertical line at t, or sooner where the line at x itself comes
+// within the offset of the island's corner: the clearance is held where
+// the cut runs.
+double island_bottom(double t, double x) {
+  double y = 0.75 - kOffset;
+  if (t < 1.5 || t > 2.5) {
+    const double cx = t < 1.5 ? 1.5 : 2.5;
+    y = 0.75 - std::sqrt(kOffset * kOffset - (t - cx) * (t - cx));
+  }
+  if (x < 1.5 || x > 2.5) {
+    const double dx = x - (x < 1.5 ? 1.5 : 2.5);
+    if (std::fabs(dx) < kOffset) y = std::min(y, 0.75 - std::sqrt(kOffset * kOffset - dx * dx));
+  }
+  return y;
 }
 
 class Vertical : public pocket_test::PocketTest {
@@ -61,7 +71,7 @@ TEST_F(Vertical, PocketWithIslandIsRoughedInVerticalCutsWorkedByHand) {
     const float x = scan_x(k);
     const double t = test_x(k);
     if (t > 1.365 && t < 2.635) {
-      const auto bottom = static_cast<float>(island_bottom(t)), top = static_cast<float>(2 - island_bottom(t));
+      const auto bottom = static_cast<float>(island_bottom(t, x)), top = static_cast<float>(2 - island_bottom(t, x));
       want.push_back({1, x, 2 - kOffset, x, top});
       want.push_back({1, x, bottom, x, kOffset});
     } else {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/file_size_limit.h"
 #include "common/test_support.h"
 #include "support/errors.h"
 
@@ -165,6 +166,39 @@ TEST_F(Registry, WriteFailuresCarryTheirNumbersAndTexts) {
   lost.SectionKey("Software");
   e = error_of([&] { lost.CreateKey(); });
   EXPECT_EQ(e.Number, 26001);
+}
+
+// Mended: a write that fails keeps the designed text and says why, with
+// the store's file: a full disk (here a write past the file size limit,
+// as a full disk refuses it), a missing folder.  The store written before
+// stays whole and no temporary file is left beside it.
+TEST_F(Registry, AFailedWriteSaysWhyAndKeepsTheStoreWrittenBefore) {
+  cRegistry r = at(cRegistry::HKEY_CURRENT_USER, "Software\\Ferrowen", "Post");
+  r.Value(V{std::string("standard.msx")});
+  const std::string old = testing_support::read_file(store_);
+  const std::string designed =
+      "Failed to set registry value Key: '-2147483647',Section: 'Software\\Ferrowen',Key: 'Post' to value: '";
+  support::VbError e;
+  {
+    testing_support::FileSizeLimit full(old.size());
+    e = error_of([&] { r.Value(V{std::string("a longer name than before.msx")}); });
+  }
+  EXPECT_EQ(e.Number, kObjectError + 27049);
+  EXPECT_EQ(e.Description, designed + "a longer name than before.msx' (" + store_ + ": File too large)");
+  EXPECT_EQ(testing_support::read_file(store_), old);
+  int files = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(testing_support::home()))
+    files += f.path().filename().string().find(std::filesystem::path(store_).filename().string()) != std::string::npos;
+  EXPECT_EQ(files, 1) << "no temporary file left";
+  EXPECT_EQ(r.Value(), V{std::string("standard.msx")});
+
+  const std::string lost_store = testing_support::home() + "/no/such/folder/x.keys";
+  cRegistry lost(lost_store);
+  lost.ClassKey(cRegistry::HKEY_CURRENT_USER);
+  lost.SectionKey("Software");
+  e = error_of([&] { lost.CreateKey(); });
+  EXPECT_EQ(e.Number, 26001);
+  EXPECT_EQ(e.Description, "Failed to create registry Key: 'Software (" + lost_store + ": No such file or directory)");
 }
 
 TEST_F(Registry, DamagedStoreReadsAsNothingAndFailsListing) {

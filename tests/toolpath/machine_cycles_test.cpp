@@ -196,6 +196,49 @@ TEST_F(CycleTest, LeavingAFieldThatIsNoNumberIsRefusedNamingIt) {
   EXPECT_EQ(s.cyclefeedrate[1], 12.5f);
 }
 
+// A cycle cannot feed at 0 or less, nor peck by 0 or less, nor dwell for
+// less than nothing: refused, naming the field, nothing stored.  A dwell of
+// 0 is a cycle that does not pause, and depths are negative: both taken.
+TEST_F(CycleTest, LeavingAFieldWithAMeaninglessValueIsRefusedNamingIt) {
+  auto& ui = testing_support::ui();
+  const auto& s = document::settings();
+  struct Case {
+    CycleField field;
+    const char* typed;
+    const char* message;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {CycleField::FeedRate, "-1", "Feed Rate must be above 0: \"-1\" was not stored."},
+      {CycleField::FeedRate, "0", "Feed Rate must be above 0: \"0\" was not stored."},
+      {CycleField::IncrDepth, "-1", "Incr Depth must be above 0: \"-1\" was not stored."},
+      {CycleField::IncrDepth, "0", "Incr Depth must be above 0: \"0\" was not stored."},
+      {CycleField::Dwell, "-1", "Dwell must not be negative: \"-1\" was not stored."},
+      {CycleField::Dwell, "0", nullptr},
+      {CycleField::FinalDepth, "-2", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    dialog.Open(4);
+    dialog.Choose(3);
+    ui.boxes.clear();
+    const std::vector<std::vector<float>> before = {s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell,
+                                                    s.cyclefeedrate};
+    dialog.Type(c.field, c.typed);
+    EXPECT_EQ(dialog.Leave(c.field), c.message == nullptr);
+    if (!c.message) {
+      EXPECT_TRUE(ui.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(ui.boxes[0].title, "Cycle Select & Definition");
+    EXPECT_EQ((std::vector<std::vector<float>>{s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell, s.cyclefeedrate}),
+              before);
+  }
+  EXPECT_EQ(s.cyclefinaldepth[3], -2.0f);
+}
+
 TEST_F(CycleTest, MenuCommandPlacesAtTheMarkerWithStartEqualToEndEvenForG79) {
   add_earlier_path();
   ASSERT_TRUE(MachineCycles::add_cycle_at_marker(2, 1.5f, -2.25f));

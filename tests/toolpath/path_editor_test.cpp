@@ -262,6 +262,34 @@ TEST_F(PathEditorTest, NumberFieldsThatAreNoNumberRefuseTheStore) {
   EXPECT_EQ(path(1).feed, 15);
 }
 
+// A row cannot cut at a feed of 0 or less: refused, naming the field, in
+// every scope; a negative depth is the program's convention and stays.
+TEST_F(PathEditorTest, AFeedOfZeroOrLessRefusesTheStore) {
+  struct Case {
+    EditScope scope;
+    const char* typed;
+  } cases[] = {{EditScope::Segment, "-1"}, {EditScope::Segment, "0"}, {EditScope::Group, "-5"}, {EditScope::All, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui().boxes.clear();
+    open();
+    ed.ChooseScope(c.scope);
+    const std::string shown = ed.f.feed;
+    ed.f.feed = c.typed;
+    EXPECT_FALSE(ed.Accept());
+    ASSERT_EQ(ui().boxes.size(), 1u);
+    EXPECT_EQ(ui().boxes[0].text, std::string("Feed Rate must be above 0: \"") + c.typed + "\" was not stored.");
+    EXPECT_EQ(ed.f.feed, shown);
+    EXPECT_EQ(table(), kRows);
+  }
+  ui().boxes.clear();
+  open();
+  ed.f.z = "-0.75";
+  EXPECT_TRUE(ed.Accept());
+  EXPECT_TRUE(ui().boxes.empty());
+  EXPECT_EQ(path(1).z, -0.75f);
+}
+
 // A coordinate field left with a text that is no number keeps the text, so
 // that the store refuses it rather than storing 0.
 TEST_F(PathEditorTest, CoordinateFieldLeftWithNoNumberKeepsItsText) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "model/tools.h"
 #include "support/module_data.h"
+#include "support/shell_hooks.h"
 #include "toolpath/placement.h"
 #include "toolpath/pocketing_services.h"
 #include "toolpath/profile.h"
@@ -234,5 +236,55 @@ TEST_F(LeadGougeTest, UndoRestoresThePathTableExactly) {
     frmMain::Undo_Last_Change();  // the pass, its leads and their shortening
     EXPECT_EQ(path_table(), before);
     EXPECT_EQ(Utilities::UndoCount(), 0);
+  }
+}
+
+// Mended: a placement the path table cannot hold whole is taken back
+// whole, wherever the table refused: in the first pass's contour, at its
+// leads, at a deeper level or in the second pass.  The user is told once
+// ("Tool Path Full"); the path table, its groups and the undo history with
+// its redo side are as they were.  A placement that just fits comes in.
+// Two passes around the rectangle, two levels each, leads outside: a pass
+// is 8 elements, the split first line's closing part and 2 leads, 11 rows,
+// so the placement takes 44.
+TEST_F(PlacementTest, APlacementThePathTableCannotHoldWholeIsTakenBack) {
+  auto setup = [this] {
+    support::reset_all_module_data();
+    SetUp();
+    auto& s = document::settings();
+    s.finishpasses = 2;
+    s.minimumroughingclearance = 0.05f;
+    s.leadinpath = -1, s.leadinlength = 0.25f, s.leadinangle = 45;
+    s.connectpocketingpaths = -1;
+    set_depths(0, 0.25f, 0.5f, 0);
+    rectangle();
+  };
+  setup();
+  place_around_rectangle();
+  ASSERT_EQ(model::tables().pathcount, 44);
+
+  struct Case {
+    const char* where;
+    int room;
+  } cases[] = {{"first contour", 5}, {"its leads", 9}, {"its deeper level", 21},
+               {"the second pass", 30}, {"the last level", 43}, {"just fits", 44}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    setup();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    testing_support::fill_one_group(model::kMaxRows - c.room);
+    testing_support::history_with_redo_side();
+    const bool undo_tool = support::shell().tool_enabled("miUndo");
+    const auto before = testing_support::TableState::now();
+
+    place_around_rectangle();
+    if (c.room == 44) {
+      EXPECT_EQ(model::tables().pathcount, model::kMaxRows);
+      EXPECT_TRUE(ui.boxes.empty());
+      continue;
+    }
+    testing_support::expect_refused(before, true);
+    EXPECT_EQ(support::shell().tool_enabled("miUndo"), undo_tool);
   }
 }

@@ -282,3 +282,52 @@ TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A diameter or actual speed of 0 or less is refused when typed, naming
+// the field, and the slot keeps that value; a value the slot already holds
+// is no entry (a tool just added shows its diameter of 0) and passes.
+TEST(StoreToolFields, MeaninglessDiameterOrSpeedIsRefused) {
+  struct Case {
+    const char* diameter;
+    const char* speed;
+    const char* message;  // nullptr: stored
+  };
+  const Case cases[] = {
+      {"-0.5", "1200", "Diameter must be above 0: \"-0.5\" was not stored."},
+      {"0", "1200", "Diameter must be above 0: \"0\" was not stored."},
+      {"0.5", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
+      {"0.5", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
+      {"0.00000", "800", nullptr},  // the slot's own diameter of 0
+  };
+  auto& t = model::tools();
+  auto& ui = testing_support::ui();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.diameter) + " " + c.speed);
+    ui.boxes.clear();
+    const bool fresh = c.message == nullptr;
+    t.toolradius[7] = fresh ? 0.0f : 0.25f;
+    t.spindlespeed[7] = 900;
+    ToolChest::ShownTool shown;
+    shown.name = "Tool #8";
+    shown.diameter = c.diameter;
+    shown.flutes = "2";
+    shown.spindle_speed = c.speed;
+    EXPECT_EQ(ToolChest::store_tool_fields(7, shown), fresh);
+    if (fresh) {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_EQ(t.toolradius[7], 0.0f);
+      EXPECT_EQ(t.spindlespeed[7], 800.0f);
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(ui.boxes[0].title, "Tool Chest");
+    // The refused field keeps the slot's value; the other is stored.
+    EXPECT_EQ(t.toolradius[7], 0.25f);
+    EXPECT_EQ(t.spindlespeed[7], std::string(c.speed) == "1200" ? 1200.0f : 900.0f);
+  }
+}
+
+}  // namespace

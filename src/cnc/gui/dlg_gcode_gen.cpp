@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "support/errors.h"
 #include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
-#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -49,11 +47,8 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
     QB::SelectAllOnFocus(box);
     grid->addWidget(new QLabel(label, this), row, column * 2);
     grid->addWidget(box, row, column * 2 + 1);
-    // Written while the user types; a text that is no number (yet) leaves
-    // the setting as it was, and OK refuses it.
-    connect(box, &QLineEdit::textChanged, this, [setting](const QString& text) {
-      if (const auto v = support::typed_number(text.toStdString())) *setting = *v;
-    });
+    // Stored by OK alone: a value half typed ("1e4" on the way to "1e400")
+    // or refused must never stay behind in the settings.
     numbers_.push_back({box, setting, field});
     return box;
   };
@@ -69,19 +64,11 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
   auto* hold_layout = new QVBoxLayout(hold);
   optChuck[0] = new QRadioButton("Magnetic Chuck", hold);
   optChuck[1] = new QRadioButton("Hold-down Clamps", hold);
-  for (int index = 0; index < 2; ++index) {
-    hold_layout->addWidget(optChuck[index]);
-    connect(optChuck[index], &QRadioButton::clicked, this,
-            [index] { document::settings().usingchuck = index == 0 ? -1 : 0; });
-  }
+  for (int index = 0; index < 2; ++index) hold_layout->addWidget(optChuck[index]);
   grid->addWidget(hold, 2, 0, 1, 3);
 
   chkautocomment = new QCheckBox("Automatic Comments", this);
   chkBuildCNCWithRParam = new QCheckBox("Use R-Parameter for Arcs", this);
-  connect(chkautocomment, &QCheckBox::clicked, this,
-          [this] { document::settings().autocomments = chkautocomment->isChecked() ? 1 : 0; });
-  connect(chkBuildCNCWithRParam, &QCheckBox::clicked, this,
-          [this] { document::settings().userparamforarcs = chkBuildCNCWithRParam->isChecked() ? 1 : 0; });
   grid->addWidget(chkautocomment, 2, 3, 1, 3);
   grid->addWidget(chkBuildCNCWithRParam, 3, 3, 1, 3);
 
@@ -111,8 +98,6 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
 void dlgGcodeGen::fill() {
   const auto& s = document::settings();
   setWindowTitle(kTitle);
-  const QSignalBlocker b1(txtxstart), b2(txtystart), b3(txtzstart), b4(txtxchange), b5(txtychange),
-      b6(txtzchange);
   txtxstart->setText(number_text(s.xstartpos));
   txtystart->setText(number_text(s.ystartpos));
   txtzstart->setText(number_text(s.zstartpos));
@@ -122,6 +107,9 @@ void dlgGcodeGen::fill() {
   chkautocomment->setChecked(s.autocomments != 0);
   txtcncpath->setText(QString::fromStdString(s.cncoutputpath));
   chkBuildCNCWithRParam->setChecked(s.userparamforarcs != 0);
+  // The work-hold method is stored by OK from the options, so they show
+  // the setting it holds.
+  optChuck[s.usingchuck != 0 ? 0 : 1]->setChecked(true);
 }
 
 void dlgGcodeGen::dlgGcodeGen_() {
@@ -166,6 +154,9 @@ void dlgGcodeGen::cmdAccept_Click() {
   const std::string folder = normalise_folder(txtcncpath->text().toStdString());
   txtcncpath->setText(QString::fromStdString(folder));
   s.cncoutputpath = folder;
+  s.autocomments = chkautocomment->isChecked() ? 1 : 0;
+  s.userparamforarcs = chkBuildCNCWithRParam->isChecked() ? 1 : 0;
+  s.usingchuck = optChuck[0]->isChecked() ? -1 : 0;
   try {
     cnc::write_location(txtQRX_Path->text().toStdString());
   } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 // The G-code setup dialog "G-code Control Parameters": start and tool-change
 // positions, work-hold method, automatic comments, R words for arcs, the CNC
 // output folder and where the mill control program is installed.  The
-// number fields and switches write their settings while the user edits.
+// settings keep the values the dialog opened with until OK takes every
+// field; the close box (Esc) and a refused OK store nothing.  Browse alone
+// writes the control program's location file at once, as it is picked.
 #include <QDialog>
 
 #include <vector>

@@ -18,6 +18,7 @@
 #include "editing/state.h"
 #include "support/errors.h"
 #include "support/gui/select_all.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -95,9 +96,12 @@ dlgSetGrids::dlgSetGrids(QWidget* owner) : QDialog(owner) {
 }
 
 float dlgSetGrids::read_spacing(QLineEdit* box) {
-  const float v = static_cast<float>(vb::Val(box->text().toStdString()));
-  box->setText(single_text(v));
-  return v;
+  // A number shows as read; a text that is none stays as typed, for the
+  // user to mend once Accept has refused it (as 0 it would look taken).
+  const auto v = support::typed_number(box->text().toStdString());
+  if (!v) return 0;
+  box->setText(single_text(*v));
+  return *v;
 }
 
 void dlgSetGrids::snap_boxes_in_line() {

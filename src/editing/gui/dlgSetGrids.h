@@ -49,8 +49,8 @@ class dlgSetGrids : public QDialog {
   std::array<int16_t, 7> kinds_{};
   int16_t accepted_ = 0;
 
-  // Reads a spacing box leniently (its leading number, 0 without one) and
-  // shows the number read.
+  // Reads a spacing box leniently: its leading number, shown as read; 0
+  // without one (or beyond a single), the box keeping its text.
   static float read_spacing(QLineEdit* box);
   void snap_boxes_in_line();
   // The first box whose spacing is not a number above 0, or nullptr.

@@ -3,6 +3,7 @@
 #include "editing/gui/prop_list_control.h"
 #include "editing/state.h"
 #include "support/errors.h"
+#include "support/gui/window_parts.h"
 
 frmProperties::frmProperties(QWidget* parent) : QWidget(parent) {
   setObjectName("frmProperties");
@@ -23,6 +24,9 @@ frmProperties::frmProperties(QWidget* parent) : QWidget(parent) {
 }
 
 frmProperties::~frmProperties() {
+  // The list goes after this body, and the focus leaving it would tell
+  // this window of a capture released: cut first, let go here.
+  QB::DisconnectParts(this);
   if (captured_) editing::main_fields().KeyboardCaptured = 0;
 }
 
@@ -50,11 +54,18 @@ void frmProperties::AddObject(std::shared_ptr<CSegment> obj) {
 void frmProperties::show_entities(const std::vector<int>& entities) {
   try {
     Clear();
+    // The whole selection goes to the list in one step, so the object combo
+    // is filled once, not once per entity.
+    std::vector<PropList::NamedObject> listed;
+    listed.reserve(entities.size());
+    objects_.reserve(entities.size());
     for (int n : entities) {
       auto segment = std::make_shared<CSegment>();
       segment->SegmentNumber(n);
-      AddObject(std::move(segment));
+      objects_.push_back(segment);
+      listed.emplace_back(segment->SegmentName(), std::move(segment));
     }
+    PropList1->list().AddObjects(std::move(listed));
   } catch (...) {
     HuntERR31::Report("CState.UpdatePropertyWindow");
   }

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "support/gui/window_parts.h"
 #include "support/ui.h"
 
 namespace editing_gui {
@@ -28,7 +30,7 @@ QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 // painted at another time asks for a paint event.
 class ListArea : public QWidget, public PropListCanvas {
  public:
-  explicit ListArea(PropListControl& owner) : QWidget(&owner), owner_(owner) {
+  explicit ListArea(PropListControl& owner) : QWidget(&owner), owner_(&owner) {
     setObjectName("tabBox");
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -74,33 +76,38 @@ class ListArea : public QWidget, public PropListCanvas {
                        q(text));
   }
 
+  // The owner is going: from now on the area tells it nothing (the focus
+  // leaving a dying window would otherwise reach an owner half destroyed).
+  void detach() { owner_ = nullptr; }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter_ = &painter;
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    owner_.list().tabBox_Paint();
+    if (owner_) owner_->list().tabBox_Paint();
     painter_ = nullptr;
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
+    if (!owner_) return;
     const QPointF p = event->position();
-    owner_.list().tabBox_MouseUp(static_cast<float>(p.x() * twips_per_pixel_x()),
-                                 static_cast<float>(p.y() * twips_per_pixel_y()));
+    owner_->list().tabBox_MouseUp(static_cast<float>(p.x() * twips_per_pixel_x()),
+                                  static_cast<float>(p.y() * twips_per_pixel_y()));
   }
   void keyPressEvent(QKeyEvent* event) override {
-    owner_.list().tabBox_KeyDown(key_code(event->key()));
+    if (owner_) owner_->list().tabBox_KeyDown(key_code(event->key()));
     event->accept();
   }
   void wheelEvent(QWheelEvent* event) override {
-    if (owner_.VScroll->isEnabled()) QApplication::sendEvent(owner_.VScroll, event);
+    if (owner_ && owner_->VScroll->isEnabled()) QApplication::sendEvent(owner_->VScroll, event);
   }
   void focusInEvent(QFocusEvent* event) override {
     QWidget::focusInEvent(event);
-    owner_.focus_moved_in();
+    if (owner_) owner_->focus_moved_in();
   }
   void focusOutEvent(QFocusEvent* event) override {
     QWidget::focusOutEvent(event);
-    owner_.focus_moved_out();
+    if (owner_) owner_->focus_moved_out();
   }
 
  private:
@@ -138,7 +145,7 @@ class ListArea : public QWidget, public PropListCanvas {
     }
   }
 
-  PropListControl& owner_;
+  PropListControl* owner_;
   QPainter* painter_ = nullptr;
 };
 
@@ -146,16 +153,19 @@ class ListArea : public QWidget, public PropListCanvas {
 // has no meaning of its own), and leaving the field commits.
 class FieldEdit : public QLineEdit {
  public:
-  FieldEdit(PropListControl& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {
+  FieldEdit(PropListControl& owner, QWidget* parent) : QLineEdit(parent), owner_(&owner) {
     setObjectName("txtField");
     setFrame(false);
     hide();
   }
+  // The owner is going: leaving the field then commits nothing and tells
+  // nobody.
+  void detach() { owner_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-      owner_.commit_on_enter();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && owner_) {
+      owner_->commit_on_enter();
     } else {
       QLineEdit::keyPressEvent(event);
     }
@@ -163,18 +173,19 @@ class FieldEdit : public QLineEdit {
   }
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
-    owner_.focus_moved_in();
+    if (owner_) owner_->focus_moved_in();
   }
   void focusOutEvent(QFocusEvent* event) override {
     QLineEdit::focusOutEvent(event);
+    if (!owner_) return;
     // Another window coming to the front or a menu opening is no leaving.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-      owner_.commit_on_leaving();
-    owner_.focus_moved_out();
+      owner_->commit_on_leaving();
+    owner_->focus_moved_out();
   }
 
  private:
-  PropListControl& owner_;
+  PropListControl* owner_;
 };
 
 }  // namespace editing_gui
@@ -230,7 +241,13 @@ PropListControl::PropListControl(QWidget* parent) : QWidget(parent) {
 }
 
 PropListControl::~PropListControl() {
-  // The owner lets the keyboard go itself: no signal from a half-gone widget.
+  // The parts outlive this body (Qt deletes them with the base widget, and
+  // hiding or deleting a focused part moves the focus): they must not call
+  // back into a window whose list is gone.  The owner lets the keyboard go
+  // itself: no signal from a half-gone widget.
+  area_->detach();
+  field_->detach();
+  QB::DisconnectParts(this);
   list_->set_view(nullptr);
   list_->RequestCapture = nullptr;
   list_->ReleaseCapture = nullptr;
@@ -328,10 +345,12 @@ void PropListControl::commit_on_enter() {
   committing_ = true;
   const bool taken = list_->txtField_Commit(field_->text().toStdString());
   committing_ = false;
-  if (taken)
+  if (taken) {
     area_->setFocus(Qt::OtherFocusReason);
-  else
-    support::ui().beep();
+    return;
+  }
+  support::ui().beep();
+  tell_refusal(list_->refusal());
 }
 
 void PropListControl::commit_on_leaving() {
@@ -341,7 +360,14 @@ void PropListControl::commit_on_leaving() {
   committing_ = true;
   const bool taken = list_->txtField_Commit(field_->text().toStdString());
   committing_ = false;
-  if (!taken) support::ui().beep();
+  if (taken) return;
+  support::ui().beep();
+  // Told once the focus has settled, not from inside the focus change.
+  QTimer::singleShot(0, this, [this, why = list_->refusal()] { tell_refusal(why); });
+}
+
+void PropListControl::tell_refusal(const std::string& why) {
+  if (!why.empty()) support::msg_box(why, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Properties");
 }
 
 bool PropListControl::focus_within() const {

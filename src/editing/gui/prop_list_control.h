@@ -10,10 +10,11 @@
 // here or the focus comes back to it, ReleaseCapture when the field hides or
 // the focus leaves for another window, so the main window's shortcut keys
 // never stay dead.  Enter commits the field; so does leaving it.  A refused
-// value beeps and stays in the field.
+// value beeps, stays in the field, and its reason is shown in a message.
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "editing/prop_list.h"
 
@@ -71,6 +72,8 @@ class PropListControl : public QWidget, private PropListView {
   // From the list area and the edit field.
   void commit_on_enter();
   void commit_on_leaving();
+  // A refused value: its reason in a message box titled "Properties".
+  void tell_refusal(const std::string& why);
   void focus_moved_in();
   void focus_moved_out();
   bool focus_within() const;

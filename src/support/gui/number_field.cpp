@@ -6,8 +6,9 @@
 
 namespace QB {
 
-std::optional<float> ProgramNumber(QLineEdit* box, const std::string& field, const std::string& title) {
-  const auto v = support::program_number(box->text().toStdString(), field, title);
+std::optional<float> ProgramNumber(QLineEdit* box, const std::string& field, const std::string& title,
+                                   support::NumberNeed need) {
+  const auto v = support::program_number(box->text().toStdString(), field, title, need);
   if (!v) {
     box->setFocus();
     box->selectAll();

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "support/number_field.h"
+
 class QLineEdit;
 
 namespace QB {
 
 // The box's number (support::program_number); refused: nothing, and the
 // box has the focus with its whole text selected.
-std::optional<float> ProgramNumber(QLineEdit* box, const std::string& field, const std::string& title);
+std::optional<float> ProgramNumber(QLineEdit* box, const std::string& field, const std::string& title,
+                                   support::NumberNeed need = support::NumberNeed::Any);
 
 }  // namespace QB

@@ -176,7 +176,8 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
 
   connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { RowChanged(row); });
   connect(txttool, &QLineEdit::editingFinished, this, [this] { NameEntered(); });
-  connect(txtdiameter, &QLineEdit::textChanged, this, [this] { RefreshSpeedsFeeds(); });
+  // Shown at every key, but only a diameter left (whole) sets the speed.
+  connect(txtdiameter, &QLineEdit::textChanged, this, [this] { RefreshSpeedsFeeds(false); });
   connect(txtNumberFlutes, &QLineEdit::textChanged, this, [this] { RefreshSpeedsFeeds(); });
   connect(Slider1, &QSlider::valueChanged, this, [this](int value) {
     model::tools().toolpathcolor.at(current_tool_) = value;
@@ -375,10 +376,10 @@ void dlgToolPrms::MillTypeClicked() {
   RefreshSpeedsFeeds();
 }
 
-void dlgToolPrms::RefreshSpeedsFeeds() {
+void dlgToolPrms::RefreshSpeedsFeeds(bool adopt_speed) {
   if (loading_) return;
   const auto shown = ToolChest::refresh_speeds_feeds(db_path_, current_tool_, ChosenMillType(),
-                                                     s(txtNumberFlutes->text()), s(txtdiameter->text()));
+                                                     s(txtNumberFlutes->text()), s(txtdiameter->text()), adopt_speed);
   lblMaterial->setText(q(shown.material_line));
   lblMaterial->setStyleSheet(shown.warning ? "color: red" : "color: black");
   if (!shown.looked_up) return;
@@ -422,12 +423,15 @@ void dlgToolPrms::DiameterLeft() {
   if (next == cmdDelete || next == cmdExit) return;
   const std::string typed = s(txtdiameter->text());
   const auto value = support::typed_number(typed);
-  // A text that is no number stores nothing: the field shows the slot's
-  // diameter again, and Accept, if that is where the focus went, waits.
-  if (value) model::tools().toolradius.at(current_tool_) = *value / 2;
+  // A text that is no number, or a diameter of 0 or less, stores nothing:
+  // the field shows the slot's diameter again, and Accept, if that is where
+  // the focus went, waits.
+  const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
+  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2;
   ShowToolDiameter();
-  diameter_refused_ = !value;
-  if (!value || *value <= 0) {
+  if (taken) RefreshSpeedsFeeds();
+  diameter_refused_ = !taken;
+  if (!taken) {
     const std::string message =
         value ? "Diameter must be greater than 0." : support::refused_number_message("Diameter", typed);
     // Warned once the focus has settled, not from inside the focus change.

@@ -52,7 +52,9 @@ class dlgToolPrms : public QDialog {
   void FillToolList();
   void RefreshToolList();
   void LoadToolMaterials();
-  void RefreshSpeedsFeeds();
+  // adopt_speed: compute_speeds_feeds may make the recommendation the
+  // slot's actual speed (not while the diameter is being typed).
+  void RefreshSpeedsFeeds(bool adopt_speed = true);
 
   void RowChanged(int row);
   void NameEntered();

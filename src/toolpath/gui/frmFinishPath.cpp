@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "document/settings.h"
@@ -127,19 +126,15 @@ void frmFinishPath::Load() {
 }
 
 void frmFinishPath::PassesChanged() {
+  // A count OK would refuse stays as typed, for the user to mend.
   const toolpath::PassCountRule rule = toolpath::pass_count_rule(s(txtNumPasses->text()));
-  passes_ = rule.passes;
-  if (rule.reset_box) {
-    const QSignalBlocker quiet(txtNumPasses);
-    txtNumPasses->setText("1");
-  }
   FraRoughCuts->setEnabled(rule.clearance_enabled);
   FraStepOver->setEnabled(rule.stepover_enabled);
 }
 
 void frmFinishPath::Ok() {
   toolpath::FinishPathChoices c;
-  c.passes = passes_;
+  c.passes_text = s(txtNumPasses->text());
   c.clearance_text = s(txtminroughclear->text());
   c.percent_text = s(txtToolSpacingPercent->text());
   c.distance_text = s(txtToolSpacingDistance->text());

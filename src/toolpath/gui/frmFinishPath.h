@@ -34,7 +34,6 @@ class frmFinishPath : public QDialog {
   void PassesChanged();
   void Ok();
 
-  int16_t passes_ = 1;
   toolpath::StepOverBoxes* step_over_;
 
   QLabel* Label1;

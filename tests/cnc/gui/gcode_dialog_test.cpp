@@ -1,4 +1,4 @@
-// The G-code setup dialog: fields, immediate writes, OK and Browse.
+// The G-code setup dialog: fields, nothing stored before OK, OK and Browse.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -66,35 +66,71 @@ TEST_F(GcodeDialog, FieldsShowTheSettings) {
   EXPECT_EQ(settings().xstartpos, 1.5f);  // filling writes nothing back
 }
 
-TEST_F(GcodeDialog, FieldsWriteTheirSettingsWhileTyping) {
-  dlgGcodeGen dialog;
-  dialog.fill();
-  dialog.txtxstart->clear();
-  QTest::keyClick(dialog.txtxstart, '1');
-  EXPECT_EQ(settings().xstartpos, 1.0f);
-  QTest::keyClick(dialog.txtxstart, '2');
-  EXPECT_EQ(settings().xstartpos, 12.0f);
-  // A text that is no number (yet) writes nothing: the setting keeps its value.
-  for (const char* typed : {"abc", "", "-", "."}) {
-    dialog.txtzchange->setText(typed);
-    EXPECT_EQ(settings().zchange, 2.5f) << typed;
+// The settings keep what the dialog opened with until OK takes every
+// field: typing stores nothing on the way ("1e4" on the way to "1e400" is
+// no start height anyone asked for), and the close box (Esc) and a refused
+// OK leave every setting as it was.
+TEST_F(GcodeDialog, NothingIsStoredUntilOkTakesEveryField) {
+  auto& ui = testing_support::ui();
+  const auto& s = settings();
+  for (const char* how : {"Esc", "refused OK"}) {
+    SCOPED_TRACE(how);
+    ui.boxes.clear();
+    dlgGcodeGen dialog;
+    dialog.fill();
+    dialog.show();
+    dialog.txtzstart->setFocus();
+    dialog.txtzstart->selectAll();
+    for (const char key : std::string("1e400")) {
+      QTest::keyClick(dialog.txtzstart, key);
+      EXPECT_EQ(s.zstartpos, 1.0f) << dialog.txtzstart->text().toStdString();
+    }
+    QTest::keyClicks(dialog.txtxstart, "7");
+    dialog.chkautocomment->click();
+    dialog.chkBuildCNCWithRParam->click();
+    const int16_t chuck = s.usingchuck;
+    dialog.optChuck[chuck != 0 ? 1 : 0]->click();
+    if (std::string(how) == "Esc") {
+      QTest::keyClick(&dialog, Qt::Key_Escape);
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      dialog.cmdAccept_Click();
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "Start Pos Z is too large: \"1e400\" was not stored.");
+      EXPECT_TRUE(dialog.isVisible());
+      dialog.reject();
+    }
+    EXPECT_EQ(s.zstartpos, 1.0f);
+    EXPECT_EQ(s.xstartpos, 1.5f);
+    EXPECT_EQ(s.autocomments, 1);
+    EXPECT_EQ(s.userparamforarcs, 0);
+    EXPECT_EQ(s.usingchuck, chuck);
+    EXPECT_EQ(s.cncoutputpath, "/home/me/cnc/");
+    EXPECT_EQ(s.systemparamschanged, 0);
   }
-  dialog.txtychange->setText(" 3 . 5x");
-  EXPECT_EQ(settings().ychange, 3.5f);
+}
 
-  dialog.chkautocomment->click();
-  EXPECT_EQ(settings().autocomments, 0);
-  dialog.chkBuildCNCWithRParam->click();
-  EXPECT_NE(settings().userparamforarcs, 0);
-  dialog.optChuck[0]->click();
-  EXPECT_EQ(settings().usingchuck, -1);
-  dialog.optChuck[1]->click();
-  EXPECT_EQ(settings().usingchuck, 0);
-
-  dialog.reject();  // the close box: no OK steps, the typed values stay
-  EXPECT_EQ(settings().xstartpos, 12.0f);
-  EXPECT_EQ(settings().cncoutputpath, "/home/me/cnc/");
-  EXPECT_EQ(settings().systemparamschanged, 0);
+// OK takes the switches and the work-hold method with the numbers; the
+// options open showing the method in force.
+TEST_F(GcodeDialog, OkStoresTheSwitchesAndTheWorkHoldMethod) {
+  auto& s = settings();
+  for (const int16_t chuck : {-1, 0}) {
+    SCOPED_TRACE(chuck);
+    s.usingchuck = chuck;
+    dlgGcodeGen dialog;
+    dialog.fill();
+    EXPECT_EQ(dialog.optChuck[0]->isChecked(), chuck != 0);
+    EXPECT_EQ(dialog.optChuck[1]->isChecked(), chuck == 0);
+    dialog.optChuck[chuck != 0 ? 1 : 0]->click();
+    dialog.chkautocomment->setChecked(chuck != 0);
+    dialog.chkBuildCNCWithRParam->setChecked(chuck == 0);
+    dialog.txtystart->setText(" 3 . 5x");
+    dialog.cmdAccept_Click();
+    EXPECT_EQ(s.usingchuck, chuck != 0 ? 0 : -1);
+    EXPECT_EQ(s.autocomments, chuck != 0 ? 1 : 0);
+    EXPECT_EQ(s.userparamforarcs, chuck == 0 ? 1 : 0);
+    EXPECT_EQ(s.ystartpos, 3.5f);
+  }
 }
 
 TEST_F(GcodeDialog, OkStoresTheFolderAndTheLocationFile) {
@@ -198,7 +234,7 @@ TEST_F(GcodeDialog, MenuCommandRedrawsOnlyWhenTheStartPositionChanged) {
       auto* dialog = qobject_cast<dlgGcodeGen*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       (field == 0 ? dialog->txtxchange : dialog->txtystart)->setText("4");
-      dialog->reject();
+      dialog->cmdAccept_Click();
     });
     frmMain::mnuOptionsGcodeSetup_Click();
     EXPECT_EQ(support::shell().redraws() - before, redraws);

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cnc/gui/dlg_gcode_gen.h"
 #include "common/main_window_fixture.h"
@@ -44,6 +47,41 @@ TEST_F(MainWindowProgramValues, GcodeSetupRefusesAStartHeightThatIsNoNumber) {
   EXPECT_EQ(ui.boxes[0].title, "G-code Control Parameters");
   EXPECT_EQ(ui.boxes[0].text, "Start Pos Z must be a number: \"abc\" was not stored.");
   EXPECT_EQ(s.zstartpos, 0.75f);
+}
+
+// "1e400" typed key by key passes through "1e4" (10000) and "1e40" (too
+// large) on its way: nothing of it may stay in the start height once the
+// dialog is cancelled, after a refused OK or without one.
+TEST_F(MainWindowProgramValues, GcodeSetupKeepsTheStartHeightWhenAHalfTypedValueIsCancelled) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& s = document::settings();
+  auto& ui = testing_support::ui();
+  for (const bool try_ok_first : {false, true}) {
+    SCOPED_TRACE(try_ok_first);
+    s.zstartpos = 1;
+    ui.boxes.clear();
+    std::vector<float> while_typing;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<dlgGcodeGen*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->txtzstart->setFocus();
+      dialog->txtzstart->selectAll();
+      for (const char key : std::string("1e400")) {
+        QTest::keyClick(dialog->txtzstart, key);
+        while_typing.push_back(s.zstartpos);
+      }
+      if (try_ok_first) dialog->cmdAccept->click();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    tool("miG-codeControlSetup")->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closed";
+    EXPECT_EQ(while_typing, std::vector<float>(5, 1.0f));
+    EXPECT_EQ(s.zstartpos, 1.0f);
+    ASSERT_EQ(ui.boxes.size(), try_ok_first ? 1u : 0u);
+    if (try_ok_first) {
+      EXPECT_EQ(ui.boxes[0].text, "Start Pos Z is too large: \"1e400\" was not stored.");
+    }
+  }
 }
 
 TEST_F(MainWindowProgramValues, MakeCncRefusesAPathRowWithoutAFeed) {

@@ -49,10 +49,15 @@ class PrintWindowTest : public ViewWindowTest {
   }
   QString pdf() const { return out_.filePath("page.pdf"); }
 
-  // The printed page as pdftoppm renders it.
-  QImage rendered() {
+  // The printed page as pdftoppm renders it, at dpi dots to the inch; only
+  // the part `crop` (in those dots) when one is given.
+  QImage rendered(int dpi = kDpi, QRect crop = {}) {
+    QStringList args{"-r", QString::number(dpi), "-png", "-singlefile"};
+    if (!crop.isNull())
+      args << "-x" << QString::number(crop.x()) << "-y" << QString::number(crop.y()) << "-W"
+           << QString::number(crop.width()) << "-H" << QString::number(crop.height());
     QProcess p;
-    p.start("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", pdf(), out_.filePath("page")});
+    p.start("pdftoppm", args << pdf() << out_.filePath("page"));
     EXPECT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QImage(out_.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
@@ -149,6 +154,49 @@ TEST_F(PrintWindowTest, TheSamplePlatePrintsWithItsTitleBlockAndTheScreensDrawin
   // Outside the drawing and the title block the page is blank.
   for (int y = area.bottom() + 3; y < 1330; y += 7)
     for (int x = 0; x < page.width(); x += 3) ASSERT_FALSE(dark(page.pixel(x, y))) << x << "," << y;
+}
+
+// Mended: paper taller than 32767 twips prints.  The sample plate on A1
+// (1684 x 2384 points, 33680 x 47680 twips) with half-inch margins: the
+// title block at the bottom right by the same rule as on letter paper,
+// B = 47680 - 720 = 46960 and W / 2 = 16840, so the frame runs from
+// (16660, 45340) to (32960, 46960) and the labels stand at x 16840 and y
+// 45475 + n * 270; the screen's drawing fills the page's top.
+TEST_F(PrintWindowTest, TheSamplePlatePrintsOnAnA1Page) {
+  platform::shared_printer().setPageSize(QPageSize(QPageSize::A1));
+  open_plate();
+  click("miPrintPicture");
+  EXPECT_TRUE(ui().reports.empty());
+  ASSERT_TRUE(QFile::exists(pdf()));
+  EXPECT_TRUE(bitmap_made_and_removed());
+
+  // The whole page at 18 dots to the inch (80 twips a dot).
+  const QImage whole = rendered(18);
+  ASSERT_EQ(whole.width(), 421);
+  ASSERT_EQ(whole.height(), 596);
+  int inked = 0;
+  for (int y = 9; y < 540; ++y)
+    for (int x = 9; x < 412; ++x) inked += qGray(whole.pixel(x, y)) < 200;
+  EXPECT_GT(inked, 100) << "the drawing is on the page";
+
+  // The bottom right at 144 dots to the inch (10 twips a dot), from dot
+  // (1600, 4450).
+  const QImage page = rendered(kDpi, QRect(1600, 4450, 1768, 318));
+  ASSERT_EQ(page.width(), 1768);
+  const int mid_y = 4615 - 4450;
+  EXPECT_NEAR(line_at(page, true, mid_y, 1650 - 1600, 1680 - 1600), 1666 - 1600, 1.5);
+  EXPECT_NEAR(line_at(page, true, mid_y, 3280 - 1600, 3310 - 1600), 3296 - 1600, 1.5);
+  EXPECT_NEAR(line_at(page, false, 2500 - 1600, 4520 - 4450, 4550 - 4450), 4534 - 4450, 1.5);
+  EXPECT_NEAR(line_at(page, false, 2500 - 1600, 4685 - 4450, 4710 - 4450), 4696 - 4450, 1.5);
+  for (int row = 0; row < 5; ++row) {
+    const int top = (45475 + 270 * row) / 10 - 4450;
+    const int label = first_ink(page, 1670 - 1600, 1760 - 1600, top, top + 17);
+    EXPECT_GE(label, 1684 - 1600) << row;
+    EXPECT_LE(label, 1687 - 1600) << row;
+    const int value = first_ink(page, 1792 - 1600, 1830 - 1600, top, top + 17);
+    EXPECT_GE(value, 1792 - 1600) << row;
+    EXPECT_LE(value, 1795 - 1600) << row;
+  }
 }
 
 TEST_F(PrintWindowTest, ThePreviewShowsOnePageAndCleansUp) {

@@ -20,6 +20,7 @@
 #include "editing/vertex_drag.h"
 #include "model/geom_rows.h"
 #include "model/table_rows.h"
+#include "common/table_state.h"
 #include "model/tools.h"
 
 namespace {
@@ -28,7 +29,23 @@ using editing_gui_test::type_into;
 using editing_gui_test::when_dialog_opens;
 using table_rows::Seg;
 
-class EditMouseTest : public mouse_test::MouseWindowTest {};
+class EditMouseTest : public mouse_test::MouseWindowTest {
+ protected:
+  // File > Import DXF on the file, "Import to Tesk" pressed in the import
+  // window; false when the window did not come up.
+  bool import_through_window(const std::string& dxf) {
+    ui().file_answers.push_back(dxf);
+    bool imported = false;
+    QTimer::singleShot(0, [&] {
+      auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr);
+      imported = true;
+      QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
+    });
+    tool("miImportDXFfile");
+    return imported;
+  }
+};
 
 // A DXF of LINE entities only (R12, entities section alone).
 void write_dxf(const std::string& path, const std::vector<std::array<float, 4>>& lines) {
@@ -81,6 +98,21 @@ TEST_F(EditMouseTest, DraggingAVertexWithTheMouse) {
   EXPECT_EQ(frmMain::vertex_drag().DragVertexX, 4);
 }
 
+// Mended: File > Import DXF into a drawing that cannot hold the whole file
+// refuses it with "Drawing Full" before anything changes (before, the
+// import stopped silently part way through an entity), and the window
+// closes.
+TEST_F(EditMouseTest, ADxfTheDrawingCannotHoldWholeIsRefused) {
+  start_empty();
+  const std::string dxf = home_ + "/outline.dxf";
+  write_dxf(dxf, {{0, 0, 4, 0}, {4, 0, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {4, 0, 0, 0}, {2, 3, 2, 3}});
+  const auto before = testing_support::drawing_with(model::kMaxRows - 5);
+  ui().boxes.clear();
+  ASSERT_TRUE(import_through_window(dxf));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  testing_support::expect_refused(before);
+}
+
 // A 4 by 3 outline imported from a DXF that carries one side twice (the
 // second time reversed) and a line of no length; Cleanup Drawing removes
 // both; the corner at (0, 0) is rounded with a radius of 0.5 by two clicks
@@ -93,16 +125,7 @@ TEST_F(EditMouseTest, DxfOutlineCleanedFilletedProfiledAndWritten) {
   const std::string dxf = home_ + "/outline.dxf";
   write_dxf(dxf, {{0, 0, 4, 0}, {4, 0, 4, 3}, {4, 3, 0, 3}, {0, 3, 0, 0}, {4, 0, 0, 0}, {2, 3, 2, 3}});
 
-  ui().file_answers.push_back(dxf);
-  bool imported = false;
-  QTimer::singleShot(0, [&] {
-    auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr);
-    imported = true;
-    QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
-  });
-  tool("miImportDXFfile");
-  ASSERT_TRUE(imported);
+  ASSERT_TRUE(import_through_window(dxf));
   auto& t = model::tables();
   ASSERT_EQ(t.segcount, 6);
 

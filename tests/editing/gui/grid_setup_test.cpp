@@ -100,11 +100,13 @@ TEST_F(GridSetup, ShowsTheSettingsAndAcceptHandsBackWhatWasTyped) {
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
-TEST_F(GridSetup, LeavingASpacingBoxShowsTheNumberRead) {
+// A number shows as read; a text that is none stays as typed for the user
+// to mend (shown as "0" it would look taken).
+TEST_F(GridSetup, LeavingASpacingBoxShowsTheNumberReadOrKeepsTheText) {
   open([](dlgSetGrids* d) {
     type_into(d->txtvgrid, "abc");
     d->txtcgrid->setFocus();
-    EXPECT_EQ(text(d->txtvgrid), "0");
+    EXPECT_EQ(text(d->txtvgrid), "abc");
     type_into(d->txtcgrid, "3.5e-1xyz");
     d->chkvgrid->setFocus();
     EXPECT_EQ(text(d->txtcgrid), "0.35");
@@ -121,10 +123,13 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
     const char* typed;
     const char* shown;
   };
-  const Bad bad[] = {{true, "abc", "0"}, {true, "0", "0"}, {true, "-2", "-2"}, {false, "", "0"},
-                     {false, "-0.001", "-0.001"}, {false, "1e400", "inf"}};
+  const Bad bad[] = {{true, "abc", "abc"}, {true, "0", "0"}, {true, "-2", "-2"}, {false, "", ""},
+                     {false, "-0.001", "-0.001"}, {false, "1e400", "1e400"}};
+  auto& s = document::settings();
   for (const auto& b : bad) {
     testing_support::ui().boxes.clear();
+    s.visualgrid = 0.5f;
+    s.cursorgrid = 0.25f;
     open([&b](dlgSetGrids* d) {
       QLineEdit* box = b.visual ? d->txtvgrid : d->txtcgrid;
       type_into(box, b.typed);
@@ -137,17 +142,17 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
       EXPECT_EQ(message.title, "Grid Setup");
       EXPECT_EQ(message.icon, support::MsgIcon::Exclamation);
       EXPECT_TRUE(box->hasFocus()) << b.typed;
-      if (std::string(b.shown) != "inf") {
-        EXPECT_EQ(text(box), b.shown);
-      }
+      EXPECT_EQ(text(box), b.shown);
       // Mended, it is taken.
       box->setText("2");
       QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
       EXPECT_FALSE(d->isVisible()) << b.typed;
     });
-    EXPECT_EQ(b.visual ? document::settings().visualgrid : document::settings().cursorgrid, 2.0f) << b.typed;
+    EXPECT_EQ(b.visual ? s.visualgrid : s.cursorgrid, 2.0f) << b.typed;
+    // Asked at once: the redraw's mouse-input timer runs out 125 ms later,
+    // and a question asked after other openings would read its end.
+    EXPECT_EQ(redrawn(), b.visual) << b.typed << ": only the visual grid is drawn";
   }
-  EXPECT_TRUE(redrawn()) << "the visual grid changed";
 }
 
 TEST_F(GridSetup, SwitchingObjectSnapOffGreysTheKindsAndKeepsThem) {

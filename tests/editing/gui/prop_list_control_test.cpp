@@ -1,6 +1,8 @@
 // The property list as a window on its own: the controls laid out by the
 // three switches, the Categorized view by a click on its tab, a category
-// collapsed by a click, the scroll bar and the keys moving the edit field.
+// collapsed by a click, the scroll bar and the keys moving the edit field,
+// and the control going while the focus is inside it.
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -14,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "common/test_support.h"
+#include "editing/gui/frm_properties.h"
 #include "editing/gui/prop_list_control.h"
+#include "editing/state.h"
 #include "editing/prop_list_fixture.h"
 
 namespace {
@@ -217,3 +222,93 @@ TEST_F(PropListControlTest, TheObjectComboShowsTheEntriesAfterEveryAddAndClear) 
   check("three others");
   EXPECT_EQ(shown(), (std::vector<std::string>{"Entity 7-CW Arc", "Entity 8-Line", "Entity 9-Line"}));
 }
+
+namespace {
+
+// A control that goes (its window closing, the program ending) while the
+// focus is inside it, or with a refusal still to be told: its parts die
+// after it, and the focus leaving them must reach neither the list nor the
+// half-destroyed control.  Nothing is committed, no capture signal comes
+// from it, no message is told.  (Under the sanitizers the old calls into
+// the dead control are faults of their own.)
+TEST(PropListControlLifetime, GoingWithTheFocusInsideCommitsAndTellsNothing) {
+  enum class Focus { Field, List, LeftRefused };
+  for (const bool own_window : {true, false})
+  for (const Focus focus : {Focus::Field, Focus::List, Focus::LeftRefused}) {
+    SCOPED_TRACE(std::string(own_window ? "a window of its own, " : "inside a window, ") +
+                 std::to_string(static_cast<int>(focus)));
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    // As a window of its own the control is hidden and deactivated by its
+    // own destruction, which moves the focus out of its parts.
+    auto window = std::make_unique<QWidget>();
+    window->resize(400, 420);
+    auto* control = own_window ? new PropListControl : new PropListControl(window.get());
+    control->resize(240, 400);
+    auto* elsewhere = new QLineEdit(own_window ? static_cast<QWidget*>(control) : window.get());
+    elsewhere->setGeometry(0, 0, 10, 10);
+    QWidget* shown = own_window ? static_cast<QWidget*>(control) : window.get();
+    shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+
+    auto object = Rows::numbered(3);
+    object->refuse = true;
+    control->list().AddObject("Entity 1-Line", object);
+    int signals_after = 0;
+    bool going = false;
+    QObject::connect(control, &PropListControl::ReleaseCapture, [&] { signals_after += going; });
+    QObject::connect(control, &PropListControl::RequestCapture, [&] { signals_after += going; });
+    const int tpp = 1440 / control->tabBox->logicalDpiY();
+    const auto& row = control->list().PropListItems().Item(2);
+    QTest::mouseClick(control->tabBox, Qt::LeftButton, {},
+                      QPoint(control->tabBox->width() * 3 / 4 - 20, (row->Top() + row->Height() / 2) / tpp));
+    auto* field = static_cast<QLineEdit*>(control->txtField);
+    ASSERT_TRUE(field->isVisible());
+    if (focus != Focus::List) {
+      QTest::mouseClick(field, Qt::LeftButton);
+      field->selectAll();
+      QTest::keyClicks(field, "9");
+      ASSERT_TRUE(field->hasFocus());
+    } else {
+      ASSERT_TRUE(control->tabBox->hasFocus());
+    }
+    if (focus == Focus::LeftRefused) {
+      elsewhere->setFocus(Qt::MouseFocusReason);  // refused: its message waits for the next turn
+      ASSERT_EQ(object->changes, (std::vector<std::string>{"P2=9"}));
+      field->setFocus(Qt::MouseFocusReason);
+    }
+    const auto changes = object->changes;
+
+    going = true;
+    delete control;
+    QApplication::processEvents();
+    EXPECT_EQ(object->changes, changes) << "no commit from a control going";
+    EXPECT_EQ(signals_after, 0);
+    EXPECT_TRUE(ui.boxes.empty()) << "no message from a control gone";
+  }
+}
+
+// The property window as a window of its own (a band floated off, say),
+// going with the focus in its list: the list's capture released on the
+// way reaches nothing of the window, which lets the keyboard go itself.
+TEST(PropListControlLifetime, ThePropertyWindowGoingLetsTheKeyboardGo) {
+  auto* window = new frmProperties;
+  window->resize(240, 400);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  PropListControl* control = window->PropList1;
+  control->list().AddObject("Entity 1-Line", Rows::numbered(3));
+  const int tpp = 1440 / control->tabBox->logicalDpiY();
+  const auto& row = control->list().PropListItems().Item(2);
+  QTest::mouseClick(control->tabBox, Qt::LeftButton, {},
+                    QPoint(control->tabBox->width() * 3 / 4 - 20, (row->Top() + row->Height() / 2) / tpp));
+  ASSERT_EQ(editing::main_fields().KeyboardCaptured, -1);
+  delete window;
+  EXPECT_EQ(editing::main_fields().KeyboardCaptured, 0);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // listed by type, values typed into the grid's edit field and written into
 // the drawing, refused text kept, the main window's keys resting only while
 // the field owns the keyboard, and the save question after an edit.
+#include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
@@ -217,6 +218,8 @@ TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
   EXPECT_EQ(t.x1[line], 3.0f);
   EXPECT_EQ(t.drawingsaved, -1);
   EXPECT_EQ(testing_support::ui().beeps, beeps + 1);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u) << "a word, not only a beep";
+  EXPECT_EQ(testing_support::ui().boxes[0].text, "End X must be a number: \"3,5\" was not stored.");
   EXPECT_EQ(captured(), -1) << "the field still owns the keyboard";
 
   // Mended, it goes in.
@@ -225,6 +228,57 @@ TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
   QTest::keyClick(field(), Qt::Key_Enter);
   EXPECT_EQ(t.x1[line], 3.5f);
   EXPECT_FALSE(field()->isVisible());
+}
+
+// Every refusal says why, naming the row, whether the value was committed
+// with Enter or by leaving the field (told once the focus has settled); the
+// field keeps the text and nothing is written.
+TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
+  auto& t = model::tables();
+  const int32_t line = geom_test::line(0, 0, 3, 4);
+  const int32_t arc = geom_test::seg(model::SEG_CCW_ARC, 26, 20, 20, 26, 20, 20);
+  struct Case {
+    float x, y;  // where the entity is picked
+    const char* row;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1.5f, 2, "Start X", "abc", "Start X must be a number: \"abc\" was not stored."},
+      {1.5f, 2, "End Y", "12abc", "End Y must be a number: \"12abc\" was not stored."},
+      {1.5f, 2, "End X", "1e39", "End X is too large: \"1e39\" was not stored."},
+      {1.5f, 2, "Length", "-2", "Length must be above 0: \"-2\" was not stored."},
+      {1.5f, 2, "Length", "0", "Length must be above 0: \"0\" was not stored."},
+      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Radius", "-1", "Radius must be above 0: \"-1\" was not stored."},
+  };
+  const auto before = std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc]};
+  auto& ui = testing_support::ui();
+  for (const bool by_leaving : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.row) + " " + c.typed + (by_leaving ? " left" : " entered"));
+      click("miUnselectAll");
+      select_at(c.x, c.y);
+      ui.boxes.clear();
+      if (by_leaving) {
+        click_row(c.row);
+        QTest::mouseClick(field(), Qt::LeftButton, {}, QPoint(3, field()->height() / 2));
+        field()->selectAll();
+        QTest::keyClicks(field(), c.typed);
+        grid().cboObject->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(ui.boxes.empty()) << "not from inside the focus change";
+        QApplication::processEvents();
+      } else {
+        type_value(c.row, c.typed);
+      }
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, c.message);
+      EXPECT_EQ(ui.boxes[0].title, "Properties");
+      EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+      EXPECT_TRUE(field()->isVisible());
+      EXPECT_EQ(field()->text().toStdString(), c.typed);
+    }
+  }
+  EXPECT_EQ((std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc]}), before);
 }
 
 // The main window's shortcut keys rest only while the field shows with the

@@ -246,3 +246,50 @@ TEST_F(TextToolWindow, TheWheelChangesTheSettingsAndARightClickEndsThePlacement)
 }
 
 }  // namespace
+
+namespace {
+
+// A size or a tracking typed into the window that no engraving could take
+// (the pen would run past its range) is refused when the field is left,
+// with a message naming the field; the rendering is not started.
+TEST_F(TextToolWindow, ASizeOrTrackingOutOfRangeIsRefusedWhenTheFieldIsLeft) {
+  engraving::frmText& t = open_text_tool();
+  QTest::keyClicks(t.txtText, "Ab");
+  t.cboStyle->setFocus(Qt::TabFocusReason);
+  settle();
+  auto& ui = testing_support::ui();
+  struct Case {
+    QWidget* field;
+    QLineEdit* edit;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {t.cboFontSize, t.cboFontSize->lineEdit(), "1e11", "The font size must be at most 10000 points."},
+      {t.txtTrackingDelta, t.txtTrackingDelta, "1e7", "The extra tracking must be from -10000 to 10000 points."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ui.boxes.clear();
+    const int32_t session = t.tool().TextCanvas().session();
+    c.field->setFocus(Qt::TabFocusReason);
+    c.edit->selectAll();
+    QTest::keyClicks(c.edit, c.typed);
+    t.cboStyle->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(t.tool().TextCanvas().session(), session) << "nothing rendered";
+    // Mended, it renders again.
+    c.field->setFocus(Qt::TabFocusReason);
+    c.edit->selectAll();
+    QTest::keyClicks(c.edit, c.field == t.cboFontSize ? "24" : "2");
+    t.cboStyle->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    EXPECT_GT(t.tool().TextCanvas().session(), session);
+  }
+  EXPECT_TRUE(ui.reports.empty());
+}
+
+}  // namespace

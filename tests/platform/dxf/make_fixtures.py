@@ -100,3 +100,22 @@ msp.add_circle(center=(3, 4), radius=0.5, dxfattribs={"extrusion": (0, 0.6, 0.8)
 msp.add_lwpolyline([(0, 0), (1, 0)], dxfattribs={"extrusion": (0, 0.70710678, 0.70710678)})
 msp.add_arc(center=(2, 3), radius=1, start_angle=0, end_angle=90, dxfattribs={"extrusion": (0, 0, 1)})
 save(doc, "not_outline_r2000.dxf")
+
+# A plate drawn far from the origin, as survey-based drawings place parts:
+# its lower-left corner at (2867612.945, 683412.317), 4.125 wide and 2.75
+# high with a 0.5 corner radius at the top right, a bore of radius 0.5
+# centred 1 and 1.375 in from the corner, and a slot of two lines and a
+# half-circle end.  Its coordinates need more digits than a single holds.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+x0, y0 = 2867612.945, 683412.317
+b = 0.41421356237  # a quarter circle
+msp.add_lwpolyline(
+    [(x0, y0, 0, 0, 0), (x0 + 4.125, y0, 0, 0, 0), (x0 + 4.125, y0 + 2.25, 0, 0, b),
+     (x0 + 3.625, y0 + 2.75, 0, 0, 0), (x0, y0 + 2.75, 0, 0, 0)],
+    format="xyseb", close=True)
+msp.add_circle(center=(x0 + 1, y0 + 1.375), radius=0.5)
+msp.add_line((x0 + 2.5, y0 + 0.75), (x0 + 3.25, y0 + 0.75))
+msp.add_arc(center=(x0 + 3.25, y0 + 1), radius=0.25, start_angle=-90, end_angle=90)
+msp.add_line((x0 + 3.25, y0 + 1.25), (x0 + 2.5, y0 + 1.25))
+save(doc, "far_plate_r2000.dxf")

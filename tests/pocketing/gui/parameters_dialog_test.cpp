@@ -182,6 +182,66 @@ TEST_F(ParametersDialog, TheStyleAndLatheSwitchesEnableWhatApplies) {
   EXPECT_NE(s.leadinarc, 0);
 }
 
+// Values that mean nothing for their field are refused, naming it: a feed,
+// a plunge rate or an aperture of 0 or less, an X & Y clearance below 0.
+// Nothing is stored, and the dialog stays open on the box.  Depths stay
+// free (negative by the program's convention), and so does a clearance of 0.
+TEST_F(ParametersDialog, MeaninglessValuesAreRefusedNamingTheField) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* message;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"txtroughfeedrate", "-10", "Rough Cut Feed Rate must be above 0: \"-10\" was not stored."},
+      {"txtroughfeedrate", "0", "Rough Cut Feed Rate must be above 0: \"0\" was not stored."},
+      {"txtfinishfeedrate", "0", "Finishing Cut Feed Rate must be above 0: \"0\" was not stored."},
+      {"txtZPlungeRate", "-10", "Z-Axis Plunge Rate must be above 0: \"-10\" was not stored."},
+      {"txtZPlungeRate", "0", "Z-Axis Plunge Rate must be above 0: \"0\" was not stored."},
+      {"txtTolerance", "-10", "Aperture (tolerance) must be above 0: \"-10\" was not stored."},
+      {"txtTolerance", "0", "Aperture (tolerance) must be above 0: \"0\" was not stored."},
+      {"txtminroughclear", "-0.05", "Rough Cut Clearance X & Y must not be negative: \"-0.05\" was not stored."},
+      {"txtminroughclear", "0", nullptr},
+      {"txtfinaldepth", "-0.5", nullptr},
+      {"txtstartdepth", "-0.1", nullptr},
+  };
+  auto& s = document::settings();
+  auto& boxes = testing_support::ui().boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    s.startdepth = 0, s.finaldepth = 0.25f, s.minimumroughingclearance = 0.01f;
+    s.systemparamschanged = 0;
+    boxes.clear();
+    bool open_after = false;
+    std::string focused;
+    when_shown("dlgPocketingPrm", [&](QDialog& d) {
+      type_into(d, c.box, c.typed);
+      click(d, "cmdAccept");
+      open_after = d.isVisible();
+      if (d.focusWidget()) focused = d.focusWidget()->objectName().toStdString();
+      if (open_after) click(d, "cmdCancel");
+    });
+    choose("miCAM", "miPocketingSpecs");
+    if (!c.message) {
+      EXPECT_FALSE(open_after);
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(s.systemparamschanged, -1);
+      continue;
+    }
+    EXPECT_TRUE(open_after);
+    EXPECT_EQ(focused, c.box) << "the box to mend has the focus";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].title, "Pocketing & Profiling Parameters");
+    EXPECT_EQ(s.roughingfeedrate, 10);
+    EXPECT_EQ(s.finishingfeedrate, 8);
+    EXPECT_EQ(s.zplungerate, 5);
+    EXPECT_EQ(s.aperture, 0.0001f);
+    EXPECT_EQ(s.minimumroughingclearance, 0.01f);
+    EXPECT_EQ(s.systemparamschanged, 0);
+  }
+}
+
 TEST_F(ParametersDialog, NumbersThatAreNoneOrWouldNeverFinishAreRefused) {
   auto& s = document::settings();
   auto& boxes = testing_support::ui().boxes;

@@ -59,6 +59,37 @@ TEST_F(PocketWindow, PocketAndIslandAreRoughedAndTheProgramCutsOnlyWhereTheToolF
   EXPECT_EQ(depths, (std::vector<double>{-0.1, -0.2, -0.24, -0.25}));
 }
 
+TEST_F(PocketWindow, APocketTooSmallForTheToolIsRefusedWithTheReason) {
+  // A square 0.25 across: the quarter-inch tool with its clearance fits
+  // nowhere in it.
+  auto& t = model::tables();
+  const float pts[4][2] = {{1, 1}, {1.25f, 1}, {1.25f, 1.25f}, {1, 1.25f}};
+  for (int k = 0; k < 4; ++k) geom_test::line(pts[k][0], pts[k][1], pts[(k + 1) % 4][0], pts[(k + 1) % 4][1]);
+  const std::string path = prog_ + "CNC/SMALL.CDM";
+  testing_support::write_file(path, document::drawing_file_text());
+  t.segcount = 0;
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + path + "\""));
+  auto& s = document::settings();
+  s.minimumroughingclearance = 0.01f, s.pocketingstyle = 1, s.lathestylepocketing = 0;
+  s.cutwidthtype = 1, s.toolspacing = 40, s.connectpocketingpaths = -1;
+  model::tools().selectedtool = 0;
+  ASSERT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
+
+  select_outline_at(1.1f, 1.01f);
+  choose("miCAM", "miVerify/AcceptPocket");
+  for (int i = 1; i <= 4; ++i) ASSERT_EQ(t.sgattr[i], model::kVerifiedSelected) << i;
+  choose("miCAM", "miRoughCutPocket");
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+  EXPECT_EQ(boxes[0].text,
+            "The pocket is too small for the tool: with Tool #1 (radius 0.125) kept 0.01 (the roughing clearance) "
+            "from the wall and the islands, no cut fits on scan lines 0.1 apart.");
+  EXPECT_EQ(t.pathcount, 0);
+  EXPECT_EQ(t.segcount, 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(t.sgattr[i], model::kVerifiedSelected) << i;
+}
+
 TEST_F(PocketWindow, TheSamplePlatesPocketIsRoughed) {
   start_on_sample_plate();
   auto& t = model::tables();

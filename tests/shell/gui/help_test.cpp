@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -57,14 +59,45 @@ TEST_F(HelpTest, F1OpensTheManualAtTheContentsPageAndSearchAtTheFirst) {
   EXPECT_EQ(manual->currentPage(), 2);
 }
 
-// The shipped manual: a title page, the contents on page 2, and every
-// chapter on the page the contents give for it.
+// Closing the program with the manual open: the viewer lets its document
+// go after the manual window's own destructor has run, and reports the page
+// it then shows; that must reach nothing of the window.  (Under the
+// sanitizers the old handler running in the dying window is a fault.)
+TEST_F(HelpTest, ClosingTheProgramWithTheManualOpenReachesNothingOfIt) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  QTest::keyClick(w().picDrawing(), Qt::Key_F1);
+  QPointer<frmPDFHelp> manual = shell::manual_window();
+  ASSERT_NE(manual, nullptr);
+  manual->setCurrentPage(5);
+  manual->activateWindow();
+  manual->pageNumber->setFocus();
+  ASSERT_EQ(manual->pageNumber->value(), 5);
+  bool going = false;
+  int reported_while_going = 0;
+  QObject::connect(manual->AcroPDF1->pageNavigator(), &QPdfPageNavigator::currentPageChanged,
+                   [&] { reported_while_going += going; });
+  going = true;
+  window_.reset();
+  EXPECT_TRUE(manual.isNull()) << "the manual goes with the main window";
+  EXPECT_GT(reported_while_going, 0) << "the viewer does report a page on its way out";
+}
+
+// The shipped manual: a title page, the contents on page 2 listing every
+// numbered chapter of the manual's text in order, and every chapter on the
+// page the contents give for it.
 TEST(Manual, TheContentsGiveEachChaptersPage) {
+  const QString text =
+      QString::fromStdString(testing_support::read_file(testing_support::fixture("../docs/manual/manual.md")));
+  QStringList written;  // from "# 1. Starting Ferrowen Mill" and so on
+  for (const QString& line : text.split('\n'))
+    if (line.startsWith("# ") && line.size() > 2 && line[2].isDigit()) written << line.mid(2).trimmed();
+  ASSERT_FALSE(written.isEmpty());
+
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(QString::fromStdString(platform::data_dir() + "brolt_manual.pdf")), QPdfDocument::Error::None);
   const QString contents = pdf.getAllText(1).text();
   ASSERT_TRUE(contents.startsWith("Contents")) << contents.toStdString();
-  int chapters = 0;
+  QStringList listed;
   // Lines "1. Starting Ferrowen Mill 3": the title, then its page.
   for (const QString& raw : contents.split('\n')) {
     const QString line = raw.trimmed();
@@ -76,9 +109,10 @@ TEST(Manual, TheContentsGiveEachChaptersPage) {
     ASSERT_GT(page, 2) << line.toStdString();
     ASSERT_LE(page, pdf.pageCount());
     EXPECT_TRUE(pdf.getAllText(page - 1).text().trimmed().startsWith(title)) << title.toStdString() << " on page " << page;
-    ++chapters;
+    // The PDF's text writes "fi" and "ff" as ligatures.
+    listed << title.normalized(QString::NormalizationForm_KC);
   }
-  EXPECT_EQ(chapters, 8);
+  EXPECT_EQ(listed.join('\n').toStdString(), written.join('\n').toStdString());
 }
 
 TEST_F(HelpTest, WithoutAReadableManualTheHelpSaysWhereItBelongs) {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "common/file_size_limit.h"
 #include "document/settings.h"
 #include "shell/dlg_customize.h"
 #include "shell/gui/shell_fixture.h"
@@ -143,6 +144,45 @@ TEST_F(LayoutsTest, TheCustomiseDialogHidesABarAndAButtonAndTheLayoutKeepsThem) 
   ASSERT_GE(standard.size(), 2);
   EXPECT_EQ(standard[0], tool("miNew"));
   EXPECT_EQ(standard[1], tool("miOpen"));
+}
+
+}  // namespace
+
+namespace {
+
+// Mended: the layout saved at close goes to a new file that replaces the
+// old one only when complete.  On a full disk (a write past the file size
+// limit, refused as a full disk refuses it) the user is told why and the
+// layout saved before stays whole, so the next start keeps the user's
+// arrangement; before, the close left an empty file and said nothing.
+TEST_F(LayoutsTest, ALayoutThatCannotBeSavedAtCloseIsReportedAndTheOldOneStays) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string layout = prog_ + "Layout.tb3";
+  w().abMain().save_layout(QString::fromStdString(layout));
+  const std::string old = testing_support::read_file(layout);
+  ASSERT_GT(old.size(), 1000u);
+  w().abMain().set_band_visible("Draw", false);
+  settle();
+  ui().boxes.clear();
+  {
+    testing_support::FileSizeLimit full(1000);
+    w().close();
+  }
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "Layout could not be saved\r\n\r\n" + layout + ": File too large");
+  EXPECT_EQ(ui().boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(testing_support::read_file(layout), old);
+  int files = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(prog_))
+    files += f.path().filename().string().find("Layout.tb3") != std::string::npos;
+  EXPECT_EQ(files, 1) << "no temporary file left";
+
+  // The next start has the arrangement saved before.
+  window_ = std::make_unique<shell::MainWindow>();
+  support::reset_all_module_data();
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  settle();
+  EXPECT_FALSE(bar("Draw")->isHidden());
 }
 
 }  // namespace

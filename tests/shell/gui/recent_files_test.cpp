@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "common/file_size_limit.h"
 #include "document/settings.h"
 #include "model/tables.h"
 #include "shell/gui/shell_fixture.h"
@@ -101,6 +102,58 @@ TEST_F(RecentFilesTest, APathWithACommaSurvivesARestart) {
   tool("miRecentFile1")->trigger();
   EXPECT_EQ(model::tables().segcount, 2);
   EXPECT_EQ(document::settings().drawingdir, prog_ + "CNC/Shop, Inc/");
+}
+
+// Mended: the list keeps any path the file system allows.  It is written
+// in UTF-8, so a name with a letter outside Windows-1252 ("ł") is no more
+// written as "?"; a name ending in blanks keeps them.  Both survive a
+// restart and open from the menu.  A list written before in Windows-1252
+// ("é" as one byte) is still read.
+TEST_F(RecentFilesTest, PathsOutsideWindows1252AndEndingInBlanksSurviveARestart) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string lodz = write_sample_drawing("\xC5\x82odz.CDM");   // "łodz.CDM"
+  const std::string blank = write_sample_drawing("part 2.CDM  ");  // two trailing blanks
+  frmMain::add_MRU_file(lodz);
+  frmMain::add_MRU_file(blank);
+  restart();
+  EXPECT_EQ(testing_support::read_file(mru()), blank + "\r\n" + lodz + "\r\n");
+  EXPECT_EQ(frmMain::RecentFiles()[0], blank);
+  EXPECT_EQ(frmMain::RecentFiles()[1], lodz);
+  EXPECT_EQ(entry(2), "&2 - " + lodz);
+  tool("miRecentFile1")->trigger();
+  EXPECT_EQ(model::tables().segcount, 2) << "the file with the trailing blanks opens";
+  EXPECT_EQ(document::settings().currentfile, "part 2.CDM  ");
+  EXPECT_EQ(frmMain::RecentFiles()[0], blank);
+  EXPECT_EQ(frmMain::RecentFiles()[1], lodz) << "moving an entry keeps its blanks";
+
+  // A list of the earlier Windows-1252 kind.
+  const std::string cafe = write_sample_drawing("caf\xC3\xA9.CDM");  // "café.CDM"
+  window_->close();
+  testing_support::write_file(mru(), prog_ + "CNC/caf\xE9.CDM\r\n" + lodz + "\r\n");
+  window_ = std::make_unique<shell::MainWindow>();
+  support::reset_all_module_data();
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  EXPECT_EQ(frmMain::RecentFiles()[0], cafe);
+  EXPECT_EQ(frmMain::RecentFiles()[1], lodz);
+}
+
+// Mended: a list that cannot be written at close is reported with the
+// reason, and the list saved before stays.
+TEST_F(RecentFilesTest, AListThatCannotBeSavedIsReportedAndTheOldOneStays) {
+  const std::string part = write_sample_drawing("PART.CDM");
+  testing_support::write_file(mru(), part + "\r\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  frmMain::add_MRU_file(write_sample_drawing("A_MUCH_LONGER_NAME_THAN_THE_LIST_HOLDS_NOW.CDM"));
+  ui().boxes.clear();
+  {
+    testing_support::FileSizeLimit full(part.size() + 2);
+    w().close();
+  }
+  // The layout, saved first, cannot be written either and says so.
+  const std::vector<std::string> texts = box_texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "Recent file list could not be saved\r\n\r\n" + mru() + ": File too large");
+  EXPECT_EQ(testing_support::read_file(mru()), part + "\r\n");
 }
 
 TEST_F(RecentFilesTest, ReadingSkipsMissingFilesAndTakesTheFirstNine) {

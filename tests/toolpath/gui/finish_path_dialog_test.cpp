@@ -103,31 +103,81 @@ TEST_F(FinishPathDialog, OpeningWithNoCutWidthTypeChoosesPercentAndStoresIt) {
   EXPECT_EQ(document::settings().cutwidthtype, 1);
 }
 
+// A count OK would refuse keeps its text (for the user to mend) and both
+// frames disabled; it is not turned into "1" behind the user's back.
 TEST_F(FinishPathDialog, PassCountEnablesTheFrames) {
   open();
   struct Case {
     const char* typed;
-    const char* shown;
     bool clearance, stepover;
   };
   const Case cases[] = {
-      {"2", "2", true, false},  {"3", "3", true, true},   {"99", "99", true, true}, {"1", "1", false, false},
-      {"150", "1", false, false}, {"0", "1", false, false}, {"-3", "1", false, false}, {"x", "1", false, false},
-      {"100", "1", false, false}, {"99999", "1", false, false},
+      {"2", true, false},    {"3", true, true},     {"99", true, true},    {"1", false, false},
+      {"150", false, false}, {"0", false, false},   {"-3", false, false},  {"x", false, false},
+      {"100", false, false}, {"99999", false, false}, {"2.5", true, false}, {"", false, false},
   };
   // Each text put in whole, as pasted.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     find<QLineEdit>("txtNumPasses")->setText(c.typed);
-    EXPECT_EQ(field("txtNumPasses"), c.shown);
+    EXPECT_EQ(field("txtNumPasses"), c.typed);
     EXPECT_EQ(enabled("FraRoughCuts"), c.clearance);
     EXPECT_EQ(enabled("FraStepOver"), c.stepover);
   }
-  // Typed key by key: "1", "15", then "150" turns back into "1".
+  // Typed key by key: "1", "15", then "150" stays, both frames off.
   type_into("txtNumPasses", "150");
-  EXPECT_EQ(field("txtNumPasses"), "1");
+  EXPECT_EQ(field("txtNumPasses"), "150");
   EXPECT_FALSE(enabled("FraRoughCuts"));
   EXPECT_FALSE(enabled("FraStepOver"));
+}
+
+// OK takes a pass count that is a whole number from 1 to 99 (read
+// leniently, rounded half to even like every count); any other is refused
+// with a message naming it, and nothing is stored.
+TEST_F(FinishPathDialog, OkRefusesAPassCountThatIsNoCount) {
+  auto& ui = testing_support::ui();
+  const auto& s = document::settings();
+  struct Case {
+    const char* typed;
+    const char* message;  // nullptr: taken
+    int16_t passes;
+  };
+  const Case cases[] = {
+      {"abc", "Total Number of Passes must be a number: \"abc\" was not stored.", 0},
+      {"", "Total Number of Passes must be a number: \"\" was not stored.", 0},
+      {"0", "Total Number of Passes must be above 0: \"0\" was not stored.", 0},
+      {"-2", "Total Number of Passes must be above 0: \"-2\" was not stored.", 0},
+      {"0.4", "Total Number of Passes must be a whole number from 1 to 99: \"0.4\" was not stored.", 0},
+      {"150", "Total Number of Passes must be a whole number from 1 to 99: \"150\" was not stored.", 0},
+      {"1e9", "Total Number of Passes must be a whole number from 1 to 99: \"1e9\" was not stored.", 0},
+      {"2 passes", nullptr, 2},
+      {"2.5", nullptr, 2},
+      {"99", nullptr, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    ui.boxes.clear();
+    open();
+    dialog_->show();
+    find<QLineEdit>("txtNumPasses")->setText(c.typed);
+    type_into("txtminroughclear", "0.03");
+    click("cmdOK");
+    if (c.message) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, c.message);
+      EXPECT_EQ(ui.boxes[0].title, "Finishing Path Options");
+      EXPECT_TRUE(dialog_->isVisible());
+      EXPECT_EQ(field("txtNumPasses"), c.typed);
+      EXPECT_EQ(s.finishpasses, 5);
+      EXPECT_EQ(s.minimumroughingclearance, 0.02f);
+    } else {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+      EXPECT_EQ(s.finishpasses, c.passes);
+      EXPECT_EQ(s.minimumroughingclearance, 0.03f);
+    }
+  }
 }
 
 TEST_F(FinishPathDialog, StepOverPercentAndDistanceFollowEachOther) {
@@ -227,6 +277,56 @@ TEST_F(FinishPathDialog, OkRefusesABoxInUseThatIsNoNumber) {
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
   EXPECT_EQ(s.finishpasses, 1);
   EXPECT_EQ(s.minimumroughingclearance, 0.04f);  // kept
+}
+
+// A clearance or step-over of 0 or less puts passes on top of each other
+// or inside the last one: refused when in use, naming the box, nothing
+// stored.  Out of use they are not refused, and not stored either.
+TEST_F(FinishPathDialog, OkRefusesAClearanceOrStepOverOfZeroOrLess) {
+  auto& ui = testing_support::ui();
+  const auto& s = document::settings();
+  struct Case {
+    const char* passes;
+    const char* option;
+    const char* box;
+    const char* typed;
+    const char* message;  // nullptr: OK takes the window, the setting unchanged
+  };
+  const Case cases[] = {
+      {"3", "OptCutWidth1", "txtToolSpacingPercent", "-10",
+       "Step Over Percentage must be above 0: \"-10\" was not stored."},
+      {"3", "OptCutWidth1", "txtToolSpacingPercent", "0", "Step Over Percentage must be above 0: \"0\" was not stored."},
+      {"3", "OptCutWidth2", "txtToolSpacingDistance", "-10",
+       "Step Over Distance must be above 0: \"-10\" was not stored."},
+      {"3", "OptCutWidth2", "txtToolSpacingDistance", "0", "Step Over Distance must be above 0: \"0\" was not stored."},
+      {"2", "OptCutWidth1", "txtminroughclear", "-10", "Rough Cut Clearance must be above 0: \"-10\" was not stored."},
+      {"2", "OptCutWidth1", "txtminroughclear", "0", "Rough Cut Clearance must be above 0: \"0\" was not stored."},
+      {"1", "OptCutWidth1", "txtminroughclear", "-10", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    SetUp();
+    ui.boxes.clear();
+    open();
+    dialog_->show();
+    type_into("txtNumPasses", c.passes);
+    click(c.option);
+    find<QLineEdit>(c.box)->setText(c.typed);
+    click("cmdOK");
+    EXPECT_EQ(s.minimumroughingclearance, 0.02f);
+    EXPECT_EQ(s.toolspacing, 40.f);
+    EXPECT_EQ(s.toolspacingdistance, 0.1f);
+    if (!c.message) {
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(ui.boxes[0].title, "Finishing Path Options");
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(s.finishpasses, 5);
+  }
 }
 
 TEST_F(FinishPathDialog, CancelOnlySetsOnePass) {

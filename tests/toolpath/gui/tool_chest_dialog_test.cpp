@@ -272,6 +272,84 @@ TEST_F(ToolChestDialog, DiameterThatIsNoNumberIsRefusedAndAcceptWaits) {
   EXPECT_EQ(dialog_->result(), QDialog::Accepted);
 }
 
+// A tool of no diameter, or turning at no speed, cuts nothing: 0 or less
+// typed into either is refused, naming the field; the slot keeps its
+// values and Accept waits.  (The Diameter says so as soon as it is left.)
+TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"txtdiameter", "-0.5", "Diameter must be greater than 0."},
+      {"txtdiameter", "0", "Diameter must be greater than 0."},
+      {"txtSpindleSpeed", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
+      {"txtSpindleSpeed", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
+  };
+  const auto& boxes = testing_support::ui().boxes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    SetUp();
+    testing_support::ui().boxes.clear();
+    model::tools().spindlespeed[0] = 1000;
+    const float radius = model::tools().toolradius[0], speed = model::tools().spindlespeed[0];
+    open();
+    dialog_->show();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    find<QLineEdit>(c.box)->setFocus(Qt::TabFocusReason);
+    type_into(c.box, c.typed);
+    QTest::mouseClick(find<QPushButton>("cmdAccept"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].title, "Tool Chest");
+    EXPECT_TRUE(dialog_->isVisible());
+    EXPECT_EQ(model::tools().toolradius[0], radius);
+    EXPECT_EQ(model::tools().spindlespeed[0], speed);
+    dialog_->reject();
+  }
+}
+
+// A diameter typed key by key passes through others ("1" on the way to
+// "12"): the recommendation follows each, but only the diameter left whole
+// gives the tool without a speed of its own its actual speed.  At 100 feet
+// per minute a 12 inch cutter turns 12 * 100 / (12 * pi) = 31.8, so 32 rpm;
+// the 1 inch on the way would have left 382.
+TEST_F(ToolChestDialog, AHalfTypedDiameterLeavesNoSpindleSpeedBehind) {
+  use_made_database();
+  auto& s = document::settings();
+  s.materialcategory = "Test Metals";
+  s.partmaterial = "Fisher's Alloy";
+  s.parthardness = "100";
+  auto& t = model::tools();
+  t.toolradius[0] = 0;  // no diameter yet: nothing recommended on opening
+  t.spindlespeed[0] = 0;
+  open();
+  dialog_->show();
+  dialog_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+  ASSERT_EQ(t.spindlespeed[0], 0.0f);
+  QLineEdit* diameter = find<QLineEdit>("txtdiameter");
+  diameter->setFocus(Qt::TabFocusReason);
+  diameter->selectAll();
+  QTest::keyClick(diameter, '1');
+  EXPECT_EQ(text("lblSpindleSpeed"), "382");
+  QTest::keyClick(diameter, '2');
+  EXPECT_EQ(text("lblSpindleSpeed"), "32");
+  EXPECT_EQ(field("txtSpindleSpeed"), "32");
+  EXPECT_EQ(t.spindlespeed[0], 0.0f) << "nothing taken while typing";
+  find<QLineEdit>("txtNumberFlutes")->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(t.toolradius[0], 6.0f);
+  EXPECT_EQ(t.spindlespeed[0], 32.0f);
+  click("cmdAccept");
+  EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  EXPECT_EQ(t.spindlespeed[0], 32.0f);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+}
+
 TEST_F(ToolChestDialog, AddReusesADeletedSlot) {
   auto& t = model::tools();
   open();

@@ -1,0 +1,443 @@
+// Our work beside the least the same work needs, measured in one run:
+// each row times ours and its baseline alternately (ours, baseline, ours,
+// ...) and takes the median of each, so that a machine shared with other
+// work slows both alike and the ratio stays meaningful.  Where a row is
+// measured at several sizes, the growth exponent is the slope of log time
+// over log size of our medians (1 linear, 2 quadratic).
+//
+// - DXF import: a file of 30,000 entities read and imported as the import
+//   window does it (the file dropped, then "Import to Tesk" with
+//   Auto-Align), into a new drawing of a running program and as the first
+//   import after start-up; against dxflib parsing the same file into a
+//   handler that keeps nothing.
+// - Select Contiguous (core): an open chain of lines selected from its
+//   first line on a screen that draws nothing; against a walk over a hash
+//   of end points (built in the walk) that marks the same entities.
+// - Properties window: one Select Contiguous click on the chain in the
+//   main window with the Properties window docked, the window filled;
+//   against the hash walk plus filling a combo box with the entities' names.
+// - .CNC write: Make CNC's program of a 32,000-row path table written to
+//   its file; against writing the same lines one by one through the C
+//   library's buffer.
+// - Save: the drawing and path files of 32,000 entities and 32,000 path
+//   elements; against writing the same bytes with fsync.
+// - Open: the same two files read into the drawing; against reading their
+//   bytes through a stream (the raw read of the start-up benchmark).
+//
+//   QT_QPA_PLATFORM=offscreen ./build/bench/bench_baselines [repetitions [rows]]
+//
+// rows: any of dxf, select, window, cnc, files (all when not given).
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench_data.h"
+#include "cnc/program_writer.h"
+#include "display/targets.h"
+#include "document/commands.h"
+#include "document/drawing_file.h"
+#include "document/dxf_import.h"
+#include "editing/selection.h"
+#include "editing/state.h"
+#include "main_window_session.h"
+#include "model/attributes.h"
+#include "model/tables.h"
+#include "support/module_data.h"
+
+namespace {
+
+int g_repetitions = 7;
+
+double now_ms() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double, std::milli>(clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One measured step: prepare (untimed), then the work (timed).
+struct Step {
+  std::function<void()> prepare;
+  std::function<void()> work;
+};
+
+double time_step(const Step& s) {
+  if (s.prepare) s.prepare();
+  const double t0 = now_ms();
+  s.work();
+  return now_ms() - t0;
+}
+
+struct Pair {
+  double ours = 0, baseline = 0;
+};
+
+// Ours and the baseline alternately, after one untimed run of each.
+Pair measure(const Step& ours, const Step& baseline, int repetitions = g_repetitions) {
+  time_step(ours);
+  time_step(baseline);
+  std::vector<double> a, b;
+  for (int r = 0; r < repetitions; ++r) {
+    a.push_back(time_step(ours));
+    b.push_back(time_step(baseline));
+  }
+  return {median(a), median(b)};
+}
+
+// Least-squares slope of log(time) over log(size).
+double exponent(const std::vector<int>& sizes, const std::vector<double>& times) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const double x = std::log(sizes[i]), y = std::log(times[i]);
+    sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+struct Row {
+  std::string work, size;
+  Pair at_size;
+  double growth = NAN;  // exponent of ours, when measured at several sizes
+  std::string goal;
+};
+std::vector<Row> g_rows;
+
+void print_row(const Row& r) {
+  char growth[16] = "";
+  if (!std::isnan(r.growth)) std::snprintf(growth, sizeof growth, "%.2f", r.growth);
+  std::printf("| %-44s | %-10s | %9.2f | %9.2f | %6.2fx | %-8s | %-24s |\n", r.work.c_str(), r.size.c_str(),
+              r.at_size.ours, r.at_size.baseline, r.at_size.ours / r.at_size.baseline, growth, r.goal.c_str());
+  std::fflush(stdout);
+}
+
+void add_row(Row r) {
+  print_row(r);
+  g_rows.push_back(std::move(r));
+}
+
+// --- DXF import ---------------------------------------------------------
+
+class KeepNothing : public DL_CreationAdapter {};
+
+void dxf_rows() {
+  const std::string folder = bench::bench_folder("ferrowen-bench-baselines-dxf");
+  const int sizes[] = {1000, 2000, 4000};  // groups of 7.5 entities
+  std::vector<int> entities;
+  std::vector<double> warm, cold;
+  Pair warm30k, cold30k;
+  for (int groups : sizes) {
+    const std::string name = "PART" + std::to_string(groups) + ".DXF";
+    bench::write_dxf_file(folder + name, groups);
+    const Step dxflib{nullptr, [&] {
+                        KeepNothing handler;
+                        DL_Dxf dxf;
+                        if (!dxf.in(folder + name, &handler)) bench::fail("dxflib cannot read the file");
+                      }};
+    auto import = [&] {
+      auto& w = document::dxf_import();
+      w.OpenDXFFile_From_DragDrop(folder, name);
+      w.cmdImport2Tesk_Click();
+      if (model::tables().segcount != groups * 7) bench::fail("DXF rows lost");
+    };
+    // A running program: a new drawing, the import window as it was left.
+    const Pair w = measure({[] { frmMain::new_drawing(); }, import}, dxflib);
+    // The first import after start-up: every table, buffer and window fresh.
+    const Pair c = measure({[] { support::reset_all_module_data(); }, import}, dxflib);
+    entities.push_back(groups * 15 / 2);
+    warm.push_back(w.ours);
+    cold.push_back(c.ours);
+    warm30k = w;
+    cold30k = c;
+  }
+  add_row({"DXF import, into a new drawing", "30k ent.", warm30k, exponent(entities, warm), "<= 1.25x dxflib parse"});
+  add_row({"DXF import, first after start-up", "30k ent.", cold30k, exponent(entities, cold), "<= 1.25x dxflib parse"});
+}
+
+// --- Selection ------------------------------------------------------------
+
+// What a contiguous selection must do at least: a hash of the end points,
+// then a walk from the picked line that visits every line joined to it once
+// and marks it selected.
+void hash_walk(int start, std::vector<int32_t>& selected) {
+  auto& t = model::tables();
+  struct Key {
+    float x, y;
+    bool operator==(const Key& o) const { return x == o.x && y == o.y; }
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint32_t a, b;
+      std::memcpy(&a, &k.x, 4);
+      std::memcpy(&b, &k.y, 4);
+      return std::hash<uint64_t>()((static_cast<uint64_t>(a) << 32) | b);
+    }
+  };
+  std::unordered_multimap<Key, int32_t, Hash> ends;
+  ends.reserve(static_cast<size_t>(t.segcount) * 2);
+  for (int i = 1; i <= t.segcount; ++i) {
+    ends.emplace(Key{t.x0[i], t.y0[i]}, i);
+    ends.emplace(Key{t.x1[i], t.y1[i]}, i);
+  }
+  std::vector<bool> tagged(static_cast<size_t>(t.segcount) + 1, false);
+  std::vector<int32_t> stack{start};
+  tagged[static_cast<size_t>(start)] = true;
+  while (!stack.empty()) {
+    const int s = stack.back();
+    stack.pop_back();
+    t.sgattr[s] = model::select_seg_attr(t.sgattr[s]);
+    selected.push_back(s);
+    for (const Key k : {Key{t.x0[s], t.y0[s]}, Key{t.x1[s], t.y1[s]}}) {
+      auto [b, e] = ends.equal_range(k);
+      for (; b != e; ++b)
+        if (!tagged[static_cast<size_t>(b->second)]) {
+          tagged[static_cast<size_t>(b->second)] = true;
+          stack.push_back(b->second);
+        }
+    }
+  }
+}
+
+void unselect_chain() {
+  auto& t = model::tables();
+  for (int i = 1; i <= t.segcount; ++i) t.sgattr[i] = 8;
+  editing::AppState().UnselectAll();
+}
+
+void selection_rows() {
+  bench::QuietScreen screen;
+  const std::vector<int> sizes = {3750, 7500, 15000, 30000};
+  std::vector<double> ours;
+  for (int n : sizes) {
+    support::reset_all_module_data();
+    display::set_screen_picture(&screen);
+    bench::zigzag_chain(n);
+    const Pair p = measure({unselect_chain,
+                            [n] {
+                              std::vector<bool> tagged(static_cast<size_t>(n) + 1, false);
+                              frmMain::SelectContiguous(true, 1, tagged);
+                              if (editing::AppState().Selected().size() != static_cast<size_t>(n))
+                                bench::fail("chain not selected");
+                            }},
+                           {unselect_chain, [n] {
+                              std::vector<int32_t> selected;
+                              hash_walk(1, selected);
+                              if (selected.size() != static_cast<size_t>(n)) bench::fail("walk lost lines");
+                            }});
+    ours.push_back(p.ours);
+    char label[64];
+    std::snprintf(label, sizeof label, "%.4gk chain", n / 1000.0);
+    if (n != sizes.back()) add_row({"Select Contiguous (core)", label, p, NAN, ""});
+    else add_row({"Select Contiguous (core)", label, p, exponent(sizes, ours), "<= 3x walk, exp <= 1.1"});
+  }
+  display::set_screen_picture(nullptr);
+}
+
+void property_window_rows() {
+  const std::vector<int> sizes = {7500, 15000, 30000};
+  std::vector<double> ours;
+  for (int n : sizes) {
+    bench::MainWindowSession w;
+    bench::zigzag_chain(n);
+    w.run("miReDraw");
+    const Pair p = measure({[&] { w.run("miUnselectAll"); },
+                            [&] {
+                              w.run("miSelectContiguous");
+                              w.click(1.003f, 3.15f);
+                              if (w.objects->count() != n) bench::fail("not every line listed");
+                            }},
+                           {[&] { unselect_chain(); },
+                            [&] {
+                              std::vector<int32_t> selected;
+                              hash_walk(1, selected);
+                              QComboBox box;
+                              QStringList names;
+                              names.reserve(static_cast<qsizetype>(selected.size()));
+                              for (int32_t s : selected) names << QString("Entity %1-Line").arg(s);
+                              box.addItems(names);
+                            }},
+                           n == sizes.back() ? g_repetitions : 3);
+    ours.push_back(p.ours);
+    char label[64];
+    std::snprintf(label, sizeof label, "%.4gk chain", n / 1000.0);
+    if (n == sizes.back())
+      add_row({"Properties window, one Select Contiguous click", label, p, exponent(sizes, ours), "< 60 ms"});
+  }
+}
+
+// --- Files ------------------------------------------------------------------
+
+std::string file_bytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) bench::fail("cannot open a file written");
+  struct stat st {};
+  ::fstat(fd, &st);
+  std::string bytes(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) bench::fail("short read");
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+void raw_write(const std::string& path, const std::string& bytes, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) bench::fail("cannot write a file");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) bench::fail("short write");
+    done += static_cast<size_t>(n);
+  }
+  if (sync) ::fsync(fd);
+  ::close(fd);
+}
+
+void cnc_rows() {
+  const std::string folder = bench::bench_folder("ferrowen-bench-baselines-cnc");
+  const std::vector<int> sizes = {8000, 16000, 32000};
+  std::vector<double> ours;
+  for (int n : sizes) {
+    support::reset_all_module_data();
+    bench::fill_path_table(n);
+    document::settings().cncoutputpath = folder;
+    cnc::cncfilename() = "BENCH.CNC";
+    frmMain::WriteCncFinish("Mill");
+    const std::string bytes = file_bytes(folder + "BENCH.CNC");
+    // The program's lines, each as the writer ends it.
+    std::vector<std::string_view> lines;
+    for (size_t at = 0; at < bytes.size();) {
+      const size_t end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+      lines.push_back(std::string_view(bytes).substr(at, end - at));
+      at = end;
+    }
+    const Pair p = measure({nullptr, [] { frmMain::WriteCncFinish("Mill"); }},
+                           {nullptr, [&] {
+                              // Line by line through the C library's buffer, as a program
+                              // writing its lines would.
+                              std::FILE* f = std::fopen((folder + "RAW.CNC").c_str(), "wb");
+                              if (!f) bench::fail("cannot write a file");
+                              for (std::string_view line : lines) std::fwrite(line.data(), 1, line.size(), f);
+                              std::fclose(f);
+                            }});
+    ours.push_back(p.ours);
+    if (n != sizes.back()) continue;
+    add_row({".CNC write (vs its lines through stdio)", "32k rows", p, exponent(sizes, ours), "<= 5x buffered write"});
+    // For the record, against the floor: the whole text in one write.
+    const Pair whole = measure({nullptr, [] { frmMain::WriteCncFinish("Mill"); }},
+                               {nullptr, [&] { raw_write(folder + "RAW.CNC", bytes, false); }});
+    add_row({".CNC write (vs one write of the text)", "32k rows", whole, NAN, ""});
+  }
+}
+
+void drawing_rows() {
+  const std::string folder = bench::bench_folder("ferrowen-bench-baselines-drawing");
+  const std::vector<int> sizes = {8000, 16000, 32000};
+  std::vector<double> save, open;
+  Pair save32k, open32k;
+  for (int n : sizes) {
+    support::reset_all_module_data();
+    bench::make_large_drawing(n, folder);
+    if (!frmMain::save_Drawing()) bench::fail("save failed");
+    const std::string cdm = file_bytes(folder + "LARGE.CDM"), tpm = file_bytes(folder + "LARGE.TPM");
+    const Pair s = measure({nullptr, [] {
+                              if (!frmMain::save_Drawing()) bench::fail("save failed");
+                            }},
+                           {nullptr, [&] {
+                              raw_write(folder + "RAW.CDM", cdm, true);
+                              raw_write(folder + "RAW.TPM", tpm, true);
+                            }});
+    const Pair o = measure({nullptr, [n] {
+                              if (!frmMain::load_Drawing() || model::tables().segcount != n) bench::fail("open failed");
+                            }},
+                           {nullptr, [&] {
+                              // The raw read of the start-up benchmark: the bytes through a stream.
+                              size_t read = 0;
+                              for (const char* name : {"LARGE.CDM", "LARGE.TPM"}) {
+                                std::ifstream in(folder + name, std::ios::binary);
+                                std::ostringstream bytes;
+                                bytes << in.rdbuf();
+                                read += bytes.str().size();
+                              }
+                              if (read != cdm.size() + tpm.size()) bench::fail("short read");
+                            }});
+    save.push_back(s.ours);
+    open.push_back(o.ours);
+    save32k = s;
+    open32k = o;
+  }
+  add_row({"Save (.CDM + .TPM)", "32k ent.", save32k, exponent(sizes, save), "<= 3x write with fsync"});
+  add_row({"Open (.CDM + .TPM)", "32k ent.", open32k, exponent(sizes, open), "<= 5x raw read"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc > 1) g_repetitions = std::max(1, std::atoi(argv[1]));
+  const std::string home = std::filesystem::temp_directory_path() / "ferrowen-bench-baselines";
+  std::filesystem::remove_all(home);
+  setenv("FERROWEN_HOME", home.c_str(), 1);
+  QApplication app(argc, argv);
+  support::ScriptedUi ui;
+  support::set_ui(&ui);
+
+  // What touching new memory costs here: on some virtual machines a page
+  // fault costs a hundred times what it costs elsewhere, and would then
+  // decide every figure below.  The allocator keeps freed memory for reuse
+  // instead (the same for ours and the baselines), so the figures are the
+  // work itself; the probe says how much that leaves out.
+  {
+    constexpr size_t kProbe = 8 << 20;
+    const double t0 = now_ms();
+    auto* p = static_cast<volatile char*>(std::malloc(kProbe));
+    for (size_t i = 0; i < kProbe; i += 4096) p[i] = 1;
+    const double t = now_ms() - t0;
+    std::free(const_cast<char*>(p));
+    std::printf("Touching new memory: %.2f us per 4 KiB page (fresh memory is not counted below).\n",
+                t * 1000 / (kProbe / 4096));
+  }
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  std::printf("Medians of %d interleaved repetitions, milliseconds of wall time.\n\n", g_repetitions);
+  std::printf("| %-44s | %-10s | %9s | %9s | %7s | %-8s | %-24s |\n", "work", "size", "ours", "baseline", "ratio",
+              "exponent", "goal");
+  std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(12, '-').c_str(),
+              std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(9, '-').c_str(),
+              std::string(10, '-').c_str(), std::string(26, '-').c_str());
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto wanted = [&](const char* rows) { return only.empty() || only.find(rows) != std::string::npos; };
+  if (wanted("dxf")) dxf_rows();
+  if (wanted("select")) selection_rows();
+  if (wanted("window")) property_window_rows();
+  support::set_ui(&ui);
+  if (wanted("cnc")) cnc_rows();
+  if (wanted("files")) drawing_rows();
+  support::set_ui(nullptr);
+  std::filesystem::remove_all(home);
+  return 0;
+}

@@ -1,0 +1,65 @@
+// The shared rule of the number fields whose values go into programs: what
+// each need takes and refuses, and the exact message of a refusal.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/test_support.h"
+#include "support/number_field.h"
+
+namespace {
+
+using support::NumberNeed;
+
+TEST(NumberField, EachNeedTakesItsNumbersAndNamesTheFieldOtherwise) {
+  struct Case {
+    const char* text;
+    NumberNeed need;
+    const char* why;
+    std::optional<float> taken;
+    const char* message;  // when refused
+  };
+  const Case cases[] = {
+      {"-2.5 in", NumberNeed::Any, "", -2.5f, nullptr},
+      {"0", NumberNeed::Any, "", 0.0f, nullptr},
+      {"abc", NumberNeed::Any, "", std::nullopt, "Feed must be a number: \"abc\" was not stored."},
+      {"", NumberNeed::AboveZero, "", std::nullopt, "Feed must be a number: \"\" was not stored."},
+      {"1e39", NumberNeed::Any, "", std::nullopt, "Feed is too large: \"1e39\" was not stored."},
+      {"-1e39", NumberNeed::AboveZero, "", std::nullopt, "Feed is too large: \"-1e39\" was not stored."},
+      {"0.001", NumberNeed::AboveZero, "", 0.001f, nullptr},
+      {"0", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"0\" was not stored."},
+      {"-10", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"-10\" was not stored."},
+      {"-0", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"-0\" was not stored."},
+      {"0", NumberNeed::NotNegative, "", 0.0f, nullptr},
+      {"-0.001", NumberNeed::NotNegative, "", std::nullopt, "Feed must not be negative: \"-0.001\" was not stored."},
+      {"-3", NumberNeed::NotZero, "", -3.0f, nullptr},
+      {"0 ipm", NumberNeed::NotZero, "it would never advance", std::nullopt,
+       "Feed must not be 0: it would never advance.  \"0 ipm\" was not stored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    EXPECT_EQ(support::program_number(c.text, "Feed", "Title", c.need, c.why), c.taken);
+    if (c.taken) {
+      EXPECT_TRUE(ui.boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+    EXPECT_EQ(ui.boxes[0].title, "Title");
+    EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+    EXPECT_EQ(support::refused_number_message("Feed", c.text, c.need, c.why), c.message);
+  }
+}
+
+// Fields that read the whole text (the property list) refuse a number with
+// something after it: it must be a number, not "too large".
+TEST(NumberField, ATextWhoseLeadingNumberWouldBeTakenIsNoNumber) {
+  EXPECT_EQ(support::refused_number_message("End X", "12abc"), "End X must be a number: \"12abc\" was not stored.");
+  EXPECT_EQ(support::refused_number_message("Length", "-2", NumberNeed::AboveZero),
+            "Length must be above 0: \"-2\" was not stored.");
+}
+
+}  // namespace
