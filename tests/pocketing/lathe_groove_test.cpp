@@ -77,7 +77,7 @@ TEST_F(LatheGroove, AGrooveClosedUnderTheStocksOutsideIsRefused) {
   // stock's outside at 2.37812.  Its first cut, 0.2075 under the groove's
   // top (the 3/16 radius and 0.02 clearance), would be reached from the
   // outside straight down through the part.
-  rough(testing_support::fixture("pocketing/drawings/"), "LATHE086.CDM");
+  rough(testing_support::fixture("pocketing/fixtures/"), "LATHE086.CDM");
   expect_refused("moving from X -2.84354, Y 2.37812 to X -2.84354, Y 1.63608");
 }
 
@@ -96,7 +96,7 @@ TEST_F(LatheGroove, AnOpenGrooveIsClearedUpToTheClearanceUnderTheStocksOutside) 
   // LATHE038: walls at X -1.93639 and -4.55084 with fillets of radius
   // 0.31048 into the floor at Y 1.87094, open to the stock's outside at
   // 2.80313.  Keep 0.2075; step 0.15 from 1.87094 + 0.2075 + 0.075.
-  rough(testing_support::fixture("pocketing/drawings/"), "LATHE038.CDM");
+  rough(testing_support::fixture("pocketing/fixtures/"), "LATHE038.CDM");
   ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes.front().text;
   const auto& t = model::tables();
   // Climb milling: every cut toward -X, the highest first, 0.2075 under

@@ -39,10 +39,10 @@ class SpiralRoughing : public pocket_test::PocketTest {
     s.viewscalex = s.viewscaley = 1440;
   }
 
-  // Reads one of the drawings of tests/pocketing/drawings.
+  // Reads one of the drawings of tests/pocketing/fixtures.
   static void open(const std::string& name) {
     auto& s = document::settings();
-    s.selecteddir = testing_support::fixture("pocketing/drawings/");
+    s.selecteddir = testing_support::fixture("pocketing/fixtures/");
     s.selectedname = name;
     ASSERT_TRUE(frmMain::load_Drawing());
   }

@@ -17,7 +17,7 @@ class LatheWindow : public PocketWindow {
   // CAM menu.
   void open_groove(const std::string& name, float x, float y) {
     const std::string path = prog_ + "CNC/" + name;
-    testing_support::write_file(path, testing_support::read_file(testing_support::fixture("pocketing/drawings/" + name)));
+    testing_support::write_file(path, testing_support::read_file(testing_support::fixture("pocketing/fixtures/" + name)));
     ASSERT_TRUE(frmMain::Form_Initialize("\"" + path + "\""));
     auto& s = document::settings();
     s.pocketingstyle = 1, s.lathestylepocketing = -1;
