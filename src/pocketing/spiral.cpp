@@ -299,7 +299,7 @@ Piece short_arc(double cx, double cy, double px, double py, double qx, double qy
 // the area nearer to the arc's middle lies within D of it): its offset is
 // the circle of radius D about its start, up to where that circle meets the
 // one about its end, and then that one.
-void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out) {
+void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out, std::vector<double>& turns) {
   Piece o = p;
   if (p.type == model::SEG_LINE) {
     double ux, uy;
@@ -307,6 +307,7 @@ void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out) {
     o.x0 += s * D * uy, o.y0 -= s * D * ux;
     o.x1 += s * D * uy, o.y1 -= s * D * ux;
     out.push_back(o);
+    turns.push_back(0);
     return;
   }
   const double r = pocketing::arc_radius(p);
@@ -318,6 +319,7 @@ void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out) {
     o.x0 = p.xc + (p.x0 - p.xc) * k, o.y0 = p.yc + (p.y0 - p.yc) * k;
     o.x1 = p.xc + (p.x1 - p.xc) * k, o.y1 = p.yc + (p.y1 - p.yc) * k;
     out.push_back(o);
+    turns.push_back(0);
     return;
   }
   // Toward the centre, D from each end.
@@ -336,8 +338,13 @@ void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out) {
   }
   const double h = std::sqrt(std::max(0.0, D * D - half * half));
   const double xx = mx + h * vx / len, xy = my + h * vy / len;
+  const auto turn_about = [](double cx, double cy, double ax, double ay, double bx, double by) {
+    return std::atan2((ax - cx) * (by - cy) - (ay - cy) * (bx - cx), (ax - cx) * (bx - cx) + (ay - cy) * (by - cy));
+  };
   out.push_back(short_arc(p.x0, p.y0, px, py, xx, xy));
+  turns.push_back(turn_about(p.x0, p.y0, px, py, xx, xy));
   out.push_back(short_arc(p.x1, p.y1, xx, xy, qx, qy));
+  turns.push_back(turn_about(p.x1, p.y1, xx, xy, qx, qy));
 }
 
 // The offset at D of the walked outline to side s, before it is parted into
@@ -348,9 +355,10 @@ void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out) {
 // outline's offset exactly.
 std::vector<Piece> raw_offset(const std::vector<Piece>& walk, int s, double D) {
   std::vector<Piece> out;
+  std::vector<double> turns;  // how far each arc about a corner turns, signed; 0 for other pieces
   const size_t n = walk.size();
   for (size_t k = 0; k < n; ++k) {
-    offset_piece(walk[k], s, D, out);
+    offset_piece(walk[k], s, D, out, turns);
     // The join at the end of entity k: from its offset end to the next
     // entity's offset start, both D from the corner.
     const Piece& a = walk[k];
@@ -366,8 +374,40 @@ std::vector<Piece> raw_offset(const std::vector<Piece>& walk, int s, double D) {
     // whose ends meet would be a whole circle.
     if (std::hypot(qx - px, qy - py) <= 1e-7) continue;
     out.push_back({turn > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, px, py, qx, qy, vx, vy});
+    turns.push_back(turn);
   }
-  return out;
+  // Arcs about one corner that follow each other (a join and the circle
+  // about the end of an arc the offset passed) are one arc: turning out and
+  // back over itself would only fold the contour there, across far more of
+  // the pocket than it spans.
+  std::vector<Piece> merged;
+  std::vector<double> merged_turns;
+  const auto about_same_corner = [](const Piece& a, double ta, const Piece& b, double tb) {
+    return ta != 0 && tb != 0 && a.xc == b.xc && a.yc == b.yc && std::hypot(a.x1 - b.x0, a.y1 - b.y0) <= 1e-9;
+  };
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (!merged.empty() && about_same_corner(merged.back(), merged_turns.back(), out[k], turns[k])) {
+      Piece& m = merged.back();
+      double& t = merged_turns.back();
+      t += turns[k];
+      m.x1 = out[k].x1, m.y1 = out[k].y1;
+      m.type = t > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC;
+      if (std::hypot(m.x1 - m.x0, m.y1 - m.y0) <= 1e-7) merged.pop_back(), merged_turns.pop_back();
+      continue;
+    }
+    merged.push_back(out[k]);
+    merged_turns.push_back(turns[k]);
+  }
+  if (merged.size() > 1 && about_same_corner(merged.back(), merged_turns.back(), merged.front(), merged_turns.front())) {
+    const double t = merged_turns.back() + merged_turns.front();
+    Piece m = merged.back();
+    m.x1 = merged.front().x1, m.y1 = merged.front().y1;
+    m.type = t > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC;
+    merged.pop_back();
+    merged.erase(merged.begin());
+    if (std::hypot(m.x1 - m.x0, m.y1 - m.y0) > 1e-7) merged.insert(merged.begin(), m);
+  }
+  return merged;
 }
 
 // The loops of the offset at D of the outline walked in `walk` (the exact
