@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "document/undo.h"
@@ -12,6 +15,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/path_queries.h"
@@ -279,6 +283,336 @@ int gouge_check_rows(int first, int last) {
   Chain c(false);
   Check check(c, first, true);
   return check.run([last](int now) { return now == 0 ? last : now; }, nullptr);
+}
+
+}  // namespace pocketing
+
+namespace {
+
+// Points of one contour nearer than this along a piece, or to a piece, are
+// one point: far below what a cut can show, far above what double
+// precision loses on a drawing's coordinates.
+constexpr double kOnePoint = 1e-6;
+
+struct XY {
+  double x, y;
+};
+
+double piece_length(const pocketing::Piece& p) {
+  if (p.type == 1) return std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+  return pocketing::arc_radius(p) * std::fabs(pocketing::arc_sweep(p));
+}
+
+// The point at distance s along the piece from its start.
+XY point_along(const pocketing::Piece& p, double s) {
+  if (p.type == 1) {
+    const double len = piece_length(p);
+    const double f = len > 0 ? s / len : 0;
+    return {p.x0 + f * (p.x1 - p.x0), p.y0 + f * (p.y1 - p.y0)};
+  }
+  const double r = pocketing::arc_radius(p);
+  const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + (p.type == 3 ? 1 : -1) * (r > 0 ? s / r : 0);
+  return {p.xc + r * std::cos(a), p.yc + r * std::sin(a)};
+}
+
+// How far along the piece (from its start) the point of it nearest to
+// (x, y) lies.
+double distance_along(const pocketing::Piece& p, double x, double y) {
+  const double len = piece_length(p);
+  if (p.type == 1) {
+    const double ex = p.x1 - p.x0, ey = p.y1 - p.y0;
+    if (len == 0) return 0;
+    return std::clamp(((x - p.x0) * ex + (y - p.y0) * ey) / len, 0.0, len);
+  }
+  const double r = pocketing::arc_radius(p);
+  constexpr double kTwoPi = 2 * std::numbers::pi;
+  double rel = std::atan2(y - p.yc, x - p.xc) - std::atan2(p.y0 - p.yc, p.x0 - p.xc);
+  if (p.type != 3) rel = -rel;
+  rel = std::fmod(rel, kTwoPi);
+  if (rel < 0) rel += kTwoPi;
+  double s = rel * r;
+  // A point just before the start comes round as the far end of the circle.
+  if (s > len + kOnePoint && kTwoPi * r - s < s - len) s = 0;
+  return std::clamp(s, 0.0, len);
+}
+
+// Where two pieces cross or touch: crossings of their lines and circles
+// that lie on both, and every end of one lying on the other (pieces that
+// run along each other meet there).
+void meeting_points(const pocketing::Piece& a, const pocketing::Piece& b, std::vector<XY>& out) {
+  using pocketing::arc_radius;
+  using pocketing::on_arc;
+  constexpr double kSlack = 1e-9;
+  const auto on = [&](const pocketing::Piece& p, double x, double y) {
+    return p.type == 1 ? pocketing::distance_to_piece(p, x, y) <= kOnePoint : on_arc(p, x, y, kSlack);
+  };
+  if (a.type == 1 && b.type == 1) {
+    const double dx = a.x1 - a.x0, dy = a.y1 - a.y0, ex = b.x1 - b.x0, ey = b.y1 - b.y0;
+    const double denom = dx * ey - dy * ex;
+    if (std::fabs(denom) > 1e-15 * (dx * dx + dy * dy + ex * ex + ey * ey)) {
+      const double qx = b.x0 - a.x0, qy = b.y0 - a.y0;
+      const double t = (qx * ey - qy * ex) / denom, u = (qx * dy - qy * dx) / denom;
+      const double ta = kSlack / std::max(std::hypot(dx, dy), 1e-12), tb = kSlack / std::max(std::hypot(ex, ey), 1e-12);
+      if (t >= -ta && t <= 1 + ta && u >= -tb && u <= 1 + tb) out.push_back({a.x0 + t * dx, a.y0 + t * dy});
+    }
+  } else if (a.type == 1 || b.type == 1) {
+    const pocketing::Piece& l = a.type == 1 ? a : b;
+    const pocketing::Piece& c = a.type == 1 ? b : a;
+    const double dx = l.x1 - l.x0, dy = l.y1 - l.y0, len2 = dx * dx + dy * dy;
+    if (len2 > 0) {
+      const double r = arc_radius(c), fx = l.x0 - c.xc, fy = l.y0 - c.yc;
+      const double half_b = (fx * dx + fy * dy) / len2, cc = (fx * fx + fy * fy - r * r) / len2;
+      double disc = half_b * half_b - cc;
+      const double miss = std::fabs(fx * dy - fy * dx) / std::sqrt(len2) - r;
+      if (disc < 0 && miss <= kSlack) disc = 0;
+      if (disc >= 0) {
+        const double root = std::sqrt(disc);
+        for (double t : {-half_b - root, -half_b + root}) {
+          const double x = l.x0 + t * dx, y = l.y0 + t * dy;
+          if (t * std::sqrt(len2) >= -kSlack && (t - 1) * std::sqrt(len2) <= kSlack && on_arc(c, x, y, kSlack))
+            out.push_back({x, y});
+          if (root == 0) break;
+        }
+      }
+    }
+  } else {
+    const double ra = arc_radius(a), rb = arc_radius(b);
+    const double dx = b.xc - a.xc, dy = b.yc - a.yc, d = std::hypot(dx, dy);
+    if (d > 1e-12 && d <= ra + rb + kSlack && d >= std::fabs(ra - rb) - kSlack) {
+      const double along = (d * d + ra * ra - rb * rb) / (2 * d);
+      const double h = std::sqrt(std::max(0.0, ra * ra - along * along));
+      const double mx = a.xc + along * dx / d, my = a.yc + along * dy / d;
+      for (double sgn : {-1.0, 1.0}) {
+        const double x = mx - sgn * h * dy / d, y = my + sgn * h * dx / d;
+        if (on_arc(a, x, y, kSlack) && on_arc(b, x, y, kSlack)) out.push_back({x, y});
+        if (h == 0) break;
+      }
+    }
+  }
+  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}})
+    for (const XY e : {XY{q->x0, q->y0}, XY{q->x1, q->y1}})
+      if (on(*p, e.x, e.y) && pocketing::distance_to_piece(*p, e.x, e.y) <= kOnePoint) out.push_back(e);
+}
+
+// The area a loop encloses, signed (counter-clockwise positive); a loop
+// whose last piece ends off its start is closed by a line.
+double closed_area(const std::vector<pocketing::Piece>& loop) {
+  const pocketing::Piece& a = loop.front();
+  const pocketing::Piece& b = loop.back();
+  return loop_area(loop) + (b.x1 * a.y0 - a.x0 * b.y1) / 2;
+}
+
+// Half the width of a loop too thin to have a way round.
+constexpr double kThin = 1e-4;
+
+// The loop's length round.
+double perimeter(const std::vector<pocketing::Piece>& loop) {
+  double sum = 0;
+  for (const pocketing::Piece& p : loop) sum += piece_length(p);
+  return sum;
+}
+
+// True when the loop runs round as `turn` says; a loop too thin to have a
+// way round runs either way.
+bool runs_as(const std::vector<pocketing::Piece>& loop, int turn) {
+  const double area = closed_area(loop);
+  if (std::fabs(area) <= kThin * perimeter(loop)) return true;
+  return (area > 0 ? 1 : -1) == turn;
+}
+
+// The unit direction of travel of a piece at its start (or its end).
+XY heading(const pocketing::Piece& p, bool at_start) {
+  double dx, dy;
+  if (p.type == 1) {
+    dx = p.x1 - p.x0, dy = p.y1 - p.y0;
+  } else {
+    const double x = at_start ? p.x0 : p.x1, y = at_start ? p.y0 : p.y1;
+    const double turn = p.type == 3 ? 1 : -1;
+    dx = -turn * (y - p.yc), dy = turn * (x - p.xc);
+  }
+  const double len = std::hypot(dx, dy);
+  return len > 0 ? XY{dx / len, dy / len} : XY{1, 0};
+}
+
+// The angle of a ray in (-pi, pi], a ray along -X always pi.
+double ray_angle(double x, double y) {
+  const double a = std::atan2(y, x);
+  return a <= -std::numbers::pi + 1e-9 ? a + 2 * std::numbers::pi : a;
+}
+
+// Points that are one point of the contour: the nodes where it may be parted.
+class Nodes {
+ public:
+  int add() {
+    parent_.push_back(static_cast<int>(parent_.size()));
+    return parent_.back();
+  }
+  int root(int k) {
+    while (parent_[k] != k) k = parent_[k] = parent_[parent_[k]];
+    return k;
+  }
+  void join(int a, int b) { parent_[root(a)] = root(b); }
+
+ private:
+  std::vector<int> parent_;
+};
+
+// One stretch of a piece between two nodes.
+struct Stretch {
+  pocketing::Piece piece;
+  int from, to;  // nodes
+};
+
+}  // namespace
+
+namespace pocketing {
+
+bool thin_loop(const std::vector<Piece>& loop) { return std::fabs(closed_area(loop)) <= kThin * perimeter(loop); }
+
+std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn) {
+  const size_t n = contour.size();
+  if (n == 0) return {};
+  // Node k is where piece k starts (and piece k - 1 ends).
+  Nodes nodes;
+  for (size_t k = 0; k < n; ++k) nodes.add();
+  struct Mark {
+    double at;
+    int node;
+  };
+  std::vector<std::vector<Mark>> marks(n);
+
+  // Every pair of pieces whose boxes meet, found through the index.
+  const std::vector<ContourPieces> as_contour{{false, contour}};
+  const PieceIndex index(as_contour);
+  std::vector<PieceRef> near;
+  std::vector<XY> points;
+  bool met = false;
+  for (size_t i = 0; i < n; ++i) {
+    double x0, y0, x1, y1;
+    piece_box(contour[i], x0, y0, x1, y1);
+    near.clear();
+    index.near_box(x0, y0, x1, y1, 2 * kOnePoint, near);
+    for (const PieceRef& other : near) {
+      const auto j = static_cast<size_t>(other.piece);
+      if (j <= i) continue;
+      points.clear();
+      meeting_points(contour[i], contour[j], points);
+      for (const XY& p : points) {
+        const int node = nodes.add();
+        marks[i].push_back({distance_along(contour[i], p.x, p.y), node});
+        marks[j].push_back({distance_along(contour[j], p.x, p.y), node});
+      }
+    }
+  }
+
+  // Each piece parted at its marks; marks nearer than one point along it,
+  // or to its ends, are one node.
+  std::vector<std::vector<Mark>> parts(n);
+  for (size_t k = 0; k < n; ++k) {
+    const double len = piece_length(contour[k]);
+    std::vector<Mark>& m = marks[k];
+    m.push_back({0, static_cast<int>(k)});
+    m.push_back({len, static_cast<int>((k + 1) % n)});
+    std::stable_sort(m.begin(), m.end(), [](const Mark& a, const Mark& b) { return a.at < b.at; });
+    // The start and the end are the piece's own nodes, wherever a mark
+    // sorted beside them.
+    for (Mark& mk : m) {
+      if (mk.at <= kOnePoint) nodes.join(mk.node, static_cast<int>(k)), mk.at = 0;
+      if (mk.at >= len - kOnePoint) nodes.join(mk.node, static_cast<int>((k + 1) % n)), mk.at = len;
+    }
+    std::vector<Mark>& kept = parts[k];
+    for (const Mark& mk : m) {
+      if (!kept.empty() && mk.at - kept.back().at <= kOnePoint) {
+        nodes.join(mk.node, kept.back().node);
+        continue;
+      }
+      kept.push_back(mk);
+    }
+    if (kept.size() > 2) met = true;
+  }
+  for (size_t k = 0; k < n && !met; ++k) met = nodes.root(static_cast<int>(k)) != static_cast<int>(k);
+
+  std::vector<std::vector<Piece>> loops;
+  const int whole = turn != 0 ? turn : (closed_area(contour) > 0 ? 1 : -1);
+  if (!met) {
+    if (runs_as(contour, whole)) loops.push_back(contour);
+    return loops;
+  }
+
+  // The stretches in contour order, each from node to node.
+  std::vector<Stretch> stretches;
+  for (size_t k = 0; k < n; ++k) {
+    const std::vector<Mark>& m = parts[k];
+    for (size_t q = 0; q + 1 < m.size(); ++q) {
+      Piece p = contour[k];
+      const XY a = point_along(contour[k], m[q].at), b = point_along(contour[k], m[q + 1].at);
+      if (m[q].at > 0) p.x0 = a.x, p.y0 = a.y;
+      if (m[q + 1].at < piece_length(contour[k])) p.x1 = b.x, p.y1 = b.y;
+      stretches.push_back({p, nodes.root(m[q].node), nodes.root(m[q + 1].node)});
+    }
+  }
+
+  // Parted at every node: where the contour passes a node several times,
+  // its arrivals and departures there are paired so that no two loops
+  // cross (as where two roads cross and are made into two bends); the loops
+  // keep the contour's direction of travel.
+  const size_t m = stretches.size();
+  std::unordered_map<int, std::vector<size_t>> arrivals;
+  for (size_t k = 0; k < m; ++k) arrivals[stretches[k].to].push_back(k);
+  std::vector<size_t> next(m);
+  for (const auto& [node, in] : arrivals) {
+    if (in.size() == 1) {
+      next[in[0]] = (in[0] + 1) % m;
+      continue;
+    }
+    // The ways in and out as rays from the node, counter-clockwise; each
+    // way in is paired with a way out as brackets are, round the node.
+    struct Ray {
+      double angle;
+      bool in;
+      size_t stretch;
+    };
+    std::vector<Ray> rays;
+    for (size_t k : in) {
+      const XY back = heading(stretches[k].piece, false);
+      const XY out = heading(stretches[(k + 1) % m].piece, true);
+      rays.push_back({ray_angle(-back.x, -back.y), true, k});
+      rays.push_back({ray_angle(out.x, out.y), false, (k + 1) % m});
+    }
+    std::sort(rays.begin(), rays.end(), [](const Ray& a, const Ray& b) {
+      if (std::fabs(a.angle - b.angle) > 1e-9) return a.angle < b.angle;
+      return a.in && !b.in;  // a way in and a way out along one line: the contour turns back there
+    });
+    // Start where the count of ways in less ways out is lowest: from there
+    // on every way out has a way in open before it.
+    size_t from = 0;
+    int depth = 0, lowest = 0;
+    for (size_t q = 0; q < rays.size(); ++q) {
+      depth += rays[q].in ? 1 : -1;
+      if (depth < lowest) lowest = depth, from = q + 1;
+    }
+    std::vector<size_t> open;
+    for (size_t q = 0; q < rays.size(); ++q) {
+      const Ray& r = rays[(from + q) % rays.size()];
+      if (r.in) {
+        open.push_back(r.stretch);
+      } else if (!open.empty()) {
+        next[open.back()] = r.stretch;
+        open.pop_back();
+      }
+    }
+  }
+  std::vector<char> taken(m, 0);
+  for (size_t k0 = 0; k0 < m; ++k0) {
+    if (taken[k0]) continue;
+    std::vector<Piece> loop;
+    for (size_t k = k0; !taken[k]; k = next[k]) {
+      taken[k] = 1;
+      loop.push_back(stretches[k].piece);
+    }
+    if (runs_as(loop, whole)) loops.push_back(std::move(loop));
+  }
+  return loops;
 }
 
 }  // namespace pocketing

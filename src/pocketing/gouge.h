@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "pocketing/contours.h"
+
 namespace pocketing {
 
 // Most loops one check removes; a further loop stops it with the message
@@ -27,6 +29,20 @@ int gouge_check_rows(int first, int last);
 // crossing elements becomes a contour of its own after the others.  Returns
 // the contours' row ranges, in table order.
 std::vector<std::pair<int, int>> gouge_check_contour(int first, int last);
+
+// The loops of one closed contour (its pieces in order, each starting where
+// the one before ends, the last ending where the first starts), parted at
+// every point where the contour crosses or touches itself.  Only the loops
+// that run round as `turn` says are kept (+1 counter-clockwise, -1
+// clockwise, 0 as the contour does as a whole): a loop running the other
+// way is where the offset folded over itself at a neck or a corner
+// narrower than the offset.  Each loop ends where it starts; a contour that
+// never meets itself comes back as it was.  No count of loops stops the
+// check: the crossings are found through a spatial index of the pieces.
+std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn);
+// True when a loop is too thin to run either way round (a contour that
+// became a line down a pocket's middle, there and back).
+bool thin_loop(const std::vector<Piece>& loop);
 
 }  // namespace pocketing
 

@@ -36,8 +36,15 @@ namespace Tesk37_A {
 // group recorded as one undo action (Z is not used: cuts lie at depth 0).
 // The first move is the first cut of the highest line; after the last cut
 // the tool moves out to the first clear level found, or to partdimy when no
-// move needed one.  Returns -1 after "No pocketing segments available!"
-// when there is no pocket contour, else 0.
+// move needed one.  Where the pocket is open to the stock's outside the
+// lines go up to the tool radius and the clearance under it (the outline
+// there is no wall).  A pocket the tool cannot reach from the stock's
+// outside (closed above a cut, or under an overhang: coming in straight down
+// to the first cut, any move between cuts, or going out straight up at the
+// end would pass through the part) is refused with a message naming the
+// move, and nothing is written; so is a motion the path table cannot hold.
+// Returns -1 after a refusal or "No pocketing segments available!" (no
+// pocket contour), else 0.
 int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float Z, float Feed);
 
 }  // namespace Tesk37_A

@@ -111,13 +111,44 @@ void LinkPathGaps(int16_t FirstPs, int16_t LastPs) {
 
 void DiscardCrossingPaths(int16_t FirstPs, const std::string& /*Kind*/) {
   auto& t = tables();
-  if (FirstPs < 1) return;
+  if (FirstPs < 1 || FirstPs > t.pathcount) return;
+  // The lines and arcs of the verified boundaries (nothing else ever
+  // crosses) by their boxes, each arc by its whole circle's, in a spatial
+  // index: each path element is intersected only with the boundary entities
+  // whose boxes come near its own, never with every one.  The margin holds
+  // whatever the intersection counts as meeting (its widened boxes, a line
+  // within the aperture of a rim).
+  const auto circle_box = [](int type, double x0, double y0, double xc, double yc) {
+    return pocketing::Piece{type, x0, y0, x0, y0, xc, yc};  // an arc as its full circle
+  };
+  std::vector<pocketing::ContourPieces> boundary(1);
+  std::vector<int> rows;
+  for (int j = 1; j <= t.segcount; ++j) {
+    const int type = t.sgtype[j];
+    if (t.sgattr[j] < 30100 || type < model::SEG_LINE || type > model::SEG_CCW_ARC) continue;
+    boundary[0].pieces.push_back(type == model::SEG_LINE
+                                     ? pocketing::Piece{type, t.x0[j], t.y0[j], t.x1[j], t.y1[j], 0, 0}
+                                     : circle_box(type, t.x0[j], t.y0[j], t.xc[j], t.yc[j]));
+    rows.push_back(j);
+  }
+  if (rows.empty()) return;
+  const pocketing::PieceIndex index(boundary);
+  const double margin = 0.002 + 2 * static_cast<double>(model::aperture());
+  std::vector<pocketing::PieceRef> near;
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   for (int i = FirstPs; i <= t.pathcount; ++i) {
-    for (int j = 1; j <= t.segcount; ++j) {
-      if (t.sgattr[j] < 30100) continue;
-      if (Tesk37_B::intersect_geom(t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], j,
-                                   x1, y1, x2, y2) > 0) {
+    const int type = t.pstype[i];
+    if (type < model::PATH_LINE || type > model::PATH_CCW_ARC) continue;
+    double bx0, by0, bx1, by1;
+    pocketing::piece_box(type == model::PATH_LINE
+                             ? pocketing::Piece{type, t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], 0, 0}
+                             : circle_box(type, t.psx0[i], t.psy0[i], t.psxc[i], t.psyc[i]),
+                         bx0, by0, bx1, by1);
+    near.clear();
+    index.near_box(bx0, by0, bx1, by1, margin, near);
+    for (const pocketing::PieceRef& r : near) {
+      if (Tesk37_B::intersect_geom(t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i],
+                                   rows[r.piece], x1, y1, x2, y2) > 0) {
         pocketing::drop_path_rows(FirstPs, t.pathcount);
         return;
       }

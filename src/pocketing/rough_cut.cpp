@@ -22,6 +22,7 @@
 #include "pocketing/lathe.h"
 #include "pocketing/linking.h"
 #include "pocketing/offset.h"
+#include "pocketing/path_room.h"
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/errors.h"
@@ -306,7 +307,8 @@ void rough_cut_pocket() {
     f.RoughPassZ = levels->front().z;
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
-    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0) {
+    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0 &&
+        pocketing::levels_fit(P0 + 1, levels->size(), s.connectpocketingpaths != 0)) {
       for (size_t k = 1; k < levels->size(); ++k) {
         f.RoughPassZ = (*levels)[k].z;
         const int before = t.pathcount;

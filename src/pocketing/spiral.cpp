@@ -4,23 +4,27 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "display/redraw.h"
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/state.h"
 #include "editing/status_bar.h"
-#include "model/aperture.h"
 #include "model/attributes.h"
+#include "model/chains.h"
 #include "model/geometry.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
 #include "pocketing/gouge.h"
 #include "pocketing/linking.h"
+#include "pocketing/path_room.h"
+#include "pocketing/piece_index.h"
+#include "pocketing/rough_cut.h"
 #include "pocketing/scan.h"
 #include "pocketing/verify.h"
 #include "support/helpers.h"
@@ -47,15 +51,18 @@ AuxOutlines verified_outlines(float offset) {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
   };
-  for (size_t a = 0; a < rows.size(); ++a)
-    for (size_t b = a + 1; b < rows.size(); ++b) {
-      const int i = rows[a], j = rows[b];
-      const bool meet = Tesk37_B::points_coincide(t.x0[i], t.y0[i], t.x0[j], t.y0[j]) ||
-                        Tesk37_B::points_coincide(t.x0[i], t.y0[i], t.x1[j], t.y1[j]) ||
-                        Tesk37_B::points_coincide(t.x1[i], t.y1[i], t.x0[j], t.y0[j]) ||
-                        Tesk37_B::points_coincide(t.x1[i], t.y1[i], t.x1[j], t.y1[j]);
-      if (meet) parent[root(a)] = root(b);
+  {
+    // The rows meeting each end, from the index of end points.
+    std::vector<size_t> at(t.segcount + 1, rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) at[rows[k]] = k;
+    const auto verified = [&](int32_t j) { return j >= 1 && j <= t.segcount && at[j] < rows.size(); };
+    model::ChainSearchScope chain_index;
+    for (size_t a = 0; a < rows.size(); ++a) {
+      const int i = rows[a];
+      for (const auto& [x, y] : {std::pair{t.x0[i], t.y0[i]}, std::pair{t.x1[i], t.y1[i]}})
+        for (int32_t j : model::rows_with_end_at(x, y, verified)) parent[root(a)] = root(at[j]);
     }
+  }
   AuxOutlines aux;
   aux.offset = offset;
   std::vector<size_t> chain_of(rows.size());
@@ -132,74 +139,366 @@ int area_side(int seg, const Clearance& walls) {
   return 0;
 }
 
-Piece path_piece(int i) {
-  const auto& t = model::tables();
-  return {t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]};
+// Outlines and how near a piece comes to them, worked out only against the
+// outline pieces round it, so that a contour costs in proportion to its own
+// pieces, not to the whole drawing.
+class OutlineIndex {
+ public:
+  explicit OutlineIndex(const std::vector<pocketing::ContourPieces>& outlines) : outlines_(outlines), index_(outlines) {}
+  // True when no piece of the outlines comes nearer to p than d.
+  bool keeps(const Piece& p, double d) const {
+    double x0, y0, x1, y1;
+    pocketing::piece_box(p, x0, y0, x1, y1);
+    found_.clear();
+    index_.near_box(x0, y0, x1, y1, d, found_);
+    for (const pocketing::PieceRef& r : found_)
+      if (pocketing::piece_distance(p, outlines_[r.contour].pieces[r.piece]) < d) return false;
+    return true;
+  }
+
+ private:
+  const std::vector<pocketing::ContourPieces>& outlines_;
+  pocketing::PieceIndex index_;
+  mutable std::vector<pocketing::PieceRef> found_;
+};
+
+// A point of a loop: the middle of its first piece.
+void loop_point(const std::vector<Piece>& loop, double& x, double& y) {
+  double ux, uy;
+  middle(loop.front(), x, y, ux, uy);
 }
 
-// True when every element of path rows first..last keeps `keep` from the
-// walls and islands and lies in the pocket.
-bool rows_keep_clear(int first, int last, const Clearance& walls, double keep, double tol) {
+// True when the contour runs against Seg's own direction: conventional
+// milling keeps the area right of the tool, climb milling left of it; any
+// other mode follows the entity.
+bool against_entity(int side, int mode) { return (side == 1 && mode == 2) || (side == -1 && mode == 1); }
+
+// The piece run the other way.
+Piece reversed(Piece p) {
+  std::swap(p.x0, p.x1);
+  std::swap(p.y0, p.y1);
+  if (p.type != model::SEG_LINE) p.type = 5 - p.type;
+  return p;
+}
+
+// The outline through Seg as it is walked round from Seg's start (from its
+// end when `backward`), the way profile placement walks a verified outline:
+// each entity a piece in the direction of travel, as drawn; `radius` gets
+// each arc's radius as drawn (the distance of its drawing start from its
+// centre; 0 for a line).  Empty when the walk does not come back to where
+// it began.
+std::vector<Piece> walk_outline(int16_t Seg, bool backward, std::vector<double>& radius) {
   const auto& t = model::tables();
-  for (int i = first; i <= last; ++i) {
-    const int type = t.pstype[i];
-    if (type < model::PATH_LINE || type > model::PATH_CCW_ARC) continue;
-    if (!walls.piece_clear(path_piece(i), tol, keep)) return false;
+  std::vector<Piece> walk;
+  radius.clear();
+  const auto take = [&](int row, bool forward) {
+    Piece p;
+    if (!seg_piece(row, p)) return false;
+    radius.push_back(p.type == model::SEG_LINE ? 0 : pocketing::arc_radius(p));
+    walk.push_back(forward ? p : reversed(p));
+    return true;
+  };
+  if (!take(Seg, !backward)) return {};
+  const float sx = backward ? t.x1[Seg] : t.x0[Seg], sy = backward ? t.y1[Seg] : t.y0[Seg];
+  float ex = backward ? t.x0[Seg] : t.x1[Seg], ey = backward ? t.y0[Seg] : t.y1[Seg];
+  std::vector<char> used(t.segcount + 1, 0);
+  used[Seg] = 1;
+  model::ChainSearchScope chain_index;
+  int16_t prev = Seg;
+  while (!Tesk37_B::points_coincide(ex, ey, sx, sy)) {
+    int16_t next = 0;
+    float fx = ex, fy = ey;
+    Tesk37_A::find_connected_tagged(prev, ex, ey, next, fx, fy, model::kVerifiedSelected);
+    if (next == 0 || used[next]) return {};
+    used[next] = 1;
+    if (!take(next, Tesk37_B::points_coincide(ex, ey, t.x0[next], t.y0[next]))) return {};
+    prev = next;
+    ex = fx, ey = fy;
   }
+  return walk;
+}
+
+// The walked outline made one chain whose pieces meet exactly: each piece
+// starts where the one before ends; a line ends at its drawn end, an arc
+// keeps its centre with the radius of the point it starts at and ends where
+// the ray to its drawn end meets that circle.  The chain closes on a line
+// where there is one; an outline of arcs alone closes on its last arc, its
+// centre moved onto the middle line of its two ends.  Drawn end points meet
+// only within the aperture and seldom lie on their arc's circle; `moved`
+// gets how far the chain may lie from the outline as drawn (each arc the
+// circle about its centre through its drawing start, closed by a line to
+// its drawn end), so that an offset that much further keeps its distance
+// from the drawing.
+std::vector<Piece> exact_walk(const std::vector<Piece>& walk, const std::vector<double>& radius, double& moved) {
+  const size_t n = walk.size();
+  moved = 0;
+  // Worked round from the piece after the last line, so that a line closes
+  // the chain; the pieces come back in the walk's order.
+  size_t from = 0;
+  for (size_t k = 0; k < n; ++k)
+    if (walk[k].type == model::SEG_LINE) from = (k + 1) % n;
+  std::vector<Piece> out(n);
+  for (size_t q = 0; q < n; ++q) {
+    const size_t k = (from + q) % n, prev = (k + n - 1) % n, first = from;
+    Piece& p = out[k];
+    const Piece& drawn = walk[k];
+    p = drawn;
+    if (q > 0) p.x0 = out[prev].x1, p.y0 = out[prev].y1;
+    const bool last = q + 1 == n;
+    const double tx = last ? out[first].x0 : drawn.x1, ty = last ? out[first].y0 : drawn.y1;
+    if (p.type == model::SEG_LINE) {
+      p.x1 = tx, p.y1 = ty;
+    } else if (n == 1 && pocketing::full_circle(drawn)) {
+      p.x1 = p.x0, p.y1 = p.y0;  // a circle on its own
+    } else {
+      if (last && !Tesk37_B::points_coincide(static_cast<float>(p.x0), static_cast<float>(p.y0),
+                                               static_cast<float>(tx), static_cast<float>(ty))) {
+        // The centre onto the middle line of the arc's two ends.
+        const double mx = (p.x0 + tx) / 2, my = (p.y0 + ty) / 2;
+        const double ux = tx - p.x0, uy = ty - p.y0, len2 = ux * ux + uy * uy;
+        const double along = ((p.xc - mx) * ux + (p.yc - my) * uy) / len2;
+        const double cx = p.xc - along * ux, cy = p.yc - along * uy;
+        moved = std::max(moved, std::hypot(cx - p.xc, cy - p.yc));
+        p.xc = cx, p.yc = cy;
+      }
+      const double r = std::hypot(p.x0 - p.xc, p.y0 - p.yc);
+      const double d = std::hypot(tx - p.xc, ty - p.yc);
+      if (d > 0) p.x1 = p.xc + (tx - p.xc) * r / d, p.y1 = p.yc + (ty - p.yc) * r / d;
+      if (last) p.x1 = tx, p.y1 = ty;
+    }
+    const double grown = p.type == model::SEG_LINE ? 0 : std::fabs(std::hypot(p.x0 - p.xc, p.y0 - p.yc) - radius[k]);
+    moved = std::max({moved, std::hypot(p.x0 - drawn.x0, p.y0 - drawn.y0) + grown,
+                      std::hypot(p.x1 - drawn.x1, p.y1 - drawn.y1) + grown});
+  }
+  return out;
+}
+
+// The direction of travel along a piece at its start or its end.
+void heading(const Piece& p, bool at_start, double& ux, double& uy) {
+  if (p.type == model::SEG_LINE) {
+    ux = p.x1 - p.x0, uy = p.y1 - p.y0;
+  } else {
+    const double x = at_start ? p.x0 : p.x1, y = at_start ? p.y0 : p.y1;
+    const double turn = p.type == model::SEG_CCW_ARC ? 1 : -1;
+    ux = -turn * (y - p.yc), uy = turn * (x - p.xc);
+  }
+  const double len = std::hypot(ux, uy);
+  if (len > 0) ux /= len, uy /= len;
+}
+
+// The arc of radius D about (cx, cy) from (px, py) to (qx, qy), turning the
+// shorter way round.
+Piece short_arc(double cx, double cy, double px, double py, double qx, double qy) {
+  const double cross = (px - cx) * (qy - cy) - (py - cy) * (qx - cx);
+  return {cross > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, px, py, qx, qy, cx, cy};
+}
+
+// The piece moved by D to side s of its travel (+1 right, -1 left), added
+// to out: a line shifted, an arc's radius changed.  An arc whose radius D
+// passes toward its centre bounds the area only at its ends (every point of
+// the area nearer to the arc's middle lies within D of it): its offset is
+// the circle of radius D about its start, up to where that circle meets the
+// one about its end, and then that one.
+void offset_piece(const Piece& p, int s, double D, std::vector<Piece>& out, std::vector<double>& turns) {
+  Piece o = p;
+  if (p.type == model::SEG_LINE) {
+    double ux, uy;
+    heading(p, true, ux, uy);
+    o.x0 += s * D * uy, o.y0 -= s * D * ux;
+    o.x1 += s * D * uy, o.y1 -= s * D * ux;
+    out.push_back(o);
+    turns.push_back(0);
+    return;
+  }
+  const double r = pocketing::arc_radius(p);
+  // Right of a counter-clockwise arc lies outside its circle.
+  const double r2 = r + (p.type == model::SEG_CCW_ARC ? s : -s) * D;
+  if (r <= 0) return;
+  if (r2 > 1e-12 * (1 + r)) {
+    const double k = r2 / r;
+    o.x0 = p.xc + (p.x0 - p.xc) * k, o.y0 = p.yc + (p.y0 - p.yc) * k;
+    o.x1 = p.xc + (p.x1 - p.xc) * k, o.y1 = p.yc + (p.y1 - p.yc) * k;
+    out.push_back(o);
+    turns.push_back(0);
+    return;
+  }
+  // Toward the centre, D from each end.
+  const double px = p.x0 + (p.xc - p.x0) * D / r, py = p.y0 + (p.yc - p.y0) * D / r;
+  const double qx = p.x1 + (p.xc - p.x1) * D / r, qy = p.y1 + (p.yc - p.y1) * D / r;
+  const double mx = (p.x0 + p.x1) / 2, my = (p.y0 + p.y1) / 2;
+  const double half = std::hypot(p.x1 - p.x0, p.y1 - p.y0) / 2;
+  if (half <= 1e-12) return;  // a whole circle: nothing of the area lies D from it
+  // Where the two circles meet, on the centre's side of the chord.
+  double vx = p.xc - mx, vy = p.yc - my;
+  double len = std::hypot(vx, vy);
+  if (len <= 1e-12 * (1 + r)) {
+    const double turn = p.type == model::SEG_CCW_ARC ? 1 : -1;  // a half turn: the centre lies on the chord
+    vx = -turn * (p.y1 - p.y0), vy = turn * (p.x1 - p.x0);
+    len = std::hypot(vx, vy);
+  }
+  const double h = std::sqrt(std::max(0.0, D * D - half * half));
+  const double xx = mx + h * vx / len, xy = my + h * vy / len;
+  const auto turn_about = [](double cx, double cy, double ax, double ay, double bx, double by) {
+    return std::atan2((ax - cx) * (by - cy) - (ay - cy) * (bx - cx), (ax - cx) * (bx - cx) + (ay - cy) * (by - cy));
+  };
+  out.push_back(short_arc(p.x0, p.y0, px, py, xx, xy));
+  turns.push_back(turn_about(p.x0, p.y0, px, py, xx, xy));
+  out.push_back(short_arc(p.x1, p.y1, xx, xy, qx, qy));
+  turns.push_back(turn_about(p.x1, p.y1, xx, xy, qx, qy));
+}
+
+// The offset at D of the walked outline to side s, before it is parted into
+// loops: every entity's offset, and between each two an arc of radius D
+// about their common point turning as the outline turns there.  Where the
+// outline turns toward side s the arc and the pieces beside it fold over
+// into a small loop the parting removes; everywhere else this is the
+// outline's offset exactly.
+std::vector<Piece> raw_offset(const std::vector<Piece>& walk, int s, double D) {
+  std::vector<Piece> out;
+  std::vector<double> turns;  // how far each arc about a corner turns, signed; 0 for other pieces
+  const size_t n = walk.size();
+  for (size_t k = 0; k < n; ++k) {
+    offset_piece(walk[k], s, D, out, turns);
+    // The join at the end of entity k: from its offset end to the next
+    // entity's offset start, both D from the corner.
+    const Piece& a = walk[k];
+    const Piece& b = walk[(k + 1) % n];
+    double ax, ay, bx, by;
+    heading(a, false, ax, ay);
+    heading(b, true, bx, by);
+    const double turn = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    const double vx = a.x1, vy = a.y1;
+    const double px = vx + s * D * ay, py = vy - s * D * ax;
+    const double qx = vx + s * D * by, qy = vy - s * D * bx;
+    // Where the outline runs on smoothly the two already meet: an arc
+    // whose ends meet would be a whole circle.
+    if (std::hypot(qx - px, qy - py) <= 1e-7) continue;
+    out.push_back({turn > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, px, py, qx, qy, vx, vy});
+    turns.push_back(turn);
+  }
+  // Arcs about one corner that follow each other (a join and the circle
+  // about the end of an arc the offset passed) are one arc: turning out and
+  // back over itself would only fold the contour there, across far more of
+  // the pocket than it spans.
+  std::vector<Piece> merged;
+  std::vector<double> merged_turns;
+  const auto about_same_corner = [](const Piece& a, double ta, const Piece& b, double tb) {
+    return ta != 0 && tb != 0 && a.xc == b.xc && a.yc == b.yc && std::hypot(a.x1 - b.x0, a.y1 - b.y0) <= 1e-9;
+  };
+  for (size_t k = 0; k < out.size(); ++k) {
+    if (!merged.empty() && about_same_corner(merged.back(), merged_turns.back(), out[k], turns[k])) {
+      Piece& m = merged.back();
+      double& t = merged_turns.back();
+      t += turns[k];
+      m.x1 = out[k].x1, m.y1 = out[k].y1;
+      m.type = t > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC;
+      if (std::hypot(m.x1 - m.x0, m.y1 - m.y0) <= 1e-7) merged.pop_back(), merged_turns.pop_back();
+      continue;
+    }
+    merged.push_back(out[k]);
+    merged_turns.push_back(turns[k]);
+  }
+  if (merged.size() > 1 && about_same_corner(merged.back(), merged_turns.back(), merged.front(), merged_turns.front())) {
+    const double t = merged_turns.back() + merged_turns.front();
+    Piece m = merged.back();
+    m.x1 = merged.front().x1, m.y1 = merged.front().y1;
+    m.type = t > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC;
+    merged.pop_back();
+    merged.erase(merged.begin());
+    if (std::hypot(m.x1 - m.x0, m.y1 - m.y0) > 1e-7) merged.insert(merged.begin(), m);
+  }
+  return merged;
+}
+
+// The loops of the offset at D of the outline walked in `walk` (the exact
+// chain, `moved` from the drawing), to side s, that may be cut: those
+// running round as `turn` says (a loop running the other way is where the
+// offset folded over a neck or a corner narrower than D) that keep D from
+// their own outline, keep `keep` from every wall and island once written as
+// single-precision rows, and lie in the pocket.  Each loop's pieces join
+// end to start in single precision.
+std::vector<std::vector<Piece>> cuttable_loops(const std::vector<Piece>& walk, int s, double D, double moved,
+                                               double keep, double tool_radius, int turn,
+                                               const OutlineIndex& walls_index, const Clearance& walls) {
+  // A loop coming nearer to the walked outline than its offset, less this
+  // (what single-precision offsets and drawings leave), is part of a fold.
+  constexpr double kFold = 1e-6;
+  // The clearance is kept to a millionth of an inch: the rows' own
+  // single-precision rounding.
+  constexpr double kPromise = 1e-6;
+  const double offset = D + moved;
+  const std::vector<pocketing::ContourPieces> own{{false, walk}};
+  const OutlineIndex own_index(own);
+  std::vector<std::vector<Piece>> kept;
+  for (auto& loop : pocketing::contour_loops(raw_offset(walk, s, offset), turn)) {
+    // What is left where the offset folds at a corner the drawing all but
+    // rounds is a loop too small, or a line there and back too short, to
+    // cut anything the next contour does not: the line down a pocket's
+    // middle is kept when it is at least a tool radius long.
+    double perimeter = 0;
+    for (const Piece& p : loop)
+      perimeter += p.type == model::SEG_LINE ? std::hypot(p.x1 - p.x0, p.y1 - p.y0)
+                                             : pocketing::arc_radius(p) * std::fabs(pocketing::arc_sweep(p));
+    if (perimeter < 1e-4 || (pocketing::thin_loop(loop) && perimeter < 2 * tool_radius)) continue;
+    bool clear = true;
+    for (const Piece& p : loop) {
+      clear = own_index.keeps(p, offset - kFold);
+      if (!clear) break;
+    }
+    if (!clear) continue;
+    // As the rows will hold it.
+    for (size_t k = 0; k < loop.size(); ++k) {
+      Piece& p = loop[k];
+      p.x0 = static_cast<float>(k > 0 ? loop[k - 1].x1 : p.x0), p.y0 = static_cast<float>(k > 0 ? loop[k - 1].y1 : p.y0);
+      p.x1 = static_cast<float>(p.x1), p.y1 = static_cast<float>(p.y1);
+      p.xc = static_cast<float>(p.xc), p.yc = static_cast<float>(p.yc);
+    }
+    loop.back().x1 = loop.front().x0, loop.back().y1 = loop.front().y0;
+    // What rounding left of no length goes; an arc too short to keep its
+    // way round once rounded is cut as the line it then is.
+    if (loop.size() > 1) {
+      std::vector<Piece> rows;
+      for (Piece p : loop) {
+        const double chord = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+        if (chord == 0) continue;
+        if (p.type != model::SEG_LINE && chord < 1e-5) p.type = model::SEG_LINE, p.xc = p.yc = 0;
+        rows.push_back(p);
+      }
+      if (rows.empty()) continue;
+      loop = std::move(rows);
+    }
+    for (const Piece& p : loop) {
+      clear = walls_index.keeps(p, keep - kPromise);
+      if (!clear) break;
+    }
+    double x, y;
+    loop_point(loop, x, y);
+    if (clear && pocketing::inside_region(walls.outlines, x, y)) kept.push_back(std::move(loop));
+  }
+  return kept;
+}
+
+// Appends the loops as path rows at depth Z with Feed in the new group,
+// each recorded for undo.  False when the table was full (the user was
+// told).
+bool append_loops(const std::vector<std::vector<Piece>>& loops, float Z, float Feed, int32_t attr) {
+  auto& t = model::tables();
+  for (const auto& loop : loops)
+    for (const Piece& p : loop) {
+      if (!Tesk37_B::add_path_seg(static_cast<int16_t>(p.type), static_cast<float>(p.x0), static_cast<float>(p.y0),
+                                  static_cast<float>(p.x1), static_cast<float>(p.y1), static_cast<float>(p.xc),
+                                  static_cast<float>(p.yc), Z, Feed, attr))
+        return false;
+      Utilities::RecordPathUndo(t.pathcount, "A", false);
+    }
   return true;
 }
 
-// The user's cursor position, given back when the run ends: the placement
-// reads its side from it.
-class CursorKept {
- public:
-  CursorKept() : x_(editing::main_fields().cursorx), y_(editing::main_fields().cursory) {}
-  ~CursorKept() {
-    editing::main_fields().cursorx = x_;
-    editing::main_fields().cursory = y_;
-  }
-  CursorKept(const CursorKept&) = delete;
-  CursorKept& operator=(const CursorKept&) = delete;
-
- private:
-  float x_, y_;
-};
-
-// Places one contour at offset D round the outline through Seg, the area to
-// rough on side `side` of Seg's own direction, run as cutting mode `mode`
-// gives: conventional with the area right of the tool, climb left of it,
-// any other mode along the entity.
-void place_contour(int16_t Seg, int side, int mode, float D, float Z, float Feed) {
-  const auto& t = model::tables();
-  float sx = t.x0[Seg], sy = t.y0[Seg], dx = t.x1[Seg], dy = t.y1[Seg];
-  const bool exchange = (side == 1 && mode == 2) || (side == -1 && mode == 1);
-  if (exchange) std::swap(sx, dx), std::swap(sy, dy);
-  const int type = t.sgtype[Seg];
-  if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC) {
-    const double xc = t.xc[Seg], yc = t.yc[Seg];
-    const double r = std::hypot(t.x0[Seg] - xc, t.y0[Seg] - yc);
-    if (Tesk37_B::points_coincide(t.x0[Seg], t.y0[Seg], t.x1[Seg], t.y1[Seg])) {
-      // A circle runs toward a point a quarter turn on, its own way round
-      // or the other.
-      const int turn = exchange ? 5 - type : type;
-      const double a = std::atan2(sy - yc, sx - xc) + (turn == model::SEG_CCW_ARC ? 1 : -1) * std::numbers::pi / 2;
-      dx = static_cast<float>(xc + r * std::cos(a)), dy = static_cast<float>(yc + r * std::sin(a));
-    }
-    // An arc's offset side comes from the cursor: inside its circle or out.
-    Piece p;
-    seg_piece(Seg, p);
-    double mx, my, ux, uy;
-    middle(p, mx, my, ux, uy);
-    const bool area_outside = (type == model::SEG_CCW_ARC) == (side == 1);
-    auto& f = editing::main_fields();
-    if (side != 0 && area_outside) {
-      const double k = (2 * r + 1) / std::max(r, 1e-9);
-      f.cursorx = static_cast<float>(xc + (mx - xc) * k), f.cursory = static_cast<float>(yc + (my - yc) * k);
-    } else {
-      f.cursorx = static_cast<float>(xc), f.cursory = static_cast<float>(yc);
-    }
-  }
-  Tesk37_A::place_profile_path(Seg, sx, sy, dx, dy, Z, Feed, 1, -1, 0, D, true);
+// Which verified outline holds drawing row `row`.
+std::optional<size_t> outline_of(const pocketing::AuxOutlines& aux, int row) {
+  for (size_t c = 0; c < aux.sources.size(); ++c)
+    if (std::find(aux.sources[c].rows.begin(), aux.sources[c].rows.end(), row) != aux.sources[c].rows.end()) return c;
+  return std::nullopt;
 }
 
 std::string tool_diameter_question(float r0) {
@@ -243,8 +542,29 @@ void rough_cut_pocket(int16_t Seg) {
     return;
   }
 
+  // Every contour is held to the verified outlines themselves: the tool
+  // radius and the roughing clearance from the walls and the islands (the
+  // tool radius alone for the finishing contour), inside the pocket.
+  const float rough_keep = r0 + std::max(s.minimumroughingclearance, 0.0f);
+  const pocketing::AuxOutlines walls_aux = pocketing::verified_outlines(rough_keep);
+  const Clearance walls(walls_aux);
+  const std::optional<size_t> own = outline_of(walls_aux, Seg);
+
   const float clearance = s.minimumroughingclearance + r0;
   float D = std::min(f.PocketXDim, f.PocketYDim) / 2 - s.pocketdistancefromcenter;
+  // The accepted pocket's size leaves out arcs that bulge past their ends
+  // (only the first entity's bulge counts): the first contour would start
+  // short of the pocket's middle and leave it uncut.  The picked outline's
+  // own size counts where it is larger.
+  if (f.PocketXDim > 0 && f.PocketYDim > 0 && own) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Piece& p : walls.outlines[*own].pieces) {
+      double a, b, c, d;
+      pocketing::piece_box(p, a, b, c, d);
+      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, c), y1 = std::max(y1, d);
+    }
+    D = std::max(D, static_cast<float>(std::min(x1 - x0, y1 - y0) / 2) - s.pocketdistancefromcenter);
+  }
   if (clearance > D) {
     if (support::msg_box(tool_diameter_question(r0), support::MsgButtons::YesNo, support::MsgIcon::Exclamation,
                          "Tool Diameter") != support::MsgResult::Yes)
@@ -252,31 +572,56 @@ void rough_cut_pocket(int16_t Seg) {
     D = clearance;
   }
 
-  // Every contour is held to the verified outlines themselves: the tool
-  // radius and the roughing clearance from the walls and the islands (the
-  // tool radius alone for the finishing contour), inside the pocket.
-  const float rough_keep = r0 + std::max(s.minimumroughingclearance, 0.0f);
-  const pocketing::AuxOutlines walls_aux = pocketing::verified_outlines(rough_keep);
-  const Clearance walls(walls_aux);
-  const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
+  const OutlineIndex index(walls.outlines);
+  const bool island = own && walls_aux.sources[*own].island;
   const int side = area_side(Seg, walls);
   const float step = pocketing::step_over();
-  const CursorKept cursor;
+  const bool linked = s.connectpocketingpaths != 0;
+  const int32_t attr = model::make_path_attr(group, *tool);
+  if (side == 0) {
+    support::msg_box("Which side of the picked outline is to be roughed cannot be told: pick another of its entities.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+    return;
+  }
+
+  // Whatever ends the run before it is done (the table full, a failing
+  // step), nothing of it stays: no half roughing can reach a program.
+  pocketing::RoughingRun run;
+  struct TakeBack {
+    pocketing::RoughingRun& run;
+    bool done = false;
+    ~TakeBack() {
+      if (!done && !run.refused()) run.take_back();
+    }
+  } unfinished{run};
 
   int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
   bool finishing = false, finished = false;
   while (D >= r0 && !finished) {
+    const bool backward = against_entity(side, mode);
+    std::vector<double> radii;
+    const std::vector<Piece> walk = walk_outline(Seg, backward, radii);
+    if (walk.empty()) {
+      support::msg_box("The outline through segment #" + std::to_string(Seg) +
+                           " is not closed.  Select it and use Verify/Accept Pocket first.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+      return;
+    }
+    const int s_side = backward ? -side : side;  // where the area lies from the walk
     const int first = t.pathcount + 1;
-    place_contour(Seg, side, mode, D, f.RoughPassZ, s.finishingfeedrate);
+    double moved = 0;
+    const std::vector<Piece> chain = exact_walk(walk, radii, moved);
+    const auto loops = cuttable_loops(chain, s_side, D, moved, finishing ? r0 : rough_keep, r0,
+                                      (s_side == 1) != island ? -1 : 1, index, walls);
+    if (!append_loops(loops, f.RoughPassZ, s.finishingfeedrate, attr)) return;  // the table is full (the user was told)
     if (t.pathcount >= first) {
       pocketing::remove_tiny_path_rows(first, t.pathcount);
       pocketing::remove_backtrack_path_rows(first, t.pathcount);
-      if (s.gougeavoidance != 0 && t.pathcount >= first) Tesk37_A::gouge_check(static_cast<int16_t>(first), "Path");
-      Utilities::DiscardCrossingPaths(static_cast<int16_t>(first), "Path");
-      if (t.pathcount >= first &&
-          !rows_keep_clear(first, t.pathcount, walls, finishing ? r0 : rough_keep, tol))
-        pocketing::drop_path_rows(first, t.pathcount);
+      if (t.pathcount >= first) Utilities::DiscardCrossingPaths(static_cast<int16_t>(first), "Path");
     }
+    // Refused as soon as what is placed, copied to every level and linked,
+    // would not fit.
+    if (!pocketing::levels_fit(n + 1, levels->size(), linked)) return;
     if (D <= r0) finished = true;
     if (clearance >= D) {
       if (s.autoplacefinishpath == 0) {
@@ -292,16 +637,24 @@ void rough_cut_pocket(int16_t Seg) {
     }
   }
 
-  // The deeper levels copy the contours.
-  if (t.pathcount > n) {
+  if (t.pathcount == n) {
+    // Nothing is ever left unsaid: a pocket the spiral cannot rough is
+    // refused with its reason.
+    pocketing::refuse_roughing(
+        "The parallel spiral placed no path: no offset of the picked outline keeps the tool radius and the roughing "
+        "clearance (" + vb::CStr(rough_keep) + ") from every wall and island.  An island too near the wall or the "
+        "tool too wide for the pocket leaves the spiral no room; the Horizontal or Vertical style roughs round "
+        "islands.");
+    return;
+  }
+  // The deeper levels copy the contours (room for them is made sure of).
+  if (t.pathcount > n)
     for (size_t k = 1; k < levels->size(); ++k) {
       f.RoughPassZ = (*levels)[k].z;
-      const int before = t.pathcount;
       Tesk37_A::repeat_last_path_group(group, f.RoughPassZ, (*levels)[k].feed);
-      if (t.pathcount == before) break;  // the table is full
     }
-  }
-  if (s.connectpocketingpaths != 0 && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, walls_aux, r0);
+  if (linked && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, walls_aux, r0);
+  unfinished.done = true;
   s.showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen(nullptr, true, true, true);

@@ -26,18 +26,23 @@ namespace frmMain {
 // verified boundary: the first one, Utilities::FirstVerifiedSelected).
 //
 // The first offset is half the smaller side of the last Verify/Accept
-// Pocket less the spiral's start distance from the centre; when it does not
-// lie beyond the tool radius plus the roughing clearance, "Tool Diameter"
-// asks whether to go on (Yes: one contour at that clearance).  Each contour
-// runs with conventional milling so that the pocket lies right of the tool,
-// with climb milling left of it (the finishing contour always climbs); it is
-// cleaned of tiny and backtracking elements and, with gouge avoidance on,
-// of loops; a contour that meets a verified boundary, or comes nearer to a
-// wall or an island than the tool radius plus the roughing clearance (the
-// tool radius for the finishing contour), is dropped and the next one
-// tried.  Contours take the finishing feed; the deeper levels are copies.
-// One new path group, one undoable action, appended to the path table.  The
-// tool chest and the cutting mode are never changed.
+// Pocket (or of the picked outline, where arcs bulging past their ends make
+// that larger) less the spiral's start distance from the centre; when it
+// does not lie beyond the tool radius plus the roughing clearance, "Tool
+// Diameter" asks whether to go on (Yes: one contour at that clearance).
+// Each contour is the outline's offset, parted into its loops: a loop that
+// runs the wrong way round (the offset folded over a neck or a corner
+// narrower than it), or that comes nearer to a wall or an island than the
+// tool radius plus the roughing clearance (the tool radius for the
+// finishing contour), is left out and the rest are cut, each a closed path;
+// so a pocket is cleared as far as the tool reaches, save round an island
+// its contours cannot pass.  With conventional milling the pocket lies right
+// of the tool, with climb milling left of it (the finishing contour always
+// climbs).  Contours take the finishing feed; the deeper levels are copies.
+// One new path group, one undoable action, appended to the path table;
+// refused with a message when nothing fits (nothing placed) or when the
+// whole roughing would overflow the path table (nothing kept).  The tool
+// chest and the cutting mode are never changed.
 void rough_cut_pocket(int16_t Seg);
 
 }  // namespace frmMain

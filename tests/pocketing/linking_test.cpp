@@ -3,12 +3,16 @@
 // stray across an outline dropped.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "document/undo.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
 #include "pocketing/linking.h"
 #include "pocketing/rough_cut.h"
 #include "pocketing/verify.h"
+#include "support/module_data.h"
 
 namespace {
 
@@ -122,6 +126,47 @@ TEST_F(Linking, APassMeetingAVerifiedOutlineIsDroppedWhole) {
   geom_test::path(1, 1, 0.5f, 3, 0.5f);
   Utilities::DiscardCrossingPaths(2, "Path");
   EXPECT_EQ(t.pathcount, 2) << "a pass inside stays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Linking, CrossingsAreFoundAmongManyVerifiedEntitiesWhateverTheirRowsAndKinds) {
+  // A verified outline of 400 short lines round a circle of radius 5, and
+  // an unverified line across everything (never a boundary).  Each pass
+  // is tested on its own; the table of cases gives whether it is dropped.
+  struct Case {
+    const char* what;
+    pocket_test::Elem pass;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {"a line inside", {1, -1, 0, 1, 0}, false},
+      {"a line out through the last rows", {1, 4, -0.05f, 6, -0.05f}, true},
+      {"a line out through the first rows", {1, 4.5f, 0.1f, 6, 0.1f}, true},
+      {"an arc inside", {3, 2, 0, 0, 2, 0, 0}, false},
+      {"an arc out through the outline", {2, 5.5f, -1, 5.5f, 1, 5.5f, 0}, true},
+      {"an arc whose circle meets the outline but not the arc", {3, 4, 1, 4, -1, 4, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    constexpr int n = 400;
+    for (int k = 0; k < n; ++k) {
+      const double a0 = 2 * std::numbers::pi * k / n, a1 = 2 * std::numbers::pi * (k + 1) / n;
+      geom_test::line(static_cast<float>(5 * std::cos(a0)), static_cast<float>(5 * std::sin(a0)),
+                      static_cast<float>(5 * std::cos(a1)), static_cast<float>(5 * std::sin(a1)),
+                      model::kVerifiedSelected);
+    }
+    geom_test::line(-9, -9, 9, 9);
+    geom_test::path(1, 0, -1, 0, 1);  // an earlier path
+    geom_test::path(static_cast<int16_t>(c.pass.type), c.pass.x0, c.pass.y0, c.pass.x1, c.pass.y1, c.pass.xc,
+                    c.pass.yc);
+    Utilities::DiscardCrossingPaths(2, "Path");
+    EXPECT_EQ(model::tables().pathcount, c.dropped ? 1 : 2);
+  }
 }
 
 }  // namespace

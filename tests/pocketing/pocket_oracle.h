@@ -575,7 +575,10 @@ class Judge {
     const bs::end_round end(kCirclePoints);
     const bs::point_circle circle(kCirclePoints);
     const bs::side_straight side;
-    // One line string per run of moves end to end, buffered together.
+    // One line string per run of moves end to end.  Each run is buffered
+    // on its own: Boost.Geometry's buffer of many runs at once can come
+    // back empty where they overlap (contours one step-over apart, links
+    // along them); the swept regions are then merged pairwise.
     Lines runs;
     for (const Edge& e : moves) {
       const Line l = polyline(e, kRegionChord);
@@ -586,8 +589,24 @@ class Judge {
     }
     for (Line& l : runs)
       if (l.size() == 2 && bg::equals(l[0], l[1])) l[1] = Pt(l[1].x() + 1e-9, l[1].y());
+    std::vector<Region> parts;
+    for (const Line& l : runs) {
+      Region one;
+      bg::buffer(Lines{l}, one, bs::distance_symmetric<double>(tool_radius), side, join, end, circle);
+      parts.push_back(std::move(one));
+    }
+    while (parts.size() > 1) {
+      std::vector<Region> merged;
+      for (size_t k = 0; k + 1 < parts.size(); k += 2) {
+        Region both;
+        bg::union_(parts[k], parts[k + 1], both);
+        merged.push_back(std::move(both));
+      }
+      if (parts.size() % 2 == 1) merged.push_back(std::move(parts.back()));
+      parts = std::move(merged);
+    }
     Region swept, cleared;
-    bg::buffer(runs, swept, bs::distance_symmetric<double>(tool_radius), side, join, end, circle);
+    if (!parts.empty()) swept = std::move(parts.front());
     bg::intersection(centre_region(), swept, cleared);
     return std::min(1.0, bg::area(cleared) / total);
   }

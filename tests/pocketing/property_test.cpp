@@ -230,14 +230,20 @@ class PocketProperty : public pocket_test::PocketTest {
         ASSERT_EQ(model::tables().sgattr[first], model::kVerifiedSelected) << "pocket " << pockets;
       }
       const int outline_rows = model::tables().segcount;
+      const size_t boxes_before = testing_support::ui().boxes.size();
       frmMain::mnuCAMRoughCutPocket_Click();
       if (spiral) {
         // The pick of a boundary entity: the pocket's first.
         ASSERT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
         toolpath::pocketing().rough_cut_pocket(1);
       }
-      for (const auto& box : testing_support::ui().boxes)
-        ASSERT_EQ(box.title, "Gouge Detection") << "pocket " << pockets << ": " << box.text;
+      // A spiral that can place nothing says so.
+      for (size_t b = boxes_before; b < testing_support::ui().boxes.size(); ++b) {
+        const auto& box = testing_support::ui().boxes[b];
+        ASSERT_TRUE(box.title == "Gouge Detection" ||
+                    (spiral && box.title == "Rough Cut Pocket" && model::tables().pathcount == 0))
+            << "pocket " << pockets << ": " << box.text;
+      }
       const auto& t = model::tables();
       ASSERT_EQ(t.segcount, outline_rows);
 

@@ -282,11 +282,12 @@ TEST_F(Spiral, AFailingStepLeavesTheToolChestAndTheCuttingModeAsTheyWere) {
   auto& s = document::settings();
   s.autoplacefinishpath = -1;
   s.cuttingmode = 3;
-  // An earlier roughing fills the path table all but a few rows: the
-  // second contour does not fit.
+  // An earlier roughing fills the path table all but 21 rows: two contours
+  // are placed, then the third might not fit and the run is refused, the
+  // message box failing.
   auto& t = model::tables();
-  ASSERT_TRUE(Tesk37_A::grow_path_arrays(model::kMaxRows - 6));
-  t.pathcount = static_cast<int16_t>(model::kMaxRows - 6);
+  ASSERT_TRUE(Tesk37_A::grow_path_arrays(model::kMaxRows - 21));
+  t.pathcount = static_cast<int16_t>(model::kMaxRows - 21);
   FailingUi failing;
   support::set_ui(&failing);
   EXPECT_THROW(frmMain::rough_cut_pocket(1), std::runtime_error);
@@ -295,7 +296,8 @@ TEST_F(Spiral, AFailingStepLeavesTheToolChestAndTheCuttingModeAsTheyWere) {
   EXPECT_NE(failing.boxes[0].text.find("cannot hold"), std::string::npos);
   EXPECT_FLOAT_EQ(model::tools().toolradius[0], 0.125f);
   EXPECT_EQ(s.cuttingmode, 3);
-  EXPECT_GT(t.pathcount, model::kMaxRows - 6);  // what was placed stays
+  // Nothing of the refused roughing stays.
+  EXPECT_EQ(t.pathcount, model::kMaxRows - 21);
 }
 
 }  // namespace

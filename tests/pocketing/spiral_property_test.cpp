@@ -1,0 +1,121 @@
+// The parallel spiral on random pockets as a machinist draws them (rounded
+// rectangles, L and U shapes, stars, circles of two arcs, polygons bulged
+// into arcs of both directions, entities shuffled and turned), judged by the
+// independent oracle: every pocket is roughed or refused with a message; no
+// contour or link comes nearer to the wall or an island than the tool
+// radius plus the roughing clearance (to a millionth of an inch); without
+// islands the tool sweeps at least 99 % of the region its centre may reach.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editing/state.h"
+#include "model/attributes.h"
+#include "pocket_fixture.h"
+#include "pocket_oracle.h"
+#include "pocketing/rough_cut.h"
+#include "pocketing/verify.h"
+#include "support/module_data.h"
+#include "toolpath/pocketing_services.h"
+
+namespace {
+
+using namespace pocket_oracle;
+
+class SpiralProperty : public pocket_test::PocketTest {
+ protected:
+  struct Figures {
+    int pockets = 0, roughed = 0, refused = 0, with_islands = 0;
+    double worst_clearance = 1e9, least_cleared = 1, cleared_sum = 0;
+  };
+
+  // `count` pockets of up to `max_islands` islands, from `seed`.
+  Figures run(int count, int max_islands, uint32_t seed) {
+    Generator gen(seed);
+    Figures fig;
+    const double radius = 0.125, clearance = 0.01, keep = radius + clearance;
+    while (fig.pockets < count) {
+      support::reset_all_module_data();
+      SetUp();
+      auto& s = document::settings();
+      s.pocketingstyle = 3;
+      s.minimumroughingclearance = static_cast<float>(clearance);
+      s.finaldepth = 0.1f;
+      s.minimumzfinish = 0;
+      s.autoplacefinishpath = 0;
+      s.pocketdistancefromcenter = 0;
+      s.connectpocketingpaths = gen.below(2) ? -1 : 0;
+      s.gougeavoidance = gen.below(2) ? -1 : 0;
+      s.cuttingmode = static_cast<int16_t>(1 + gen.below(3));
+      s.viewscalex = s.viewscaley = 1440;
+
+      const RandomPocket p = gen.pocket(4.0, max_islands);
+      const std::vector<int> wall_rows = gen.write_rows(p.wall);
+      frmMain::mnuCAMVerifyAcceptPocket_Click();
+      std::vector<std::vector<int>> island_rows;
+      for (const Outline& isl : p.islands) {
+        island_rows.push_back(gen.write_rows(isl));
+        frmMain::mnuCAMVerifyAcceptIsland_Click();
+      }
+      ++fig.pockets;
+      std::ostringstream where;
+      where << "pocket " << fig.pockets << " (" << kind_name(p.kind) << ", " << p.islands.size() << " islands)";
+      for (int row = 1; row <= model::tables().segcount; ++row)
+        EXPECT_EQ(model::tables().sgattr[row], model::kVerifiedSelected) << where.str() << " row " << row;
+      if (!p.islands.empty()) ++fig.with_islands;
+
+      const size_t told_before = testing_support::ui().boxes.size();
+      frmMain::mnuCAMRoughCutPocket_Click();
+      EXPECT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
+      toolpath::pocketing().rough_cut_pocket(static_cast<int16_t>(wall_rows[gen.below(static_cast<int>(wall_rows.size()))]));
+
+      const auto& t = model::tables();
+      const auto& boxes = testing_support::ui().boxes;
+      for (size_t b = told_before; b < boxes.size(); ++b)
+        EXPECT_NE(boxes[b].title, "Gouge Detection") << where.str() << ": " << boxes[b].text;
+      if (t.pathcount == 0) {
+        // Refused: the user was told why.
+        EXPECT_GT(boxes.size(), told_before) << where.str() << ": nothing roughed and nothing said";
+        ++fig.refused;
+        continue;
+      }
+      ++fig.roughed;
+      std::vector<Outline> islands;
+      for (const auto& rows : island_rows) islands.push_back(outline_of_rows(rows));
+      const Judge judge(outline_of_rows(wall_rows), islands, keep);
+      const std::vector<Edge> moves = path_edges(1, t.pathcount);
+      for (size_t k = 0; k < moves.size(); ++k) {
+        const double c = judge.clearance(moves[k]);
+        fig.worst_clearance = std::min(fig.worst_clearance, c);
+        EXPECT_GE(c, keep - 1e-6) << where.str() << " row " << k + 1;
+      }
+      if (p.islands.empty()) {
+        const double cleared = judge.cleared_fraction(moves, radius);
+        fig.least_cleared = std::min(fig.least_cleared, cleared);
+        fig.cleared_sum += cleared;
+        EXPECT_GE(cleared, 0.99) << where.str();
+      }
+    }
+    return fig;
+  }
+};
+
+TEST_F(SpiralProperty, PocketsWithoutIslandsAreClearedAsFarAsTheToolReachesAndKeepTheClearance) {
+  const Figures f = run(40, 0, 27001);
+  EXPECT_GT(f.roughed, 35);
+  std::cout << "spiral without islands: " << f.roughed << " roughed, " << f.refused << " refused, cleared at least "
+            << f.least_cleared << " (mean " << f.cleared_sum / std::max(1, f.roughed) << "), worst clearance "
+            << f.worst_clearance << "\n";
+}
+
+TEST_F(SpiralProperty, PocketsWithIslandsKeepTheClearance) {
+  const Figures f = run(40, 5, 27002);
+  EXPECT_GT(f.with_islands, 25);
+  EXPECT_GT(f.roughed, 20);
+  std::cout << "spiral with islands: " << f.roughed << " roughed, " << f.refused << " refused, worst clearance "
+            << f.worst_clearance << "\n";
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The parallel spiral on drawings found wrong by use: the U of POCKET125
+// cleared as far as the tool reaches (no disc left uncut), its contours
+// worked by hand; a large wavy pocket round five islands roughed without
+// the gouge check's iteration message; and a roughing the path table cannot
+// hold whole refused before anything is kept, the undo history (its redo
+// side included) as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "document/drawing_file.h"
+#include "document/undo.h"
+#include "document/undo_commands.h"
+#include "editing/state.h"
+#include "model/attributes.h"
+#include "model/records.h"
+#include "pocket_fixture.h"
+#include "pocket_oracle.h"
+#include "pocketing/rough_cut.h"
+#include "pocketing/spiral.h"
+#include "pocketing/verify.h"
+#include "support/module_data.h"
+
+namespace {
+
+using pocket_test::Elem;
+
+class SpiralRoughing : public pocket_test::PocketTest {
+ protected:
+  void SetUp() override {
+    PocketTest::SetUp();
+    auto& s = document::settings();
+    s.pocketingstyle = 3;
+    s.pocketdistancefromcenter = 0;
+    s.autoplacefinishpath = 0;
+    s.viewscalex = s.viewscaley = 1440;
+  }
+
+  // Reads one of the drawings of tests/pocketing/fixtures.
+  static void open(const std::string& name) {
+    auto& s = document::settings();
+    s.selecteddir = testing_support::fixture("pocketing/fixtures/");
+    s.selectedname = name;
+    ASSERT_TRUE(frmMain::load_Drawing());
+  }
+
+  // The pick of the spiral on row `seg`, after Rough Cut Pocket armed it.
+  static void spiral_on(int16_t seg) {
+    frmMain::mnuCAMRoughCutPocket_Click();
+    ASSERT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
+    frmMain::rough_cut_pocket(seg);
+  }
+
+  // A closed wavy outline about (cx, cy) of n entities, every third one an
+  // arc bulging gently outward, all selected; returns the rows.
+  static std::vector<int> wavy(double cx, double cy, double r, double wave, int lobes, int n) {
+    std::vector<int> rows;
+    const auto at = [&](int k, double& x, double& y) {
+      const double a = 2 * std::numbers::pi * (k % n) / n, rr = r + wave * std::sin(lobes * a);
+      x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+    };
+    for (int k = 0; k < n; ++k) {
+      double x0, y0, x1, y1;
+      at(k, x0, y0);
+      at(k + 1, x1, y1);
+      if (k % 3 == 0) {
+        // The centre on the chord's bisector, inside, four chords away.
+        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        rows.push_back(geom_test::seg(model::SEG_CCW_ARC, static_cast<float>(x0), static_cast<float>(y0),
+                                      static_cast<float>(x1), static_cast<float>(y1),
+                                      static_cast<float>(mx - 4 * (y1 - y0)), static_cast<float>(my + 4 * (x1 - x0)),
+                                      30008));
+      } else {
+        rows.push_back(geom_test::line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
+                                       static_cast<float>(y1), 30008));
+      }
+    }
+    return rows;
+  }
+
+  // A machinist's large pocket: a wavy outline of 500 entities about 8
+  // inches across round five wavy islands of 40, all verified.
+  static void large_pocket() {
+    wavy(0, 0, 4, 0.3, 7, 500);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    for (const auto& c : {std::pair{-2.0, -1.2}, {2.0, -1.2}, {-2.0, 1.2}, {2.0, 1.2}, {0.0, 0.0}}) {
+      wavy(c.first, c.second, 0.5, 0.05, 5, 40);
+      frmMain::mnuCAMVerifyAcceptIsland_Click();
+    }
+    ASSERT_EQ(model::tables().segcount, 700);
+    for (int i = 1; i <= 700; ++i) ASSERT_EQ(model::tables().sgattr[i], model::kVerifiedSelected) << i;
+  }
+};
+
+TEST_F(SpiralRoughing, TheUOfPocket125IsClearedWithNoDiscLeft) {
+  open("POCKET125.CDM");
+  auto& s = document::settings();
+  // As the drawing's header holds them: clearance 0.005, step-over 40 %
+  // of the half-inch tool in slot 2, climb milling, 0.25 deep in 0.1 steps.
+  ASSERT_FLOAT_EQ(s.minimumroughingclearance, 0.005f);
+  ASSERT_EQ(model::tools().selectedtool, 1);
+  model::tools().toolradius[1] = 0.25f;
+  const std::vector<int> u{1, 2, 3, 4, 5, 6, 9, 10};
+  for (int row : u) model::tables().sgattr[row] = 30008;
+  testing_support::ui().answers.push_back(support::MsgResult::No);  // keep the two duplicate arcs
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  for (int row : u) ASSERT_EQ(model::tables().sgattr[row], model::kVerifiedSelected) << row;
+  const size_t asked = testing_support::ui().boxes.size();
+  spiral_on(1);
+  ASSERT_EQ(testing_support::ui().boxes.size(), asked) << testing_support::ui().boxes.back().text;
+
+  // The block under the slot is 3.41654 wide: the first offset, half of
+  // that, leaves its middle line up to the slot's bottom; each next contour
+  // 0.2 further out.  Climb milling: counter-clockwise, the pocket on the
+  // left, from the picked left wall's offset.
+  const auto& t = model::tables();
+  pocket_test::expect_rows(1,
+                           {{1, 2.05388f, 2.55181f, 2.05388f, 2.94349f},
+                            {1, 1.85388f, 3.14349f, 1.85388f, 2.35181f},
+                            {1, 1.85388f, 2.35181f, 2.25388f, 2.35181f},
+                            {1, 2.25388f, 2.35181f, 2.25388f, 3.14349f},
+                            {1, 2.25388f, 3.14349f, 1.85388f, 3.14349f}},
+                           true);
+  // The last contour, 0.255 from the walls, runs round the whole U and
+  // round the slot's bottom corners.
+  int last = 0;
+  for (int i = 1; i <= t.pathcount && t.psz[i] == t.psz[1]; ++i) last = i;
+  pocket_test::expect_rows(last - 9,
+                           {{1, 0.60061f, 10.16228f, 0.60061f, 1.09854f},
+                            {1, 0.60061f, 1.09854f, 3.50715f, 1.09854f},
+                            {1, 3.50715f, 1.09854f, 3.50715f, 10.16228f},
+                            {1, 3.50715f, 10.16228f, 3.11107f, 10.16228f},
+                            {1, 3.11107f, 10.16228f, 3.11107f, 4.65176f},
+                            {2, 3.11107f, 4.65176f, 2.85607f, 4.39676f, 2.85607f, 4.65176f},
+                            {1, 2.85607f, 4.39676f, 1.2517f, 4.39676f},
+                            {2, 1.2517f, 4.39676f, 0.9967f, 4.65176f, 1.2517f, 4.65176f},
+                            {1, 0.9967f, 4.65176f, 0.9967f, 10.16228f},
+                            {1, 0.9967f, 10.16228f, 0.60061f, 10.16228f}},
+                           true);
+  // Three levels: -0.1, -0.2 and the final -0.25.
+  EXPECT_EQ(t.pathcount, 3 * last);
+  EXPECT_FLOAT_EQ(t.psz[t.pathcount], -0.25f);
+
+  // Judged independently: the clearance kept, the U cleared, and the disc
+  // of radius 1 about the block's middle that used to stay is cut.
+  using namespace pocket_oracle;
+  const Judge judge(outline_of_rows(u), {}, 0.255);
+  const std::vector<Edge> moves = path_edges(1, last);
+  for (size_t k = 0; k < moves.size(); ++k) EXPECT_GE(judge.clearance(moves[k]), 0.255 - 1e-6) << k + 1;
+  EXPECT_GE(judge.cleared_fraction(moves, 0.25), 0.99);
+  double nearest = 1e9;
+  for (const Edge& e : moves) nearest = std::min(nearest, bg::distance(Pt(2.05388, 2.75), polyline(e, 1e-6)));
+  EXPECT_LT(nearest, 0.25);
+}
+
+TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedWithoutTheIterationMessage) {
+  large_pocket();
+  auto& s = document::settings();
+  s.finaldepth = 0.1f, s.minimumzfinish = 0;  // one level
+  s.cuttingmode = 3, s.connectpocketingpaths = -1;
+  spiral_on(0);
+  for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << b.title << ": " << b.text;
+  const auto& t = model::tables();
+  ASSERT_GT(t.pathcount, 1000);
+  // Every contour keeps the tool radius and the clearance from the wall and
+  // the islands (checked with the oracle on the outer wall only where it
+  // matters least: the islands' rows follow the wall's).
+  std::vector<int> wall(500), islands[5];
+  for (int i = 0; i < 500; ++i) wall[i] = i + 1;
+  std::vector<pocket_oracle::Outline> isl;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<int> rows(40);
+    for (int i = 0; i < 40; ++i) rows[i] = 501 + 40 * k + i;
+    isl.push_back(pocket_oracle::outline_of_rows(rows));
+  }
+  const pocket_oracle::Judge judge(pocket_oracle::outline_of_rows(wall), isl, 0.135);
+  for (const auto& e : pocket_oracle::path_edges(1, t.pathcount)) ASSERT_GE(judge.clearance(e), 0.135 - 1e-6);
+}
+
+TEST_F(SpiralRoughing, ARoughingThePathTableCannotHoldIsRefusedAndNothingStays) {
+  // An earlier path placed and taken back: Redo could bring it back.
+  Utilities::ResetUndo();
+  geom_test::path(1, 9, 9, 10, 9);
+  Utilities::RecordPathUndo(1, "A", true);
+  frmMain::Undo_Last_Change();
+  ASSERT_EQ(model::tables().pathcount, 0);
+  const auto history = Utilities::undo_history();
+  large_pocket();
+  // Seven levels of the large pocket's contours pass 32767 rows.
+  auto& s = document::settings();
+  s.finaldepth = 0.6f, s.zcutperpass = 0.1f, s.minimumzfinish = 0.01f;
+  s.connectpocketingpaths = -1;
+  spiral_on(0);
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Tool Path Full");
+  EXPECT_EQ(boxes[0].text, "The tool path cannot hold more than 32767 path elements. Nothing was added.");
+  EXPECT_EQ(model::tables().pathcount, 0);
+  const auto& h = Utilities::undo_history();
+  EXPECT_EQ(h.UndoPos, history.UndoPos);
+  EXPECT_EQ(h.UndoTop, history.UndoTop);
+  for (int32_t k = 0; k < h.UndoTop; ++k) EXPECT_EQ(h.UndoBuffer[k], history.UndoBuffer[k]) << k;
+  // And Redo still brings the earlier path back.
+  frmMain::Redo_Last_Change();
+
+  ASSERT_EQ(model::tables().pathcount, 1);
+  EXPECT_EQ(model::tables().psx0[1], 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpiralRoughing, AScanRoughingThePathTableCannotHoldIsTakenBackToo) {
+  // A 4 x 40 pocket scanned every 0.01: some 4000 cuts a level, nine
+  // levels.  The first level is placed, counted, and all of it taken back.
+  rect(0, 0, 4, 40);
+  frmMain::mnuCAMVerifyAcceptPocket_Click();
+  auto& s = document::settings();
+  s.pocketingstyle = 1;
+  s.cutwidthtype = 2, s.toolspacingdistance = 0.01f;
+  s.finaldepth = 0.85f, s.zcutperpass = 0.1f, s.minimumzfinish = 0;
+  const int32_t undo_before = Utilities::UndoCount();
+  frmMain::mnuCAMRoughCutPocket_Click();
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Tool Path Full");
+  EXPECT_EQ(model::tables().pathcount, 0);
+  EXPECT_EQ(model::tables().segcount, 4);
+  EXPECT_EQ(Utilities::UndoCount(), undo_before);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(model::tables().sgattr[i], model::kVerifiedSelected) << i;
+}
+
+}  // namespace
