@@ -59,8 +59,9 @@ void PlaceProfileAroundClosedChain(benchmark::State& state) {
     make_chain(n);
     const auto& t = model::tables();
     const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+    const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
     state.ResumeTiming();
-    Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0, click);
     benchmark::DoNotOptimize(model::tables().pathcount);
   }
   state.counters["elements"] = static_cast<double>(model::tables().pathcount);

@@ -366,8 +366,13 @@ void path_direction() {
 
 void path_finish() {
   const auto& p = pick_fields();
-  frmMain::place_profile_passes(p.PathStartSeg, p.PickX0, p.PickY0, p.PathDirX, p.PathDirY,
-                                editing::main_fields().PlacingFinishPath);
+  switch (frmMain::place_profile_passes(p.PathStartSeg, p.PickX0, p.PickY0, p.PathDirX, p.PathDirY,
+                                        editing::main_fields().PlacingFinishPath,
+                                        toolpath::click_in_current_view(cx(), cy()))) {
+    case toolpath::PlacementEnd::Done: AppState().pendingaction(editing::paNone); break;
+    case toolpath::PlacementEnd::SideWanted: AppState().pendingaction(-editing::paPathFinishRef); break;
+    case toolpath::PlacementEnd::Refused: break;
+  }
   document::settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen();

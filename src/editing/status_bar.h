@@ -2,10 +2,13 @@
 // What the main window shows of the work: the status-bar panels (1 drawing
 // name, 2 prompt or status text, 3 to 5 the cursor coordinates), the
 // statistics read-out (entity count, path count, zoom level) and the checked
-// states of the draw-mode and view-switch tools.  The texts are made here and
+// states of the draw-mode tools (those of the view switches follow the view
+// settings in display/menu_checks.h).  The texts are made here and
 // handed to the shell through support::shell().
 #include <cstdint>
 #include <string>
+
+#include "display/menu_checks.h"  // the view-switch tools: frmMain::Update_menu_checks
 
 namespace Tesk37_A {
 // The prompt of the current pending action; "Pending Function #" and the
@@ -23,9 +26,3 @@ void update_draw_mode_tools(int32_t mode);
 // The zoom read-out for a zoom factor: " 4" for 4, "1 / 4" for 0.25.
 std::string zoom_text(float zoomfactor);
 }  // namespace Tesk37_A
-
-namespace frmMain {
-// The checked states of the four view-switch tools (checked when the switch
-// is 1).
-void Update_menu_checks();
-}  // namespace frmMain

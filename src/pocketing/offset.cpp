@@ -5,7 +5,6 @@
 
 #include "display/add_seg.h"
 #include "display/draw.h"
-#include "editing/state.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
@@ -112,8 +111,9 @@ double area_term(int row, float cx, float cy, float ex, float ey, bool closed) {
 // away from that side.
 class OffsetWalk {
  public:
-  OffsetWalk(int16_t attr, float offset, display::DrawingTarget& target)
-      : attr_(attr), offset_(offset), target_(target) {}
+  // (side_x, side_y): the side point that puts the first piece on its side.
+  OffsetWalk(int16_t attr, float offset, float side_x, float side_y, display::DrawingTarget& target)
+      : attr_(attr), offset_(offset), side_x_(side_x), side_y_(side_y), target_(target) {}
 
   pocketing::OffsetResult run(int16_t start, float wx, float wy, float hx, float hy);
 
@@ -140,6 +140,7 @@ class OffsetWalk {
 
   int16_t attr_;
   float offset_;
+  float side_x_, side_y_;
   display::DrawingTarget& target_;
   int s_ = 0;
   int first_piece_ = 0;  // row of the first piece (0: none yet)
@@ -150,8 +151,7 @@ class OffsetWalk {
 
 int OffsetWalk::first_side(int row, float wx, float wy, float ex, float ey, float hx, float hy, bool closed) {
   const auto& t = tables();
-  const auto& f = editing::main_fields();
-  const float px = f.cursorx, py = f.cursory;
+  const float px = side_x_, py = side_y_;
   if (t.sgtype[row] == model::SEG_LINE) {
     const float len = Tesk37_X::NonZero(Tesk37_B::dist(wx, wy, ex, ey));
     const float ux = (ex - wx) / len, uy = (ey - wy) / len;
@@ -392,11 +392,10 @@ void side_point_for(int16_t StartSeg, float StartX, float StartY, float DirX, fl
 namespace Tesk37_A {
 
 pocketing::OffsetResult offset_pocket_outline(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY,
-                                              int16_t Attr, float Offset, display::DrawingTarget& target) {
-  OffsetWalk walk(Attr, Offset, target);
-  pocketing::OffsetResult result = walk.run(StartSeg, StartX, StartY, DirX, DirY);
-  if (result.walked) editing::AppState().pendingaction(0);
-  return result;
+                                              float SideX, float SideY, int16_t Attr, float Offset,
+                                              display::DrawingTarget& target) {
+  OffsetWalk walk(Attr, Offset, SideX, SideY, target);
+  return walk.run(StartSeg, StartX, StartY, DirX, DirY);
 }
 
 }  // namespace Tesk37_A

@@ -41,14 +41,16 @@ void side_point_for(int16_t StartSeg, float StartX, float StartY, float DirX, fl
 namespace Tesk37_A {
 
 // Offsets the chain from StartSeg, walked from its end (StartX, StartY)
-// towards (DirX, DirY), by Offset to the side of the side point (cursorx,
-// cursory).  Each piece is appended with attribute Attr and drawn on target;
+// towards (DirX, DirY), by Offset to the side of the side point (SideX,
+// SideY).  Each piece is appended with attribute Attr and drawn on target;
 // each walked entity is parked at its pen + 29100.  A line's side comes
 // from where the side point lies off it (beyond its ends: from its normal);
 // an arc's from whether the side point lies outside its circle, reversed
 // for an arc of more than half a turn.  An arc whose offset radius is 0 or
-// less gives no piece.  Ends with the pending action cleared.
+// less gives no piece.  The result's `walked` tells the command waiting
+// for the pick that it is over.
 pocketing::OffsetResult offset_pocket_outline(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY,
-                                              int16_t Attr, float Offset, display::DrawingTarget& target);
+                                              float SideX, float SideY, int16_t Attr, float Offset,
+                                              display::DrawingTarget& target);
 
 }  // namespace Tesk37_A

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "display/menu_checks.h"
 #include "display/redraw.h"
 #include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "editing/state.h"
-#include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -116,13 +116,13 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
   // comes from the way the outline runs round (counter-clockwise: the
   // inside lies left of the walk).
   const int inside = area > 0 ? -1 : 1;
-  auto& f = editing::main_fields();
-  pocketing::side_point_for(static_cast<int16_t>(best), sx, sy, hx, hy, island ? -inside : inside, f.cursorx,
-                            f.cursory);
+  float px = 0, py = 0;
+  pocketing::side_point_for(static_cast<int16_t>(best), sx, sy, hx, hy, island ? -inside : inside, px, py);
   const pocketing::OffsetResult r =
-      Tesk37_A::offset_pocket_outline(static_cast<int16_t>(best), sx, sy, hx, hy,
+      Tesk37_A::offset_pocket_outline(static_cast<int16_t>(best), sx, sy, hx, hy, px, py,
                                       island ? model::kPocketIslandPen : model::kPocketOutlinePen, offset,
                                       display::ScreenProxy());
+  if (r.walked) editing::AppState().pendingaction(editing::paNone);
   prep.parked().insert(prep.parked().end(), r.parked.begin(), r.parked.end());
   pocketing::SourceOutline source;
   source.island = island;

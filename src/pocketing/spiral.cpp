@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "display/menu_checks.h"
 #include "display/redraw.h"
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "display/draw.h"
+#include "display/menu_checks.h"
 #include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "editing/state.h"
-#include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"

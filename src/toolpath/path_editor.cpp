@@ -7,7 +7,6 @@
 
 #include "display/redraw.h"
 #include "document/settings.h"
-#include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -189,8 +188,7 @@ void PathEditor::ShowSegmentNumber(bool blink) {
   const auto& t = model::tables();
   float radius = model::kUnknownToolRadius;
   try {
-    const int16_t number = whole_of(f.tool);
-    if (number >= 1 && number <= 99) radius = model::tools().toolradius[number - 1];
+    radius = model::tool_radius_of_number(whole_of(f.tool));
   } catch (...) {
   }
   if (Refreshing) return;
@@ -520,13 +518,13 @@ void PathEditor::Ins() {
   full_redraw();
   ShowSegmentNumber(true);
   ShowPathSegment();
-  Tesk37_A::update_status_bar();
+  support::shell().update_status_bar();
 }
 
 void PathEditor::DeleteSegment() {
   auto& t = model::tables();
   Tesk37_A::delete_path_seg(CurrentSegment);
-  Tesk37_A::update_status_bar();
+  support::shell().update_status_bar();
   full_redraw();
   if (CurrentSegment > t.pathcount) CurrentSegment = t.pathcount;
   ShowSegmentNumber(true);
@@ -551,7 +549,7 @@ bool PathEditor::DeletePathGroup() {
       // A group text that is no group: nothing to delete.
     }
   }
-  Tesk37_A::update_status_bar();
+  support::shell().update_status_bar();
   full_redraw();
   if (t.pathcount == 0) return true;
   CurrentSegment = std::min<int>(CurrentSegment, t.pathcount);

@@ -6,7 +6,6 @@
 
 #include "document/settings.h"
 #include "document/table_checkpoint.h"
-#include "editing/state.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -70,32 +69,33 @@ void offer_shorter_leads(const toolpath::RowRange& rows) {
 
 namespace frmMain {
 
-void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
-                          int16_t PlacingFinishPath) {
+toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX,
+                                            float PathDirY, int16_t PlacingFinishPath,
+                                            const toolpath::SideClick& Click) {
+  using toolpath::PlacementEnd;
   auto& t = model::tables();
   auto& s = document::settings();
   if (Tesk37_B::points_coincide(PickX0, PickY0, PathDirX, PathDirY)) {
     support::ui().beep();
-    return;
+    return PlacementEnd::Refused;
   }
   if (s.finishpasses < 1) {
     support::msg_box("The number of finishing passes is " + std::to_string(s.finishpasses) +
                          ", so no path would be placed.  Set the Total Number of Passes to 1 or more in "
                          "Finishing Path Options (CAM > Place Finish Path).",
                      support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
-    return;
+    return PlacementEnd::Refused;
   }
-  if (!toolpath::click_decides_side(PathStartSeg, PickX0, PickY0)) {
-    // The next click may show the side.
-    editing::AppState().pendingaction(-editing::paPathFinishRef);
-    return;
-  }
+  // The next click may show the side.
+  if (!toolpath::click_decides_side(PathStartSeg, PickX0, PickY0, Click)) return PlacementEnd::SideWanted;
   const auto tool = model::current_tool("Place Path");
-  if (!tool) return;
+  if (!tool) return PlacementEnd::Refused;
   const auto levels = toolpath::depth_levels("Place Path");
-  if (!levels) return;
+  if (!levels) return PlacementEnd::Refused;
   const float radius = model::tools().toolradius[*tool];
 
+  bool done = false;  // a pass ran to its end
+  const auto end = [&done] { return done ? PlacementEnd::Done : PlacementEnd::Refused; };
   const document::TableCheckpoint before_placing;
   // A step cut short by a full table: the whole placement is taken back.
   auto refused = [&before_placing] {
@@ -111,9 +111,9 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
     if (pass >= 3) offset += static_cast<float>(pass - 2) * s.toolspacingdistance;
 
     const int before = t.pathcount;
-    Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
-                                 levels->front().feed, PlacingFinishPath, 0, 0, offset);
-    if (refused()) return;
+    done |= Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
+                                         levels->front().feed, PlacingFinishPath, 0, 0, offset, Click);
+    if (refused()) return end();
     if (t.pathcount == before) continue;  // nothing placed
     const toolpath::RowRange rows = toolpath::last_placed_path();
     block_first = std::min(block_first, rows.first);
@@ -126,15 +126,16 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
     }
     for (size_t k = 1; k < levels->size(); ++k) {
       Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
-      if (refused()) return;
+      if (refused()) return end();
     }
   }
   const int placed = t.pathcount - count_before;
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1));
-  if (refused()) return;
+  if (refused()) return end();
   s.showtoolpaths = 1;
+  return end();
 }
 
 }  // namespace frmMain

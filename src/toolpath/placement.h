@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "toolpath/profile.h"
+
 namespace toolpath {
 
 struct DepthLevel {
@@ -24,6 +26,13 @@ struct DepthLevel {
 // user is told (title `action`) and nothing is returned.
 std::optional<std::vector<DepthLevel>> depth_levels(const char* action);
 
+// How the placement click ended, for the command that waits for it.
+enum class PlacementEnd {
+  Refused,     // nothing ran to its end: the command waits as it was
+  Done,        // a pass ran to its end: the command is over
+  SideWanted,  // the click showed no side: the next click is to show it
+};
+
 }  // namespace toolpath
 
 namespace frmMain {
@@ -33,8 +42,7 @@ namespace frmMain {
 // starting at (PickX0, PickY0) towards (PathDirX, PathDirY), the outermost
 // first (pass 1 at the tool radius, pass 2 minimumroughingclearance further
 // out, each further pass toolspacingdistance beyond that), each at the
-// levels of toolpath::depth_levels, on the side of the click in
-// editing::main_fields().  With gougeavoidance on, each pass is checked for
+// levels of toolpath::depth_levels, on the side that Click shows.  With gougeavoidance on, each pass is checked for
 // gouges, and with several levels its leads are first tested against the
 // path ("Gouge Detected"; Yes shortens both leads within the pass's undo
 // action).  With connectpocketingpaths on, gaps between the new elements are
@@ -44,9 +52,10 @@ namespace frmMain {
 // path table, its groups and the undo history are as they were.
 // A pass count below 1 is refused with a message naming Finishing Path
 // Options; a click that shows no side (toolpath::click_decides_side) is
-// refused and the next click is taken as the side instead.
+// refused with SideWanted: the next click is to be taken as the side.
 // Shows the tool paths; the caller redraws.
-void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
-                          int16_t PlacingFinishPath);
+toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX,
+                                            float PathDirY, int16_t PlacingFinishPath,
+                                            const toolpath::SideClick& Click);
 
 }  // namespace frmMain

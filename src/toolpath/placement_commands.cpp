@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "display/menu_checks.h"
 #include "document/settings.h"
 #include "document/table_checkpoint.h"
 #include "document/undo.h"
 #include "editing/state.h"
-#include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -128,13 +128,17 @@ void quick_place_paths() {
   // Each chain starts at the lowest selected entity that has no path yet;
   // placing it paths the rest of its chain.
   const int16_t before = t.pathcount;
+  bool done = false;  // a chain's placement ran to its end
   for (int i = 1; i <= t.segcount; ++i) {
     if (t.sgattr[i] != model::kSelectedMark + model::kDrawPen) continue;
     if (Utilities::IsEntityPathed(static_cast<int16_t>(i))) continue;
-    Tesk37_A::place_profile_path(static_cast<int16_t>(i), t.x0[i], t.y0[i], t.x1[i], t.y1[i], levels->front().z,
-                                 levels->front().feed, -1, 0, -1, 0);
+    // Paths on the selected entities themselves: no click shows a side.
+    done |= Tesk37_A::place_profile_path(static_cast<int16_t>(i), t.x0[i], t.y0[i], t.x1[i], t.y1[i],
+                                         levels->front().z, levels->front().feed, -1, 0, -1, 0, {});
     if (before_placing.refused()) break;
   }
+  // A placement that ran to its end ends the pick command waiting.
+  if (done) editing::AppState().pendingaction(editing::paNone);
   // Deeper levels copy what this command placed, and nothing else.
   if (t.pathcount > before) {
     for (size_t k = 1; k < levels->size() && !before_placing.refused(); ++k)

@@ -6,7 +6,6 @@
 
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/state.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
@@ -62,22 +61,21 @@ int off_entity_sign(float viewscale, float c, float n, float twips_per_pixel) {
   return sgn(static_cast<double>(apart / five_pixels));
 }
 
-// Where the last click (the cursor) lies from the start entity: off the
-// entity's nearest point by more than five pixels along X (sx) and Y (sy),
-// each -1, 0 or +1.  Both 0: the click is on the entity.
-struct Click {
+// Where the side click lies from the start entity: off the entity's
+// nearest point by more than five pixels along X (sx) and Y (sy), each -1,
+// 0 or +1.  Both 0: the click is on the entity.
+struct OffClick {
   float x = 0, y = 0;
   int sx = 0, sy = 0;
   bool on_entity() const { return sx == 0 && sy == 0; }
 };
 
-Click last_click(int16_t seg) {
-  const auto& s = document::settings();
-  Click c{editing::main_fields().cursorx, editing::main_fields().cursory};
+OffClick click_off(int16_t seg, const toolpath::SideClick& side) {
+  OffClick c{side.x, side.y};
   float nx = c.x, ny = c.y;
   Tesk37_B::dist_point_seg(seg, c.x, c.y, nx, ny);
-  c.sx = off_entity_sign(s.viewscalex, c.x, nx, s.twipsperpixelx);
-  c.sy = off_entity_sign(s.viewscaley, c.y, ny, s.twipsperpixely);
+  c.sx = off_entity_sign(side.viewscalex, c.x, nx, side.twipsperpixelx);
+  c.sy = off_entity_sign(side.viewscaley, c.y, ny, side.twipsperpixely);
   return c;
 }
 
@@ -87,7 +85,7 @@ Click last_click(int16_t seg) {
 // offset decides; elsewhere (diagonally beyond an end, or off an end along
 // the line) the side of the line's direction it lies on.  0 only for a
 // click on the entity, or in line with it beyond an end (no side shown).
-int16_t line_side(const Click& c, float x0, float y0, float ux, float uy) {
+int16_t line_side(const OffClick& c, float x0, float y0, float ux, float uy) {
   const int sx = c.sx, sy = c.sy;
   const bool across = sx == 0 && sy != 0;
   const bool along = sy == 0 && sx != 0;
@@ -102,7 +100,7 @@ int16_t line_side(const Click& c, float x0, float y0, float ux, float uy) {
 // Outside (+1) or inside (-1) an arc of radius r about (xc, yc) for a click
 // off it.  Within five pixels of its circle the click counts as on it (0),
 // except off the arc's ends, where any distance from the circle decides.
-int arc_side(const Click& c, float xc, float yc, float r, float viewscalex) {
+int arc_side(const OffClick& c, float xc, float yc, float r, float viewscalex) {
   const float d = Tesk37_B::dist(c.x, c.y, xc, yc);
   const int out = sgn(static_cast<double>(d - r) * static_cast<double>(round_even(std::fabs(d - r) * viewscalex) / 5));
   if (out != 0 || c.on_entity()) return out;
@@ -212,21 +210,21 @@ bool chained_element(int seg, float cx, float cy, int16_t side, float offset, El
 
 namespace Tesk37_A {
 
-void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
+bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
-                        bool AtEnd) {
+                        const toolpath::SideClick& Click, bool AtEnd) {
   auto& t = tables();
   const auto& s = document::settings();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
-  if (!tool) return;
+  if (!tool) return false;
   if (Offset == 0) Offset = model::tools().toolradius[*tool];
 
   const int first = AtEnd ? t.pathcount + 1 : Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
   std::vector<char> used(t.segcount + 1, 0);
   if (!ChainVerified && !ChainSelected) {
     const int16_t group = Utilities::NextPathNumber();
-    if (group == 0) return;
+    if (group == 0) return false;
     t.newpathgroup = group;
   }
 
@@ -235,16 +233,17 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   if ((Tesk37_B::points_coincide(StartX, StartY, DirX, DirY) && !is_arc(type)) ||
       (type != model::SEG_LINE && !is_arc(type))) {
     support::ui().beep();
-    return;
+    return false;
   }
 
   // A click off the entity that shows no side would put the path on it.
-  if (!ChainVerified && !ChainSelected && !toolpath::click_decides_side(StartSeg, StartX, StartY)) return;
+  if (!ChainVerified && !ChainSelected && !toolpath::click_decides_side(StartSeg, StartX, StartY, Click))
+    return false;
 
   float ox = 0, oy = 0;
   other_end(StartSeg, StartX, StartY, ox, oy);
   bool returned = Tesk37_B::points_coincide(ox, oy, StartX, StartY);
-  const Click click = last_click(StartSeg);
+  const OffClick click = click_off(StartSeg, Click);
 
   Placement pl(first, 0, *tool, Z, Feed);
   Element start;
@@ -263,8 +262,8 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     const float d = Tesk37_B::dist(click.x, click.y, xc, yc);
     const int out = ChainVerified || ChainSelected
                         ? sgn(static_cast<double>(d - r) *
-                              static_cast<double>(round_even(std::fabs(d - r) * s.viewscalex) / 5))
-                        : arc_side(click, xc, yc, r, s.viewscalex);
+                              static_cast<double>(round_even(std::fabs(d - r) * Click.viewscalex) / 5))
+                        : arc_side(click, xc, yc, r, Click.viewscalex);
     float R = static_cast<float>(out) * Offset + r;
     pl.set_side(static_cast<int16_t>((2 * dir - 5) * out));
     // On the entity (or chaining selected entities) the path lies on the arc.
@@ -335,7 +334,7 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     Utilities::AddLeadInOut(static_cast<int16_t>(returned ? -1 : 0), static_cast<int16_t>(pl.first()),
                             static_cast<int16_t>(pl.last()), Z, Feed, endx, endy);
 
-  editing::AppState().pendingaction(0);
+  return true;
 }
 
 void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
@@ -360,18 +359,23 @@ void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
 
 namespace toolpath {
 
-bool click_decides_side(int16_t StartSeg, float StartX, float StartY) {
+SideClick click_in_current_view(float x, float y) {
+  const auto& s = document::settings();
+  return {x, y, s.viewscalex, s.viewscaley, s.twipsperpixelx, s.twipsperpixely};
+}
+
+bool click_decides_side(int16_t StartSeg, float StartX, float StartY, const SideClick& Click) {
   const auto& t = tables();
   if (StartSeg < 1 || StartSeg > t.segcount) return true;
   const int32_t type = t.sgtype[StartSeg];
-  const Click click = last_click(StartSeg);
+  const OffClick click = click_off(StartSeg, Click);
   if (click.on_entity()) return true;
   bool decided = true;
   if (is_arc(type)) {
     float r = 0, sa = 0, ea = 0;
     Tesk37_B::arc_from_center(t.x0[StartSeg], t.y0[StartSeg], t.x1[StartSeg], t.y1[StartSeg], t.xc[StartSeg],
                               t.yc[StartSeg], r, sa, ea);
-    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, document::settings().viewscalex) != 0;
+    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, Click.viewscalex) != 0;
   } else if (type == model::SEG_LINE) {
     float ox = 0, oy = 0;
     other_end(StartSeg, StartX, StartY, ox, oy);

@@ -5,6 +5,23 @@
 // given a lead-in and lead-out; and the deeper passes copied from it.
 #include <cstdint>
 
+namespace toolpath {
+
+// The click that shows the side a profile path runs on, with the scale of
+// the view it was made in: a click within five pixels of the picked entity
+// lies on it.  The editing layer makes it from the cursor
+// (click_in_current_view).
+struct SideClick {
+  float x = 0, y = 0;                           // drawing units
+  float viewscalex = 0, viewscaley = 0;         // twips per drawing unit
+  float twipsperpixelx = 0, twipsperpixely = 0;
+};
+
+// The click at (x, y) in the view as it is now (document::settings()).
+SideClick click_in_current_view(float x, float y);
+
+}  // namespace toolpath
+
 namespace Tesk37_A {
 
 // Places one pass of a profile path.
@@ -21,10 +38,13 @@ namespace Tesk37_A {
 //                     no new group
 //   Offset            offset distance; 0 means the radius of the tool in use
 //   AtEnd             append the path to the table whatever the insert mode
-// The side is that of the last click (editing::main_fields().cursorx/y); a
-// click within five pixels of the start entity places the path on the
-// entities; any click off it takes the side of the entity it lies on
-// (toolpath::click_decides_side), and one in line with it places nothing.  Start and direction points that coincide on a line, and a start
+//   Click             the click that shows the side: within five pixels of
+//                     the start entity the path lies on the entities; off
+//                     it, on the side of the entity it lies on
+//                     (toolpath::click_decides_side); in line with it,
+//                     nothing is placed.  Chained selected entities
+//                     (ChainSelected) do not look at it.
+// Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
 // already took; leads treat it as closed only when it came back to its start.
@@ -32,11 +52,13 @@ namespace Tesk37_A {
 // line when their ends do not lie on one circle about it (after an arc left
 // out because its offset radius was 0 or less).
 // Without a tool in use the user is told and nothing changes.  The first
-// element placed starts one undo action that holds the whole pass.  Ends
-// with the pending action cleared.
-void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
+// element placed starts one undo action that holds the whole pass.
+// True when the pass ran to its end (the command that asked for it is
+// over, even when the pass had no element); false when it was refused
+// (a beep, a message, no tool, no group number left).
+bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
-                        bool AtEnd = false);
+                        const toolpath::SideClick& Click, bool AtEnd = false);
 
 // One deeper pass: copies the path placed last (toolpath::last_placed_path)
 // with depth Z and feed Feed, inserts the copies right after it and records
@@ -50,13 +72,13 @@ void repeat_last_path_group(int Group, float Z, float Feed);
 
 namespace toolpath {
 
-// Whether the last click (the cursor) shows a side for a path placed on
-// drawing row StartSeg from its end point (StartX, StartY): on the entity
-// it does (the path runs on it), and off it, on either side of a line's
-// direction or of an arc's circle.  A click off the entity that lies in
-// line with it (on a line's extension beyond an end, or on an arc's circle
-// beyond its ends) does not: the user is told and false comes back.
-bool click_decides_side(int16_t StartSeg, float StartX, float StartY);
+// Whether Click shows a side for a path placed on drawing row StartSeg
+// from its end point (StartX, StartY): on the entity it does (the path
+// runs on it), and off it, on either side of a line's direction or of an
+// arc's circle.  A click off the entity that lies in line with it (on a
+// line's extension beyond an end, or on an arc's circle beyond its ends)
+// does not: the user is told and false comes back.
+bool click_decides_side(int16_t StartSeg, float StartX, float StartY, const SideClick& Click);
 
 // Rows first..last; empty when last < first.
 struct RowRange {

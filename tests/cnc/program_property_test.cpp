@@ -258,10 +258,10 @@ class ProgramProperty : public ::testing::Test {
     // The last click beside the first line, to its left or its right.
     const float dx = t.x1[first] - t.x0[first], dy = t.y1[first] - t.y0[first];
     const float len = std::hypot(dx, dy), side = pick(0, 1) ? 0.2f : -0.2f;
-    editing::main_fields().cursorx = mx - dy / len * side;
-    editing::main_fields().cursory = my + dx / len * side;
+    const auto click = toolpath::click_in_current_view(mx - dy / len * side, my + dx / len * side);
     // Mostly the whole contour (a finish path), now and then its first element alone.
-    frmMain::place_profile_passes(static_cast<int16_t>(first), x0, y0, mx, my, static_cast<int16_t>(pick(0, 3) ? 1 : 0));
+    frmMain::place_profile_passes(static_cast<int16_t>(first), x0, y0, mx, my, static_cast<int16_t>(pick(0, 3) ? 1 : 0),
+                                  click);
   }
 
   void place_cycles() {

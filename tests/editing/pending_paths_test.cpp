@@ -221,6 +221,49 @@ TEST_F(PathPickTest, DepthPerPassOfZeroIsRefusedAtTheThirdClick) {
   EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
 }
 
+// The third click decides the side.  In line with the segment beyond its
+// end it shows none: the user is told, the same prompt asks again, and the
+// next click places the path on its side.  A click on the segment puts the
+// path on it.
+TEST_F(PathPickTest, TheSideClickIsAskedAgainUntilItShowsASide) {
+  geom_test::line(0, 0, 4, 0);
+  depth_plan();
+  document::settings().minimumzfinish = 0, document::settings().finaldepth = 0.125f;  // one level, -0.125
+  frmMain::mnuCAMPlace1PathSeg_Click();
+  click(0, 0);
+  click(2, 0);
+  click(5, 0);
+  EXPECT_EQ(model::tables().pathcount, 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
+  EXPECT_EQ(pending(), editing::paPathFinishRef);
+  EXPECT_EQ(shell_.prompt(), "Click to indicate finish reference.");
+  click(2, 1);  // above the line: left of travel
+  EXPECT_EQ(pending(), 0);
+  EXPECT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& t = model::tables();
+  // Row r is the line from (0, y) to (4, y) of group `group` at -0.125.
+  const auto expect_line = [&t](int r, float y, int32_t group) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(t.pstype[r], model::PATH_LINE);
+    EXPECT_EQ(t.psattr[r], group * 100);
+    EXPECT_EQ(t.psx0[r], 0);
+    EXPECT_EQ(t.psy0[r], y);
+    EXPECT_EQ(t.psx1[r], 4);
+    EXPECT_EQ(t.psy1[r], y);
+    EXPECT_EQ(t.psz[r], -0.125f);
+  };
+  ASSERT_EQ(t.pathcount, 1);
+  expect_line(1, 0.125f, 1);
+
+  // Five pixels of this view are 75 / 1440 = 0.052 units: 0.05 off the
+  // segment is on it.
+  place_one(0, 0, 2, 0, 2, 0.05f);
+  ASSERT_EQ(t.pathcount, 2);
+  const int on = t.psattr[1] == 200 ? 1 : 2;
+  expect_line(on, 0, 2);
+}
+
 // Wherever the insert mode puts the new path, the gouge check, the deeper
 // level and the gap linking take its own rows, never the table's last ones.
 // The table holds group 1 (rows 1, 2) and group 2 (rows 3, 4); group 1 is

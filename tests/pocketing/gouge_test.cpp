@@ -151,9 +151,7 @@ TEST_F(Gouge, AProfileInsideANarrowSlotLosesTheLoopAndUndoTakesItAllBack) {
   };
   for (int16_t avoid : {0, -1}) {
     s.gougeavoidance = avoid;
-    editing::main_fields().cursorx = 1;
-    editing::main_fields().cursory = 1;
-    frmMain::place_profile_passes(1, 0, 0, 4, 0, 1);
+    frmMain::place_profile_passes(1, 0, 0, 4, 0, 1, toolpath::click_in_current_view(1, 1));
     ASSERT_GT(t.pathcount, 0);
     // The tool fits into the slot's mouth only until it touches both of
     // its corners: 0.075 below the top edge, 0.1 beside the corners.

@@ -20,9 +20,7 @@ class Offset : public PocketTest {
  protected:
   static pocketing::OffsetResult offset(int16_t start, float sx, float sy, float hx, float hy, float px, float py,
                                         int16_t attr = 10) {
-    editing::main_fields().cursorx = px;
-    editing::main_fields().cursory = py;
-    return Tesk37_A::offset_pocket_outline(start, sx, sy, hx, hy, attr, d, display::ScreenProxy());
+    return Tesk37_A::offset_pocket_outline(start, sx, sy, hx, hy, px, py, attr, d, display::ScreenProxy());
   }
 };
 

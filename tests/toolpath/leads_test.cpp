@@ -29,7 +29,7 @@ class LeadsTest : public ProfileTest {
   static void open_line_path() {
     line(0, 0.125f, 10, 0.125f);
     click(5, -1);
-    Tesk37_A::place_profile_path(1, 0, 0.125f, 5, 0.125f, -0.1f, 10, 1, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, 0, 0.125f, 5, 0.125f, -0.1f, 10, 1, 0, 0, 0, clicked());
   }
 };
 
@@ -66,7 +66,7 @@ TEST_F(LeadsTest, OpenPathArcs) {
 TEST_F(LeadsTest, ClosedContourStartingWithALineIsSplitAtItsMiddle) {
   rectangle();
   click(2, -1);
-  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0);
+  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0, clicked());
   EXPECT_EQ(model::tables().pathcount, 11);
   expect_elements({
       {1, 2 - kH, -0.125f - kH, 2, -0.125f},  // lead-in to the middle M = (2, -0.125)
@@ -86,7 +86,7 @@ TEST_F(LeadsTest, ClosedContourStartingWithALineIsSplitAtItsMiddle) {
 TEST_F(LeadsTest, ClosedContourStartingWithAnArcIsNotSplit) {
   arc(3, 1, 0, 1, 0, 0, 0);
   click(2, 0);
-  Tesk37_A::place_profile_path(1, 1, 0, 0.9848078f, 0.1736482f, -0.1f, 10, 1, 0, 0, 0);
+  Tesk37_A::place_profile_path(1, 1, 0, 0.9848078f, 0.1736482f, -0.1f, 10, 1, 0, 0, 0, clicked());
   // Travel at (1.125, 0) is 90 degrees; the circle lies on the left.
   expect_elements({
       {1, 1.125f + kH, -kH, 1.125f, 0},
@@ -114,7 +114,7 @@ TEST_F(LeadsTest, NoLeadsWithoutTheirSettingsOrWhenThePathLiesOnTheEntities) {
     s.leadinpath = c.path, s.leadinarc = c.arc, s.leadinangle = c.angle, s.leadinlength = c.length;
     line(0, 0.125f, 10, 0.125f);
     click(5, c.click_y);
-    Tesk37_A::place_profile_path(1, 0, 0.125f, 5, 0.125f, -0.1f, 10, 1, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, 0, 0.125f, 5, 0.125f, -0.1f, 10, 1, 0, 0, 0, clicked());
     EXPECT_EQ(model::tables().pathcount, 1);
   }
 }
@@ -125,7 +125,7 @@ TEST_F(LeadsTest, GougeDistanceToTheNearestCrossing) {
   document::settings().leadinlength = 3;
   rectangle();
   click(2, 0.5f);
-  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0);
+  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0, clicked());
   const auto& t = model::tables();
   ASSERT_EQ(t.pathcount, 7);
   expect_elements({{1, 2 - 3 * kH, 0.125f + 3 * kH, 2, 0.125f}}, 1);
@@ -143,7 +143,7 @@ TEST_F(LeadsTest, GougeDistanceToTheNearestCrossing) {
 TEST_F(LeadsTest, ShortLeadsThatOnlyTouchThePathAreNoGouge) {
   rectangle();
   click(2, -1);
-  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0);
+  Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0, clicked());
   float d = -1;
   EXPECT_FALSE(Utilities::LeadGougeDistance(1, 11, d));
   EXPECT_EQ(d, 0);

@@ -153,7 +153,7 @@ class UndoLastPlace : public PlacementCommands {
   static void place_inside() {
     testing_support::ui().answers.push_back(support::MsgResult::Yes);
     click(2, 0.5f);
-    frmMain::place_profile_passes(1, 0, 0, 2, 0, 1);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, 1, clicked());
   }
   // Two paths there before: group 1 and group 2.
   static void earlier_paths() {

@@ -50,7 +50,7 @@ class PlacementTest : public ProfileTest {
   // Third click outside the rectangle, started at (0, 0) along the bottom.
   static void place_around_rectangle(int16_t finish = 1) {
     click(2, -1);
-    frmMain::place_profile_passes(1, 0, 0, 2, 0, finish);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, finish, clicked());
   }
   RecordingPocketing pocketing_;
 };
@@ -172,7 +172,7 @@ TEST_F(PlacementTest, FinishingPassesOutermostFirst) {
 TEST_F(PlacementTest, CoincidingStartAndDirectionBeep) {
   rectangle();
   click(2, -1);
-  frmMain::place_profile_passes(1, 0, 0, 0, 0, 1);
+  frmMain::place_profile_passes(1, 0, 0, 0, 0, 1, clicked());
   EXPECT_EQ(testing_support::ui().beeps, 1);
   EXPECT_EQ(model::tables().pathcount, 0);
 }
@@ -206,7 +206,7 @@ class LeadGougeTest : public PlacementTest {
   }
   static void place_inside() {
     click(2, 0.5f);
-    frmMain::place_profile_passes(1, 0, 0, 2, 0, 1);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, 1, clicked());
   }
 };
 

@@ -15,6 +15,7 @@
 #include "model/geom_rows.h"
 #include "model/table_rows.h"
 #include "model/tables.h"
+#include "toolpath/profile.h"
 
 namespace profile_test {
 
@@ -44,6 +45,10 @@ class ProfileTest : public ::testing::Test {
   static void click(float x, float y) {
     editing::main_fields().cursorx = x;
     editing::main_fields().cursory = y;
+  }
+  // The last click, in the fixture's view, as the placement takes it.
+  static toolpath::SideClick clicked() {
+    return toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
   }
   static int line(float x0, float y0, float x1, float y1) { return geom_test::line(x0, y0, x1, y1); }
   static int arc(int type, float x0, float y0, float x1, float y1, float xc, float yc) {

@@ -36,7 +36,7 @@ class PlateProfileTest : public ProfileTest {
   static void place_round_plate(float cx, float cy) {
     plate();
     click(cx, cy);
-    Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, 0, 0, 2, 0, -0.1f, 10, 1, 0, 0, 0, clicked());
   }
 
   // Equal as floats; shown to nine digits, where 3.999999 is not 4.
@@ -127,7 +127,7 @@ TEST_F(PlateProfileTest, PocketOutlineInsideMeetsAtItsCorners) {
   line(2.75f, 2, 1.25f, 2);
   line(1.25f, 2, 1.25f, 1);
   click(2, 1.5f);
-  Tesk37_A::place_profile_path(1, 1.25f, 1, 2, 1, -0.125f, 8, 1, 0, 0, 0.0625f);
+  Tesk37_A::place_profile_path(1, 1.25f, 1, 2, 1, -0.125f, 8, 1, 0, 0, 0.0625f, clicked());
   expect_exact({
       {1, 1.3125f, 1.0625f, 2.6875f, 1.0625f},
       {1, 2.6875f, 1.0625f, 2.6875f, 1.9375f},

@@ -35,7 +35,7 @@ class ProfileSideTest : public ProfileTest {
   // One path segment on drawing row 1 from (sx, sy), the third click at (cx, cy).
   static void place_one(float sx, float sy, float dx, float dy, float cx, float cy) {
     click(cx, cy);
-    Tesk37_A::place_profile_path(1, sx, sy, dx, dy, -0.1f, 10, 0, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, sx, sy, dx, dy, -0.1f, 10, 0, 0, 0, 0, clicked());
   }
   static void restart() {
     support::reset_all_module_data();
@@ -132,21 +132,20 @@ TEST_F(ProfileSideTest, AClickInLineBeyondAnEndIsRefused) {
       arc(3, 1, 0, 0, 1, 0, 0);
     else
       line(0, 0, 4, 0);
-    editing::AppState().pendingaction(22);
     click(c.cx, c.cy);
     const float sx = c.is_arc ? 1 : 0, dx = c.is_arc ? 0.7071068f : 2, dy = c.is_arc ? 0.7071068f : 0;
-    frmMain::place_profile_passes(1, sx, 0, dx, dy, 0);
+    EXPECT_EQ(frmMain::place_profile_passes(1, sx, 0, dx, dy, 0, clicked()), toolpath::PlacementEnd::SideWanted)
+        << "the next click is the side";
     EXPECT_EQ(model::tables().pathcount, 0);
     ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
     EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
     EXPECT_EQ(testing_support::ui().boxes[0].text,
               "The click lies in line with the picked segment, beyond its end, so it shows no side for the path.  "
               "Click again on the side the path is to run, or on the segment itself for a path on the drawing.");
-    EXPECT_EQ(editing::AppState().pendingaction(), -22) << "the next click is the side";
 
     // Placed directly, the pass refuses too.
     click(c.cx, c.cy);
-    Tesk37_A::place_profile_path(1, sx, 0, dx, dy, -0.1f, 10, 1, 0, 0, 0);
+    Tesk37_A::place_profile_path(1, sx, 0, dx, dy, -0.1f, 10, 1, 0, 0, 0, clicked());
     EXPECT_EQ(model::tables().pathcount, 0);
     EXPECT_EQ(testing_support::ui().boxes.size(), 2u);
   }

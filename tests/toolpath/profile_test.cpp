@@ -15,8 +15,11 @@ using profile_test::ProfileTest;
 
 namespace {
 
-void place(int seg, float sx, float sy, float dx, float dy, int16_t finish = 1, float z = -0.1f, float feed = 10) {
-  Tesk37_A::place_profile_path(static_cast<int16_t>(seg), sx, sy, dx, dy, z, feed, finish, 0, 0, 0);
+// True when the pass ran to its end (the pick command is over).
+bool place(int seg, float sx, float sy, float dx, float dy, int16_t finish = 1, float z = -0.1f, float feed = 10) {
+  return Tesk37_A::place_profile_path(static_cast<int16_t>(seg), sx, sy, dx, dy, z, feed, finish, 0, 0, 0,
+                                      toolpath::click_in_current_view(editing::main_fields().cursorx,
+                                                                      editing::main_fields().cursory));
 }
 
 }  // namespace
@@ -24,8 +27,7 @@ void place(int seg, float sx, float sy, float dx, float dy, int16_t finish = 1, 
 TEST_F(ProfileTest, RectangleOutsideGetsCornerArcsAboutTheCorners) {
   rectangle();
   click(2, -1);  // below the bottom edge: right of travel
-  editing::AppState().pendingaction(22);
-  place(1, 0, 0, 2, 0);
+  const bool done = place(1, 0, 0, 2, 0);
   expect_elements({
       {1, 0, -0.125f, 4, -0.125f},
       {3, 4, -0.125f, 4.125f, 0, 4, 0},
@@ -45,7 +47,7 @@ TEST_F(ProfileTest, RectangleOutsideGetsCornerArcsAboutTheCorners) {
     EXPECT_EQ(t.psz[r], -0.1f);
     EXPECT_EQ(t.psfeed[r], 10);
   }
-  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_TRUE(done);
   // One undo action holds the whole pass.
   EXPECT_EQ(Utilities::UndoCount(), 8);
   EXPECT_EQ(std::get<bool>(Utilities::UndoField(0, "StartOfSegment")), true);
@@ -186,7 +188,7 @@ TEST_F(ProfileTest, StartEqualToDirectionOnALineBeepsAndPlacesNothing) {
   rectangle();
   click(2, -1);
   editing::AppState().pendingaction(22);
-  place(1, 0, 0, 0.0005f, 0);
+  EXPECT_FALSE(place(1, 0, 0, 0.0005f, 0));
   EXPECT_EQ(testing_support::ui().beeps, 1);
   EXPECT_EQ(model::tables().pathcount, 0);
   EXPECT_EQ(model::tables().newpathgroup, 1);  // taken before the test
@@ -212,7 +214,7 @@ TEST_F(ProfileTest, ChainingSelectedEntitiesFollowsThemInTheGivenGroup) {
   for (int r : {1, 2, 4, 5}) model::tables().sgattr[r] = 30008;
   model::tables().newpathgroup = 5;
   click(2, -1);  // ignored: the path lies on the entities
-  Tesk37_A::place_profile_path(1, 0, 0, 4, 0, -0.25f, 12, -1, 0, -1, 0);
+  Tesk37_A::place_profile_path(1, 0, 0, 4, 0, -0.25f, 12, -1, 0, -1, 0, clicked());
   EXPECT_EQ(model::tables().pathcount, 4);
   expect_elements({{1, 0, 0, 4, 0}, {1, 4, 0, 4, 2}, {1, 4, 2, 0, 2}, {1, 0, 2, 0, 0}});
   for (int r = 1; r <= 4; ++r) EXPECT_EQ(model::tables().psattr[r], 500);
@@ -367,7 +369,7 @@ TEST_F(ProfileTest, VerifiedOutlineIsOffsetToItsInside) {
   document::settings().leadinpath = -1, document::settings().leadinlength = 1, document::settings().leadinangle = 45;
   model::tables().newpathgroup = 4;
   click(2, -1);  // outside, but a line start takes the outline's inside
-  Tesk37_A::place_profile_path(1, 0, 0, 4, 0, -0.1f, 10, 1, -1, 0, 0);
+  Tesk37_A::place_profile_path(1, 0, 0, 4, 0, -0.1f, 10, 1, -1, 0, 0, clicked());
   EXPECT_EQ(model::tables().pathcount, 4);  // no leads on a verified outline
   expect_elements({
       {1, 0.125f, 0.125f, 3.875f, 0.125f},
