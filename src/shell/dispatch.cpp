@@ -19,6 +19,8 @@
 #include "document/gui/file_commands.h"
 #include "document/setup.h"
 #include "document/undo_commands.h"
+#include "editing/gui/path_commands.h"
+#include "editing/placement_commands.h"
 #include "editing/state.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -28,7 +30,6 @@
 #include "toolpath/gui/dlgToolPrms.h"
 #include "toolpath/gui/frmFinishPath.h"
 #include "toolpath/path_queries.h"
-#include "toolpath/placement_commands.h"
 
 namespace frmMain {
 namespace {

@@ -9,7 +9,6 @@
 #include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/state.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -238,16 +237,6 @@ bool place_cycle_at_click(int index, float markerx, float markery, float x, floa
   Utilities::RecordPathUndo(model::tables().pathcount, "A", true);
   show_placed_paths(model::tables().pathcount);
   return true;
-}
-
-void defer_cycle(int chosen) {
-  auto& f = editing::main_fields();
-  f.LastCommand = editing::paPlaceCycle;
-  f.CycleIndex = static_cast<int16_t>(chosen < 0 ? -1 : chosen);
-  if (chosen >= 0) {
-    editing::AppState().pendingaction(editing::paPlaceCycle);
-    editing::AppState().DrawMode(editing::dmSelect);
-  }
 }
 
 }  // namespace MachineCycles

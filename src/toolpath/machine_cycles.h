@@ -126,9 +126,4 @@ bool add_cycle_at_marker(int index, float markerx, float markery);
 // point; a new group; recorded as one undoable added path row.
 bool place_cycle_at_click(int index, float markerx, float markery, float x, float y);
 
-// The deferred command after its dialog closed with `chosen`: remembers it
-// (frmMain CycleIndex) and, for a cycle, waits for the click (pending
-// action 33, selection cursor).  LastCommand becomes 33 either way.
-void defer_cycle(int chosen);
-
 }  // namespace MachineCycles

@@ -14,8 +14,8 @@
 #include "document/undo.h"
 #include "display/state.h"
 #include "editing/editing_fixture.h"
+#include "editing/placement_commands.h"
 #include "model/tools.h"
-#include "toolpath/placement_commands.h"
 #include "toolpath/pocketing_services.h"
 
 using editing_test::PickTest;

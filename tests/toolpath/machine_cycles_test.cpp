@@ -5,6 +5,7 @@
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "document/undo_commands.h"
+#include "editing/placement_commands.h"
 #include "editing/state.h"
 #include "model/table_rows.h"
 #include "model/tables.h"

@@ -9,12 +9,12 @@
 #include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
+#include "editing/placement_commands.h"
 #include "model/attributes.h"
 #include "model/tools.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
 #include "toolpath/placement.h"
-#include "toolpath/placement_commands.h"
 #include "toolpath/profile_fixture.h"
 
 using profile_test::Elem;

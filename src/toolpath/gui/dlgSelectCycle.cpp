@@ -16,10 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "display/state.h"
 #include "document/settings.h"
-#include "editing/state.h"
-#include "support/errors.h"
 #include "support/gui/select_all.h"
 
 using MachineCycles::CycleField;
@@ -185,28 +182,3 @@ void dlgSelectCycle::reject() {
   MachineCycles::cycle_dialog().Cancel();
   QDialog::reject();
 }
-
-namespace frmMain {
-
-void mnuCAMAddMachCycle_Click() {
-  try {
-    editing::main_fields().LastCommand = editing::paPlaceCycle;
-    const int i = dlgSelectCycle::instance().Run(document::settings().cyclecount);
-    if (i >= 0) {
-      const auto& m = display::markers();
-      MachineCycles::add_cycle_at_marker(i, m.markerx, m.markery);
-    }
-  } catch (...) {
-    HuntERR31::Report("frmMain.mnuCAMAddMachCycle_Click");
-  }
-}
-
-void CAMAddMachCycleDeferred() {
-  try {
-    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::settings().cyclecount));
-  } catch (...) {
-    HuntERR31::Report("frmMain.CAMAddMachCycleDeferred");
-  }
-}
-
-}  // namespace frmMain

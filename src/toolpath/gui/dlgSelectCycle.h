@@ -51,10 +51,3 @@ class dlgSelectCycle : public QDialog {
   QPushButton* cmdCancel;
   bool refused_ = false;  // the last field left was refused
 };
-
-namespace frmMain {
-// CAM > Add Machine Cycle: the chosen cycle at the marker point.
-void mnuCAMAddMachCycle_Click();
-// The tool "miAddMachineCycle": the chosen cycle at the next click.
-void CAMAddMachCycleDeferred();
-}  // namespace frmMain

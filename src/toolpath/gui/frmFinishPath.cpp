@@ -16,7 +16,6 @@
 #include "support/vb.h"
 #include "toolpath/finish_path.h"
 #include "toolpath/gui/step_over_boxes.h"
-#include "toolpath/placement_commands.h"
 
 namespace {
 
@@ -149,9 +148,3 @@ void frmFinishPath::reject() {
   toolpath::cancel_finish_path_options();
   QDialog::reject();
 }
-
-namespace frmMain {
-
-void mnuCAMPlaceFinishPath_Click() { mnuCAMPlaceFinishPath_Click(frmFinishPath::Run); }
-
-}  // namespace frmMain

@@ -52,8 +52,3 @@ class frmFinishPath : public QDialog {
   QPushButton* cmdOK;
   QPushButton* cmdCancel;
 };
-
-namespace frmMain {
-// CAM > Place Finish Path with this window as its options dialog.
-void mnuCAMPlaceFinishPath_Click();
-}  // namespace frmMain

@@ -16,6 +16,7 @@
 #include "common/test_support.h"
 #include "display/state.h"
 #include "document/settings.h"
+#include "editing/gui/path_commands.h"
 #include "editing/state.h"
 #include "model/table_rows.h"
 #include "model/tables.h"

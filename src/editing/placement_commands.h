@@ -3,7 +3,8 @@
 // Path Segment, Place Finish Path and Reverse Path only set the pending
 // action whose clicks the drawing's mouse handlers complete; Quick Place
 // places at once on the selected entities; Undo Last Place and Clear All
-// Paths change the path table directly.  Each command reports its own
+// Paths change the path table directly; a machine cycle chosen for the
+// next click waits for it here too.  Each command reports its own
 // failures, except Quick Place, whose failures go to the dispatcher.
 #include <functional>
 
@@ -46,3 +47,10 @@ void mnuRevPathDir_Click();
 void quick_place_paths();
 
 }  // namespace frmMain
+
+namespace MachineCycles {
+// The deferred command after its dialog closed with `chosen`: remembers it
+// (frmMain CycleIndex) and, for a cycle, waits for the click (pending
+// action 33, selection cursor).  LastCommand becomes 33 either way.
+void defer_cycle(int chosen);
+}  // namespace MachineCycles

@@ -1,4 +1,4 @@
-#include "toolpath/placement_commands.h"
+#include "editing/placement_commands.h"
 
 #include <cmath>
 
@@ -152,3 +152,17 @@ void quick_place_paths() {
 }
 
 }  // namespace frmMain
+
+namespace MachineCycles {
+
+void defer_cycle(int chosen) {
+  auto& f = editing::main_fields();
+  f.LastCommand = editing::paPlaceCycle;
+  f.CycleIndex = static_cast<int16_t>(chosen < 0 ? -1 : chosen);
+  if (chosen >= 0) {
+    editing::AppState().pendingaction(editing::paPlaceCycle);
+    editing::AppState().DrawMode(editing::dmSelect);
+  }
+}
+
+}  // namespace MachineCycles
