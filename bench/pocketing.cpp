@@ -39,6 +39,7 @@
 #endif
 
 #include "document/settings.h"
+#include "editing/pocket_commands.h"
 #include "model/aperture.h"
 #include "model/records.h"
 #include "model/tables.h"

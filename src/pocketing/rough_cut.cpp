@@ -10,7 +10,6 @@
 #include "display/targets.h"
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/state.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -122,7 +121,7 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
       Tesk37_A::offset_pocket_outline(static_cast<int16_t>(best), sx, sy, hx, hy, px, py,
                                       island ? model::kPocketIslandPen : model::kPocketOutlinePen, offset,
                                       display::ScreenProxy());
-  if (r.walked) editing::AppState().pendingaction(editing::paNone);
+  if (r.walked) prep.set_walked();
   prep.parked().insert(prep.parked().end(), r.parked.begin(), r.parked.end());
   pocketing::SourceOutline source;
   source.island = island;
@@ -275,7 +274,11 @@ std::optional<std::vector<toolpath::DepthLevel>> roughing_levels() {
   return levels;
 }
 
-void rough_cut_pocket() {
+}  // namespace
+
+namespace pocketing {
+
+RoughCutEnd rough_cut_pocket() {
   auto& t = tables();
   auto& s = document::settings();
   auto& f = pocketing::fields();
@@ -283,15 +286,11 @@ void rough_cut_pocket() {
   f.RoughBottomZ = -std::fabs(s.finaldepth) + std::fabs(s.minimumzfinish);
   const int P0 = t.pathcount;
 
-  if (s.pocketingstyle == 3) {
-    // The parallel spiral roughs the outline picked next on the drawing.
-    editing::AppState().pendingaction(editing::paRoughCutPick);
-    editing::AppState().DrawMode(editing::dmNone);
-    return;
-  }
+  // The parallel spiral roughs the outline picked next on the drawing.
+  if (s.pocketingstyle == 3) return {true, false};
   const auto tool = model::current_tool(kTitle);
-  if (!tool) return;
-  if (!pocketing::step_over_set(kTitle)) return;
+  if (!tool) return {};
+  if (!pocketing::step_over_set(kTitle)) return {};
 
   const int32_t undo_from = Utilities::UndoCount();
   pocketing::RoughingRun run;
@@ -303,7 +302,7 @@ void rough_cut_pocket() {
     f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, model::tools().toolradius[*tool], prep);
   } else {
     auto levels = roughing_levels();
-    if (!levels) return;
+    if (!levels) return {};
     f.RoughPassZ = levels->front().z;
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
@@ -336,18 +335,7 @@ void rough_cut_pocket() {
   full_redraw();
   Utilities::ReselectVerifiedEntities();
   if (!run.refused()) Utilities::JoinUndoActions(undo_from);
+  return {false, prep.walked()};
 }
 
-}  // namespace
-
-namespace frmMain {
-
-void mnuCAMRoughCutPocket_Click() {
-  try {
-    rough_cut_pocket();
-  } catch (...) {
-    HuntERR31::Report("frmMain.mnuCAMRoughCutPocket_Click");
-  }
-}
-
-}  // namespace frmMain
+}  // namespace pocketing

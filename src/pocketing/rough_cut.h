@@ -38,6 +38,9 @@ class Preparation {
   const AuxOutlines& outlines() const { return outlines_; }
   AuxOutlines& outlines() { return outlines_; }
   std::vector<std::pair<int, int16_t>>& parked() { return parked_; }
+  // Whether an outline was walked (offset) for it.
+  bool walked() const { return walked_; }
+  void set_walked() { walked_ = true; }
   // Deletes the contours (highest row first) and restores the parked
   // entities.  Called once; later calls do nothing.
   void remove();
@@ -46,6 +49,7 @@ class Preparation {
   AuxOutlines outlines_;
   std::vector<std::pair<int, int16_t>> parked_;
   bool removed_ = false;
+  bool walked_ = false;
 };
 
 // Builds the contours of the selected outline and islands for the depth Z
@@ -97,11 +101,15 @@ void abandon_roughing();
 // wall and the islands, finds no room on scan lines a step-over apart.
 std::string too_small_for_tool();
 
+// What a roughing leaves to the command that asked for it.
+struct RoughCutEnd {
+  bool pick_wanted = false;  // the parallel spiral: the next click picks the outline
+  bool walked = false;       // an outline was offset: a command waiting for a pick is over
+};
+
+// The work of CAM > Rough Cut Pocket (frmMain::mnuCAMRoughCutPocket_Click):
+// the selected, verified pocket roughed at every depth level, or, for the
+// parallel spiral (style 3), nothing yet: the outline is picked next.
+RoughCutEnd rough_cut_pocket();
+
 }  // namespace pocketing
-
-namespace frmMain {
-
-// CAM > Rough Cut Pocket.
-void mnuCAMRoughCutPocket_Click();
-
-}  // namespace frmMain

@@ -6,7 +6,6 @@
 
 #include "display/draw.h"
 #include "display/targets.h"
-#include "editing/state.h"
 #include "model/attributes.h"
 #include "model/duplicates.h"
 #include "model/extents.h"
@@ -119,19 +118,6 @@ void verifypocket(float& XDim, float& YDim) {
   }
   XDim = xmax - xmin;
   YDim = ymax - ymin;
-}
-
-void mnuCAMVerifyAcceptPocket_Click() {
-  try {
-    auto& f = pocketing::fields();
-    verifypocket(f.PocketXDim, f.PocketYDim);
-    auto& state = editing::AppState();
-    state.pendingaction(0);
-    // The selection is over: the Select tool no longer shows as pressed.
-    if (state.DrawMode() == editing::dmSelect) state.DrawMode(editing::dmNone);
-  } catch (...) {
-    HuntERR31::Report("frmMain.mnuCAMVerifyAcceptPocket_Click");
-  }
 }
 
 void mnuCAMVerifyAcceptIsland_Click() {

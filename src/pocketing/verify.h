@@ -16,9 +16,6 @@ namespace frmMain {
 // arcs by their bulge (0 when none is selected), also after a failure.
 // Duplicate entities are offered for deletion first.
 void verifypocket(float& XDim, float& YDim);
-// CAM > Verify/Accept Pocket: verifies and keeps the size for the spiral
-// roughing (PocketXDim, PocketYDim); the pending action is cleared.
-void mnuCAMVerifyAcceptPocket_Click();
 // CAM > Verify/Accept Island: verifies; the size is not kept.
 void mnuCAMVerifyAcceptIsland_Click();
 

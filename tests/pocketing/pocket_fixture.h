@@ -10,6 +10,7 @@
 
 #include "common/test_support.h"
 #include "document/settings.h"
+#include "editing/pocket_commands.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/geom_rows.h"

@@ -1,7 +1,6 @@
 #include "pocketing/gui/install.h"
 
 #include "pocketing/gui/dlgPocketingPrm.h"
-#include "pocketing/rough_cut.h"
 #include "pocketing/services.h"
 #include "pocketing/verify.h"
 #include "shell/frm_main.h"
@@ -10,9 +9,7 @@ namespace pocketing {
 
 void install_hooks() {
   install_services();
-  frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptPocket_Click", frmMain::mnuCAMVerifyAcceptPocket_Click);
   frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptIsland_Click", frmMain::mnuCAMVerifyAcceptIsland_Click);
-  frmMain::register_procedure("frmMain.mnuCAMRoughCutPocket_Click", frmMain::mnuCAMRoughCutPocket_Click);
   frmMain::register_procedure("frmMain.mnuCAMPocketSpecs_Click", frmMain::mnuCAMPocketSpecs_Click);
 }
 
