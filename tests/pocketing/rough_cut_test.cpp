@@ -103,6 +103,21 @@ TEST_F(RoughCut, PocketWithIslandIsRoughedAtEveryDepthWorkedByHand) {
   EXPECT_EQ(document::settings().showtoolpaths, 1);
 }
 
+// The outlines' side points are the roughing's own: the user's cursor (the
+// point Enter clicks at) stays where it was.  Walking the outlines ends a
+// pick command that was waiting (here Select, which stays armed).
+TEST_F(RoughCut, RoughingKeepsTheCursorAndEndsAWaitingPick) {
+  pocket_with_island();
+  editing::main_fields().cursorx = 7;
+  editing::main_fields().cursory = 9;
+  editing::AppState().pendingaction(editing::paSelect);
+  frmMain::mnuCAMRoughCutPocket_Click();
+  ASSERT_GT(model::tables().pathcount, 0);
+  EXPECT_EQ(editing::main_fields().cursorx, 7);
+  EXPECT_EQ(editing::main_fields().cursory, 9);
+  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+}
+
 TEST_F(RoughCut, CuttingModesGiveTheDirectionsOfTheTable) {
   struct Case {
     int16_t mode;
