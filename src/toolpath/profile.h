@@ -37,13 +37,13 @@ namespace Tesk37_A {
 //   ChainSelected     follow only selected pen-8 entities (30008), no offset,
 //                     no new group
 //   Offset            offset distance; 0 means the radius of the tool in use
-//   AtEnd             append the path to the table whatever the insert mode
 //   Click             the click that shows the side: within five pixels of
 //                     the start entity the path lies on the entities; off
 //                     it, on the side of the entity it lies on
 //                     (toolpath::click_decides_side); in line with it,
 //                     nothing is placed.  Chained selected entities
 //                     (ChainSelected) do not look at it.
+//   AtEnd             append the path to the table whatever the insert mode
 // Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
