@@ -1,5 +1,6 @@
 #include "document/settings.h"
 
+#include "model/aperture.h"
 #include "model/tables.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
@@ -7,7 +8,12 @@
 namespace document {
 
 Settings& settings() {
-  static Settings* p = support::module_instance<Settings>();
+  // The geometry reads its coincidence tolerance from the setting.
+  static Settings* p = [] {
+    Settings* s = support::module_instance<Settings>();
+    model::bind_aperture(s->aperture);
+    return s;
+  }();
   return *p;
 }
 
