@@ -37,10 +37,10 @@
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/gui/qt_ui.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
+#include "support/gui/qt_ui.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The services the program itself runs with (the redraws let events in
   // between entities through them).
-  platform::QtUi ui;
+  support::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
   // The terms of use accepted as at a machinist's first start: their
