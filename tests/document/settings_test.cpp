@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "document/settings.h"
+#include "model/aperture.h"
+#include "model/geometry.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 
 // Start-up values of the settings that are not zero or empty.
 TEST(Settings, StartUpValues) {
@@ -14,6 +17,26 @@ TEST(Settings, StartUpValues) {
   EXPECT_EQ(s.mmcncformat, "####0.0###");
   EXPECT_EQ(s.cyclecount, 0);
   EXPECT_TRUE(s.cycletext.empty());
+}
+
+// The geometry's coincidence tolerance is the setting: a setup that sets
+// it, the geometry that sets it and the reset of the module data all meet
+// in one value.
+TEST(Settings, GeometryToleranceIsTheSetting) {
+  auto& s = document::settings();
+  s.aperture = 0.25f;  // as a setup load writes it
+  EXPECT_EQ(model::aperture(), 0.25f);
+  EXPECT_TRUE(Tesk37_B::points_coincide(1, 1, 1.25f, 0.75f));
+  EXPECT_FALSE(Tesk37_B::points_coincide(1, 1, 1.3f, 1));
+
+  model::set_aperture(0.5f);
+  EXPECT_EQ(s.aperture, 0.5f);
+  EXPECT_TRUE(Tesk37_B::points_coincide(1, 1, 1.3f, 1));
+
+  support::reset_all_module_data();
+  EXPECT_EQ(s.aperture, 0.0001f);
+  EXPECT_EQ(model::aperture(), 0.0001f);
+  EXPECT_FALSE(Tesk37_B::points_coincide(1, 1, 1.001f, 1));
 }
 
 
