@@ -105,9 +105,9 @@ const std::vector<PickCommand> kRows = {
      .prompt = "Click on new origin.", .on_click = steps::set_origin, .repeats = true, .target = kDrawing},
     {.code = paMeasure, .start = Start::Own, .procedure = "frmMain.measure_distance", .tool = "miMeasureDist",
      .prompt = "Click on start-point and drag to end-point.  ", .repeats = true},
-    // Codes of the repeat keys only: the dialogs ask again.
-    {.code = paScaleDrawing, .start = Start::Own, .procedure = "frmMain.scaledrawing", .repeats = true},
-    {.code = paEnterPosition, .start = Start::Own, .procedure = "frmMain.collect_Set_New_pos", .repeats = true},
+    // Codes of the repeat keys only (never pending): the dialogs ask again.
+    {.code = paScaleDrawing, .procedure = "frmMain.scaledrawing", .repeats = true},
+    {.code = paEnterPosition, .procedure = "frmMain.collect_Set_New_pos", .repeats = true},
     // Armed by Rough Cut Pocket in the parallel spiral style.
     {.code = paRoughCutPick, .start = Start::Own, .procedure = "frmMain.mnuCAMRoughCutPocket_Click",
      .tool = "miRoughCutPocket", .prompt = "Click near starting Path Segment.  ", .on_click = steps::rough_cut_pick},

@@ -27,8 +27,8 @@ namespace editing {
 
 // How a pick command's pending action is armed.
 enum class Start : uint8_t {
-  None,   // nothing arms it; the code keeps its prompt
-  Table,  // the procedure is made from this row (see arm_pick)
+  None,   // nothing arms it: a code kept for its prompt, or a code of the repeat keys only
+  Table,  // the procedure is made from this row (editing::edit_menu_commands)
   Own,    // a procedure of its own arms it, as part of more (a dialog, a choice)
   Step,   // a later click of the command whose procedure the row names
 };
@@ -79,10 +79,6 @@ const std::vector<PickCommand>& pick_commands();
 const PickCommand* pick_command(int32_t code);
 // The row a command key arms; nullptr when the key arms none.
 const PickCommand* pick_command_of_key(int key);
-
-// Arms a Start::Table row as its procedure does, the procedure's error
-// handling included.
-void arm_pick(const PickCommand& command);
 
 // The tools shown only while the edit target is `target` (Drawing or
 // Paths): the pick commands' tools and the other tools that work on one
