@@ -5,6 +5,7 @@
 
 #include "display/targets.h"
 #include "document/settings.h"
+#include "editing/pick_commands.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
 #include "support/errors.h"
@@ -181,28 +182,8 @@ void CState::UpdatePropertyWindow() {
 }
 
 std::string repeat_procedure(int16_t code) {
-  switch (code) {
-    case paFlipArc: return "frmMain.mnuEditFlipArc_Click";
-    case paChangeRadius: return "frmMain.mnuChangeRad_Click";
-    case paEntityInfo: return "frmMain.mnuEditEntityInfo_Click";
-    case paMoveProfile: return "frmMain.mnuEditMoveProf_Click";
-    case paBreakSegment: return "frmMain.mnuEditBreakSeg_Click";
-    case paMoveEndpoint: return "frmMain.mnuEditMoveEnd_Click";
-    case paReverseArc: return "frmMain.mnuEditRevArc_Click";
-    case paTrimEntity: return "frmMain.mnuEditTrimEntity_Click";
-    case paJoinEndpoints: return "frmMain.mnuEditJoinEnd_Click";
-    case paSelectContiguous: return "frmMain.mnuDrawSelectContiguous";
-    case paRemoveVertex: return "frmMain.mnuDeleteVertex_Click";
-    case paSetOrigin: return "frmMain.SetOrigin";
-    case paMeasure: return "frmMain.measure_distance";
-    case paScaleDrawing: return "frmMain.scaledrawing";
-    case paEnterPosition: return "frmMain.collect_Set_New_pos";
-    case paReversePath: return "frmMain.mnuRevPathDir_Click";
-    case paJoinArc: return "frmMain.mnuEditJoinEndPtsArc";
-    case paAddFillet:
-    case paFilletSecond: return "frmMain.mnuAddFillet_Click";
-    default: return "";
-  }
+  const PickCommand* command = pick_command(code);
+  return command && command->repeats ? command->procedure : "";
 }
 
 }  // namespace editing
