@@ -5,7 +5,7 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/grid_buttons.h"
 #include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
@@ -51,7 +51,7 @@ void KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
       case 'E': collect_Set_New_pos(); break;
       case 'F': arm(editing::paFlipArc); break;
       case 'G': {
-        auto& s = document::settings();
+        auto& s = document::view_settings();
         s.visualgridf = static_cast<int16_t>(1 - s.visualgridf);
         s.cursorgridf = static_cast<int16_t>(1 - s.cursorgridf);
         UpdateGridButtons();

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
 #include "support/errors.h"
@@ -64,7 +64,7 @@ void CState::DrawMode(int32_t mode) {
 }
 
 void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (Index < 0 || Index >= static_cast<int32_t>(s.osnapfeatures.size()))
     support::vb_raise(support::vberr::SubscriptOutOfRange);
   if (Toggle != 0) {
@@ -76,7 +76,7 @@ void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
 }
 
 void CState::RevertOSnapFeatures() {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (s.osnapenabled != 0)
     s.osnapactive = s.osnapfeatures;
   else
