@@ -33,8 +33,9 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/drawing_file.h"
+#include "document/file_state.h"
 #include "document/gui/file_commands.h"
-#include "document/settings.h"
+#include "document/title_block.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -88,7 +89,7 @@ BENCHMARK(BM_StartupToIdle)->Unit(benchmark::kMillisecond)->Iterations(10)->UseR
 void write_large_drawing() {
   support::reset_all_module_data();
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::title_block();
   if (!Tesk37_A::grow_seg_arrays(kLargeRows)) std::abort();
   constexpr int kPerRow = 400;
   for (int i = 1; i <= kLargeRows; ++i) {
@@ -116,7 +117,7 @@ BENCHMARK(BM_LargeDrawingRawRead)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_LargeDrawingReader(benchmark::State& state) {
   support::reset_all_module_data();
-  auto& s = document::settings();
+  auto& s = document::file_state();
   Tesk37_X::SplitPath(large_drawing(), s.selecteddir, s.selectedname);
   for (auto _ : state) {
     if (!frmMain::load_Drawing() || model::tables().segcount != kLargeRows) std::abort();

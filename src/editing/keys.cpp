@@ -5,7 +5,7 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/grid_buttons.h"
 #include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
@@ -52,7 +52,7 @@ void KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
       case 'A': draw_mode(editing::dmArc3P, false); break;
       case 'E': collect_Set_New_pos(); break;
       case 'G': {
-        auto& s = document::settings();
+        auto& s = document::view_settings();
         s.visualgridf = static_cast<int16_t>(1 - s.visualgridf);
         s.cursorgridf = static_cast<int16_t>(1 - s.cursorgridf);
         UpdateGridButtons();

@@ -9,8 +9,8 @@
 #include "display/state.h"
 #include "display/targets.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "editing/arc_preview.h"
 #include "editing/draw_modes.h"
 #include "editing/edits.h"
@@ -370,7 +370,7 @@ void path_finish() {
   const auto& p = pick_fields();
   frmMain::place_profile_passes(p.PathStartSeg, p.PickX0, p.PickY0, p.PathDirX, p.PathDirY,
                                 editing::main_fields().PlacingFinishPath);
-  document::settings().showtoolpaths = 1;
+  document::view_settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen();
 }

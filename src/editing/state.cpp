@@ -4,7 +4,7 @@
 #include <map>
 
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/pick_commands.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
@@ -65,7 +65,7 @@ void CState::DrawMode(int32_t mode) {
 }
 
 void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (Index < 0 || Index >= static_cast<int32_t>(s.osnapfeatures.size()))
     support::vb_raise(support::vberr::SubscriptOutOfRange);
   if (Toggle != 0) {
@@ -77,7 +77,7 @@ void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
 }
 
 void CState::RevertOSnapFeatures() {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (s.osnapenabled != 0)
     s.osnapactive = s.osnapfeatures;
   else

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/machining.h"
+#include "document/number_formats.h"
+#include "document/view_settings.h"
 #include "editing/pick_commands.h"
 #include "editing/state.h"
 #include "model/tables.h"
@@ -29,7 +32,7 @@ std::string zoom_text(float zoomfactor) {
 
 void update_status_bar() {
   auto& shell = support::shell();
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   const auto& t = model::tables();
   shell.set_prompt("");
   std::string prompt;
@@ -43,14 +46,15 @@ void update_status_bar() {
 }
 
 void update_title() {
-  const std::string& file = document::settings().currentfile;
+  const std::string& file = document::file_state().currentfile;
   support::shell().set_status_panel(1, "Drawing:" + (file.empty() ? std::string("<Untitled>") : vb::UCase(file)));
 }
 
 void show_xyz() {
   auto& f = editing::main_fields();
-  const auto& s = document::settings();
-  f.cursorz = -std::fabs(s.finaldepth);
+  const auto& s = document::number_formats();
+  const auto& mach = document::machining();
+  f.cursorz = -std::fabs(mach.finaldepth);
   auto& shell = support::shell();
   shell.set_status_panel(3, "X: " + vb::Format(f.cursorx, s.coordformat));
   shell.set_status_panel(4, "Y: " + vb::Format(f.cursory, s.coordformat));
@@ -85,7 +89,7 @@ void update_draw_mode_tools(int32_t mode) {
 namespace frmMain {
 
 void Update_menu_checks() {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   auto& shell = support::shell();
   shell.set_tool_checked("miShowPartTemplate", s.parttemplate == 1);
   shell.set_tool_checked("miShowEndMarkers", s.endmarkers == 1);

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/table_checkpoint.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -20,7 +21,7 @@
 namespace toolpath {
 
 std::optional<std::vector<DepthLevel>> depth_levels(const char* action) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const float bottom = -(std::fabs(s.finaldepth) - std::fabs(s.minimumzfinish));
   const float step = std::fabs(s.zcutperpass);
   std::vector<DepthLevel> levels;
@@ -73,7 +74,8 @@ namespace frmMain {
 void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, float PathDirX, float PathDirY,
                           int16_t PlacingFinishPath) {
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::machining();
+  auto& vs = document::view_settings();
   if (Tesk37_B::points_coincide(PickX0, PickY0, PathDirX, PathDirY)) {
     support::ui().beep();
     return;
@@ -134,7 +136,7 @@ void place_profile_passes(int16_t PathStartSeg, float PickX0, float PickY0, floa
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1));
   if (refused()) return;
-  s.showtoolpaths = 1;
+  vs.showtoolpaths = 1;
 }
 
 }  // namespace frmMain

@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
@@ -72,7 +73,7 @@ struct Click {
 };
 
 Click last_click(int16_t seg) {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   Click c{editing::main_fields().cursorx, editing::main_fields().cursory};
   float nx = c.x, ny = c.y;
   Tesk37_B::dist_point_seg(seg, c.x, c.y, nx, ny);
@@ -216,7 +217,8 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
                         bool AtEnd) {
   auto& t = tables();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
+  const auto& vs = document::view_settings();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
   if (!tool) return;
@@ -263,8 +265,8 @@ void place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     const float d = Tesk37_B::dist(click.x, click.y, xc, yc);
     const int out = ChainVerified || ChainSelected
                         ? sgn(static_cast<double>(d - r) *
-                              static_cast<double>(round_even(std::fabs(d - r) * s.viewscalex) / 5))
-                        : arc_side(click, xc, yc, r, s.viewscalex);
+                              static_cast<double>(round_even(std::fabs(d - r) * vs.viewscalex) / 5))
+                        : arc_side(click, xc, yc, r, vs.viewscalex);
     float R = static_cast<float>(out) * Offset + r;
     pl.set_side(static_cast<int16_t>((2 * dir - 5) * out));
     // On the entity (or chaining selected entities) the path lies on the arc.
@@ -371,7 +373,7 @@ bool click_decides_side(int16_t StartSeg, float StartX, float StartY) {
     float r = 0, sa = 0, ea = 0;
     Tesk37_B::arc_from_center(t.x0[StartSeg], t.y0[StartSeg], t.x1[StartSeg], t.y1[StartSeg], t.xc[StartSeg],
                               t.yc[StartSeg], r, sa, ea);
-    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, document::settings().viewscalex) != 0;
+    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, document::view_settings().viewscalex) != 0;
   } else if (type == model::SEG_LINE) {
     float ox = 0, oy = 0;
     other_end(StartSeg, StartX, StartY, ox, oy);

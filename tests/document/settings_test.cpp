@@ -39,6 +39,35 @@ TEST(Settings, GeometryToleranceIsTheSetting) {
   EXPECT_FALSE(Tesk37_B::points_coincide(1, 1, 1.001f, 1));
 }
 
+// Every group is a part of the one instance: a value written through a
+// group's accessor is the value settings() holds, and the module reset puts
+// it back with the rest.
+TEST(Settings, GroupsAreTheOneInstance) {
+  document::title_block().drawingtitle = "Bracket";
+  document::setup_defaults().defaultunits = "M";
+  document::machining().finaldepth = -0.25f;
+  document::machining().cycletext = {"G81"};
+  document::cnc_output().headertext = "%";
+  document::number_formats().numformat = "0.00";
+  document::view_settings().osnapfeatures[2] = -1;
+  document::file_state().currentfile = "PLATE.CDM";
+
+  const auto& s = document::settings();
+  EXPECT_EQ(s.drawingtitle, "Bracket");
+  EXPECT_EQ(s.defaultunits, "M");
+  EXPECT_EQ(s.finaldepth, -0.25f);
+  EXPECT_EQ(s.cycletext, std::vector<std::string>{"G81"});
+  EXPECT_EQ(s.headertext, "%");
+  EXPECT_EQ(s.numformat, "0.00");
+  EXPECT_EQ(s.osnapfeatures[2], -1);
+  EXPECT_EQ(s.currentfile, "PLATE.CDM");
+  EXPECT_NE(s, document::Settings{});
+
+  support::reset_all_module_data();
+  EXPECT_EQ(document::settings(), document::Settings{});
+  EXPECT_EQ(document::title_block().zorigin, -1);
+  EXPECT_EQ(document::cnc_output().axismap, "XYZIJK");
+}
 
 // The step-over pair after a setup load or a tool change, worked by hand.
 TEST(Settings, StepOverFollowsTheToolInUse) {

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "display/state.h"
-#include "document/settings.h"
+#include "document/machining.h"
 #include "editing/state.h"
 #include "support/errors.h"
 #include "support/gui/select_all.h"
@@ -191,7 +191,7 @@ namespace frmMain {
 void mnuCAMAddMachCycle_Click() {
   try {
     editing::main_fields().LastCommand = editing::paPlaceCycle;
-    const int i = dlgSelectCycle::instance().Run(document::settings().cyclecount);
+    const int i = dlgSelectCycle::instance().Run(document::machining().cyclecount);
     if (i >= 0) {
       const auto& m = display::markers();
       MachineCycles::add_cycle_at_marker(i, m.markerx, m.markery);
@@ -203,7 +203,7 @@ void mnuCAMAddMachCycle_Click() {
 
 void CAMAddMachCycleDeferred() {
   try {
-    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::settings().cyclecount));
+    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::machining().cyclecount));
   } catch (...) {
     HuntERR31::Report("frmMain.CAMAddMachCycleDeferred");
   }
