@@ -51,6 +51,7 @@
 #include "bench_data.h"
 #include "cnc/program_writer.h"
 #include "display/targets.h"
+#include "document/cnc_output.h"
 #include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
@@ -324,7 +325,7 @@ void cnc_rows() {
   for (int n : sizes) {
     support::reset_all_module_data();
     bench::fill_path_table(n);
-    document::settings().cncoutputpath = folder;
+    document::cnc_output().cncoutputpath = folder;
     cnc::cncfilename() = "BENCH.CNC";
     frmMain::WriteCncFinish("Mill");
     const std::string bytes = file_bytes(folder + "BENCH.CNC");

@@ -7,7 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/file_state.h"
+#include "document/machining.h"
+#include "document/number_formats.h"
+#include "document/title_block.h"
 #include "model/chains.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -87,14 +91,17 @@ inline void fill_path_table(int rows) {
   tools.toolname[1] = "1/8 end mill";
   tools.toolradius[1] = 0.0625f;
   tools.spindlespeed[1] = 5000;
-  auto& s = document::settings();
+  auto& s = document::cnc_output();
+  auto& mach = document::machining();
+  auto& fmt = document::number_formats();
+  auto& tb = document::title_block();
   s.headertext = "%";
   s.trailertext = "M05\r\nM30\r\n%";
   s.commentchr = ";";
-  s.cncformat = "##0.0####";
-  s.unitsofmeasure = "I";
+  fmt.cncformat = "##0.0####";
+  tb.unitsofmeasure = "I";
   s.zstartpos = 1;
-  s.zplungerate = 4;
+  mach.zplungerate = 4;
   s.autocomments = 1;
 }
 
@@ -127,11 +134,12 @@ inline void make_large_drawing(int rows, const std::string& folder) {
   }
   t.segcount = static_cast<int16_t>(rows);
   t.pathcount = static_cast<int16_t>(rows);
-  auto& s = document::settings();
+  auto& s = document::file_state();
+  auto& tb = document::title_block();
   s.drawingdir = s.selecteddir = folder;
   s.currentfile = s.selectedname = "LARGE.CDM";
-  s.drawingtitle = "Large drawing";
-  s.partdimx = s.partdimy = s.partdimz = 1;
+  tb.drawingtitle = "Large drawing";
+  tb.partdimx = tb.partdimy = tb.partdimz = 1;
 }
 
 // An open zigzag chain of `lines` lines joined end to end, 0.01 wide each,

@@ -11,7 +11,7 @@
 
 #include "bench_data.h"
 #include "cnc/program_writer.h"
-#include "document/settings.h"
+#include "document/cnc_output.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void BM_ProgramToFile(benchmark::State& state) {
   fill_tables();
   const auto dir = std::filesystem::temp_directory_path() / "ferrowen-bench-cnc";
   std::filesystem::create_directories(dir);
-  document::settings().cncoutputpath = dir.string() + "/";
+  document::cnc_output().cncoutputpath = dir.string() + "/";
   cnc::cncfilename() = "BENCH.CNC";
   for (auto _ : state) frmMain::WriteCncFinish("Mill");
   const auto bytes = std::filesystem::file_size(dir / "BENCH.CNC");

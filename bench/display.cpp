@@ -15,7 +15,8 @@
 #include "display/state.h"
 #include "display/targets.h"
 #include "display/view.h"
-#include "document/settings.h"
+#include "document/title_block.h"
+#include "document/view_settings.h"
 #include "model/records.h"
 #include "model/tables.h"
 
@@ -50,13 +51,14 @@ void fill_tables() {
   t.pathcount = kRows;
   model::tools().toolpathcolor[1] = 4;
   model::tools().toolradius[1] = 0.1f;
-  auto& s = document::settings();
+  auto& s = document::title_block();
+  auto& vs = document::view_settings();
   s.partdimx = 10;
   s.partdimy = 5;
   s.xorigin = 1;
   s.yorigin = 1;
-  s.showtoolpaths = 1;
-  s.drawcolor = 1;
+  vs.showtoolpaths = 1;
+  vs.drawcolor = 1;
 }
 
 display::PictureWidget& picture() {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/chains.h"
@@ -28,7 +28,7 @@ constexpr float kRadius = 80;
 void make_chain(int n) {
   support::reset_all_module_data();
   model::set_aperture(0.0001f);
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   s.viewscalex = s.viewscaley = 1440;
   model::tools().toolradius[0] = 0.125f;
   model::tools().selectedtool = 0;

@@ -33,14 +33,15 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/drawing_file.h"
+#include "document/file_state.h"
 #include "document/gui/file_commands.h"
-#include "document/settings.h"
+#include "document/title_block.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/gui/qt_ui.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
+#include "support/gui/qt_ui.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -88,7 +89,7 @@ BENCHMARK(BM_StartupToIdle)->Unit(benchmark::kMillisecond)->Iterations(10)->UseR
 void write_large_drawing() {
   support::reset_all_module_data();
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::title_block();
   if (!Tesk37_A::grow_seg_arrays(kLargeRows)) std::abort();
   constexpr int kPerRow = 400;
   for (int i = 1; i <= kLargeRows; ++i) {
@@ -116,7 +117,7 @@ BENCHMARK(BM_LargeDrawingRawRead)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_LargeDrawingReader(benchmark::State& state) {
   support::reset_all_module_data();
-  auto& s = document::settings();
+  auto& s = document::file_state();
   Tesk37_X::SplitPath(large_drawing(), s.selecteddir, s.selectedname);
   for (auto _ : state) {
     if (!frmMain::load_Drawing() || model::tables().segcount != kLargeRows) std::abort();
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The services the program itself runs with (the redraws let events in
   // between entities through them).
-  platform::QtUi ui;
+  support::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
   // The terms of use accepted as at a machinist's first start: their

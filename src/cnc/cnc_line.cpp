@@ -1,6 +1,7 @@
 #include "cnc/cnc_line.h"
 
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/number_formats.h"
 #include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/module_data.h"
@@ -42,7 +43,7 @@ void to_code_page(std::string& out, size_t start) {
 }  // namespace
 
 bool same_when_written(float a, float b) {
-  const std::string& pattern = document::settings().cncformat;
+  const std::string& pattern = document::number_formats().cncformat;
   thread_local std::string ta, tb;
   ta.clear();
   tb.clear();
@@ -82,13 +83,13 @@ bool is_move_word(const std::string& g) {
 void FormCncLine(std::string& out, std::string& g, float& X, float& Y, float& Z, float& i, float& J,
                  float& k, float& frx, float& D, bool usey, bool forcexy, bool zonly, bool resetonly,
                  float radius) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   auto& m = cnc::formatter_state();
   if (resetonly) {
     m = cnc::FormatterState();
     return;
   }
-  const std::string& fmt = s.cncformat;
+  const std::string& fmt = document::number_formats().cncformat;
   const float f10 = frx * 10;
   const int gnum = g_number(g);
 

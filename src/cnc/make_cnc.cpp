@@ -1,8 +1,9 @@
 #include "cnc/make_cnc.h"
 
 #include "cnc/program_writer.h"
+#include "document/cnc_output.h"
 #include "document/drawing_file.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "document/setup.h"
 #include "document/undo.h"
 #include "model/tables.h"
@@ -50,7 +51,7 @@ bool make_cnc(const std::string& kind) {
       if (answer == 3) return false;
       if (answer == 1 && document::setup_hooks().smart_save) document::setup_hooks().smart_save();
     }
-    const auto& s = document::settings();
+    const auto& s = document::file_state();
     if (s.currentfile.empty()) {
       int answer = 0;
       Tesk37_A::ask_user("No CNC file written: the drawing has no name yet. Save the drawing first.", 1, answer);
@@ -84,8 +85,9 @@ void mnuCAMMakeCNCLatheFile_Click() {
 
 void mnuCAMBrowseCNCFile_Click() {
   try {
-    auto& s = document::settings();
-    const std::string chosen = support::ui().open_file_dialog(s.drawingdir, "*.CNC", "CNC File Selector");
+    auto& s = document::cnc_output();
+    auto& files = document::file_state();
+    const std::string chosen = support::ui().open_file_dialog(files.drawingdir, "*.CNC", "CNC File Selector");
     if (chosen.empty()) return;
     std::string dir;
     const std::string name = Tesk37_X::QualifyFileName(dir, chosen, ".CNC");

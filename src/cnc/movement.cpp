@@ -9,7 +9,9 @@
 #include "cnc/cnc_line.h"
 #include "cnc/program_writer.h"
 #include "cnc/writer_state.h"
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/machining.h"
+#include "document/title_block.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
@@ -25,7 +27,7 @@ constexpr float kPositioningDepth = -99.0f;
 // R word of an arc: 0 for a full circle or without R words; negative when
 // the arc sweeps more than half a turn.
 float arc_radius(const WriterState& w, int i, bool full_circle) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   const auto& t = model::tables();
   if (s.userparamforarcs == 0 || full_circle) return 0;
   float r = std::sqrt(w.arci * w.arci + w.arcj * w.arcj);
@@ -45,7 +47,7 @@ float arc_radius(const WriterState& w, int i, bool full_circle) {
 }
 
 void write_cycle(WriterState& w, int i) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   const auto& t = model::tables();
   const int type = t.pstype[i];
   w.curx = t.psx1[i];
@@ -64,7 +66,7 @@ void write_cycle(WriterState& w, int i) {
 }
 
 void write_arc(WriterState& w, int i) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   const auto& t = model::tables();
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
@@ -143,7 +145,7 @@ void write_segment_move(WriterState& w, int i) {
 // A mill row at the lathe-style positioning depth is never cut at that
 // depth: the tool rises to the start height and moves over the row's end.
 void write_mill_positioning_row(WriterState& w, int i) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   const auto& t = model::tables();
   emit(w, "G00", w.curx, w.cury, s.zstartpos);
   w.curz = s.zstartpos;
@@ -157,7 +159,7 @@ void write_mill_positioning_row(WriterState& w, int i) {
 // from where it stands now: the stock radius, or further out when it is
 // already there.  The formatter holds where the last line left the tool.
 float lathe_clear_level() {
-  const float stock = document::settings().partdimy;
+  const float stock = document::title_block().partdimy;
   return std::max(formatter_state().lastx.value_or(stock), stock);
 }
 
@@ -176,7 +178,7 @@ void lathe_rapid_to(WriterState& w, float x, float y) {
 }  // namespace
 
 void write_retract(WriterState& w) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   const auto& m = formatter_state();
   // Nothing written yet: the tool has not moved.
   if (!m.lastz) return;
@@ -190,7 +192,8 @@ void write_retract(WriterState& w) {
 }
 
 void write_movement(WriterState& w) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
+  const auto& mach = document::machining();
   const auto& t = model::tables();
   auto positioning_row = [&](int i) { return !w.lathe && t.pstype[i] < 20 && t.psz[i] == kPositioningDepth; };
   // The depth a mill row is cut at (the start height for a positioning row).
@@ -207,7 +210,7 @@ void write_movement(WriterState& w) {
       emit(w, "G00", w.curx, w.cury, w.curz, {.zonly = true});
       emit(w, "G00", w.curx, w.cury, w.curz, {.forcexy = true});
       w.curz = mill_depth(1);
-      emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
+      emit(w, "G01", w.curx, w.cury, w.curz, {.f = mach.zplungerate});
     }
   }
 
@@ -229,7 +232,7 @@ void write_movement(WriterState& w) {
         // The new tool goes down to its depth at the plunge feed like every
         // other descent: a rapid move may end in solid stock.
         w.curz = mill_depth(i);
-        emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
+        emit(w, "G01", w.curx, w.cury, w.curz, {.f = mach.zplungerate});
       }
       w.prevtool = w.curtool;
     }
@@ -250,7 +253,7 @@ void write_movement(WriterState& w) {
         emit(w, "G00", w.curx, w.cury, s.zstartpos);
       }
       w.curz = t.psz[i];
-      emit(w, "G01", w.curx, w.cury, w.curz, {.f = s.zplungerate});
+      emit(w, "G01", w.curx, w.cury, w.curz, {.f = mach.zplungerate});
     }
     if (!w.lathe && type >= 20) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
 

@@ -1,6 +1,8 @@
 #include "cnc/post_processor.h"
 
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/file_state.h"
+#include "document/number_formats.h"
 #include "document/text_io.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
@@ -59,7 +61,8 @@ bool exists(const std::string& name) { return MWin32API::FileExists(platform::re
 }  // namespace
 
 void read_post_processor(const std::vector<std::string>& list) {
-  auto& s = document::settings();
+  auto& s = document::cnc_output();
+  auto& fmt = document::number_formats();
   Items items(list);
   while (!items.at_end()) {
     std::string key = vb::UCase(items.next());
@@ -82,9 +85,9 @@ void read_post_processor(const std::vector<std::string>& list) {
     } else if (key == "MAP") {
       s.axismap = vb::Trim(vb::UCase(items.next()));
     } else if (key == "INFORMAT") {
-      s.inchcncformat = vb::Trim(vb::UCase(items.next()));
+      fmt.inchcncformat = vb::Trim(vb::UCase(items.next()));
     } else if (key == "MMFORMAT") {
-      s.mmcncformat = vb::Trim(vb::UCase(items.next()));
+      fmt.mmcncformat = vb::Trim(vb::UCase(items.next()));
     } else {
       report_bad_key(key);
     }
@@ -93,7 +96,7 @@ void read_post_processor(const std::vector<std::string>& list) {
 
 std::string post_processor_path() {
   std::string dir;
-  std::string name = Tesk37_X::QualifyFileName(dir, document::settings().setupname, ".msx");
+  std::string name = Tesk37_X::QualifyFileName(dir, document::file_state().setupname, ".msx");
   if (exists(platform::program_dir() + name)) return platform::resolve_path(platform::program_dir() + name);
   if (exists(name)) return platform::resolve_path(name);
   return platform::resolve_path(platform::program_dir() + "standard.msx");

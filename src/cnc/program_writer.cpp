@@ -6,7 +6,10 @@
 
 #include "cnc/cnc_line.h"
 #include "cnc/writer_state.h"
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/file_state.h"
+#include "document/number_formats.h"
+#include "document/title_block.h"
 #include "model/attributes.h"
 #include "model/tables.h"
 #include "platform/text_file.h"
@@ -33,7 +36,7 @@ const std::string kDashes(75, '-');
 void rem(WriterState& w, const std::string& text) { frmMain::WriteRemLine(w.out, text); }
 
 // A header number: the value's shortest text, formatted with the program's pattern.
-std::string H(float v) { return vb::Format(v, document::settings().cncformat); }
+std::string H(float v) { return vb::Format(v, document::number_formats().cncformat); }
 
 // Signed integer text: a leading blank when not negative.
 std::string signed_text(int v) { return v < 0 ? std::to_string(v) : " " + std::to_string(v); }
@@ -41,11 +44,12 @@ std::string signed_text(int v) { return v < 0 ? std::to_string(v) : " " + std::t
 int tool_of_row(int row) { return model::path_tool_number(model::tables().psattr.at(row)); }
 
 void write_header(WriterState& w, const std::string& filename) {
-  const auto& s = document::settings();
+  const auto& s = document::title_block();
+  const auto& prog = document::cnc_output();
   const bool metric = s.unitsofmeasure == "M";
-  cnc::put_line(w.out, s.headertext);
+  cnc::put_line(w.out, prog.headertext);
   rem(w, kStars);
-  rem(w, "*   " + s.oemname + " (tm)  Version " + std::to_string(support::kVersionMajor) + "." +
+  rem(w, "*   " + prog.oemname + " (tm)  Version " + std::to_string(support::kVersionMajor) + "." +
              std::to_string(support::kVersionMinor) + "." + std::to_string(support::kVersionRevision));
   rem(w, "*        RS 274-D CNC CODE");
   rem(w, "*  {File Name}:  " + filename);
@@ -53,20 +57,20 @@ void write_header(WriterState& w, const std::string& filename) {
   rem(w, "*  {Designer}:  " + s.designername);
   rem(w, "*  {Material}:  " + s.partmaterial);
   rem(w, std::string("*  {Material Shape}:  ") + (s.roundstock ? "Round" : "Rectangular"));
-  rem(w, std::string("*  {Fixture}:  ") + (s.usingchuck != 0 ? "CHUCK  " : "CLAMPS ") + "  {Units}:  " +
+  rem(w, std::string("*  {Fixture}:  ") + (prog.usingchuck != 0 ? "CHUCK  " : "CLAMPS ") + "  {Units}:  " +
              (metric ? "MM  " : "INCH"));
   if (w.lathe) {
     rem(w, "*  {PART LENGTH}: " + H(std::abs(s.partdimx)) + "  {O.D.}: " + H(2 * s.partdimy) +
                "  {I.D.}:  " + H(0));
     rem(w, "*  {{Z ORIGIN ZERO}: " + signed_text((s.partdimx > 0) - (s.partdimx < 0)));
-    rem(w, "*  Setup==>  {X Start}: " + H(s.partdimy) + "   {Z Start}: " + H(s.xstartpos));
+    rem(w, "*  Setup==>  {X Start}: " + H(s.partdimy) + "   {Z Start}: " + H(prog.xstartpos));
   } else {
     std::string stock = "*  {SLENGTH}: " + H(s.partdimx) + "  {SWIDTH}: " + H(s.partdimy) +
                         "  {SHEIGHT}: " + H(s.partdimz);
     if (s.roundstock) stock += "  {Diameter}:  " + H(s.partdimx);
     rem(w, stock);
-    rem(w, "*  Setup==>  {X Start}: " + H(s.xstartpos) + "   {Y Start}: " + H(s.ystartpos) +
-               "   {Z Start}: " + H(s.zstartpos));
+    rem(w, "*  Setup==>  {X Start}: " + H(prog.xstartpos) + "   {Y Start}: " + H(prog.ystartpos) +
+               "   {Z Start}: " + H(prog.zstartpos));
     rem(w, "*            {X Origin Zero}:  " + signed_text(s.xorigin));
     rem(w, "*            {Y Origin Zero}:  " + signed_text(s.yorigin));
     rem(w, "*            {Z Origin Zero}:  " + signed_text(s.zorigin));
@@ -96,8 +100,9 @@ void write_tool_list(WriterState& w) {
 std::string& cncfilename() { return make_state().cncfilename; }
 
 std::string output_dir() {
-  const auto& s = document::settings();
-  return s.cncoutputpath.empty() ? s.drawingdir : s.cncoutputpath;
+  const auto& s = document::cnc_output();
+  const auto& files = document::file_state();
+  return s.cncoutputpath.empty() ? files.drawingdir : s.cncoutputpath;
 }
 
 void emit(WriterState& w, std::string g, float x, float y, float z, Words words) {
@@ -121,7 +126,8 @@ void write_tool_block(WriterState& w, int tool) {
 }
 
 void write_program(std::string& out, const std::string& kind, const std::string& filename) {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
+  const auto& tb = document::title_block();
   // About 30 bytes a path row: the program is written into one buffer.
   out.reserve(out.size() + 4096 + 32 * static_cast<size_t>(std::max<int>(model::tables().pathcount, 0)));
   WriterState w{out};
@@ -129,7 +135,7 @@ void write_program(std::string& out, const std::string& kind, const std::string&
 
   write_header(w, filename);
   if (!w.lathe) write_tool_list(w);
-  cnc::put_line(out, s.unitsofmeasure == "M" ? "G71" : "G70");
+  cnc::put_line(out, tb.unitsofmeasure == "M" ? "G71" : "G70");
   cnc::put_line(out, "G90");
   cnc::put_line(out, "G75");
 
@@ -182,7 +188,7 @@ void write_program(std::ostream& out, const std::string& kind, const std::string
 namespace frmMain {
 
 void WriteRemLine(std::string& out, const std::string& line_) {
-  cnc::put_line(out, document::settings().commentchr + line_);
+  cnc::put_line(out, document::cnc_output().commentchr + line_);
 }
 
 void WriteCncFinish(const std::string& kind) {

@@ -7,7 +7,7 @@
 #include "display/draw.h"
 #include "display/state.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "model/attributes.h"
 #include "model/tables.h"
 #include "model/tools.h"
@@ -133,7 +133,7 @@ int32_t tool_slot(int32_t psattr) {
 
 // The four alternating draws of one shape.
 std::vector<Pass> alternating(const Shape& shape, int32_t highlight) {
-  const int32_t bg = document::settings().backgroundcolor;
+  const int32_t bg = document::view_settings().backgroundcolor;
   std::vector<Pass> passes;
   for (int i = 0; i < 4; ++i) passes.push_back({{{shape, i % 2 == 0 ? bg : highlight}}, display::kBlinkPause});
   passes.back().pause_after = 0;
@@ -289,7 +289,7 @@ void Utilities::BlinkPath(int16_t pathNum, DrawingTarget& target) {
   const auto& tools = model::tools();
   const int32_t group = model::path_group(int32_t{pathNum} * 100);
   Pass erase, highlight, hidden;
-  const int32_t bg = document::settings().backgroundcolor;
+  const int32_t bg = document::view_settings().backgroundcolor;
   for (int i = 1; i <= t.pathcount; ++i) {
     if (model::path_group(t.psattr[i]) != group) continue;
     const int32_t tool = tool_slot(t.psattr[i]);

@@ -4,7 +4,7 @@
 
 #include "display/state.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "model/geometry.h"
 #include "model/geometry_lines.h"
 #include "model/tables.h"
@@ -49,7 +49,7 @@ void end_marker(float x, float y, float d, std::optional<int32_t> color, Drawing
 }
 
 bool end_markers_wanted() {
-  return document::settings().endmarkers != 0 && display::main_fields().DrawingPathsFlag == 0;
+  return document::view_settings().endmarkers != 0 && display::main_fields().DrawingPathsFlag == 0;
 }
 }  // namespace
 
@@ -64,7 +64,7 @@ int32_t Utilities::ColorValue(int32_t c) {
 
 void Tesk37_A::set_display_colors(bool useSaved) {
   if (!useSaved) return;
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   s.backgroundcolor = s.setupcolors[document::COLOR_BACKGROUND];
   s.stockcolor = s.setupcolors[document::COLOR_STOCK];
   s.drawcolor = s.setupcolors[document::COLOR_DRAW];
@@ -87,7 +87,7 @@ void frmMain::DrawLine(float x0, float y0, float x1, float y1, int32_t segcolor,
     target.TraceLine(x0, y0, x1, y1, Utilities::ColorValue(segcolor));
     if (end_markers_wanted()) {
       float d = target.ScaleX(2, kPixels, kUser);
-      int32_t mc = Utilities::ColorValue(document::settings().markercolor);
+      int32_t mc = Utilities::ColorValue(document::view_settings().markercolor);
       end_marker(x0, y0, d, mc, target);
       end_marker(x1, y1, d, mc, target);
     }
@@ -177,7 +177,7 @@ void frmMain::TraceArrowhead(float x0, float y0, float x1, float y1) {
 void frmMain::DrawSegment(int sg, DrawingTarget& target) {
   try {
     const auto& t = model::tables();
-    const auto& s = document::settings();
+    const auto& s = document::view_settings();
     int32_t color = s.drawcolor;
     int16_t attr = t.sgattr.at(sg);
     if (attr < 100) {
@@ -274,7 +274,7 @@ void hole_symbol(float x, float y, float r, int32_t color, DrawingTarget& target
 void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
   try {
     const auto& t = model::tables();
-    const auto& s = document::settings();
+    const auto& s = document::view_settings();
     const auto& tools = model::tools();
     if (t.psvisible.at(ps) == 0) return;
     target.SetDrawStyle(display::kStyleSolid);
@@ -356,11 +356,11 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
 void frmMain::DisplayGrid(DrawingTarget& target) {
   try {
     if (!target.is_screen()) return;
-    const float g = document::settings().visualgrid;
+    const float g = document::view_settings().visualgrid;
     // A spacing that is not positive (typed text reads 0) would never end the loops.
     if (!(g > 0)) return;
     target.SetDrawMode(display::kPenCopy);
-    int32_t color = display::QBColor(document::settings().gridcolor);
+    int32_t color = display::QBColor(document::view_settings().gridcolor);
     auto horizontal = [&](float y) {
       target.SetDrawStyle(display::kStyleDotted);
       target.TraceLine(target.ScaleLeft(), y, target.ScaleLeft() + target.ScaleWidth(), y, color);

@@ -7,7 +7,8 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/title_block.h"
 #include "support/errors.h"
 #include "support/module_data.h"
 #include "support/vb.h"
@@ -46,12 +47,13 @@ struct TitleRow {
 };
 
 std::vector<TitleRow> title_rows() {
-  const auto& s = document::settings();
+  const auto& s = document::title_block();
+  const auto& files = document::file_state();
   return {
       {-6.1875, "Title: ", {s.drawingtitle}},
       {-5.0625, "Dimensions: ", {vb::CStr(s.partdimx), vb::CStr(s.partdimy), vb::CStr(s.partdimz)}},
       {-3.9375, "Material: ", {s.partmaterial}},
-      {-2.8125, "Filename: ", {s.currentfile}},
+      {-2.8125, "Filename: ", {files.currentfile}},
       {-1.6875, "Revision: ", {s.drawingrevision, s.designername, s.drawingdate}},
   };
 }

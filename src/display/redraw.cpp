@@ -3,7 +3,8 @@
 #include "display/blink.h"
 #include "display/draw.h"
 #include "display/state.h"
-#include "document/settings.h"
+#include "document/title_block.h"
+#include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -27,7 +28,7 @@ bool unloading() { return display::main_fields().Unloading != 0; }
 // of every full redraw.
 void apply_view(DrawingTarget& target) {
   ++display::main_fields().screen_redraws;
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   float left = s.viewcenterx - s.viewsize * s.aspectx;
   float right = s.viewcenterx + s.viewsize * s.aspectx;
   float bottom = s.viewcentery - s.viewsize * s.aspecty;
@@ -39,9 +40,10 @@ void apply_view(DrawingTarget& target) {
 
 // The stock outline, filled in the stock colour.
 void part_template(PictureBoxProxy& target) {
-  const auto& s = document::settings();
-  if (s.parttemplate == 0) return;
-  int32_t c = display::QBColor(s.stockcolor);
+  const auto& s = document::title_block();
+  const auto& vs = document::view_settings();
+  if (vs.parttemplate == 0) return;
+  int32_t c = display::QBColor(vs.stockcolor);
   if (s.roundstock != 0) {
     int style = target.FillStyle();
     int32_t fill = target.FillColor();
@@ -59,13 +61,13 @@ void part_template(PictureBoxProxy& target) {
 
 void template_and_grid(PictureBoxProxy& target) {
   part_template(target);
-  if (document::settings().visualgridf != 0) frmMain::DisplayGrid(target);
+  if (document::view_settings().visualgridf != 0) frmMain::DisplayGrid(target);
 }
 
 void markers_title_status() {
   const auto& m = display::markers();
   Tesk37_G::DrawPointMarker(m.markerx, m.markery);
-  Tesk37_G::DrawOriginMarker(document::settings().drawcolor);
+  Tesk37_G::DrawOriginMarker(document::view_settings().drawcolor);
   support::shell().update_title();
   support::shell().update_status_bar();
 }
@@ -127,7 +129,7 @@ void frmMain::redrawscreen(DrawingTarget* target, bool, bool, bool DisableEvents
 
       auto& f = display::main_fields();
       const auto& t = model::tables();
-      const auto& s = document::settings();
+      const auto& s = document::view_settings();
       int16_t saved_flag = f.DrawingPathsFlag;
       if (t.segcount > 0) {
         f.DrawingPathsFlag = 0;
@@ -211,7 +213,7 @@ void frmMain::RedrawScreen_Paths() {
   auto& f = display::main_fields();
   try {
     PictureBoxProxy& screen = display::ScreenProxy();
-    if (model::tables().pathcount > 0 && document::settings().showtoolpaths != 0) {
+    if (model::tables().pathcount > 0 && document::view_settings().showtoolpaths != 0) {
       f.DrawingPathsFlag = -1;
       for (int row = 1, n = model::tables().pathcount; row <= n; ++row) {
         drawtoolpath(row, screen);

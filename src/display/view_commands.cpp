@@ -7,7 +7,8 @@
 #include "display/targets.h"
 #include "display/view.h"
 #include "display/zoom.h"
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
@@ -68,7 +69,7 @@ WheelRelay& wheel() {
 void Zoom_In(double cx, double cy) {
   try {
     if (placing_text()) return;
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     if (s.fullviewsize / s.viewsize < kZoomLimit) {
       s.viewsize = s.viewsize * 0.5f;
       centre_after_zoom(cx, cy);
@@ -81,7 +82,7 @@ void Zoom_In(double cx, double cy) {
 void Zoom_out(double cx, double cy) {
   try {
     if (placing_text()) return;
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     const float doubled = s.viewsize + s.viewsize;
     // A view too large for a single cannot be drawn: refuse it, keep the view.
     if (!std::isfinite(doubled)) support::vb_raise(support::vberr::Overflow);
@@ -138,7 +139,7 @@ void FullViewTool() {
 }
 
 bool show_pan_pointer() {
-  const std::string icon = document::settings().programdir + "pansmall.ico";
+  const std::string icon = document::file_state().programdir + "pansmall.ico";
   auto& pic = display::screen_picture();
   if (!MWin32API::FileExists(icon) || !pic.SetMouseIcon(icon)) return false;
   pic.SetMousePointer(kPointerPan);
@@ -169,23 +170,23 @@ void mnuViewPan_Click() {
 }
 
 void mnuViewShowEndMark_Click() {
-  command("frmMain.mnuViewShowEndMark_Click", [] { toggle(document::settings().endmarkers); });
+  command("frmMain.mnuViewShowEndMark_Click", [] { toggle(document::view_settings().endmarkers); });
 }
 
 void mnuViewShowPartTemp_Click() {
-  command("frmMain.mnuViewShowPartTemp_Click", [] { toggle(document::settings().parttemplate); });
+  command("frmMain.mnuViewShowPartTemp_Click", [] { toggle(document::view_settings().parttemplate); });
 }
 
 void mnuViewShowToolPath_Click() {
-  command("frmMain.mnuViewShowToolPath_Click", [] { toggle(document::settings().showtoolpaths); });
+  command("frmMain.mnuViewShowToolPath_Click", [] { toggle(document::view_settings().showtoolpaths); });
 }
 
 void mnuViewToolRadOutline_Click() {
-  command("frmMain.mnuViewToolRadOutline_Click", [] { toggle(document::settings().tooloutline); });
+  command("frmMain.mnuViewToolRadOutline_Click", [] { toggle(document::view_settings().tooloutline); });
 }
 
 void pan_view(double dx, double dy) {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   float x = static_cast<float>(s.viewcenterx - dx), y = static_cast<float>(s.viewcentery - dy);
   Tesk37_A::set_view_center(&x, &y);
 }

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "display/view.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "model/extents.h"
 #include "support/errors.h"
 
 namespace frmMain {
 
 void zoomwindow(double MouseDownX, double MouseDownY, double MouseMoveX, double MouseMoveY, bool allowZoomOut) {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   try {
     const double width = 2.0 * s.viewsize * s.aspectx, height = 2.0 * s.viewsize * s.aspecty;
     if (!(width > 0) || !(height > 0)) return;

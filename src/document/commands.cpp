@@ -8,7 +8,7 @@
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "document/setup.h"
 #include "document/undo.h"
 #include "editing/state.h"
@@ -42,14 +42,14 @@ void remove_file(const std::string& name) {
 }  // namespace
 
 void smart_save() {
-  if (!document::settings().currentfile.empty())
+  if (!document::file_state().currentfile.empty())
     save_Drawing();
   else
     save_file_As();
 }
 
 void save_file_As() {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   try {
     const std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
     s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
@@ -70,7 +70,7 @@ void save_file_As() {
 }
 
 void select_file() {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   const std::string start = folder_exists(s.drawingdir) ? s.drawingdir : s.programdir;
   s.chosenpath = support::ui().open_file_dialog(start, "*.CDM", "Drawing File Selector");
   if (s.chosenpath.empty()) return;
@@ -81,7 +81,7 @@ void select_file() {
 
 void new_drawing() {
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::file_state();
   Tesk37_A::disable_undo();
   editing::AppState().UnselectAll();
   Clear_Paste();
@@ -107,7 +107,7 @@ void new_drawing() {
 }
 
 void mnuFileRevert_Click() {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   try {
     if (s.currentfile.empty()) return;
     s.selecteddir = s.drawingdir;
@@ -146,7 +146,7 @@ void mnuFileSaveAs_Click() {
 }
 
 void mnuFileDelete_Click() {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   const std::string keep = s.currentfile;
   try {
     select_file();

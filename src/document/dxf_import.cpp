@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "document/undo.h"
 #include "model/extents.h"
 #include "display/zoom.h"
@@ -243,11 +243,11 @@ std::string full_folder(const std::string& dir) {
 // Where the open dialog starts when no folder is remembered: the program's
 // DXF folder, made when it is missing, or failing that the drawing folder.
 std::string dxf_folder() {
-  const std::string dxf = full_folder(settings().programdir + "DXF/");
+  const std::string dxf = full_folder(file_state().programdir + "DXF/");
   std::error_code ec;
   fs::create_directories(dxf, ec);
   if (is_folder(dxf)) return dxf;
-  return full_folder(settings().drawingdir);
+  return full_folder(file_state().drawingdir);
 }
 
 }  // namespace
@@ -330,7 +330,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
 
 void DxfImportWindow::cmdImport2Tesk_Click() {
   if (import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_) && !basename_.empty())
-    settings().DXFFileName = basename_;
+    file_state().DXFFileName = basename_;
 }
 
 DxfImportWindow& dxf_import() {

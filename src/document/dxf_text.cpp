@@ -9,7 +9,7 @@
 #include "display/view.h"
 #include "document/clipboard.h"
 #include "document/commands.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "document/undo.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -220,7 +220,7 @@ namespace frmMain {
 void load_dxf() {
   auto& t = model::tables();
   try {
-    const auto rows = Tesk37_A::read_dxf_text(document::settings().chosenpath);
+    const auto rows = Tesk37_A::read_dxf_text(document::file_state().chosenpath);
     const int n = static_cast<int>(rows.size());
     if (!Tesk37_A::grow_seg_arrays(std::max(n, 1))) return;
     new_drawing();

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "platform/pcx.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
@@ -31,7 +31,7 @@ std::string picture_file_name(int count) {
 // program's working folder, which on Linux is wherever it was started
 // from and no place a user looks for a saved file.
 std::string picture_folder() {
-  const std::string dir = document::settings().drawingdir;
+  const std::string dir = document::file_state().drawingdir;
   std::error_code ec;
   if (!dir.empty() && fs::is_directory(platform::resolve_path(dir), ec)) {
     std::string real = platform::resolve_path(dir);
@@ -99,7 +99,7 @@ void store_Picture() {
 void mnuFileSavePic_Click() { store_Picture(); }
 
 void mnuFileViewPic_Click() {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   try {
     // The dialog opens where Save Picture writes.
     s.chosenpath = support::ui().open_file_dialog(document::picture_folder(), "*.PCX", "PCX File Selector");

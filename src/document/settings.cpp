@@ -1,5 +1,6 @@
 #include "document/settings.h"
 
+#include "model/aperture.h"
 #include "model/tables.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
@@ -7,9 +8,24 @@
 namespace document {
 
 Settings& settings() {
-  static Settings* p = support::module_instance<Settings>();
+  // The geometry reads its coincidence tolerance from the setting.
+  static Settings* p = [] {
+    Settings* s = support::module_instance<Settings>();
+    model::bind_aperture(s->aperture);
+    return s;
+  }();
   return *p;
 }
+
+// Every group is a part of the one instance, so a value set through one
+// accessor is the value read through settings() and reset with it.
+TitleBlock& title_block() { return settings(); }
+SetupDefaults& setup_defaults() { return settings(); }
+Machining& machining() { return settings(); }
+CncOutput& cnc_output() { return settings(); }
+NumberFormats& number_formats() { return settings(); }
+ViewSettings& view_settings() { return settings(); }
+FileState& file_state() { return settings(); }
 
 std::optional<float> step_over_radius(const model::ToolTable& tools) {
   const int tool = tools.selectedtool;
@@ -19,14 +35,14 @@ std::optional<float> step_over_radius(const model::ToolTable& tools) {
   return r;
 }
 
-void derive_step_over(Settings& s, const model::ToolTable& tools) {
-  if (s.cutwidthtype == 0) s.cutwidthtype = 1;
+void derive_step_over(Machining& m, const model::ToolTable& tools) {
+  if (m.cutwidthtype == 0) m.cutwidthtype = 1;
   const auto r = step_over_radius(tools);
   if (!r) return;
-  if (s.cutwidthtype == 1)
-    s.toolspacingdistance = Tesk37_X::RoundTo(2.0f * *r * s.toolspacing / 100.0f, 4);
-  else if (s.cutwidthtype == 2)
-    s.toolspacing = Tesk37_X::RoundTo(s.toolspacingdistance / (2.0f * *r) * 100.0f, 2);
+  if (m.cutwidthtype == 1)
+    m.toolspacingdistance = Tesk37_X::RoundTo(2.0f * *r * m.toolspacing / 100.0f, 4);
+  else if (m.cutwidthtype == 2)
+    m.toolspacing = Tesk37_X::RoundTo(m.toolspacingdistance / (2.0f * *r) * 100.0f, 2);
 }
 
 }  // namespace document

@@ -3,8 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/machining.h"
+#include "document/number_formats.h"
+#include "document/title_block.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
 
@@ -22,8 +26,9 @@ float scaled(float v, float factor) {
 namespace frmMain {
 
 void set_num_formats() {
-  auto& s = document::settings();
-  if (s.unitsofmeasure == "M") {
+  auto& s = document::number_formats();
+  auto& tb = document::title_block();
+  if (tb.unitsofmeasure == "M") {
     s.numformat = "####0.0000";
     s.coordformat = s.mmreadoutformat;
     s.cncformat = s.mmcncformat;
@@ -36,11 +41,14 @@ void set_num_formats() {
 
 void convert() {
   try {
-    auto& s = document::settings();
-    const float f = s.unitfactor;
+    auto& s = document::cnc_output();
+    auto& mach = document::machining();
+    auto& fmt = document::number_formats();
+    auto& vs = document::view_settings();
+    const float f = fmt.unitfactor;
     for (float* v : {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
-                     &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass,
-                     &s.minimumzfinish, &s.visualgrid, &s.cursorgrid})
+                     &mach.minimumroughingclearance, &mach.finaldepth, &mach.startdepth, &mach.zcutperpass,
+                     &mach.minimumzfinish, &vs.visualgrid, &vs.cursorgrid})
       *v = scaled(*v, f);
     float factor = f;
     int16_t all = 0;

@@ -6,7 +6,7 @@
 #include "display/draw.h"
 #include "display/state.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/pending.h"
 #include "model/geometry.h"
 #include "model/tables.h"
@@ -24,7 +24,7 @@ void take_ends() {
   p.PickX1 = m.secondclickx, p.PickY1 = m.secondclicky;
 }
 
-int32_t draw_colour() { return display::QBColor(document::settings().drawcolor); }
+int32_t draw_colour() { return display::QBColor(document::view_settings().drawcolor); }
 
 // The arc of the fields, drawn counter-clockwise from ArcDrawStart to ArcDrawEnd.
 void show_arc() {

@@ -6,7 +6,8 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/view_settings.h"
 #include "editing/status_bar.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
@@ -210,7 +211,7 @@ void Form::cmdCreateSegments_Click() {
   if (!tool) return;
   const int16_t group = Utilities::NextPathNumber();
   if (group == 0) return;  // no group number left (the user was told)
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const int k = SelectCycle ? SelectCycle(s.cyclecount) : -1;
   // A pattern the path table cannot hold whole gets no cycle at all (the
   // user was told): half a bolt circle would drill a part wrong.
@@ -225,7 +226,7 @@ void Form::cmdCreateSegments_Click() {
       frmMain::drawtoolpath(model::tables().pathcount, display::ScreenProxy());
     }
   }
-  document::settings().showtoolpaths = 1;
+  document::view_settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen(nullptr, true, true, true);
 }

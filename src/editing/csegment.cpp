@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/input_dialogs.h"
 #include "editing/state.h"
 #include "model/geometry.h"
@@ -74,7 +74,7 @@ std::shared_ptr<CFeaturePoint> CSegment::GetClosetFeaturePoint(float X, float Y,
   const auto& typed = editing::position_cursor();
   if (typed.UseExactPosition == 0 && SegmentNumber_ == 0) return nullptr;
 
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   auto in_force = [&](int kind) {
     return s.osnapactive[kind] != 0 || (UseConfigured != 0 && s.osnapfeatures[kind] != 0);
   };

@@ -10,6 +10,7 @@
 #include "document/undo.h"
 #include "editing/origin_scale.h"
 #include "editing/pending.h"
+#include "editing/pick_commands.h"
 #include "editing/selection.h"
 #include "editing/state.h"
 #include "model/attributes.h"
@@ -37,23 +38,9 @@ struct Arming {
   bool erases_marker = false;
 };
 
+// The Draw menu's drawing modes; the pick commands arm from their rows
+// (pick_commands.cpp).
 const Arming kArming[] = {
-    {"frmMain.mnuEditFlipArc_Click", paFlipArc, dmNone, paFlipArc},
-    {"frmMain.mnuEditRevArc_Click", paReverseArc, dmNone, paReverseArc},
-    {"frmMain.mnuEditJoinEnd_Click", paJoinEndpoints, dmNone, paJoinEndpoints, true},
-    {"frmMain.mnuEditJoinEndPtsArc", paJoinArc, dmNone, paJoinArc, true},
-    {"frmMain.mnuAddFillet_Click", paAddFillet, std::nullopt, paAddFillet},
-    {"frmMain.mnuEditMoveEnd_Click", paMoveEndpoint, dmNone, paMoveEndpoint, true},
-    {"frmMain.mnuEditBreakSeg_Click", paBreakSegment, dmNone, paBreakSegment},
-    {"frmMain.mnuDeleteVertex_Click", paRemoveVertex, dmNone, paRemoveVertex, true},
-    {"frmMain.mnuChangeRad_Click", paChangeRadius, std::nullopt, paChangeRadius},
-    {"frmMain.mnuEditMoveProf_Click", paMoveProfile, dmNone, paMoveProfile},
-    {"frmMain.mnuEditTrimEntity_Click", paTrimEntity, std::nullopt, paTrimEntity},
-    {"frmMain.mnuEditEntityInfo_Click", paEntityInfo, dmNone, paEntityInfo},
-    {"frmMain.mnuDrawSelect_Click", paSelect, dmSelect, paSelect},
-    {"frmMain.mnuDrawUnselect_Click", paUnselect, dmSelect, std::nullopt},
-    {"frmMain.mnuDrawSelectContiguous", paSelectContiguous, dmSelect, paSelectContiguous, false, true},
-    {"frmMain.mnuDrawUnselectContiguous", paUnselectContiguous, dmSelect, paUnselectContiguous, false, true},
     // Line also takes away a second-click cross still shown.
     {"frmMain.mnuDrawLine_Click", std::nullopt, dmLine, std::nullopt, false, false, true},
     {"frmMain.mnuDrawRect_Click", std::nullopt, dmRectangle, std::nullopt},
@@ -62,6 +49,13 @@ const Arming kArming[] = {
     {"frmMain.mnuDrawCircle3P_Click", std::nullopt, dmCircle3P, std::nullopt},
     {"frmMain.mnuDrawCircleC1P_Click", std::nullopt, dmCircleC1P, std::nullopt},
 };
+
+// How a pick command's row arms it.
+Arming arming_of(const PickCommand& c) {
+  std::optional<int16_t> last;
+  if (c.records_last) last = static_cast<int16_t>(c.code);
+  return {c.procedure, c.code, c.draw_mode, last, c.guarded, c.passes_on};
+}
 
 void arm(const Arming& a) {
   try {
@@ -160,6 +154,8 @@ bool edit_target_has_items() {
 const std::vector<MenuCommand>& edit_menu_commands() {
   static const std::vector<MenuCommand> commands = [] {
     std::vector<MenuCommand> v;
+    for (const PickCommand& c : pick_commands())
+      if (c.start == Start::Table) v.push_back({c.procedure, [&c] { arm(arming_of(c)); }});
     for (const Arming& a : kArming) v.push_back({a.procedure, [&a] { arm(a); }});
     v.push_back({"frmMain.mnuEditDelete_Click", frmMain::mnuEditDelete_Click});
     v.push_back({"frmMain.mnuEditCut_Click", frmMain::mnuEditCut_Click});

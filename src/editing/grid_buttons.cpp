@@ -1,7 +1,7 @@
 #include "editing/grid_buttons.h"
 
 #include "display/redraw.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "support/errors.h"
 #include "support/shell_hooks.h"
 
@@ -9,7 +9,7 @@ namespace frmMain {
 
 void UpdateGridButtons() {
   try {
-    const auto& s = document::settings();
+    const auto& s = document::view_settings();
     support::shell().set_tool_checked("VGrid", s.visualgridf != 0);
     support::shell().set_tool_checked("CGrid", s.cursorgridf != 0);
   } catch (...) {
@@ -19,7 +19,7 @@ void UpdateGridButtons() {
 
 void Vgrid_ButtonClick() {
   try {
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     s.visualgridf = static_cast<int16_t>(1 - s.visualgridf);
     UpdateGridButtons();
     redrawscreen(nullptr, true, true, true);
@@ -30,7 +30,7 @@ void Vgrid_ButtonClick() {
 
 void Cgrid_ButtonClick() {
   try {
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     s.cursorgridf = static_cast<int16_t>(1 - s.cursorgridf);
     UpdateGridButtons();
     redrawscreen(nullptr, true, true, true);
@@ -41,7 +41,7 @@ void Cgrid_ButtonClick() {
 
 void OSnap_ButtonClick() {
   try {
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     s.osnapenabled = s.osnapenabled != 0 ? 0 : -1;
     support::shell().set_tool_checked("OSnap", s.osnapenabled != 0);
     if (s.osnapenabled != 0)

@@ -5,22 +5,24 @@
 #include "display/redraw.h"
 #include "display/state.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/grid_buttons.h"
 #include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
+#include "editing/pick_commands.h"
 #include "editing/state.h"
 #include "support/errors.h"
 
 namespace frmMain {
 namespace {
 
-// A command key that waits for a pick: the pending action, and the code the
-// repeat keys run again (the copy key keeps the last one).  The draw mode
-// stays, so it takes over again after the pick.
-void arm(int32_t code, bool repeatable = true) {
-  editing::AppState().pendingaction(code);
-  if (repeatable) editing::main_fields().LastCommand = static_cast<int16_t>(code);
+// A command key that waits for a pick (the key of its row in the
+// pick-command table): the pending action, and the code the repeat keys run
+// again when the row records it (the copy key keeps the last one).  The draw
+// mode stays, so it takes over again after the pick.
+void arm(const editing::PickCommand& command) {
+  editing::AppState().pendingaction(command.code);
+  if (command.records_last) editing::main_fields().LastCommand = static_cast<int16_t>(command.code);
 }
 
 // A drawing mode from the keyboard also takes away a second-click cross.
@@ -38,20 +40,19 @@ void KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
     if (editing::main_fields().KeyboardCaptured != 0) return;
     int key = KeyAscii;
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    if (const editing::PickCommand* command = editing::pick_command_of_key(key)) {
+      arm(*command);
+      return;
+    }
     switch (key) {
-      case 9: arm(editing::paEntityInfo); break;
       case 12: mnuCAMMakeCNCLatheFile_Click(); break;
       case 13: mnuCAMMakeCNCFile_Click(); break;
       case 18: full_redraw(); break;
       case 27: run("frmMain.Handle_esc"); break;
       case 'A': draw_mode(editing::dmArc3P, false); break;
-      case 'B': arm(editing::paBreakSegment); break;
-      case 'C': arm(editing::paCopy, false); break;
-      case 'D': arm(editing::paReverseArc); break;
       case 'E': collect_Set_New_pos(); break;
-      case 'F': arm(editing::paFlipArc); break;
       case 'G': {
-        auto& s = document::settings();
+        auto& s = document::view_settings();
         s.visualgridf = static_cast<int16_t>(1 - s.visualgridf);
         s.cursorgridf = static_cast<int16_t>(1 - s.cursorgridf);
         UpdateGridButtons();
@@ -59,9 +60,7 @@ void KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
         break;
       }
       case 'I': run("frmMain.mnuViewZoomIn_Click"); break;
-      case 'J': arm(editing::paJoinEndpoints); break;
       case 'L': draw_mode(editing::dmLine, true); break;
-      case 'M': arm(editing::paMoveProfile); break;
       case 'O': run("frmMain.mnuViewZoomOut_Click"); break;
       case 'P':
         if (clipboard().PasteAvailable != 0) {
@@ -71,8 +70,6 @@ void KeyPress(int16_t& KeyAscii, const ProcedureRunner& run) {
         break;
       case 'R': draw_mode(editing::dmRectangle, true); break;
       case 'S': scaledrawing(); break;
-      case 'T': arm(editing::paTrimEntity); break;
-      case 'V': arm(editing::paMoveEndpoint); break;
       default: break;
     }
   } catch (...) {

@@ -11,7 +11,7 @@
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "display/zoom.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/arc_preview.h"
 #include "editing/csegment.h"
 #include "editing/input_dialogs.h"
@@ -77,7 +77,7 @@ void set_grid_snap_timer(bool on) {
 }
 
 void grid_snap(float& x, float& y) {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   if (s.cursorgridf == 0) return;
   const float g = s.cursorgrid;
   // A grid step read from a damaged file must never turn a pick into a
@@ -110,7 +110,7 @@ void copy_pen() { pen(display::kPenCopy, display::kStyleSolid); }
 
 void full_redraw() { frmMain::redrawscreen(nullptr, true, true, true); }
 
-bool cursor_grid_on() { return document::settings().cursorgridf != 0; }
+bool cursor_grid_on() { return document::view_settings().cursorgridf != 0; }
 
 // Seconds since the clicks were blocked; a time of day that went back has
 // passed midnight.
@@ -207,7 +207,7 @@ void follow_snap(float x, float y, bool force, bool all_actions) {
                               pa == editing::paPathDirection || pa == editing::paPathFinishRef ||
                               pa == editing::paSelect || pa == editing::paUnselect || pa == editing::paZoomWindow ||
                               pa == editing::paPan;
-  if ((!all_actions && no_snap_action) || (document::settings().osnapenabled != 0 && force))
+  if ((!all_actions && no_snap_action) || (document::view_settings().osnapenabled != 0 && force))
     state.FeaturePoint(nullptr);
   else
     state.FeaturePoint(feature_point_at(x, y, true, force));
@@ -232,7 +232,7 @@ void pan_step(float x, float y) {
 
 void take_pan_start(float x, float y) {
   auto& m = mouse_fields();
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   m.PanStartX = x;
   m.PanStartY = y;
   m.PanCenterX = s.viewcenterx;
@@ -511,7 +511,7 @@ void picDrawing_MouseUp(int16_t Button, int16_t Shift, float& X, float& Y) {
       switch (pa) {
         case editing::paZoomWindow: release_zoom_window(); break;
         case editing::paPan: {
-          const auto& s = document::settings();
+          const auto& s = document::view_settings();
           float cx = s.viewcenterx - (X - m.BandStartX), cy = s.viewcentery - (Y - m.BandStartY);
           Tesk37_A::set_view_center(&cx, &cy);
           f.MouseIsDown = 0;

@@ -9,14 +9,16 @@
 #include "display/state.h"
 #include "display/targets.h"
 #include "document/clipboard.h"
-#include "document/settings.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "editing/arc_preview.h"
 #include "editing/draw_modes.h"
 #include "editing/edits.h"
 #include "editing/entity_info.h"
 #include "editing/input_dialogs.h"
 #include "editing/move.h"
+#include "editing/pick_commands.h"
+#include "editing/pick_steps.h"
 #include "editing/selection.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
@@ -49,8 +51,8 @@ void undo_tools_updated() {
 }
 
 bool pending_stays(int32_t code) {
-  return code == paDelete || code == paSelect || code == paUnselect || code == paPan || code == paSelectContiguous ||
-         code == paUnselectContiguous;
+  const PickCommand* command = pick_command(code);
+  return command && command->stays;
 }
 
 }  // namespace editing
@@ -68,7 +70,7 @@ void remember_click() {
 
 }  // namespace Tesk37_A
 
-namespace {
+namespace editing::steps {
 
 using editing::AppState;
 using editing::pick_fields;
@@ -373,7 +375,7 @@ void path_finish() {
     case toolpath::PlacementEnd::SideWanted: AppState().pendingaction(-editing::paPathFinishRef); break;
     case toolpath::PlacementEnd::Refused: break;
   }
-  document::settings().showtoolpaths = 1;
+  document::view_settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen();
 }
@@ -427,71 +429,61 @@ void reverse_path() {
   frmMain::redrawscreen();
 }
 
-}  // namespace
+void entity_info() {
+  const int16_t n = Tesk37_B::nearest_seg(cx(), cy());
+  if (n > 0) {
+    AppState().pendingaction(0);
+    Tesk37_A::show_entity_info(n);
+  }
+}
+
+void copy_entity() {
+  const auto& m = display::markers();
+  frmMain::Copy_segment(m.markerx, m.markery, Tesk37_B::nearest_seg(cx(), cy()));
+}
+
+void join_first_end() {
+  auto& p = pick_fields();
+  const int32_t code = AppState().pendingaction();
+  picked_end(p.PickX0, p.PickY0);
+  AppState().pendingaction(-(code + 1));
+}
+
+void join_arc_second_end() {
+  auto& p = pick_fields();
+  picked_end(p.PickX1, p.PickY1);
+  AppState().pendingaction(-editing::paJoinArcThird);
+}
+
+void place_cycle() {
+  const auto& m = display::markers();
+  MachineCycles::place_cycle_at_click(editing::main_fields().CycleIndex, m.markerx, m.markery, cx(), cy());
+}
+
+void rough_cut_pick() { toolpath::pocketing().rough_cut_pocket(Tesk37_B::nearest_marked_seg(cx(), cy())); }
+
+void fillet_first_line() {
+  auto& p = pick_fields();
+  if (edit_paths()) return;
+  p.PickedSeg = Tesk37_B::nearest_line(cx(), cy());
+  if (p.PickedSeg > 0) AppState().pendingaction(-editing::paFilletSecond);
+}
+
+void fillet_second_line() {
+  if (!edit_paths()) fillet_second();
+}
+
+}  // namespace editing::steps
 
 namespace frmMain {
 
+using editing::steps::cx;
+using editing::steps::cy;
+
 void do_pending() {
-  using namespace editing;
   try {
-    auto& p = pick_fields();
-    auto& m = display::markers();
-    const int32_t code = AppState().pendingaction();
-    switch (code) {
-      case paDelete: delete_item(); break;
-      case paFlipArc: turn_arc(true); break;
-      case paChangeRadius: change_radius(); break;
-      case paEntityInfo: {
-        const int16_t n = Tesk37_B::nearest_seg(cx(), cy());
-        if (n > 0) {
-          AppState().pendingaction(0);
-          Tesk37_A::show_entity_info(n);
-        }
-        break;
-      }
-      case paMoveProfile: move_profile(); break;
-      case paCopy: frmMain::Copy_segment(m.markerx, m.markery, Tesk37_B::nearest_seg(cx(), cy())); break;
-      case paBreakSegment: break_entity(); break;
-      case paReverseArc: turn_arc(false); break;
-      case paTrimEntity: trim_first(); break;
-      case paTrimWith: trim_second(); break;
-      case paJoinEndpoints:
-      case paJoinArc:
-        picked_end(p.PickX0, p.PickY0);
-        AppState().pendingaction(-(code + 1));
-        break;
-      case paJoinSecond: join_second(); break;
-      case paJoinArcSecond:
-        picked_end(p.PickX1, p.PickY1);
-        AppState().pendingaction(-paJoinArcThird);
-        break;
-      case paJoinArcThird: join_arc_third(); break;
-      case paPlacePath: path_start(); break;
-      case paPathDirection: path_direction(); break;
-      case paPathFinishRef: path_finish(); break;
-      case paSelect: select_item(true); break;
-      case paUnselect: select_item(false); break;
-      case paSelectContiguous:
-      case paUnselectContiguous: select_contiguous(code); break;
-      case paPlaceCycle:
-        MachineCycles::place_cycle_at_click(main_fields().CycleIndex, m.markerx, m.markery, cx(), cy());
-        break;
-      case paRemoveVertex: remove_vertex(); break;
-      case paSetOrigin: set_origin(); break;
-      case paRoughCutPick: toolpath::pocketing().rough_cut_pocket(Tesk37_B::nearest_marked_seg(cx(), cy())); break;
-      case paGougeGroup: gouge_group(); break;
-      case paReversePath: reverse_path(); break;
-      case paAddFillet:
-        if (!edit_paths()) {
-          p.PickedSeg = Tesk37_B::nearest_line(cx(), cy());
-          if (p.PickedSeg > 0) AppState().pendingaction(-paFilletSecond);
-        }
-        break;
-      case paFilletSecond:
-        if (!edit_paths()) fillet_second();
-        break;
-      default: break;
-    }
+    const editing::PickCommand* command = editing::pick_command(editing::AppState().pendingaction());
+    if (command && command->on_click) command->on_click();
   } catch (...) {
     HuntERR31::Report("frmMain.do_pending");
   }

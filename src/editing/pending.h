@@ -57,7 +57,8 @@ PickFields& pick_fields();
 // "miUndo" (also the Edit menu's Undo) enabled and "miRedo" disabled.
 void undo_tools_updated();
 
-// The codes that stay active after their click (1, 24, 25, 29, 31, 32).
+// The codes that stay active after their click (their rows say so: 1, 24,
+// 25, 29, 31, 32).
 bool pending_stays(int32_t code);
 
 }  // namespace editing
@@ -69,8 +70,8 @@ void remember_click();
 
 namespace frmMain {
 
-// One click of the pending action (codes 1 to 47; codes without a step do
-// nothing).  A step that needs another click leaves the negative code of
+// One click of the pending action: the step its row of
+// editing::pick_commands() names (codes without a step do nothing).  A step that needs another click leaves the negative code of
 // the next step.  Failures are reported ("frmMain.do_pending"); what was
 // changed before them stays.
 void do_pending();

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "display/menu_checks.h"
-#include "document/settings.h"
 #include "document/table_checkpoint.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "model/attributes.h"
 #include "model/records.h"
@@ -31,7 +31,7 @@ void wait_for_path_clicks() {
 
 // The new paths are shown.
 void show_paths() {
-  document::settings().showtoolpaths = 1;
+  document::view_settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   support::shell().request_redraw();
 }

@@ -4,7 +4,7 @@
 
 #include "display/blink.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -29,7 +29,7 @@ PropList::PropList(PropListCanvas& canvas) : canvas_(canvas) {
   items_.canvas(&canvas_);
   blink_entity = [](int32_t n) {
     if (n < 1 || n > model::tables().segcount) return;
-    Utilities::DrawSegmentBlink(n, display::ScreenProxy(), static_cast<float>(document::settings().selectcolor));
+    Utilities::DrawSegmentBlink(n, display::ScreenProxy(), static_cast<float>(document::view_settings().selectcolor));
   };
 }
 

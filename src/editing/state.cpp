@@ -4,7 +4,8 @@
 #include <map>
 
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
+#include "editing/pick_commands.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
 #include "support/errors.h"
@@ -64,7 +65,7 @@ void CState::DrawMode(int32_t mode) {
 }
 
 void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (Index < 0 || Index >= static_cast<int32_t>(s.osnapfeatures.size()))
     support::vb_raise(support::vberr::SubscriptOutOfRange);
   if (Toggle != 0) {
@@ -76,7 +77,7 @@ void CState::UpdateOSnapFeature(int16_t Toggle, int32_t Index) {
 }
 
 void CState::RevertOSnapFeatures() {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   if (s.osnapenabled != 0)
     s.osnapactive = s.osnapfeatures;
   else
@@ -181,28 +182,8 @@ void CState::UpdatePropertyWindow() {
 }
 
 std::string repeat_procedure(int16_t code) {
-  switch (code) {
-    case paFlipArc: return "frmMain.mnuEditFlipArc_Click";
-    case paChangeRadius: return "frmMain.mnuChangeRad_Click";
-    case paEntityInfo: return "frmMain.mnuEditEntityInfo_Click";
-    case paMoveProfile: return "frmMain.mnuEditMoveProf_Click";
-    case paBreakSegment: return "frmMain.mnuEditBreakSeg_Click";
-    case paMoveEndpoint: return "frmMain.mnuEditMoveEnd_Click";
-    case paReverseArc: return "frmMain.mnuEditRevArc_Click";
-    case paTrimEntity: return "frmMain.mnuEditTrimEntity_Click";
-    case paJoinEndpoints: return "frmMain.mnuEditJoinEnd_Click";
-    case paSelectContiguous: return "frmMain.mnuDrawSelectContiguous";
-    case paRemoveVertex: return "frmMain.mnuDeleteVertex_Click";
-    case paSetOrigin: return "frmMain.SetOrigin";
-    case paMeasure: return "frmMain.measure_distance";
-    case paScaleDrawing: return "frmMain.scaledrawing";
-    case paEnterPosition: return "frmMain.collect_Set_New_pos";
-    case paReversePath: return "frmMain.mnuRevPathDir_Click";
-    case paJoinArc: return "frmMain.mnuEditJoinEndPtsArc";
-    case paAddFillet:
-    case paFilletSecond: return "frmMain.mnuAddFillet_Click";
-    default: return "";
-  }
+  const PickCommand* command = pick_command(code);
+  return command && command->repeats ? command->procedure : "";
 }
 
 }  // namespace editing

@@ -20,6 +20,8 @@ namespace editing {
 
 // What the next click on the drawing completes.  A negative value is the
 // next step of a multi-click command; the mouse-up handler turns it positive.
+// Each code's prompt, arming, step and tool are its row of
+// editing::pick_commands() (pick_commands.h).
 enum PendingActionCode : int32_t {
   paNone = 0,
   paDelete = 1,

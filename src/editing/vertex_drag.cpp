@@ -2,8 +2,8 @@
 
 #include "display/draw.h"
 #include "display/targets.h"
-#include "document/settings.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "editing/pending.h"
 #include "editing/state.h"
 #include "model/geometry.h"
@@ -76,7 +76,7 @@ void rubber_band(const Rows& rows, float vx, float vy, float px, float py, const
   auto& screen = display::ScreenProxy();
   screen.SetDrawMode(display::kPenNotXor);
   screen.SetDrawStyle(display::kStyleSolid);
-  const int32_t colour = document::settings().drawcolor;
+  const int32_t colour = document::view_settings().drawcolor;
   for (size_t k = 1; k < list.size(); ++k) {
     const int i = list[k];
     if (i <= 0 || i > rows.count()) continue;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "model/clip.h"
+#include "platform/clip.h"
 #include "support/errors.h"
 #include "support/event_queue.h"
 
@@ -144,7 +144,7 @@ void preview_polyline(ICanvas& canvas, const std::vector<std::pair<double, doubl
     const auto [x1, y1] = pixels[k + 1];
     double t0 = 0, t1 = 1;
     if (!std::isfinite(x0 + y0 + x1 + y1)) continue;
-    if (!model::clip_segment(x0, y0, x1, y1, -kPreviewReach, -kPreviewReach, kPreviewReach, kPreviewReach, t0, t1))
+    if (!platform::clip_segment(x0, y0, x1, y1, -kPreviewReach, -kPreviewReach, kPreviewReach, kPreviewReach, t0, t1))
       continue;
     canvas.MoveTo(whole(x0 + t0 * (x1 - x0)), whole(y0 + t0 * (y1 - y0)));
     canvas.LineTo(whole(x0 + t1 * (x1 - x0)), whole(y0 + t1 * (y1 - y0)));

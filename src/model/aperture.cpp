@@ -1,12 +1,29 @@
 #include "model/aperture.h"
 
-#include "document/settings.h"
+#include "support/module_data.h"
 
 namespace model {
 
-// The tolerance is a machining setting (read from the setup file); the
-// geometry reads it through here so it never has to know the settings.
-float aperture() { return document::settings().aperture; }
-void set_aperture(float value) { document::settings().aperture = value; }
+namespace {
+struct OwnTolerance {
+  float value = 0.0001f;
+};
+
+float* bound = nullptr;
+
+float& in_force() {
+  if (bound) return *bound;
+  static OwnTolerance* own = support::module_instance<OwnTolerance>();
+  return own->value;
+}
+}  // namespace
+
+float aperture() { return in_force(); }
+void set_aperture(float value) { in_force() = value; }
+
+void bind_aperture(float& where) {
+  where = in_force();
+  bound = &where;
+}
 
 }  // namespace model

@@ -40,7 +40,8 @@ class CFeaturePoint {
   // The marker, in the not-xor pen so that drawing it again erases it: a
   // square for an end point, a stroke for a midpoint, a magenta star for a
   // typed position, a circle for anything else.  Its size follows the
-  // visible height, so it looks the same at every zoom.
+  // visible height, so it looks the same at every zoom.  Drawn by the
+  // display (src/display/feature_point_draw.cpp).
   void Draw(display::DrawingTarget& target) const;
 
  private:

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "model/aperture.h"
-#include "model/clip.h"
 #include "model/geometry_intersect.h"
 #include "model/tables.h"
+#include "platform/clip.h"
 #include "support/helpers.h"
 
 using model::kHalfPi;
@@ -465,7 +465,7 @@ struct WideBox {
 // Some point of the segment lies in the box (Liang-Barsky clipping).
 bool line_crosses(const WideBox& b, double x0, double y0, double x1, double y1) {
   double t0, t1;
-  return model::clip_segment(x0, y0, x1, y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
+  return platform::clip_segment(x0, y0, x1, y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
 }
 
 // Some point of the arc (type 2 clockwise, 3 counter-clockwise, from

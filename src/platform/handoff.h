@@ -4,14 +4,24 @@
 // in a per-user runtime folder; a peer can be asked to show itself and be
 // sent a copy-data record (a number and a block of bytes), and a program
 // can be started with one argument, without a shell.
-// Failures raise support::VbError ("File not found" for a program that
-// does not exist, "Invalid procedure call or argument" for a peer that
-// does not answer).
+// Failures raise HandoffError; support::current_error() reports them as
+// "File not found" for a program that does not exist and "Invalid procedure
+// call or argument" for a peer that does not answer.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A failed hand-off: the program to start does not exist (ProgramNotFound),
+// or a peer, a handle or the start was refused (Refused).  what() is the
+// detail, empty when there is nothing to add to the kind.
+struct HandoffError : std::runtime_error {
+  enum class Kind { ProgramNotFound, Refused };
+  HandoffError(Kind k, const std::string& detail) : std::runtime_error(detail), kind(k) {}
+  Kind kind;
+};
 
 // Message numbers of the peer protocol.
 constexpr uint32_t kMsgShowWindow = 0x18;

@@ -1,6 +1,6 @@
 #include "platform/raster.h"
 
-#include "model/clip.h"
+#include "platform/clip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +103,7 @@ void MemoryDC::segment(double x0, double y0, double x1, double y1) {
   if (!bits_) return;
   const double lo = -1, hix = width_, hiy = height_;
   double t0, t1;
-  if (!model::clip_segment(x0, y0, x1, y1, lo, lo, hix, hiy, t0, t1)) return;
+  if (!platform::clip_segment(x0, y0, x1, y1, lo, lo, hix, hiy, t0, t1)) return;
   const double dx = x1 - x0, dy = y1 - y0;
   int ax = static_cast<int>(std::lround(x0 + t0 * dx)), ay = static_cast<int>(std::lround(y0 + t0 * dy));
   const int bx = static_cast<int>(std::lround(x0 + t1 * dx)), by = static_cast<int>(std::lround(y0 + t1 * dy));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/title_block.h"
 #include "document/undo.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
@@ -26,7 +27,7 @@ void add_interval(std::vector<RoughInterval>& intervals, float XA, float XB, flo
 }
 
 float find_interval(const std::vector<RoughInterval>& intervals, float XA, float XB, float StepOver) {
-  const float stock = document::settings().partdimy;
+  const float stock = document::title_block().partdimy;
   const float a = model::aperture();
   for (auto it = intervals.rbegin(); it != intervals.rend(); ++it) {
     const float high = it->xhigh + a;
@@ -142,12 +143,13 @@ namespace Tesk37_A {
 int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, float Feed) {
   using namespace pocketing;
   auto& t = model::tables();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
+  const auto& tb = document::title_block();
 
   int d = s.cuttingmode == 2 ? -1 : 1;
   const auto start = start_scan_roughing(outlines, false);
   if (!start) return -1;
-  const float stock = s.partdimy;
+  const float stock = tb.partdimy;
   ScanLines scan;
   scan.bottom = start->scan.bottom;
   scan.lines = lathe_lines(outlines, scan.bottom, stock);

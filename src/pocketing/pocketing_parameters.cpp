@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/machining.h"
+#include "document/title_block.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/number_field.h"
@@ -14,24 +16,24 @@
 namespace pocketing {
 
 void correct_parameters_on_opening() {
-  auto& s = document::settings();
+  auto& s = document::machining();
   if (s.cuttingmode == 0) s.cuttingmode = 1;
   if (s.pocketingstyle == 0) s.pocketingstyle = 1;
   if (s.cutwidthtype == 0) s.cutwidthtype = 1;
 }
 
 std::string plunge_rate_text() {
-  const float rate = document::settings().zplungerate;
+  const float rate = document::machining().zplungerate;
   return rate <= 0 ? "1" : vb::CStr(rate);
 }
 
 std::string lead_in_length_text() {
-  const std::string text = vb::CStr(document::settings().leadinlength);
+  const std::string text = vb::CStr(document::machining().leadinlength);
   return text == "0" ? "0.1" : text;
 }
 
 std::string lead_in_angle_text() {
-  const std::string text = std::to_string(document::settings().leadinangle);
+  const std::string text = std::to_string(document::machining().leadinangle);
   return text == "0" ? "30" : text;
 }
 
@@ -45,12 +47,13 @@ std::string recommended_feed_label() {
 std::string using_tool_label() { return "using Tool # " + std::to_string(model::tools().selectedtool + 1); }
 
 std::string material_label() {
-  const std::string material = vb::Trim(document::settings().partmaterial);
+  const std::string material = vb::Trim(document::title_block().partmaterial);
   return material.empty() ? "<No Material Selected>" : material;
 }
 
 std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices& c) {
-  auto& s = document::settings();
+  auto& s = document::machining();
+  auto& files = document::file_state();
   const bool lathe = c.lathe_style;
   const bool leads = c.lead_in;  // the window clears it when the lathe style is chosen
   using support::NumberNeed;
@@ -126,7 +129,7 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
   s.autoplacefinishpath = c.auto_finish_path ? -1 : 0;
   s.gougeavoidance = c.gouge_avoidance ? -1 : 0;
   s.connectpocketingpaths = c.connect_paths ? -1 : 0;
-  s.systemparamschanged = -1;
+  files.systemparamschanged = -1;
   return std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 #include "display/menu_checks.h"
 #include "display/redraw.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -132,7 +133,7 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
     return -1;
   }
   if (r.last >= r.first) {
-    if (document::settings().gougeavoidance == 0) {
+    if (document::machining().gougeavoidance == 0) {
       prep.outlines().contours.push_back({r.first, r.last, island});
     } else {
       for (const auto& [first, last] : pocketing::gouge_check_contour(r.first, r.last))
@@ -173,7 +174,7 @@ void Preparation::remove() {
 }
 
 int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   // A clearance below 0 would take the tool into the wall: it counts as 0,
   // as the parallel spiral takes it.
   const float offset = std::max(s.minimumroughingclearance, 0.0f) + Offset;
@@ -239,7 +240,7 @@ void abandon_roughing() {
 }
 
 std::string too_small_for_tool() {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const auto& tools = model::tools();
   const int tool = tools.selectedtool;
   const float radius = tool >= 0 && tool < model::kToolSlots ? tools.toolradius[tool] : 0;
@@ -257,7 +258,7 @@ namespace {
 // bottom, the pass there is a roughing pass and the floor pass follows;
 // only a start below the bottom gets the one pass at the final depth.
 std::optional<std::vector<toolpath::DepthLevel>> roughing_levels() {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const float bottom = pocketing::fields().RoughBottomZ;
   const float start = -std::fabs(s.startdepth);
   // Depths typed to the same figure may differ in the last bit.
@@ -280,7 +281,8 @@ namespace pocketing {
 
 RoughCutEnd rough_cut_pocket() {
   auto& t = tables();
-  auto& s = document::settings();
+  auto& s = document::machining();
+  auto& vs = document::view_settings();
   auto& f = pocketing::fields();
   frmMain::roundall();
   f.RoughBottomZ = -std::fabs(s.finaldepth) + std::fabs(s.minimumzfinish);
@@ -322,7 +324,7 @@ RoughCutEnd rough_cut_pocket() {
   // A generator that ran and placed nothing found no room for the tool.
   if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0) run.refuse(pocketing::too_small_for_tool());
   if (t.pathcount > P0) {
-    s.showtoolpaths = 1;
+    vs.showtoolpaths = 1;
     frmMain::Update_menu_checks();
     // The screen is redrawn once, below, when the contours are gone: a
     // redraw of the passes before their links would be drawn over at once.

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/undo.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
@@ -78,7 +78,7 @@ void covered_by(double y, const std::vector<ScanLine>& lines, double reach, Stre
 }  // namespace
 
 float step_over() {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   if (s.cutwidthtype == 2 && s.toolspacingdistance > 0) return s.toolspacingdistance;
   const int tool = model::tools().selectedtool;
   const float radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
@@ -264,7 +264,7 @@ namespace {
 int16_t rough_pocket_scan(const pocketing::AuxOutlines& outlines, float Z, float Feed, bool vertical) {
   using namespace pocketing;
   auto& t = model::tables();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
 
   int d = s.cuttingmode == 2 ? -1 : 1;
   const auto start = start_scan_roughing(outlines, vertical);

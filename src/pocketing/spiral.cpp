@@ -10,8 +10,9 @@
 
 #include "display/menu_checks.h"
 #include "display/redraw.h"
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -503,7 +504,7 @@ std::optional<size_t> outline_of(const pocketing::AuxOutlines& aux, int row) {
 
 std::string tool_diameter_question(float r0) {
   const auto& f = pocketing::fields();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   return "The tool diameter or distance from center may be too big for the pocket selected.\r\n\r\n"
          "        Tool Diameter  =  " +
          vb::CStr(2 * r0) + "\r\n         Pocket X-Dim  =  " + vb::CStr(Tesk37_X::RoundTo(f.PocketXDim, 5)) +
@@ -518,7 +519,8 @@ namespace frmMain {
 
 void rough_cut_pocket(int16_t Seg) {
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::machining();
+  auto& vs = document::view_settings();
   auto& f = pocketing::fields();
   const int n = t.pathcount;
   const int32_t undo_from = Utilities::UndoCount();
@@ -655,7 +657,7 @@ void rough_cut_pocket(int16_t Seg) {
     }
   if (linked && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, walls_aux, r0);
   unfinished.done = true;
-  s.showtoolpaths = 1;
+  vs.showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen(nullptr, true, true, true);
   Utilities::JoinUndoActions(undo_from);

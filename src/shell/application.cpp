@@ -10,7 +10,7 @@
 #include "editing/gui/install.h"
 #include "editing/gui/pick_install.h"
 #include "engraving/gui/install.h"
-#include "platform/gui/qt_ui.h"
+#include "support/gui/qt_ui.h"
 #include "pocketing/gui/install.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -48,7 +48,7 @@ int run(int argc, char** argv) {
   // number readers (dxflib's among them) must read "1.5" as 1.5 under a
   // locale that writes 1,5.
   std::setlocale(LC_NUMERIC, "C");
-  platform::QtUi ui;
+  support::QtUi ui;
   support::set_ui(&ui);
   install_commands();
 

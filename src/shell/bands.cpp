@@ -8,7 +8,7 @@
 
 #include "display/gui/picture_widget.h"
 #include "display/view.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "shell/frm_statistics.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
@@ -68,7 +68,7 @@ WindowLayout layout_state;
 
 // Whether the view's fit was made for the picture at its present size.
 bool fitted_to(const QWidget& picture) {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   return picture.width() == s.picwidth && picture.height() == s.picheight;
 }
 
@@ -143,7 +143,7 @@ void abMain_BandOpen(const std::string& band) {
           a->setVisible(shell::ToolbarControl::selector(a) == 0 ? snapping : !snapping);
         }
       // The configured kinds, not those active for a single pick.
-      const auto& f = document::settings().osnapfeatures;
+      const auto& f = document::view_settings().osnapfeatures;
       const struct {
         const char* key;
         int kind;

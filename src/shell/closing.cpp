@@ -12,7 +12,7 @@
 #include "editing/status_bar.h"
 #include "document/commands.h"
 #include "document/drawing_file.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "document/setup.h"
 #include "editing/state.h"
 #include "model/tables.h"
@@ -146,7 +146,7 @@ void MainWindow::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   try {
-    auto& s = document::settings();
+    auto& s = document::file_state();
     try {
       abMain_->save_layout(QString::fromStdString(s.programdir + "Layout.tb3"));
     } catch (const std::exception& e) {

@@ -3,7 +3,8 @@
 //
 // HOW TO WIRE A COMMAND
 //   1. Find its tool in kToolTable below; it names the procedure to run
-//      ("miOpen" -> "frmMain.mnuFileOpen_Click").
+//      ("miOpen" -> "frmMain.mnuFileOpen_Click").  A pick command's tool
+//      and procedure are in its row of editing/pick_commands.cpp instead.
 //   2. Add the procedure to procedures() with the function that implements
 //      it, e.g.  {"frmMain.mnuFileOpen_Click", frmMain::mnuFileOpen_Click},
 //      and include its header.
@@ -20,6 +21,7 @@
 #include "document/setup.h"
 #include "document/undo_commands.h"
 #include "editing/gui/path_commands.h"
+#include "editing/pick_commands.h"
 #include "editing/placement_commands.h"
 #include "editing/state.h"
 #include "shell/frm_main.h"
@@ -96,9 +98,9 @@ struct ToolRow {
   const char* procedure;
 };
 
-// Every tool of the main window and the procedure a click on it runs.
-// Menu titles ("miFile", ...) are menus, not tools: a click on one does
-// nothing.
+// Every tool of the main window and the procedure a click on it runs,
+// besides the tools of the pick commands (editing::pick_commands()).  Menu
+// titles ("miFile", ...) are menus, not tools: a click on one does nothing.
 const ToolRow kToolTable[] = {
     // File
     {"miNew", "frmMain.mnuFileNew_Click"},
@@ -125,28 +127,12 @@ const ToolRow kToolTable[] = {
     {"miUndo", "frmMain.mnuEditUndo_Click"},
     {"miEditSegsOrPaths", "frmMain.ToggleEditTarget"},
     {"miRedo", "frmMain.Redo_Last_Change"},
-    {"miDelete", "frmMain.mnuEditDelete_Click"},
     {"miCut", "frmMain.mnuEditCut_Click"},
-    {"miCopy", "frmMain.mnuEditCopy_Click"},
     {"miPaste", "frmMain.mnuEditPaste_Click"},
-    {"miFlipArc", "frmMain.mnuEditFlipArc_Click"},
-    {"miRevArcDir", "frmMain.mnuEditRevArc_Click"},
-    {"miJoinEndpoints", "frmMain.mnuEditJoinEnd_Click"},
-    {"miMoveEndpoints", "frmMain.mnuEditMoveEnd_Click"},
-    {"miBreakSegment", "frmMain.mnuEditBreakSeg_Click"},
-    {"miJoinEndPtsArc", "frmMain.mnuEditJoinEndPtsArc"},
-    {"miDeleteVertex", "frmMain.mnuDeleteVertex_Click"},
-    {"miChangeRadius", "frmMain.mnuChangeRad_Click"},
-    {"miMoveProfile", "frmMain.mnuEditMoveProf_Click"},
-    {"miAddFillet", "frmMain.mnuAddFillet_Click"},
-    {"miSetOrigin", "frmMain.SetOrigin"},
-    {"miTrimEntity", "frmMain.mnuEditTrimEntity_Click"},
     {"miEnterPosition", "frmMain.mnuEditEnterPos_Click"},
-    {"miEntityInfo", "frmMain.mnuEditEntityInfo_Click"},
     {"miScaleDrawing", "frmMain.mnuEditScaleDraw_Click"},
     {"miMirror", "frmMirror.Show"},
     {"miRotate", "frmRotate.Show"},
-    {"miRevPath", "frmMain.mnuRevPathDir_Click"},
     // Draw
     {"miLine", "frmMain.mnuDrawLine_Click"},
     {"miRectangle", "frmMain.mnuDrawRect_Click"},
@@ -157,11 +143,6 @@ const ToolRow kToolTable[] = {
     {"miBoltCircle", "BoltCircle.Show"},
     {"miText", "frmMain.OpenTextTool"},
     {"miToolChest", "frmMain.mnuCAMSelectTool_Click"},
-    {"miMeasureDist", "frmMain.measure_distance"},
-    {"miSelect", "frmMain.mnuDrawSelect_Click"},
-    {"miUnselect", "frmMain.mnuDrawUnselect_Click"},
-    {"miSelectContiguous", "frmMain.mnuDrawSelectContiguous"},
-    {"miUnselectContiguous", "frmMain.mnuDrawUnselectContiguous"},
     {"miSelectAll", "frmMain.mnuDrawSelectAll_Click"},
     {"miUnselectAll", "frmMain.mnuDrawUnselectAll_Click"},
     // View
@@ -169,11 +150,9 @@ const ToolRow kToolTable[] = {
     {"miCenter", "frmMain.mnuViewCenter_Click"},
     {"miZoomIn", "frmMain.mnuViewZoomIn_Click"},
     {"miZoomOut", "frmMain.mnuViewZoomOut_Click"},
-    {"miZoomWindow", "frmMain.mnuViewZoomWindow_Click"},
     {"miZoomExtents", "frmMain.mnuViewZoomExtents"},
     // Zoom to the extents of what there is, or the stock when there is nothing.
     {"miFullView", "frmMain.FullViewTool"},
-    {"miPan", "frmMain.mnuViewPan_Click"},
     {"miShowPartTemplate", "frmMain.mnuViewShowPartTemp_Click"},
     {"miShowEndMarkers", "frmMain.mnuViewShowEndMark_Click"},
     {"miShowToolPaths", "frmMain.mnuViewShowToolPath_Click"},
@@ -196,10 +175,7 @@ const ToolRow kToolTable[] = {
     {"miPocketingSpecs", "frmMain.mnuCAMPocketSpecs_Click"},
     {"miVerify/AcceptPocket", "frmMain.mnuCAMVerifyAcceptPocket_Click"},
     {"miVerify/AcceptIsland", "frmMain.mnuCAMVerifyAcceptIsland_Click"},
-    {"miRoughCutPocket", "frmMain.mnuCAMRoughCutPocket_Click"},
     {"miPlaceFinishPath", "frmMain.mnuCAMPlaceFinishPath_Click"},
-    {"miPlaceOnePathSegment", "frmMain.mnuCAMPlace1PathSeg_Click"},
-    {"miAddMachineCycle", "frmMain.CAMAddMachCycleDeferred"},
     {"miUndoLastPlace", "frmMain.mnuCAMUndoLastPlace_Click"},
     {"miEditPath/Cycle", "frmMain.mnuCAMEditPathCycle_Click"},
     {"miClearAllPaths", "frmMain.mnuClearAllPaths_Click"},
@@ -226,7 +202,6 @@ const ToolRow kToolTable[] = {
     {"miOSnapQuadrantSingle", "AppState.UpdateOSnapFeature(0,4)"},
     {"miOSnapPerpendicularSingle", "AppState.UpdateOSnapFeature(0,5)"},
     // The rest
-    {"miGougeAvoidance", "frmMain.GougeAvoidanceTool"},
     {"miCleanupDrawing", "frmCleanupDrawing.Show"},
     {"miVisible", "Utilities.SetSelectedPathsVisible(True)"},
     {"miInvisible", "Utilities.SetSelectedPathsVisible(False)"},
@@ -235,6 +210,8 @@ const ToolRow kToolTable[] = {
 const char* procedure_of(const std::string& tool) {
   for (const auto& row : kToolTable)
     if (tool == row.tool) return row.procedure;
+  for (const auto& command : editing::pick_commands())
+    if (tool == command.tool) return command.procedure;
   return nullptr;
 }
 
@@ -246,12 +223,10 @@ void toggle_edit_target() {
   t->setChecked(!t->isChecked());
   const bool paths = t->isChecked();
   editing::main_fields().EditPaths = paths ? -1 : 0;
-  for (const char* name : {"miFlipArc", "miRevArcDir", "miBreakSegment", "miChangeRadius", "miMoveProfile",
-                           "miSetOrigin", "miEnterPosition", "miEntityInfo", "miScaleDrawing", "miMirror", "miRotate",
-                           "miAddFillet"})
-    if (QAction* a = w->abMain().tool(name)) a->setVisible(!paths);
-  for (const char* name : {"miRevPath", "miVisible", "miInvisible"})
-    if (QAction* a = w->abMain().tool(name)) a->setVisible(paths);
+  for (const std::string& name : editing::edit_target_tools(editing::EditTarget::Drawing))
+    if (QAction* a = w->abMain().tool(QString::fromStdString(name))) a->setVisible(!paths);
+  for (const std::string& name : editing::edit_target_tools(editing::EditTarget::Paths))
+    if (QAction* a = w->abMain().tool(QString::fromStdString(name))) a->setVisible(paths);
 }
 
 }  // namespace

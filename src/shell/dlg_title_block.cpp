@@ -15,7 +15,9 @@
 #include "display/draw.h"
 #include "display/state.h"
 #include "display/view.h"
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/number_formats.h"
+#include "document/title_block.h"
 #include "document/units.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
@@ -201,7 +203,7 @@ void dlgTitleBlock::Form_Load() {
   loading_ = true;
   cmbMaterial->clear();
   cmbMaterialCategory->clear();
-  const std::string& wanted = document::settings().materialcategory;
+  const std::string& wanted = document::title_block().materialcategory;
   try {
     if (Utilities::OpenSpeedsFeedsConnection(connection_, Utilities::GetSpeedsFeedsDbPath())) {
       std::string previous;
@@ -222,7 +224,7 @@ void dlgTitleBlock::Form_Load() {
 }
 
 void dlgTitleBlock::fill() {
-  auto& s = document::settings();
+  auto& s = document::title_block();
   sizes_[0] = s.partdimx;
   sizes_[1] = s.partdimy;
   sizes_[2] = s.partdimz;
@@ -277,7 +279,7 @@ void dlgTitleBlock::category_chosen() {
     auto table = connection_->CategoryTable(text_of(cmbMaterialCategory));
     if (!table) return;
     table_ = *table;
-    const std::string& wanted = document::settings().partmaterial;
+    const std::string& wanted = document::title_block().partmaterial;
     std::string previous;
     bool first = true;
     const auto rows = connection_->MaterialTable(*table_);
@@ -301,7 +303,7 @@ void dlgTitleBlock::material_chosen() {
     if (!connection_ || !table_) return;
     material_rows_ = connection_->MaterialRows(*table_, material_);
     if (material_rows_.rows.empty()) return;  // both lists keep their entries
-    const auto& s = document::settings();
+    const auto& s = document::title_block();
     fill_details(cmbMaterialCondition, lblMaterialCondition, "Material Condition", s.materialcondition, true);
     fill_details(cmbHardness, lblHardness, "Hardness", s.parthardness, false);
   } catch (...) {
@@ -345,7 +347,8 @@ void dlgTitleBlock::material_source_changed() {
 }
 
 void dlgTitleBlock::cmdAccept_Click() {
-  auto& s = document::settings();
+  auto& s = document::title_block();
+  auto& files = document::file_state();
   s.partdimx = static_cast<float>(vb::Val(text_of(txtPartLength)));
   s.partdimy = static_cast<float>(vb::Val(text_of(txtPartWidth)));
   s.partdimz = static_cast<float>(vb::Val(text_of(txtPartHeight)));
@@ -359,7 +362,7 @@ void dlgTitleBlock::cmdAccept_Click() {
   s.parthardness = text_of(cmbHardness);
   s.materialcondition = text_of(cmbMaterialCondition);
   s.materialcategory = text_of(cmbMaterialCategory);
-  s.systemparamschanged = -1;
+  files.systemparamschanged = -1;
   accept();  // hidden, still loaded
   Tesk37_A::full_view(0);
 }
@@ -368,7 +371,8 @@ namespace frmMain {
 
 void mnuOptionsDrawTitleBlock_Click() {
   try {
-    auto& s = document::settings();
+    auto& s = document::title_block();
+    auto& fmt = document::number_formats();
     const float x = s.partdimx, y = s.partdimy, z = s.partdimz;
     const std::string units = s.unitsofmeasure;
     dlgTitleBlock::show_dialog();
@@ -379,11 +383,11 @@ void mnuOptionsDrawTitleBlock_Click() {
       // converted the stock from inches then).
       const bool was_mm = units == "M", is_mm = s.unitsofmeasure == "M";
       if (!was_mm && is_mm)
-        s.unitfactor = 25.4f;
+        fmt.unitfactor = 25.4f;
       else if (was_mm && !is_mm)
-        s.unitfactor = static_cast<float>(1 / 25.4);
+        fmt.unitfactor = static_cast<float>(1 / 25.4);
       else
-        s.unitfactor = 1;
+        fmt.unitfactor = 1;
       // The settings and every entity; the stock size is converted already.
       convert();
     }

@@ -25,7 +25,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 #include "shell/main_window.h"
@@ -40,7 +40,7 @@ namespace {
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string program_folder() {
-  const std::string& dir = document::settings().programdir;
+  const std::string& dir = document::file_state().programdir;
   return dir.empty() ? platform::program_dir() : dir;
 }
 

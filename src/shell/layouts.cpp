@@ -1,7 +1,7 @@
 #include "shell/layouts.h"
 
 #include "display/view.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "editing/status_bar.h"
 #include "shell/bands.h"
 #include "shell/dlg_customize.h"
@@ -20,7 +20,7 @@ void LoadLayout(const std::string& file_name) {
   std::string name = file_name;
   try {
     if (name.empty()) {
-      name = support::ui().open_file_dialog(document::settings().programdir, "*.tb3", "Load Layout");
+      name = support::ui().open_file_dialog(document::file_state().programdir, "*.tb3", "Load Layout");
       if (name.empty()) return;  // cancelled: nothing to tell
     }
     auto* w = shell::main_window();
@@ -36,7 +36,7 @@ void LoadLayout(const std::string& file_name) {
 
 void SaveLayoutAs() {
   try {
-    const std::string path = DlgSaveFile::DlgSaveFile(document::settings().programdir, "", "Save Layout As",
+    const std::string path = DlgSaveFile::DlgSaveFile(document::file_state().programdir, "", "Save Layout As",
                                                       kLayoutFilter, false);
     if (path.empty()) return;
     if (auto* w = shell::main_window()) w->abMain().save_layout(QString::fromStdString(path));

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "document/drawing_file.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "editing/status_bar.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
@@ -138,7 +138,7 @@ void open_recent_file(int n) {
     const std::string path = RecentFiles()[static_cast<size_t>(n - 1)];
     if (path.empty()) return;
     if (!safe_EXIT(false)) return;
-    auto& s = document::settings();
+    auto& s = document::file_state();
     // Split as listed (the file dialog's name rule would trim the blanks).
     std::string folder, name;
     Tesk37_X::SplitPath(path, folder, name);

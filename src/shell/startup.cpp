@@ -12,12 +12,15 @@
 #include "display/state.h"
 #include "display/view.h"
 #include "document/clipboard.h"
+#include "document/cnc_output.h"
 #include "document/commands.h"
 #include "document/drawing_file.h"
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/number_formats.h"
 #include "document/setup.h"
 #include "document/undo.h"
 #include "document/units.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "model/tables.h"
@@ -42,7 +45,7 @@ bool tool_checked(const char* name) {
 // The setup file the defaults file names is in neither its own folder nor
 // the program folder (load_setup has told the user).
 bool setup_file_missing() {
-  const auto& s = document::settings();
+  const auto& s = document::file_state();
   return !s.setupname.empty() && !MWin32API::FileExists(platform::resolve_path(s.setupdir + s.setupname));
 }
 
@@ -51,14 +54,16 @@ bool setup_file_missing() {
 std::string Caption() { return std::string("Ferrowen 2013 - Version ") + FERROWEN_VERSION; }
 
 bool Main(const std::string& command_line) {
-  auto& s = document::settings();
+  auto& s = document::file_state();
+  auto& prog = document::cnc_output();
+  auto& fmt = document::number_formats();
   // Number-format defaults; the post-processor file may replace the CNC pair.
-  s.inchreadoutformat = "##0.0000";
-  s.mmreadoutformat = "####0.0000";
-  s.inchcncformat = "##0.0####";
-  s.mmcncformat = "####0.0###";
+  fmt.inchreadoutformat = "##0.0000";
+  fmt.mmreadoutformat = "####0.0000";
+  fmt.inchcncformat = "##0.0####";
+  fmt.mmcncformat = "####0.0###";
   // The tables start with rows 0 to 10 (model::Tables).
-  s.axismap = "XYZIJK";
+  prog.axismap = "XYZIJK";
 
   std::string cmd = command_line;
   if (cmd.size() >= 2 && cmd.front() == '"' && cmd.back() == '"') cmd = cmd.substr(1, cmd.size() - 2);
@@ -116,13 +121,14 @@ bool Main(const std::string& command_line) {
 bool Form_Load(const std::string& command_line) {
   try {
     if (!Main(command_line)) return false;
-    auto& s = document::settings();
+    auto& s = document::file_state();
+    auto& vs = document::view_settings();
     LoadLayout(s.programdir + "Layout.tb3");
     // The switches as the layout left their tools.
-    s.osnapenabled = tool_checked("OSnap") ? -1 : 0;
+    vs.osnapenabled = tool_checked("OSnap") ? -1 : 0;
     editing::AppState().RevertOSnapFeatures();
-    s.visualgridf = tool_checked("VGrid") ? 1 : 0;
-    s.cursorgridf = tool_checked("CGrid") ? 1 : 0;
+    vs.visualgridf = tool_checked("VGrid") ? 1 : 0;
+    vs.cursorgridf = tool_checked("CGrid") ? 1 : 0;
     editing::main_fields().EditPaths = tool_checked("miEditSegsOrPaths") ? -1 : 0;
     load_MRU_list();
     if (!command_line.empty()) add_MRU_file(s.drawingdir + s.currentfile);

@@ -14,6 +14,7 @@
 
 #include <string_view>
 
+#include "editing/pick_commands.h"
 #include "platform/text_file.h"
 
 namespace shell {
@@ -333,7 +334,8 @@ void ToolbarControl::build_default_layout() {
   // Until the recent-file list gives them captions, its slots stay hidden.
   for (int i = 1; i <= 9; ++i) tools_.value(QString("miRecentFile%1").arg(i))->setVisible(false);
   // The edit target starts as the drawing: the path-only tools are hidden.
-  for (const char* name : {"miRevPath", "miVisible", "miInvisible"}) tools_.value(name)->setVisible(false);
+  for (const std::string& name : editing::edit_target_tools(editing::EditTarget::Paths))
+    if (QAction* a = tools_.value(QString::fromStdString(name))) a->setVisible(false);
 
   for (const auto& d : kDocks) add_dock(d.name, d.title, d.area, d.visible);
 }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/handoff.h"
+
 namespace support {
 
 std::string vb_error_text(int32_t number) {
@@ -96,6 +98,14 @@ VbError current_error() {
     std::rethrow_exception(in_flight);
   } catch (const VbError& e) {
     return e;
+  } catch (const platform::HandoffError& e) {
+    // A failed hand-off to another program: a missing program reads "File
+    // not found", anything else "Invalid procedure call or argument" or its
+    // detail.
+    const int32_t number =
+        e.kind == platform::HandoffError::Kind::ProgramNotFound ? vberr::FileNotFound : vberr::InvalidProcedureCall;
+    const std::string detail = e.what();
+    return VbError(number, kAppName, detail.empty() ? vb_error_text(number) : detail);
   } catch (const std::bad_alloc& e) {
     return from_std(vberr::OutOfMemory, e);
   } catch (const std::system_error& e) {

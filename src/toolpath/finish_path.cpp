@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "model/tables.h"
 #include "support/helpers.h"
 #include "support/number_field.h"
@@ -58,13 +58,13 @@ std::optional<std::string> stepover_percent_text(const std::string& distance_tex
 }
 
 int16_t opening_cut_width_type() {
-  auto& s = document::settings();
+  auto& s = document::machining();
   if (s.cutwidthtype == 0) s.cutwidthtype = 1;
   return s.cutwidthtype;
 }
 
 bool accept_finish_path_options(const FinishPathChoices& c) {
-  auto& s = document::settings();
+  auto& s = document::machining();
   const auto typed = support::program_number(c.passes_text, kPassesField, kTitle, support::NumberNeed::AboveZero);
   if (!typed) return false;
   const PassCountRule count = pass_count_rule(c.passes_text);
@@ -102,6 +102,6 @@ bool accept_finish_path_options(const FinishPathChoices& c) {
   return true;
 }
 
-void cancel_finish_path_options() { document::settings().finishpasses = 1; }
+void cancel_finish_path_options() { document::machining().finishpasses = 1; }
 
 }  // namespace toolpath

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/undo.h"
 #include "model/geometry.h"
 #include "model/geometry_intersect.h"
@@ -54,7 +54,7 @@ bool drawing_on_left(float qx, float qy, float sx, float sy, float left, float r
 // line, or with leadinarc an arc whose centre lies off the chord's middle
 // towards psi (degrees).
 bool insert_move(int at, float ax, float ay, float bx, float by, float psi, float z, float feed, int32_t tool) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   int16_t type = model::PATH_LINE;
   float xc = 0, yc = 0;
   if (s.leadinarc != 0) {
@@ -77,7 +77,7 @@ namespace Utilities {
 
 void AddLeadInOut(int16_t closed, int16_t first, int16_t last, float Z, float Feed, float ex, float ey) {
   auto& t = tables();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const auto tool = model::current_tool("Lead In/Out");
   if (!tool) return;
   const float radius = model::tools().toolradius[*tool];

@@ -7,8 +7,10 @@
 #include "display/draw.h"
 #include "display/menu_checks.h"
 #include "display/targets.h"
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/number_formats.h"
 #include "document/undo.h"
+#include "document/view_settings.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -38,7 +40,7 @@ FieldEnabling cycle_fields(std::string_view cycletext) {
 }
 
 bool cycle_defined(int index) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   if (index < 0 || index >= s.cyclecount) return false;
   const size_t i = static_cast<size_t>(index);
   return i < s.cycletext.size() && i < s.cyclefinaldepth.size() && i < s.cycleincrdepth.size() &&
@@ -49,7 +51,7 @@ namespace {
 
 // The array of the settings a field stands for.
 std::vector<float>& values_of(CycleField f) {
-  auto& s = document::settings();
+  auto& s = document::machining();
   switch (f) {
     case CycleField::FinalDepth: return s.cyclefinaldepth;
     case CycleField::IncrDepth: return s.cycleincrdepth;
@@ -64,7 +66,7 @@ std::vector<float>& values_of(CycleField f) {
 // that is not negative.
 std::string field_text(CycleField f, float v) {
   if (f == CycleField::FinalDepth || f == CycleField::IncrDepth)
-    return vb::Format(v, document::settings().numformat);
+    return vb::Format(v, document::number_formats().numformat);
   return vb::Str(v);
 }
 
@@ -107,7 +109,7 @@ void CycleDialog::Open(int16_t cycle_count) {
 }
 
 void CycleDialog::FillList() {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   list_.clear();
   for (int i = 0; i < count_ && static_cast<size_t>(i) < s.cycletext.size(); ++i) list_.push_back(s.cycletext[i]);
   if (!list_.empty()) {
@@ -169,7 +171,7 @@ namespace {
 
 // Appends cycle `index` as one path row of group newpathgroup.
 bool append_cycle_row(int index, int tool, float x0, float y0, float x1, float y1) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const auto& t = model::tables();
   const int16_t type = MachineCycleCode(s.cycletext[index]);
   return Tesk37_B::add_path_seg(type, x0, y0, x1, y1, s.cycleincrdepth[index], s.cycledwell[index],
@@ -187,7 +189,7 @@ bool take_new_group() {
 
 // After a placement: the paths are shown and the new row drawn.
 void show_placed_paths(int row) {
-  document::settings().showtoolpaths = 1;
+  document::view_settings().showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::drawtoolpath(row, display::ScreenProxy());
 }
@@ -232,7 +234,7 @@ bool place_cycle_at_click(int index, float markerx, float markery, float x, floa
   if (!cycle_defined(index)) return false;
   const auto tool = model::current_tool(kAction);
   if (!tool || !take_new_group()) return false;
-  const bool from_marker = MachineCycleCode(document::settings().cycletext[index]) == model::PATH_FIRST_CYCLE;
+  const bool from_marker = MachineCycleCode(document::machining().cycletext[index]) == model::PATH_FIRST_CYCLE;
   if (!append_cycle_row(index, *tool, from_marker ? markerx : x, from_marker ? markery : y, x, y)) return false;
   Utilities::RecordPathUndo(model::tables().pathcount, "A", true);
   show_placed_paths(model::tables().pathcount);

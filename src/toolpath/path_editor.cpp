@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "display/redraw.h"
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/number_formats.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -25,7 +26,7 @@ namespace {
 
 using Fields = PathEditorFields;
 
-std::string length_text(float v) { return vb::Format(v, document::settings().numformat); }
+std::string length_text(float v) { return vb::Format(v, document::number_formats().numformat); }
 
 // A number of a field as a single; beyond its range an overflow.
 float single_of(const std::string& text) {
@@ -345,7 +346,7 @@ bool PathEditor::SavePathSegment(int n) {
         }
         if (entry == 1 || entry == 2) {
           const float rs = Tesk37_B::dist(x0, y0, xc, yc), re = Tesk37_B::dist(x1, y1, xc, yc);
-          if (std::fabs(rs - re) > document::settings().aperture &&
+          if (std::fabs(rs - re) > document::machining().aperture &&
               support::msg_box("The Center Point point is not equidistant from the two endpoints.  Do you wish to "
                                "save anyway?",
                                support::MsgButtons::YesNo, support::MsgIcon::Question,

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "document/table_checkpoint.h"
+#include "document/view_settings.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -19,7 +20,7 @@
 namespace toolpath {
 
 std::optional<std::vector<DepthLevel>> depth_levels(const char* action) {
-  const auto& s = document::settings();
+  const auto& s = document::machining();
   const float bottom = -(std::fabs(s.finaldepth) - std::fabs(s.minimumzfinish));
   const float step = std::fabs(s.zcutperpass);
   std::vector<DepthLevel> levels;
@@ -74,7 +75,8 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
                                             const toolpath::SideClick& Click) {
   using toolpath::PlacementEnd;
   auto& t = model::tables();
-  auto& s = document::settings();
+  auto& s = document::machining();
+  auto& vs = document::view_settings();
   if (Tesk37_B::points_coincide(PickX0, PickY0, PathDirX, PathDirY)) {
     support::ui().beep();
     return PlacementEnd::Refused;
@@ -134,7 +136,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1));
   if (refused()) return end();
-  s.showtoolpaths = 1;
+  vs.showtoolpaths = 1;
   return end();
 }
 

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/view_settings.h"
 #include "document/undo.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
@@ -214,7 +215,8 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
                         const toolpath::SideClick& Click, bool AtEnd) {
   auto& t = tables();
-  const auto& s = document::settings();
+  const auto& s = document::machining();
+  const auto& vs = document::view_settings();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
   if (!tool) return false;
@@ -360,7 +362,7 @@ void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
 namespace toolpath {
 
 SideClick click_in_current_view(float x, float y) {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   return {x, y, s.viewscalex, s.viewscaley, s.twipsperpixelx, s.twipsperpixely};
 }
 

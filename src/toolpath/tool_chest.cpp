@@ -4,7 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "document/settings.h"
+#include "document/machining.h"
+#include "document/title_block.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
@@ -130,7 +131,7 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
                           bool adopt_speed) {
   if (slot < 0 || slot >= model::kToolSlots) return false;
   auto& t = model::tools();
-  const auto& s = document::settings();
+  const auto& s = document::title_block();
   const std::string key = mill_prefix(mill) + t.toolmaterial[slot];
 
   float chip_min = 0, chip_max = 0;
@@ -174,7 +175,7 @@ bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, i
 Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
                                     const std::string& flutes_text, const std::string& diameter_text,
                                     bool adopt_speed) {
-  const std::string& material = document::settings().partmaterial;
+  const std::string& material = document::title_block().partmaterial;
   Recommendation shown;
   shown.material_line = "Material:   " + material;
   const auto flutes = number_in(flutes_text);
@@ -231,7 +232,7 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
-  document::derive_step_over(document::settings(), t);
+  document::derive_step_over(document::machining(), t);
   return diameter && speed;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "document/settings.h"
+#include "model/aperture.h"
+#include "model/geometry.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 
 // Start-up values of the settings that are not zero or empty.
 TEST(Settings, StartUpValues) {
@@ -16,6 +19,55 @@ TEST(Settings, StartUpValues) {
   EXPECT_TRUE(s.cycletext.empty());
 }
 
+// The geometry's coincidence tolerance is the setting: a setup that sets
+// it, the geometry that sets it and the reset of the module data all meet
+// in one value.
+TEST(Settings, GeometryToleranceIsTheSetting) {
+  auto& s = document::settings();
+  s.aperture = 0.25f;  // as a setup load writes it
+  EXPECT_EQ(model::aperture(), 0.25f);
+  EXPECT_TRUE(Tesk37_B::points_coincide(1, 1, 1.25f, 0.75f));
+  EXPECT_FALSE(Tesk37_B::points_coincide(1, 1, 1.3f, 1));
+
+  model::set_aperture(0.5f);
+  EXPECT_EQ(s.aperture, 0.5f);
+  EXPECT_TRUE(Tesk37_B::points_coincide(1, 1, 1.3f, 1));
+
+  support::reset_all_module_data();
+  EXPECT_EQ(s.aperture, 0.0001f);
+  EXPECT_EQ(model::aperture(), 0.0001f);
+  EXPECT_FALSE(Tesk37_B::points_coincide(1, 1, 1.001f, 1));
+}
+
+// Every group is a part of the one instance: a value written through a
+// group's accessor is the value settings() holds, and the module reset puts
+// it back with the rest.
+TEST(Settings, GroupsAreTheOneInstance) {
+  document::title_block().drawingtitle = "Bracket";
+  document::setup_defaults().defaultunits = "M";
+  document::machining().finaldepth = -0.25f;
+  document::machining().cycletext = {"G81"};
+  document::cnc_output().headertext = "%";
+  document::number_formats().numformat = "0.00";
+  document::view_settings().osnapfeatures[2] = -1;
+  document::file_state().currentfile = "PLATE.CDM";
+
+  const auto& s = document::settings();
+  EXPECT_EQ(s.drawingtitle, "Bracket");
+  EXPECT_EQ(s.defaultunits, "M");
+  EXPECT_EQ(s.finaldepth, -0.25f);
+  EXPECT_EQ(s.cycletext, std::vector<std::string>{"G81"});
+  EXPECT_EQ(s.headertext, "%");
+  EXPECT_EQ(s.numformat, "0.00");
+  EXPECT_EQ(s.osnapfeatures[2], -1);
+  EXPECT_EQ(s.currentfile, "PLATE.CDM");
+  EXPECT_NE(s, document::Settings{});
+
+  support::reset_all_module_data();
+  EXPECT_EQ(document::settings(), document::Settings{});
+  EXPECT_EQ(document::title_block().zorigin, -1);
+  EXPECT_EQ(document::cnc_output().axismap, "XYZIJK");
+}
 
 // The step-over pair after a setup load or a tool change, worked by hand.
 TEST(Settings, StepOverFollowsTheToolInUse) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/test_support.h"
+#include "platform/handoff.h"
 #include "support/clock.h"
 #include "support/errors.h"
 
@@ -327,6 +328,33 @@ TEST(Errors, StandardExceptionsBecomeNumberedErrors) {
     }
   }
   EXPECT_EQ(support::current_error().Number, 0);
+}
+
+// The hand-off to other programs raises an error of its own; the messages
+// that report it read as they always have.
+TEST(Errors, FailedHandOffsBecomeNumberedErrors) {
+  using Kind = platform::HandoffError::Kind;
+  const struct {
+    Kind kind;
+    std::string detail;
+    int32_t number;
+    std::string description;
+  } cases[] = {
+      {Kind::ProgramNotFound, "", 53, "File not found"},
+      {Kind::Refused, "Invalid window handle 7", 5, "Invalid window handle 7"},
+      {Kind::Refused, "", 5, "Invalid procedure call or argument"},
+  };
+  for (const auto& c : cases) {
+    try {
+      throw platform::HandoffError(c.kind, c.detail);
+    } catch (...) {
+      const VbError e = support::current_error();
+      EXPECT_EQ(e.Number, c.number) << c.detail;
+      EXPECT_EQ(e.Description, c.description);
+      EXPECT_EQ(e.Source, "Ferrowen");
+      EXPECT_EQ(e.LastDllError, 0);
+    }
+  }
 }
 
 TEST(Errors, ErrnoNumbers) {

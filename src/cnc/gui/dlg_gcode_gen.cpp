@@ -13,7 +13,8 @@
 #include <filesystem>
 
 #include "cnc/control_program.h"
-#include "document/settings.h"
+#include "document/cnc_output.h"
+#include "document/file_state.h"
 #include "support/errors.h"
 #include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
@@ -52,7 +53,7 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
     numbers_.push_back({box, setting, field});
     return box;
   };
-  auto& s = document::settings();
+  auto& s = document::cnc_output();
   txtxstart = make_box(0, 0, "Start Pos>  X:", &s.xstartpos, "Start Pos X");
   txtystart = make_box(0, 1, "Y:", &s.ystartpos, "Start Pos Y");
   txtzstart = make_box(0, 2, "Z:", &s.zstartpos, "Start Pos Z");
@@ -96,7 +97,7 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
 }
 
 void dlgGcodeGen::fill() {
-  const auto& s = document::settings();
+  const auto& s = document::cnc_output();
   setWindowTitle(kTitle);
   txtxstart->setText(number_text(s.xstartpos));
   txtystart->setText(number_text(s.ystartpos));
@@ -148,7 +149,8 @@ void dlgGcodeGen::cmdBrowse_Click() {
 }
 
 void dlgGcodeGen::cmdAccept_Click() {
-  auto& s = document::settings();
+  auto& s = document::cnc_output();
+  auto& files = document::file_state();
   // A field that is no number keeps the dialog open, nothing stored from it.
   if (!read_numbers()) return;
   const std::string folder = normalise_folder(txtcncpath->text().toStdString());
@@ -162,7 +164,7 @@ void dlgGcodeGen::cmdAccept_Click() {
   } catch (const std::exception& e) {
     support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
   }
-  s.systemparamschanged = -1;
+  files.systemparamschanged = -1;
   hide();
   accept();
 }
@@ -171,7 +173,7 @@ namespace frmMain {
 
 void mnuOptionsGcodeSetup_Click() {
   try {
-    const auto& s = document::settings();
+    const auto& s = document::cnc_output();
     const float x = s.xstartpos, y = s.ystartpos, z = s.zstartpos;
     dlgGcodeGen dialog(QApplication::activeWindow());
     dialog.dlgGcodeGen_();

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "display/view_commands.h"
-#include "model/clip.h"
+#include "platform/clip.h"
 
 namespace display {
 
@@ -21,7 +21,7 @@ QColor to_qcolor(int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16)
 // nothing of it lies inside.  Keeps far-away coordinates out of the rasterizer.
 bool clip(double& x0, double& y0, double& x1, double& y1, double lox, double loy, double hix, double hiy) {
   double t0, t1;
-  if (!model::clip_segment(x0, y0, x1, y1, lox, loy, hix, hiy, t0, t1)) return false;
+  if (!platform::clip_segment(x0, y0, x1, y1, lox, loy, hix, hiy, t0, t1)) return false;
   const double dx = x1 - x0, dy = y1 - y0;
   double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
   x1 = x0 + t1 * dx;

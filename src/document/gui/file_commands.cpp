@@ -10,7 +10,7 @@
 #include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
-#include "document/settings.h"
+#include "document/file_state.h"
 #include "editing/status_bar.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
@@ -23,14 +23,14 @@ void mnuFileOpen_Click() {
   try {
     if (!safe_EXIT(false)) return;
     select_file();
-    if (!document::settings().chosenpath.empty()) load_Drawing();
+    if (!document::file_state().chosenpath.empty()) load_Drawing();
   } catch (...) {
     HuntERR31::Report("frmMain.mnuFileOpen_Click");
   }
 }
 
 void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
-  auto& s = document::settings();
+  auto& s = document::file_state();
   try {
     if (!safe_EXIT(false)) return;
     if (files.empty() || files.front().size() <= 1) return;

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "display/redraw.h"
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "editing/state.h"
 #include "support/errors.h"
 #include "support/gui/select_all.h"
@@ -121,7 +121,7 @@ QLineEdit* dlgSetGrids::refused_spacing() const {
 
 void dlgSetGrids::dlgSetGrids_(float& VisualGrid, float& CursorGrid, int16_t& VisualGridOn, int16_t& CursorGridOn,
                                int16_t& OSnapOn, std::array<int16_t, 7>& /*ActiveKinds*/) {
-  auto& s = document::settings();
+  auto& s = document::view_settings();
   setWindowTitle(kCaption);
   accepted_ = 0;
   vgrid_ = VisualGrid;
@@ -179,7 +179,7 @@ namespace frmMain {
 
 void mnuOptionsGridSelection_Click() {
   try {
-    auto& s = document::settings();
+    auto& s = document::view_settings();
     const float visualgrid = s.visualgrid;
     const int16_t visualgridf = s.visualgridf;
     const int16_t osnapenabled = s.osnapenabled;

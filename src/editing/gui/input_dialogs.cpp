@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "display/state.h"
-#include "document/settings.h"
+#include "document/number_formats.h"
 #include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // Lengths in the dialog number format of the current units.
-QString length_text(float v) { return QString::fromStdString(vb::Format(v, document::settings().numformat)); }
+QString length_text(float v) { return QString::fromStdString(vb::Format(v, document::number_formats().numformat)); }
 
 // The number the box's text starts with, shown again in the dialog number
 // format, stored in `value`.  A text that is no number is never read as 0,

@@ -1,7 +1,7 @@
 #include "editing/gui/path_commands.h"
 
 #include "display/state.h"
-#include "document/settings.h"
+#include "document/machining.h"
 #include "editing/placement_commands.h"
 #include "editing/state.h"
 #include "support/errors.h"
@@ -16,7 +16,7 @@ void mnuCAMPlaceFinishPath_Click() { mnuCAMPlaceFinishPath_Click(frmFinishPath::
 void mnuCAMAddMachCycle_Click() {
   try {
     editing::main_fields().LastCommand = editing::paPlaceCycle;
-    const int i = dlgSelectCycle::instance().Run(document::settings().cyclecount);
+    const int i = dlgSelectCycle::instance().Run(document::machining().cyclecount);
     if (i >= 0) {
       const auto& m = display::markers();
       MachineCycles::add_cycle_at_marker(i, m.markerx, m.markery);
@@ -28,7 +28,7 @@ void mnuCAMAddMachCycle_Click() {
 
 void CAMAddMachCycleDeferred() {
   try {
-    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::settings().cyclecount));
+    MachineCycles::defer_cycle(dlgSelectCycle::instance().Run(document::machining().cyclecount));
   } catch (...) {
     HuntERR31::Report("frmMain.CAMAddMachCycleDeferred");
   }

@@ -11,7 +11,6 @@
 
 #include "platform/gui/peer_window.h"
 #include "platform/handoff.h"
-#include "support/errors.h"
 
 namespace platform {
 namespace {
@@ -60,7 +59,7 @@ QString socket_path(const QString& name) { return QDir(QString::fromStdString(pe
 QString socket_path(int32_t handle) {
   const auto& names = handle_names();
   if (handle < 1 || static_cast<size_t>(handle) > names.size()) {
-    support::vb_raise(support::vberr::InvalidProcedureCall, "", "Invalid window handle " + std::to_string(handle));
+    throw HandoffError(HandoffError::Kind::Refused, "Invalid window handle " + std::to_string(handle));
   }
   return socket_path(names[handle - 1]);
 }
@@ -77,8 +76,8 @@ Answer request(const QString& path, uint32_t msg, uint64_t wparam, uint64_t dwDa
   QLocalSocket socket;
   socket.connectToServer(path);
   if (!socket.waitForConnected(timeout_ms)) {
-    support::vb_raise(support::vberr::InvalidProcedureCall, "",
-                      "The window does not answer: " + socket.errorString().toStdString());
+    throw HandoffError(HandoffError::Kind::Refused,
+                       "The window does not answer: " + socket.errorString().toStdString());
   }
   QByteArray frame = header(msg, wparam, dwData, static_cast<uint32_t>(bytes.size()));
   frame.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -90,8 +89,8 @@ Answer request(const QString& path, uint32_t msg, uint64_t wparam, uint64_t dwDa
   };
   while (!complete()) {
     if (!socket.waitForReadyRead(timeout_ms)) {
-      support::vb_raise(support::vberr::InvalidProcedureCall, "",
-                        "The window did not handle the message: " + socket.errorString().toStdString());
+      throw HandoffError(HandoffError::Kind::Refused,
+                         "The window did not handle the message: " + socket.errorString().toStdString());
     }
     reply += socket.readAll();
   }
@@ -121,7 +120,7 @@ std::vector<PeerInfo> list_peers() {
     try {
       const Answer title = request(dir.filePath(name), kMsgGetText, 0, 0, {}, 500);
       peers.push_back({handle_of(name), title.bytes});
-    } catch (const support::VbError&) {
+    } catch (const HandoffError&) {
       // left behind by a program that ended, or not answering: not a window
     }
   }
@@ -136,9 +135,9 @@ int64_t send_copy_data(int32_t handle, uint64_t wparam, uint64_t dwData, const s
 
 void start_program(const std::string& program, const std::string& argument) {
   const QString exe = QString::fromStdString(program);
-  if (program.empty() || !QFile::exists(exe)) support::vb_raise(support::vberr::FileNotFound);
+  if (program.empty() || !QFile::exists(exe)) throw HandoffError(HandoffError::Kind::ProgramNotFound, "");
   if (!QProcess::startDetached(exe, {QString::fromStdString(argument)})) {
-    support::vb_raise(support::vberr::InvalidProcedureCall, "", "Cannot start the program");
+    throw HandoffError(HandoffError::Kind::Refused, "Cannot start the program");
   }
 }
 

@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "model/tools.h"
 #include "pocketing/pocketing_parameters.h"
 #include "support/errors.h"
@@ -228,7 +228,7 @@ void dlgPocketingPrm::dlgPocketingPrm_() {
 
 void dlgPocketingPrm::fill() {
   pocketing::correct_parameters_on_opening();
-  const auto& st = document::settings();
+  const auto& st = document::machining();
 
   // The options and switches as the settings have them; each change runs
   // its handler, so the enabled states follow.

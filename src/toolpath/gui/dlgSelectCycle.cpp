@@ -16,7 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "support/gui/select_all.h"
 
 using MachineCycles::CycleField;

@@ -21,7 +21,9 @@
 #include <QVBoxLayout>
 
 #include "display/draw.h"
-#include "document/settings.h"
+#include "document/file_state.h"
+#include "document/number_formats.h"
+#include "document/title_block.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
@@ -268,7 +270,7 @@ void dlgToolPrms::ShowToolName() {
 
 void dlgToolPrms::ShowToolDiameter() {
   txtdiameter->setText(
-      q(vb::Format(2 * model::tools().toolradius.at(current_tool_), document::settings().numformat)));
+      q(vb::Format(2 * model::tools().toolradius.at(current_tool_), document::number_formats().numformat)));
 }
 
 void dlgToolPrms::ShowToolFlutes() {
@@ -352,7 +354,7 @@ void dlgToolPrms::RowChanged(int row) {
 
 void dlgToolPrms::LoadToolMaterials() {
   const auto materials =
-      ToolChest::tool_materials(db_path_, document::settings().materialcategory, ChosenMillType());
+      ToolChest::tool_materials(db_path_, document::title_block().materialcategory, ChosenMillType());
   if (!materials) return;
   const QString remembered = cmbToolMaterial->currentText();
   int chosen = -1;
@@ -502,7 +504,7 @@ void dlgToolPrms::AcceptTool() {
     tools.selectedtool = before;
     return;
   }
-  document::settings().systemparamschanged = -1;
+  document::file_state().systemparamschanged = -1;
   accept();
 }
 

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "document/settings.h"
+#include "document/machining.h"
 #include "support/gui/select_all.h"
 #include "support/vb.h"
 #include "toolpath/finish_path.h"
@@ -112,7 +112,7 @@ void frmFinishPath::Run() {
 }
 
 void frmFinishPath::Load() {
-  const auto& st = document::settings();
+  const auto& st = document::machining();
   txtminroughclear->setText(q(vb::CStr(st.minimumroughingclearance)));
   // Always one pass to begin with.
   txtNumPasses->setText("1");

@@ -15,9 +15,9 @@
 
 #include "common/modal.h"
 #include "common/test_support.h"
-#include "platform/gui/qt_ui.h"
 #include "support/errors.h"
 #include "support/gui/frmShowError.h"
+#include "support/gui/qt_ui.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class QtUiTest : public ::testing::Test {
     support::set_ui(nullptr);
     frmShowError::instance().hide();
   }
-  platform::QtUi qt;
+  support::QtUi qt;
 };
 
 TEST_F(QtUiTest, ErrorReportWindowShowsTheReportOfAReportingHandler) {

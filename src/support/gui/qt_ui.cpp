@@ -1,4 +1,4 @@
-#include "platform/gui/qt_ui.h"
+#include "support/gui/qt_ui.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include "support/file_dialogs.h"
 #include "support/gui/frmShowError.h"
 
-namespace platform {
+namespace support {
 namespace {
 
 using support::MsgButtons;
@@ -136,4 +136,4 @@ void QtUi::show_error_report(const std::string& report) { frmShowError::instance
 
 void QtUi::process_events() { QCoreApplication::processEvents(); }
 
-}  // namespace platform
+}  // namespace support

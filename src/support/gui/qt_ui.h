@@ -5,7 +5,7 @@
 
 #include "support/ui.h"
 
-namespace platform {
+namespace support {
 
 class QtUi : public support::UiServices {
  public:
@@ -28,4 +28,4 @@ class QtUi : public support::UiServices {
   bool busy_ = false;
 };
 
-}  // namespace platform
+}  // namespace support

@@ -1,8 +1,8 @@
-#include "model/clip.h"
+#include "platform/clip.h"
 
 #include <algorithm>
 
-namespace model {
+namespace platform {
 
 bool clip_segment(double x0, double y0, double x1, double y1, double lox, double loy, double hix, double hiy,
                   double& t0, double& t1) {
@@ -25,4 +25,4 @@ bool clip_segment(double x0, double y0, double x1, double y1, double lox, double
   return edge(-dx, x0 - lox) && edge(dx, hix - x0) && edge(-dy, y0 - loy) && edge(dy, hiy - y0);
 }
 
-}  // namespace model
+}  // namespace platform
