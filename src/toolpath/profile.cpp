@@ -216,7 +216,6 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
                         const toolpath::SideClick& Click, bool AtEnd) {
   auto& t = tables();
   const auto& s = document::machining();
-  const auto& vs = document::view_settings();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
   if (!tool) return false;
