@@ -85,16 +85,3 @@ void update_draw_mode_tools(int32_t mode) {
 }
 
 }  // namespace Tesk37_A
-
-namespace frmMain {
-
-void Update_menu_checks() {
-  const auto& s = document::view_settings();
-  auto& shell = support::shell();
-  shell.set_tool_checked("miShowPartTemplate", s.parttemplate == 1);
-  shell.set_tool_checked("miShowEndMarkers", s.endmarkers == 1);
-  shell.set_tool_checked("miShowToolPaths", s.showtoolpaths == 1);
-  shell.set_tool_checked("miToolRadiusOutline", s.tooloutline == 1);
-}
-
-}  // namespace frmMain

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// The view switches' tools (frmMain::Update_menu_checks) are the drawing's.
+#include "document/view_switches.h"
+
 namespace Tesk37_A {
 // The prompt of the current pending action; "Pending Function #" and the
 // code (Str$ form) for a code without one.
@@ -23,9 +26,3 @@ void update_draw_mode_tools(int32_t mode);
 // The zoom read-out for a zoom factor: " 4" for 4, "1 / 4" for 0.25.
 std::string zoom_text(float zoomfactor);
 }  // namespace Tesk37_A
-
-namespace frmMain {
-// The checked states of the four view-switch tools (checked when the switch
-// is 1).
-void Update_menu_checks();
-}  // namespace frmMain
