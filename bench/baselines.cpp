@@ -55,6 +55,7 @@
 #include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
+#include "editing/document_reactions.h"
 #include "editing/selection.h"
 #include "editing/state.h"
 #include "main_window_session.h"
@@ -406,6 +407,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   support::ScriptedUi ui;
   support::set_ui(&ui);
+  editing::connect_document_reactions();
 
   // What touching new memory costs here: on some virtual machines a page
   // fault costs a hundred times what it costs elsewhere, and would then

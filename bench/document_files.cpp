@@ -7,6 +7,7 @@
 
 #include "bench_data.h"
 #include "document/drawing_file.h"
+#include "editing/document_reactions.h"
 #include "model/tables.h"
 
 namespace {
@@ -24,6 +25,7 @@ void BM_SaveDrawing(benchmark::State& state) {
 BENCHMARK(BM_SaveDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDrawing(benchmark::State& state) {
+  editing::connect_document_reactions();
   make_drawing();
   if (!frmMain::save_Drawing()) state.SkipWithError("save failed");
   for (auto _ : state) {

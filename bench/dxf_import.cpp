@@ -13,6 +13,7 @@
 
 #include "bench_data.h"
 #include "document/dxf_import.h"
+#include "editing/document_reactions.h"
 #include "model/tables.h"
 #include "platform/dxf_reader.h"
 #include "support/module_data.h"
@@ -40,6 +41,7 @@ void BM_DxflibParseOnly(benchmark::State& state) {
 }
 
 void BM_ImportToDrawing(benchmark::State& state) {
+  editing::connect_document_reactions();
   support::ScriptedUi ui;
   support::set_ui(&ui);
   for (auto _ : state) {

@@ -36,6 +36,7 @@
 #include "document/file_state.h"
 #include "document/gui/file_commands.h"
 #include "document/title_block.h"
+#include "editing/document_reactions.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   support::QtUi ui;
   support::set_ui(&ui);
   cnc::install_hooks();
+  editing::connect_document_reactions();
   // The terms of use accepted as at a machinist's first start: their
   // window would wait for a click here.
   std::ofstream(platform::program_dir() + "brolt.tac", std::ios::binary) << "Brolt 0.1.0\r\n";

@@ -32,6 +32,10 @@ struct MainWindowFields {
   // or pan mode is active: one pair shared by both.
   int16_t SavedPendingAction = 0;
   int16_t SavedDrawMode = 0;
+  // True while the editing state's pending action is the placing of text
+  // (it keeps this with each change): the zoom commands wait and the wheel
+  // turns go to the text tool.
+  bool PlacingText = false;
   // The main window's timers: tmrTaskQueue (50 ms, one redraw stage per tick)
   // and tmrEventEnable (125 ms, one shot: mouse input on the picture again).
   bool tmrTaskQueue_Enabled = false;

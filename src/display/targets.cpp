@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "document/picture_commands.h"
 #include "platform/recording_picture.h"
 #include "support/errors.h"
 #include "support/module_data.h"
@@ -140,7 +141,10 @@ PictureBoxProxy& the_screen_proxy() {
 }
 }  // namespace
 
-void set_screen_picture(platform::Picture* picture) { screen_state().installed = picture; }
+void set_screen_picture(platform::Picture* picture) {
+  screen_state().installed = picture;
+  document::set_picture_source(picture);  // what Save Picture writes
+}
 
 PictureBoxProxy& ScreenProxy() {
   PictureBoxProxy& proxy = the_screen_proxy();

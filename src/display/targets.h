@@ -116,8 +116,9 @@ class PrintPreviewProxy : public DrawingTarget {
 
 // The screen target (on the installed screen picture).
 PictureBoxProxy& ScreenProxy();
-// Installs the screen picture (the Qt layer's widget); nullptr restores the
-// headless default.  The caller keeps ownership.
+// Installs the screen picture (the Qt layer's widget), which is also what
+// Save Picture writes; nullptr restores the headless default.  The caller
+// keeps ownership.
 void set_screen_picture(platform::Picture* picture);
 // The screen picture ScreenProxy() draws on.
 platform::Picture& screen_picture();

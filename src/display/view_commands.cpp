@@ -9,8 +9,7 @@
 #include "display/zoom.h"
 #include "document/file_state.h"
 #include "document/view_settings.h"
-#include "editing/state.h"
-#include "editing/status_bar.h"
+#include "document/view_switches.h"
 #include "model/tables.h"
 #include "support/clock.h"
 #include "support/errors.h"
@@ -22,11 +21,10 @@ namespace frmMain {
 
 namespace {
 constexpr float kZoomLimit = 64;
-constexpr int kPointerDefault = 0;
 constexpr int kPointerPan = 99;
 constexpr float kWheelInterval = 0.05f;
 
-bool placing_text() { return editing::AppState().pendingaction() == editing::paPlaceText; }
+bool placing_text() { return display::main_fields().PlacingText; }
 
 // After a change of viewsize: the centre stays when both coordinates are 0,
 // else the view is centred there.  Both redraw.
@@ -113,16 +111,6 @@ void mnuViewZoomOut_Click() {
   command("frmMain.mnuViewZoomOut_Click", [] { Zoom_out(0, 0); });
 }
 
-void mnuViewZoomWindow_Click() {
-  command("frmMain.mnuViewZoomWindow_Click", [] {
-    auto& f = display::main_fields();
-    auto& state = editing::AppState();
-    f.SavedPendingAction = static_cast<int16_t>(state.pendingaction());
-    f.SavedDrawMode = static_cast<int16_t>(state.DrawMode());
-    state.pendingaction(editing::paZoomWindow);
-  });
-}
-
 void mnuViewFullView_Click() {
   command("frmMain.mnuViewFullView_Click", [] { Tesk37_A::full_view(0); });
 }
@@ -146,29 +134,6 @@ bool show_pan_pointer() {
   return true;
 }
 
-void mnuViewPan_Click() {
-  command("frmMain.mnuViewPan_Click", [] {
-    auto& f = display::main_fields();
-    auto& state = editing::AppState();
-    auto& shell = support::shell();
-    if (shell.tool_checked("miPan")) {
-      shell.set_tool_checked("miPan", false);
-      display::screen_picture().SetMousePointer(kPointerDefault);
-      state.pendingaction(editing::paNone);
-      if (f.SavedDrawMode != 0) {
-        state.pendingaction(f.SavedPendingAction);
-        state.DrawMode(f.SavedDrawMode);
-      }
-    } else {
-      f.SavedPendingAction = static_cast<int16_t>(state.pendingaction());
-      f.SavedDrawMode = static_cast<int16_t>(state.DrawMode());
-      shell.set_tool_checked("miPan", true);
-      state.pendingaction(editing::paPan);
-      show_pan_pointer();
-    }
-  });
-}
-
 void mnuViewShowEndMark_Click() {
   command("frmMain.mnuViewShowEndMark_Click", [] { toggle(document::view_settings().endmarkers); });
 }
@@ -189,14 +154,6 @@ void pan_view(double dx, double dy) {
   const auto& s = document::view_settings();
   float x = static_cast<float>(s.viewcenterx - dx), y = static_cast<float>(s.viewcentery - dy);
   Tesk37_A::set_view_center(&x, &y);
-}
-
-void restore_after_zoom_window() {
-  const auto& f = display::main_fields();
-  auto& state = editing::AppState();
-  if (f.SavedDrawMode == 0) return;
-  state.pendingaction(f.SavedPendingAction);
-  if (f.SavedPendingAction != editing::paPan) state.DrawMode(f.SavedDrawMode);
 }
 
 void set_MouseWheel_listener(MouseWheelListener listener) { wheel().listener = std::move(listener); }

@@ -1,8 +1,10 @@
 #pragma once
-// The View commands: zoom in and out by 2, zoom window, full view, centre on
-// the marker point, pan mode, redraw and the four display switches, plus the
-// relay of mouse-wheel turns to the text tool while text is being placed.
-// Each command reports its own failures; all of them end with a redraw.
+// The View commands: zoom in and out by 2, full view, centre on the marker
+// point, redraw and the four display switches, plus the relay of
+// mouse-wheel turns to the text tool while text is being placed.  Each
+// command reports its own failures; all of them end with a redraw.  Zoom
+// window and pan mode, which put the editing state aside, are the editing
+// layer's (editing/view_modes.h).
 #include <cstdint>
 #include <functional>
 
@@ -10,7 +12,8 @@ namespace frmMain {
 
 // Zoom in (half the view size) or out (twice), keeping the centre when
 // (cx, cy) is (0, 0), else centring there.  Nothing while text is being
-// placed; zooming in stops at 64 times the full view.
+// placed (display::main_fields().PlacingText); zooming in stops at 64 times
+// the full view.
 void Zoom_In(double cx = 0, double cy = 0);
 void Zoom_out(double cx = 0, double cy = 0);
 
@@ -19,20 +22,12 @@ void mnuViewReDraw_Click();
 void mnuViewCenter_Click();
 void mnuViewZoomIn_Click();
 void mnuViewZoomOut_Click();
-// Arms the zoom window (pending action 28), keeping the editing state; the
-// drawing's mouse handlers finish it with zoomwindow and
-// restore_after_zoom_window.
-void mnuViewZoomWindow_Click();
 // The full view of the stock.
 void mnuViewFullView_Click();
 // The Full View tool: the extents of what is drawn, or the full view of the
 // stock when there is neither an entity nor a path element; either way the
 // view is first fitted to the picture's present shape.
 void FullViewTool();
-// Pan mode on or off, by the pressed state of the tool "miPan".  On: keeps
-// the editing state, pending action 29, the pan pointer.  Off: the default
-// pointer and the kept editing state back (when a draw mode was kept).
-void mnuViewPan_Click();
 void mnuViewShowEndMark_Click();
 void mnuViewShowPartTemp_Click();
 void mnuViewShowToolPath_Click();
@@ -42,9 +37,6 @@ void mnuViewToolRadOutline_Click();
 // Moves the view by (dx, dy) drawing units the other way (the grabbed point
 // follows the pointer) and redraws.
 void pan_view(double dx, double dy);
-// After a zoom window: the kept pending action comes back when a draw mode
-// was kept, and the draw mode too unless the kept action is pan mode.
-void restore_after_zoom_window();
 // The pan pointer (99) from "pansmall.ico" in the program folder; false and
 // the pointer unchanged when there is no such picture.
 bool show_pan_pointer();

@@ -3,16 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "display/draw.h"
-#include "display/state.h"
 #include "document/clipboard.h"
 #include "document/drawing_file.h"
+#include "document/drawing_reactions.h"
 #include "document/dxf_import.h"
 #include "document/file_state.h"
 #include "document/setup.h"
 #include "document/undo.h"
-#include "editing/state.h"
-#include "editing/status_bar.h"
+#include "document/view_switches.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -40,6 +38,30 @@ void remove_file(const std::string& name) {
 }
 
 }  // namespace
+
+bool safe_EXIT(bool frmunloading, const std::function<void()>& file_exit) {
+  try {
+    if (!drawing_changed()) {
+      if (frmunloading && file_exit) file_exit();
+      return true;
+    }
+    auto& t = model::tables();
+    t.drawingsaved = 0;
+    switch (support::msg_box("Drawing not saved! Save now?", support::MsgButtons::YesNoCancel,
+                             support::MsgIcon::Information)) {
+      case support::MsgResult::No: return true;
+      case support::MsgResult::Yes:
+        smart_save();
+        // Saved: the close, or the open that asked, goes on.
+        return t.drawingsaved != 0;
+      default: return false;
+    }
+  } catch (...) {
+    HuntERR31::Report("frmMain.safe_EXIT(frmunloading)", {frmunloading});
+    // Whatever failed, the drawing is kept.
+    return false;
+  }
+}
 
 void smart_save() {
   if (!document::file_state().currentfile.empty())
@@ -82,8 +104,9 @@ void select_file() {
 void new_drawing() {
   auto& t = model::tables();
   auto& s = document::file_state();
+  auto& react = document::drawing_reactions();
   Tesk37_A::disable_undo();
-  editing::AppState().UnselectAll();
+  document::react(react.unselect_all);
   Clear_Paste();
   Update_menu_checks();
   t.segcount = 0;
@@ -93,17 +116,10 @@ void new_drawing() {
   t.savedsegcount = t.segcount;
   t.savedpathcount = 0;
   applydefaults();
-  // The marker cross is drawn by inverting pixels: drawn again where it is
-  // it goes, drawn at the origin it shows there.
-  auto& m = display::markers();
-  Tesk37_G::DrawPointMarker(m.markerx, m.markery);
-  m.markerx = 0;
-  m.markery = 0;
-  Tesk37_G::DrawPointMarker(m.markerx, m.markery);
+  document::react(react.reset_marker);
   t.pathcount = 0;
   Utilities::ResetUndo();
-  editing::AppState().SetUpdatePropertyFlag(-1);
-  editing::AppState().UpdatePropertyWindow();
+  document::react(react.refresh_properties);
 }
 
 void mnuFileRevert_Click() {

@@ -10,12 +10,11 @@
 #include <optional>
 #include <system_error>
 
-#include "display/view.h"
 #include "document/clipboard.h"
+#include "document/drawing_reactions.h"
 #include "document/text_io.h"
 #include "document/settings.h"
 #include "document/undo.h"
-#include "editing/state.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -628,9 +627,8 @@ void commit(const DrawingContents& c) {
   Tesk37_A::disable_undo();
   // Entity numbers of the old drawing mean nothing in the new one: the
   // property window must not go on listing (and editing) them.
-  editing::AppState().UnselectAll();
-  editing::AppState().SetUpdatePropertyFlag(-1);
-  editing::AppState().UpdatePropertyWindow();
+  document::react(document::drawing_reactions().unselect_all);
+  document::react(document::drawing_reactions().refresh_properties);
   Clear_Paste();
   for (int i = 1; i <= n; ++i) {
     const auto& e = c.entities[i - 1];
@@ -769,7 +767,7 @@ bool load_Drawing() {
   }
   // The view fitted to the new stock; the one redraw is the staged one this
   // queues, so a drawing anywhere on its stock lands on the screen.
-  Tesk37_A::full_view(0);
+  document::react(document::drawing_reactions().full_view);
   if (1.0 > vb::Val(s.fileversion)) {
     int answer = 0;
     Tesk37_A::ask_user(

@@ -7,10 +7,10 @@
 #include <limits>
 #include <system_error>
 
+#include "document/drawing_reactions.h"
 #include "document/file_state.h"
 #include "document/undo.h"
 #include "model/extents.h"
-#include "display/zoom.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/errors.h"
@@ -324,7 +324,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
       store_rows(first, rows, 0, 0);
     }
   }
-  frmMain::mnuViewZoomExtents();
+  document::react(document::drawing_reactions().zoom_extents);
   return true;
 }
 

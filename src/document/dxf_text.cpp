@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "display/view.h"
 #include "document/clipboard.h"
 #include "document/commands.h"
+#include "document/drawing_reactions.h"
 #include "document/file_state.h"
 #include "document/undo.h"
 #include "model/records.h"
@@ -232,7 +232,7 @@ void load_dxf() {
     t.savedsegcount = 0;
     t.savedpathcount = 0;
     Tesk37_A::disable_undo();
-    Tesk37_A::full_view(0);
+    document::react(document::drawing_reactions().full_view);
     Utilities::ResetUndo();
   } catch (...) {
     HuntERR31::Report("frmMain.load_dxf");

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "display/targets.h"
 #include "document/file_state.h"
 #include "platform/pcx.h"
 #include "platform/program_folder.h"
@@ -43,6 +42,18 @@ std::string picture_folder() {
   return fallback;
 }
 
+namespace {
+struct PictureSource {
+  const platform::Picture* picture = nullptr;
+};
+PictureSource& picture_source() {
+  static PictureSource* p = support::module_instance<PictureSource>();
+  return *p;
+}
+}  // namespace
+
+void set_picture_source(const platform::Picture* picture) { picture_source().picture = picture; }
+
 std::function<void(const platform::RgbImage&, const std::string&)>& show_picture_window() {
   static std::function<void(const platform::RgbImage&, const std::string&)> show;
   return show;
@@ -53,7 +64,8 @@ std::function<void(const platform::RgbImage&, const std::string&)>& show_picture
 namespace Tesk37_G {
 
 bool StorePicture(const std::string& FileName) {
-  const platform::RgbImage pixels = display::screen_picture().Pixels();
+  const platform::Picture* screen = document::picture_source().picture;
+  const platform::RgbImage pixels = screen ? screen->Pixels() : platform::RgbImage{};
   if (pixels.empty()) return false;
   platform::write_pcx(FileName, pixels);
   return true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/picture.h"
 #include "platform/rgb_image.h"
 
 namespace document {
@@ -27,6 +28,11 @@ std::string picture_folder();
 // How View Picture shows a picture read from a file (installed by the Qt
 // layer; tests install their own).  Not reset between tests.
 std::function<void(const platform::RgbImage& picture, const std::string& file)>& show_picture_window();
+
+// The picture Save Picture writes: the screen picture, which
+// display::set_screen_picture hands over as it is installed (nullptr: none,
+// no pixels to save).  The caller keeps ownership.
+void set_picture_source(const platform::Picture* picture);
 
 }  // namespace document
 

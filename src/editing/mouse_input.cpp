@@ -21,6 +21,7 @@
 #include "editing/selection.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
+#include "editing/view_modes.h"
 #include "model/geometry.h"
 #include "model/tables.h"
 #include "support/clock.h"

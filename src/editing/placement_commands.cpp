@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "display/menu_checks.h"
 #include "document/table_checkpoint.h"
 #include "document/undo.h"
 #include "document/view_settings.h"
+#include "document/view_switches.h"
 #include "editing/state.h"
 #include "model/attributes.h"
 #include "model/records.h"

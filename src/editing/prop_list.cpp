@@ -25,7 +25,7 @@ int16_t entity_of_entry(const std::string& name) {
 }  // namespace
 
 PropList::PropList(PropListCanvas& canvas) : canvas_(canvas) {
-  items_.PropList(this);
+  items_.on_refresh([this] { NeedRefresh(); });
   items_.canvas(&canvas_);
   blink_entity = [](int32_t n) {
     if (n < 1 || n > model::tables().segcount) return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "editing/prop_list.h"
 #include "support/errors.h"
 #include "support/vb.h"
 
@@ -309,5 +308,5 @@ void CPropListItems::Scroll(int32_t position) {
 }
 
 void CPropListItems::Refresh() {
-  if (list_) list_->NeedRefresh();
+  if (rebuild_) rebuild_();
 }

@@ -14,6 +14,7 @@
 // three agree also when hidden rows (the category row of the Alphabetic
 // view) lie before the view.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,8 +166,9 @@ class CPropListItems {
   void SelectedItem(const Row& row);
   Row HitTest(float X, float Y) const;
   Row HitTestField(float X, float Y) const;
-  void PropList(::PropList* list) { list_ = list; }
-  ::PropList* PropList() const { return list_; }
+  // The rebuild Refresh asks for: the list that owns the rows builds them
+  // again from its object.
+  void on_refresh(std::function<void()> rebuild) { rebuild_ = std::move(rebuild); }
   // The canvas whose inner height says how many rows fit.
   void canvas(PropListCanvas* c) { canvas_ = c; }
   int32_t Width() const { return width_; }
@@ -222,7 +224,7 @@ class CPropListItems {
 
   std::vector<std::pair<std::string, Row>> keyed_;  // keys of keyed rows
   std::vector<Row> rows_;
-  ::PropList* list_ = nullptr;
+  std::function<void()> rebuild_;
   PropListCanvas* canvas_ = nullptr;
   int32_t width_ = 0;
   int32_t selected_index_ = -2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "display/state.h"
 #include "display/targets.h"
 #include "document/view_settings.h"
 #include "editing/pick_commands.h"
@@ -54,6 +55,7 @@ void CState::pendingaction(int32_t code) {
   FeaturePoint(nullptr);
   const int32_t previous = pendingaction_;
   pendingaction_ = code;
+  display::main_fields().PlacingText = code == paPlaceText;
   Tesk37_A::update_status_bar();
   for (auto& [token, listener] : std::map(pending_listeners())) listener(previous, code);
 }

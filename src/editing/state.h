@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/feature_point.h"
+// Zoom window and pan mode keep this state aside and give it back.
+#include "editing/view_modes.h"
 
 namespace editing {
 

@@ -3,12 +3,13 @@
 // name, 2 prompt or status text, 3 to 5 the cursor coordinates), the
 // statistics read-out (entity count, path count, zoom level) and the checked
 // states of the draw-mode tools (those of the view switches follow the view
-// settings in display/menu_checks.h).  The texts are made here and
+// settings in document/view_switches.h).  The texts are made here and
 // handed to the shell through support::shell().
 #include <cstdint>
 #include <string>
 
-#include "display/menu_checks.h"  // the view-switch tools: frmMain::Update_menu_checks
+// The view switches' tools (frmMain::Update_menu_checks) are the drawing's.
+#include "document/view_switches.h"
 
 namespace Tesk37_A {
 // The prompt of the current pending action; "Pending Function #" and the

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "display/menu_checks.h"
 #include "display/redraw.h"
 #include "display/targets.h"
 #include "document/machining.h"
 #include "document/undo.h"
 #include "document/view_settings.h"
+#include "document/view_switches.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"

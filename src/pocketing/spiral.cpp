@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "display/menu_checks.h"
 #include "display/redraw.h"
 #include "document/machining.h"
 #include "document/undo.h"
 #include "document/view_settings.h"
+#include "document/view_switches.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"

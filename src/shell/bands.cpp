@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <vector>
 
+#include <QPointer>
+
 #include "display/gui/picture_widget.h"
 #include "display/view.h"
 #include "document/view_settings.h"
-#include "shell/frm_statistics.h"
-#include "shell/main_window.h"
+#include "shell/toolbar_control.h"
 #include "support/errors.h"
+#include "support/gui/main_window_host.h"
 
 namespace shell {
 namespace {
@@ -23,16 +25,11 @@ struct ToolWindow {
   bool size_band = false;
 };
 
-// The docked tool windows in the order a layout load attaches them.
+// The docked tool windows in the order a layout load attaches them (the
+// main window gives the statistics and property windows their makers).
 std::vector<ToolWindow>& tool_windows() {
   static std::vector<ToolWindow> rows = {
-      {"barStatistics", "frmStatistics",
-       [] {
-         auto* w = new frmStatistics;
-         if (MainWindow* m = main_window()) m->show_statistics_in(w);
-         return static_cast<QWidget*>(w);
-       },
-       false},
+      {"barStatistics", "frmStatistics", nullptr, false},
       {"barText", "frmText", nullptr, true},
       {"barProperties", "frmProperties", nullptr, false},
   };
@@ -66,6 +63,22 @@ struct WindowLayout {
 };
 WindowLayout layout_state;
 
+// The main window's toolbar control, handed over with its band events.
+QPointer<ToolbarControl> the_bands;
+
+// The main window's parts the band events work on, while the window exists.
+struct MainParts {
+  QWidget* window = nullptr;
+  ToolbarControl* bands = nullptr;
+  QWidget* picture = nullptr;
+  explicit operator bool() const { return window != nullptr; }
+};
+MainParts main_parts() {
+  support::MainWindowHost* host = support::main_window_host();
+  if (!host || !the_bands) return {};
+  return {host->window(), the_bands.data(), host->drawing()};
+}
+
 // Whether the view's fit was made for the picture at its present size.
 bool fitted_to(const QWidget& picture) {
   const auto& s = document::view_settings();
@@ -81,8 +94,8 @@ int window_state(const QWidget& w) {
 // its size: a band opened, closed, docked elsewhere or floated.  Taken once
 // the picture's image has its new size, which the fit reads.
 void client_area_resized() {
-  MainWindow* w = main_window();
-  if (w && w->size() == layout_state.last_window) frmMain::abMain_Resize();
+  const MainParts w = main_parts();
+  if (w && w.window->size() == layout_state.last_window) frmMain::abMain_Resize();
 }
 
 }  // namespace
@@ -102,34 +115,33 @@ bool tool_window_available(const QString& band) {
 }
 
 void attach_tool_windows(bool only_open_bands) {
-  MainWindow* w = main_window();
+  const MainParts w = main_parts();
   if (!w) return;
   for (const auto& row : tool_windows())
-    if (!only_open_bands || w->abMain().band_open(row.band)) host_when_empty(w->abMain(), row);
+    if (!only_open_bands || w.bands->band_open(row.band)) host_when_empty(*w.bands, row);
 }
 
-void connect_band_events(MainWindow& window) {
+void connect_band_events(QWidget& window, ToolbarControl& ab, display::PictureWidget& picture) {
   layout_state = {};
-  ToolbarControl& ab = window.abMain();
+  the_bands = &ab;
   auto text = [](const QString& name) { return name.toStdString(); };
   QObject::connect(&ab, &ToolbarControl::bandOpen, &window, [text](const QString& n) { frmMain::abMain_BandOpen(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandClose, &window, [text](const QString& n) { frmMain::abMain_BandClose(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandDock, &window, [text](const QString& n) { frmMain::abMain_BandDock(text(n)); });
   QObject::connect(&ab, &ToolbarControl::bandMove, &window, [text](const QString& n) { frmMain::abMain_BandMove(text(n)); });
-  QObject::connect(window.picDrawing(), &display::PictureWidget::resized, &window, client_area_resized);
+  QObject::connect(&picture, &display::PictureWidget::resized, &window, client_area_resized);
 }
 
 }  // namespace shell
 
 namespace frmMain {
 
-using shell::main_window;
 
 void abMain_BandOpen(const std::string& band) {
   try {
-    shell::MainWindow* w = main_window();
+    const shell::MainParts w = shell::main_parts();
     if (!w) return;
-    auto& ab = w->abMain();
+    auto& ab = *w.bands;
     const QString name = QString::fromStdString(band);
     if (const auto* row = shell::tool_window(name)) {
       QSize size;
@@ -158,14 +170,14 @@ void abMain_BandOpen(const std::string& band) {
 
 void abMain_BandClose(const std::string& band) {
   try {
-    shell::MainWindow* w = main_window();
+    const shell::MainParts w = shell::main_parts();
     const QString name = QString::fromStdString(band);
     // A window the band made goes with it; one its own subsystem put in
     // (and keeps) stays.
-    if (w && shell::tool_window_available(name) && w->abMain().hosted_window(name))
-      w->abMain().host_window(name, nullptr);
+    if (w && shell::tool_window_available(name) && w.bands->hosted_window(name))
+      w.bands->host_window(name, nullptr);
     if (w && (name == "barStatistics" || name == "barProperties")) {
-      w->abMain().recalc_layout();
+      w.bands->recalc_layout();
       Tesk37_A::full_view(-1);
     }
   } catch (...) {
@@ -175,7 +187,7 @@ void abMain_BandClose(const std::string& band) {
 
 void abMain_BandDock(const std::string& band) {
   try {
-    if (shell::MainWindow* w = main_window()) w->abMain().recalc_layout();
+    if (const shell::MainParts w = shell::main_parts()) w.bands->recalc_layout();
   } catch (...) {
     HuntERR31::Report("frmMain.abMain_BandDock(Band)", {band});
   }
@@ -183,9 +195,9 @@ void abMain_BandDock(const std::string& band) {
 
 void abMain_BandMove(const std::string& band) {
   try {
-    shell::MainWindow* w = main_window();
+    const shell::MainParts w = shell::main_parts();
     if (!w) return;
-    w->abMain().recalc_layout();
+    w.bands->recalc_layout();
     Tesk37_A::full_view(-1);
   } catch (...) {
     HuntERR31::Report("frmMain.abMain_BandMove(Band)", {band});
@@ -193,20 +205,20 @@ void abMain_BandMove(const std::string& band) {
 }
 
 void abMain_Resize() {
-  shell::MainWindow* w = main_window();
+  const shell::MainParts w = shell::main_parts();
   if (!w) return;
   auto& st = shell::layout_state;
-  const QSize client = w->picDrawing()->size();
+  const QSize client = w.picture->size();
   try {
-    const int state = shell::window_state(*w);
+    const int state = shell::window_state(*w.window);
     if (state == 1) return;
     const bool changed = (state == 0 && st.LastWindowState == 2) || (state == 2 && st.LastWindowState == 0);
-    if (w->isVisible() && client != st.kept_client) {
+    if (w.window->isVisible() && client != st.kept_client) {
       if (changed) {
-        w->abMain().recalc_layout();
+        w.bands->recalc_layout();
         Tesk37_A::full_view(-1);
         st.LastWindowState = state;
-      } else if (!shell::fitted_to(*w->picDrawing())) {
+      } else if (!shell::fitted_to(*w.picture)) {
         // Bands took or gave back room (or the window changed size with no
         // refit of its own): the view keeps its centre and size but is
         // fitted to the new client area, so that a unit is as long across
@@ -215,18 +227,18 @@ void abMain_Resize() {
       }
     }
   } catch (...) {
-    const QRect r = w->picDrawing()->geometry();
+    const QRect r = w.picture->geometry();
     HuntERR31::Report("frmMain.abMain_Resize(Left,Top,Width,Height)", {r.left(), r.top(), r.width(), r.height()});
   }
   st.kept_client = client;
-  st.last_window = w->size();
+  st.last_window = w.window->size();
 }
 
 void Form_Resize() {
-  shell::MainWindow* w = main_window();
-  if (!w || !w->isVisible()) return;
-  if (shell::window_state(*w) == 0 && shell::layout_state.LastWindowState == 0) {
-    w->abMain().recalc_layout();
+  const shell::MainParts w = shell::main_parts();
+  if (!w || !w.window->isVisible()) return;
+  if (shell::window_state(*w.window) == 0 && shell::layout_state.LastWindowState == 0) {
+    w.bands->recalc_layout();
     Tesk37_A::full_view(0);
   }
 }

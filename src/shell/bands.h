@@ -11,9 +11,13 @@
 
 class QWidget;
 
+namespace display {
+class PictureWidget;
+}  // namespace display
+
 namespace shell {
 
-class MainWindow;
+class ToolbarControl;
 
 // Makes the window of a docked band ("barText", "barStatistics",
 // "barProperties"); the band's tool is named after the window ("frmText").
@@ -33,9 +37,10 @@ bool tool_window_available(const QString& band);
 // bands that are open).
 void attach_tool_windows(bool only_open_bands = false);
 
-// Connects the toolbar control's band events and the watch on the space
-// the bands leave for the drawing.
-void connect_band_events(MainWindow& window);
+// Connects the main window's band events (its toolbar control's) and the
+// watch on the space the bands leave for its drawing picture.  The events
+// act while the main window is the installed support::main_window_host().
+void connect_band_events(QWidget& window, ToolbarControl& bands, display::PictureWidget& picture);
 
 }  // namespace shell
 

@@ -34,29 +34,7 @@ bool in_close_request = false;
 
 }  // namespace
 
-bool safe_EXIT(bool frmunloading) {
-  try {
-    if (!drawing_changed()) {
-      if (frmunloading) file_EXIT();
-      return true;
-    }
-    auto& t = model::tables();
-    t.drawingsaved = 0;
-    switch (support::msg_box("Drawing not saved! Save now?", support::MsgButtons::YesNoCancel,
-                             support::MsgIcon::Information)) {
-      case support::MsgResult::No: return true;
-      case support::MsgResult::Yes:
-        smart_save();
-        // Saved: the close, or the open that asked, goes on.
-        return t.drawingsaved != 0;
-      default: return false;
-    }
-  } catch (...) {
-    HuntERR31::Report("frmMain.safe_EXIT(frmunloading)", {frmunloading});
-    // Whatever failed, the drawing is kept.
-    return false;
-  }
-}
+bool safe_EXIT(bool frmunloading) { return safe_EXIT(frmunloading, file_EXIT); }
 
 void Form_QueryUnload(int16_t& Cancel, int UnloadMode) {
   try {

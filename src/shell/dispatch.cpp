@@ -5,12 +5,14 @@
 //   1. Find its tool in kToolTable below; it names the procedure to run
 //      ("miOpen" -> "frmMain.mnuFileOpen_Click").  A pick command's tool
 //      and procedure are in its row of editing/pick_commands.cpp instead.
-//   2. Add the procedure to procedures() with the function that implements
-//      it, e.g.  {"frmMain.mnuFileOpen_Click", frmMain::mnuFileOpen_Click},
-//      and include its header.
+//   2. Register the procedure with the function that implements it: a
+//      subsystem's command in its gui/install.cpp through
+//      support::register_procedure, a command of the shell itself in
+//      own_procedures() below, e.g.
+//      {"frmMain.mnuFileOpen_Click", frmMain::mnuFileOpen_Click}.
 //   That is all: the tool becomes enabled (a tool whose procedure is not
-//   listed in procedures() stays disabled) and the repeat keys (F3/F12),
-//   Delete and F1 find the procedure by the same name.
+//   registered stays disabled) and the repeat keys (F3/F12), Delete and F1
+//   find the procedure by the same name.
 #include <QAction>
 #include <functional>
 #include <map>
@@ -27,6 +29,7 @@
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "support/procedures.h"
 #include "toolpath/gui/dlgEditPath.h"
 #include "toolpath/gui/dlgSelectCycle.h"
 #include "toolpath/gui/dlgToolPrms.h"
@@ -41,9 +44,9 @@ using Procedure = std::function<void()>;
 void toggle_edit_target();
 void update_osnap(int16_t toggle, int32_t kind) { editing::AppState().UpdateOSnapFeature(toggle, kind); }
 
-// The main-window procedures built so far, by name.
-std::map<std::string, Procedure>& procedures() {
-  static std::map<std::string, Procedure> p = {
+// The main-window procedures the shell builds itself, by name.
+const std::map<std::string, Procedure>& own_procedures() {
+  static const std::map<std::string, Procedure> p = {
       // File
       {"frmMain.mnuFileExit_Click", file_EXIT},
       {"frmMain.mnuFileNew_Click", smart_New},
@@ -91,6 +94,18 @@ std::map<std::string, Procedure>& procedures() {
       {"AppState.UpdateOSnapFeature(0,5)", [] { update_osnap(0, 5); }},
   };
   return p;
+}
+
+// The shell's own procedures join those the subsystems registered, once,
+// before any is run or looked up.  A name a subsystem took first keeps its
+// procedure, as a later registration would replace the shell's.
+void load_own_procedures() {
+  static const bool loaded = [] {
+    for (const auto& [name, procedure] : own_procedures())
+      if (!support::has_procedure(name)) support::register_procedure(name, procedure);
+    return true;
+  }();
+  (void)loaded;
 }
 
 struct ToolRow {
@@ -232,22 +247,13 @@ void toggle_edit_target() {
 }  // namespace
 
 bool run_procedure(const std::string& name) {
-  const auto& p = procedures();
-  auto it = p.find(name);
-  if (it == p.end()) return false;
-  it->second();
-  return true;
+  load_own_procedures();
+  return support::run_procedure(name);
 }
 
 std::function<void()> register_procedure(const std::string& name, std::function<void()> procedure) {
-  auto& p = procedures();
-  std::function<void()> old;
-  if (auto it = p.find(name); it != p.end()) old = std::move(it->second);
-  if (procedure)
-    p[name] = std::move(procedure);
-  else
-    p.erase(name);
-  return old;
+  load_own_procedures();
+  return support::register_procedure(name, std::move(procedure));
 }
 
 std::string procedure_of_tool(const std::string& tool) {
@@ -257,7 +263,8 @@ std::string procedure_of_tool(const std::string& tool) {
 
 bool tool_has_handler(const std::string& tool) {
   const char* proc = procedure_of(tool);
-  return proc && procedures().count(proc) > 0;
+  load_own_procedures();
+  return proc && support::has_procedure(proc);
 }
 
 void abMain_ToolClick(const std::string& tool) {

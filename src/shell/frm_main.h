@@ -41,8 +41,9 @@ bool tool_has_handler(const std::string& tool);
 // false when it is not built.
 bool run_procedure(const std::string& name);
 // Adds or replaces a procedure and returns the one it replaced (empty when
-// none).  Tests put recorders in place this way; the program's own
-// procedures are listed in dispatch.cpp.
+// none).  Tests put recorders in place this way; the shell's own procedures
+// are listed in dispatch.cpp, the subsystems register theirs through
+// support::register_procedure.
 std::function<void()> register_procedure(const std::string& name, std::function<void()> procedure);
 // The procedure a click on the tool runs ("" for a name not in the table).
 std::string procedure_of_tool(const std::string& tool);

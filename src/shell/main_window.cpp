@@ -32,6 +32,7 @@
 #include "shell/frm_statistics.h"
 #include "shell/recent_files.h"
 #include "shell/shell_windows.h"
+#include "support/gui/main_window_host.h"
 #include "support/shell_hooks.h"
 
 namespace shell {
@@ -40,6 +41,31 @@ namespace {
 MainWindow* the_window = nullptr;
 
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The main window as the subsystems' windows see it.
+class WindowHost : public support::MainWindowHost {
+ public:
+  explicit WindowHost(MainWindow& w) : w_(w) {}
+
+  QWidget* window() const override { return &w_; }
+  QWidget* drawing() const override { return w_.picDrawing(); }
+  QStringList band_names() const override { return w_.abMain().band_names(); }
+  QWidget* band(const QString& name) const override { return w_.abMain().band(name); }
+  void host_window(const QString& band, QWidget* window) override { w_.abMain().host_window(band, window); }
+  void set_band_visible(const QString& band, bool visible) override { w_.abMain().set_band_visible(band, visible); }
+  // The connections reach the window itself, never this host: band events
+  // still come while the window's parts go, after the host is gone.
+  void watch_bands(QObject* context, BandWatcher changed) override {
+    MainWindow* w = &w_;
+    QObject::connect(&w_.abMain(), &ToolbarControl::bandOpen, context,
+                     [w, changed](const QString& name) { changed(name, w->abMain().band(name), true); });
+    QObject::connect(&w_.abMain(), &ToolbarControl::bandClose, context,
+                     [w, changed](const QString& name) { changed(name, w->abMain().band(name), false); });
+  }
+
+ private:
+  MainWindow& w_;
+};
 
 // The core's tool states and status texts, shown on the real window.
 class WindowHooks : public support::ShellHooks {
@@ -222,7 +248,8 @@ MainWindow::MainWindow() {
   timers_ = new display::RedrawTimers(this);
   document::install_picture_window(this);
   display::install_display_commands(this);
-  editing::install_drawing_input(*this);
+  host_ = std::make_unique<WindowHost>(*this);
+  editing::install_drawing_input(*host_, run_by_name, frmMain::Form_KeyUp);
   add_picture_commands();
 
   auto* sb = new QStatusBar(this);
@@ -248,12 +275,21 @@ MainWindow::MainWindow() {
                     return static_cast<QWidget*>(f);
                   },
                   false);
-  connect_band_events(*this);
+  // The statistics window shows the last figures of the status refresh.
+  set_tool_window("barStatistics", "frmStatistics",
+                  [] {
+                    auto* w = new frmStatistics;
+                    if (MainWindow* m = main_window()) m->show_statistics_in(w);
+                    return static_cast<QWidget*>(w);
+                  },
+                  false);
+  connect_band_events(*this, *abMain_, *picDrawing_);
 
   for (const QString& name : abMain_->tool_names())
     abMain_->tool(name)->setEnabled(frmMain::tool_has_handler(name.toStdString()));
 
   the_window = this;
+  support::set_main_window_host(host_.get());
   hooks_ = std::make_unique<WindowHooks>(*this);
   support::set_shell(hooks_.get());
   // The bands the built-in layout opens have their windows from the start.
@@ -312,6 +348,7 @@ MainWindow::~MainWindow() {
   if (the_window == this) {
     support::set_shell(nullptr);
     display::set_screen_picture(nullptr);
+    support::set_main_window_host(nullptr);
     the_window = nullptr;
   }
 }

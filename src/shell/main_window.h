@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "support/gui/main_window_host.h"
 #include "support/shell_hooks.h"
 
 #include "shell/toolbar_control.h"
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
   bool unloaded_ = false;
 
   void add_picture_commands();
+  std::unique_ptr<support::MainWindowHost> host_;
   std::unique_ptr<support::ShellHooks> hooks_;
 };
 

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "display/draw.h"
-#include "display/menu_checks.h"
 #include "display/targets.h"
 #include "document/machining.h"
 #include "document/number_formats.h"
 #include "document/undo.h"
 #include "document/view_settings.h"
+#include "document/view_switches.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"

@@ -9,8 +9,8 @@
 #include "display/print.h"
 #include "display/view_commands.h"
 #include "platform/gui/printer_settings.h"
-#include "shell/frm_main.h"
 #include "support/errors.h"
+#include "support/procedures.h"
 
 namespace display {
 
@@ -46,10 +46,8 @@ void install_display_commands(QWidget* window) {
       {"frmMain.mnuViewCenter_Click", frmMain::mnuViewCenter_Click},
       {"frmMain.mnuViewZoomIn_Click", frmMain::mnuViewZoomIn_Click},
       {"frmMain.mnuViewZoomOut_Click", frmMain::mnuViewZoomOut_Click},
-      {"frmMain.mnuViewZoomWindow_Click", frmMain::mnuViewZoomWindow_Click},
       {"frmMain.mnuViewFullView_Click", frmMain::mnuViewFullView_Click},
       {"frmMain.FullViewTool", frmMain::FullViewTool},
-      {"frmMain.mnuViewPan_Click", frmMain::mnuViewPan_Click},
       {"frmMain.mnuViewShowEndMark_Click", frmMain::mnuViewShowEndMark_Click},
       {"frmMain.mnuViewShowPartTemp_Click", frmMain::mnuViewShowPartTemp_Click},
       {"frmMain.mnuViewShowToolPath_Click", frmMain::mnuViewShowToolPath_Click},
@@ -58,7 +56,7 @@ void install_display_commands(QWidget* window) {
       {"frmMain.mnuPrintPreview_Click", frmMain::mnuPrintPreview_Click},
       {"frmMain.mnuOptionsPrinter_Click", frmMain::mnuOptionsPrinter_Click},
   };
-  for (const auto& [name, procedure] : procedures) frmMain::register_procedure(name, procedure);
+  for (const auto& [name, procedure] : procedures) support::register_procedure(name, procedure);
 }
 
 }  // namespace display

@@ -11,17 +11,16 @@
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
 #include "document/file_state.h"
-#include "editing/status_bar.h"
 #include "platform/program_folder.h"
-#include "shell/frm_main.h"
 #include "support/errors.h"
 #include "support/helpers.h"
+#include "support/shell_hooks.h"
 
 namespace frmMain {
 
 void mnuFileOpen_Click() {
   try {
-    if (!safe_EXIT(false)) return;
+    if (!safe_EXIT(false, nullptr)) return;
     select_file();
     if (!document::file_state().chosenpath.empty()) load_Drawing();
   } catch (...) {
@@ -32,7 +31,7 @@ void mnuFileOpen_Click() {
 void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
   auto& s = document::file_state();
   try {
-    if (!safe_EXIT(false)) return;
+    if (!safe_EXIT(false, nullptr)) return;
     if (files.empty() || files.front().size() <= 1) return;
     const std::string& path = files.front();
     std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : path;
@@ -55,7 +54,7 @@ void picDrawing_OLEDragDrop(const std::vector<std::string>& files) {
     }
     s.chosenpath = s.currentfile;
     load_Drawing();
-    Tesk37_A::update_title();
+    support::shell().update_title();
   } catch (...) {
     HuntERR31::Report("frmMain.picDrawing_OLEDragDrop");
   }

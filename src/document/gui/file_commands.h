@@ -1,7 +1,7 @@
 #pragma once
 // The File commands that first ask whether a changed drawing may be left
-// (the shell's frmMain::safe_EXIT): Open and the drop of files on the
-// drawing.  The other File commands are in document/commands.h.
+// (frmMain::safe_EXIT): Open and the drop of files on the drawing.  The
+// other File commands are in document/commands.h.
 #include <string>
 #include <vector>
 

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/main_window.h"
 #include "support/errors.h"
+#include "support/gui/main_window_host.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ namespace frmCleanupDrawing {
 void Show() {
   auto& w = the_window();
   if (!w) {
-    QWidget* owner = shell::main_window();
+    support::MainWindowHost* host = support::main_window_host();
+    QWidget* owner = host ? host->window() : nullptr;
     w = new frmCleanupDrawingWindow(owner ? owner : QApplication::activeWindow());
     w->setModal(false);
   }

@@ -14,8 +14,8 @@
 #include "editing/mouse_input.h"
 #include "editing/origin_scale.h"
 #include "editing/state.h"
-#include "shell/frm_main.h"
-#include "shell/main_window.h"
+#include "support/gui/main_window_host.h"
+#include "support/procedures.h"
 
 namespace editing {
 
@@ -42,11 +42,14 @@ int16_t released_key(int qt_key) {
   }
 }
 
-void run_by_name(const std::string& name) { frmMain::run_procedure(name); }
-
 class DrawingInput : public QObject {
  public:
-  explicit DrawingInput(shell::MainWindow& window) : QObject(&window), window_(window), picture_(window.picDrawing()) {
+  DrawingInput(support::MainWindowHost& host, frmMain::ProcedureRunner run, KeyUp form_key_up)
+      : QObject(host.window()),
+        window_(host.window()),
+        picture_(qobject_cast<display::PictureWidget*>(host.drawing())),
+        run_(std::move(run)),
+        form_key_up_(std::move(form_key_up)) {
     picture_->setMouseTracking(true);  // the cursor read-out follows the pointer
     picture_->installEventFilter(this);
 
@@ -69,11 +72,9 @@ class DrawingInput : public QObject {
 
     // Bands shown or hidden together with the main window did not open or
     // close by themselves: only a band whose own visibility changed blocks.
-    auto& bands = window.abMain();
-    for (const QString& name : bands.band_names())
-      if (QWidget* b = bands.band(name)) open_[name] = b->isVisibleTo(&window);
-    connect(&bands, &shell::ToolbarControl::bandOpen, this, [this](const QString& name) { band(name, true); });
-    connect(&bands, &shell::ToolbarControl::bandClose, this, [this](const QString& name) { band(name, false); });
+    for (const QString& name : host.band_names())
+      if (QWidget* b = host.band(name)) open_[name] = b->isVisibleTo(window_);
+    host.watch_bands(this, [this](const QString& name, QWidget* b, bool opening) { band(name, b, opening); });
   }
 
   ~DrawingInput() override {
@@ -99,7 +100,7 @@ class DrawingInput : public QObject {
         if (code == 0) return QObject::eventFilter(watched, event);
         if (!key->isAutoRepeat()) {
           int16_t shift = shift_code(key->modifiers());
-          frmMain::picDrawing_KeyUp(code, shift, run_by_name, frmMain::Form_KeyUp);
+          frmMain::picDrawing_KeyUp(code, shift, run_, form_key_up_);
         }
         return true;
       }
@@ -114,8 +115,10 @@ class DrawingInput : public QObject {
   }
 
  private:
-  shell::MainWindow& window_;
+  QWidget* window_;
   display::PictureWidget* picture_;
+  frmMain::ProcedureRunner run_;
+  KeyUp form_key_up_;
   QTimer tmrGridSnap_;
   QHash<QString, bool> open_;
 
@@ -131,9 +134,8 @@ class DrawingInput : public QObject {
     }
   }
 
-  void band(const QString& name, bool opening) {
-    QWidget* b = window_.abMain().band(name);
-    const bool now = b ? b->isVisibleTo(&window_) : opening;
+  void band(const QString& name, QWidget* b, bool opening) {
+    const bool now = b ? b->isVisibleTo(window_) : opening;
     const bool before = open_.value(name, !opening);
     open_[name] = now;
     if (before == now) return;
@@ -146,11 +148,11 @@ class DrawingInput : public QObject {
 
 }  // namespace
 
-void install_drawing_input(shell::MainWindow& window) {
-  new DrawingInput(window);
-  frmMain::register_procedure("frmMain.Vgrid_ButtonClick", frmMain::Vgrid_ButtonClick);
-  frmMain::register_procedure("frmMain.Cgrid_ButtonClick", frmMain::Cgrid_ButtonClick);
-  frmMain::register_procedure("frmMain.OSnap_ButtonClick", frmMain::OSnap_ButtonClick);
+void install_drawing_input(support::MainWindowHost& host, frmMain::ProcedureRunner run, KeyUp form_key_up) {
+  new DrawingInput(host, std::move(run), std::move(form_key_up));
+  support::register_procedure("frmMain.Vgrid_ButtonClick", frmMain::Vgrid_ButtonClick);
+  support::register_procedure("frmMain.Cgrid_ButtonClick", frmMain::Cgrid_ButtonClick);
+  support::register_procedure("frmMain.OSnap_ButtonClick", frmMain::OSnap_ButtonClick);
 }
 
 }  // namespace editing

@@ -6,11 +6,18 @@
 // through Qt's timer and cursor; a docked band that opens or closes blocks
 // clicks on the drawing for a moment; and the grid and object-snap switch
 // tools join the main window's procedures.  Called once by the main window,
-// before it enables its tools.
-namespace shell {
-class MainWindow;
-}  // namespace shell
+// before it enables its tools, with the runner of its procedures by name and
+// its own key release (F3 and F12 repeat through it).
+#include <cstdint>
+#include <functional>
+
+#include "editing/keys.h"
+
+namespace support {
+class MainWindowHost;
+}  // namespace support
 
 namespace editing {
-void install_drawing_input(shell::MainWindow& window);
+using KeyUp = std::function<void(int16_t KeyCode, int16_t Shift)>;
+void install_drawing_input(support::MainWindowHost& host, frmMain::ProcedureRunner run, KeyUp form_key_up);
 }  // namespace editing

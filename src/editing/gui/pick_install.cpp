@@ -2,14 +2,14 @@
 
 #include "editing/pending.h"
 #include "editing/pocket_commands.h"
-#include "shell/frm_main.h"
+#include "support/procedures.h"
 
 namespace editing {
 
 void install_pick_commands() {
-  frmMain::register_procedure("frmMain.GougeAvoidanceTool", frmMain::GougeAvoidanceTool);
-  frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptPocket_Click", frmMain::mnuCAMVerifyAcceptPocket_Click);
-  frmMain::register_procedure("frmMain.mnuCAMRoughCutPocket_Click", frmMain::mnuCAMRoughCutPocket_Click);
+  support::register_procedure("frmMain.GougeAvoidanceTool", frmMain::GougeAvoidanceTool);
+  support::register_procedure("frmMain.mnuCAMVerifyAcceptPocket_Click", frmMain::mnuCAMVerifyAcceptPocket_Click);
+  support::register_procedure("frmMain.mnuCAMRoughCutPocket_Click", frmMain::mnuCAMRoughCutPocket_Click);
 }
 
 }  // namespace editing

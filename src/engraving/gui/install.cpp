@@ -7,10 +7,10 @@
 #include "display/gui/picture_widget.h"
 #include "engraving/gui/frm_text.h"
 #include "engraving/gui/screen_layer.h"
-#include "shell/frm_main.h"
-#include "shell/main_window.h"
 #include "support/errors.h"
 #include "support/event_queue.h"
+#include "support/gui/main_window_host.h"
+#include "support/procedures.h"
 
 namespace engraving {
 namespace {
@@ -39,21 +39,20 @@ QPointer<frmText> the_tool;
 frmText* text_tool_window() { return the_tool.data(); }
 
 void OpenTextTool() {
-  shell::MainWindow* w = shell::main_window();
+  support::MainWindowHost* w = support::main_window_host();
   if (!w) return;
   if (!the_tool) {
-    auto* picture = w->picDrawing();
-    new ScreenLayer(picture, w);
+    new ScreenLayer(qobject_cast<display::PictureWidget*>(w->drawing()), w->window());
     auto* tool = new frmText;
-    w->abMain().host_window("barText", tool);
+    w->host_window("barText", tool);
     the_tool = tool;
     tool->Form_Load();
     // A band that closes takes no placement with it.
-    QObject::connect(&w->abMain(), &shell::ToolbarControl::bandClose, tool, [](const QString& band) {
-      if (band == "barText" && the_tool) the_tool->tool().cmdCancel_Click();
+    w->watch_bands(tool, [](const QString& band, QWidget*, bool opened) {
+      if (!opened && band == "barText" && the_tool) the_tool->tool().cmdCancel_Click();
     });
   }
-  w->abMain().set_band_visible("barText", true);
+  w->set_band_visible("barText", true);
   QApplication::processEvents();
   the_tool->txtText->setFocus();
 }
@@ -61,7 +60,7 @@ void OpenTextTool() {
 void install_hooks() {
   static QtEventPoster poster;
   support::set_event_poster(&poster);
-  frmMain::register_procedure("frmMain.OpenTextTool", OpenTextTool);
+  support::register_procedure("frmMain.OpenTextTool", OpenTextTool);
 }
 
 }  // namespace engraving

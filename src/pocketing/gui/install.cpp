@@ -3,14 +3,14 @@
 #include "pocketing/gui/dlgPocketingPrm.h"
 #include "pocketing/services.h"
 #include "pocketing/verify.h"
-#include "shell/frm_main.h"
+#include "support/procedures.h"
 
 namespace pocketing {
 
 void install_hooks() {
   install_services();
-  frmMain::register_procedure("frmMain.mnuCAMVerifyAcceptIsland_Click", frmMain::mnuCAMVerifyAcceptIsland_Click);
-  frmMain::register_procedure("frmMain.mnuCAMPocketSpecs_Click", frmMain::mnuCAMPocketSpecs_Click);
+  support::register_procedure("frmMain.mnuCAMVerifyAcceptIsland_Click", frmMain::mnuCAMVerifyAcceptIsland_Click);
+  support::register_procedure("frmMain.mnuCAMPocketSpecs_Click", frmMain::mnuCAMPocketSpecs_Click);
 }
 
 }  // namespace pocketing

@@ -1,12 +1,12 @@
-#include "display/menu_checks.h"
+#include "document/view_switches.h"
 
-#include "document/settings.h"
+#include "document/view_settings.h"
 #include "support/shell_hooks.h"
 
 namespace frmMain {
 
 void Update_menu_checks() {
-  const auto& s = document::settings();
+  const auto& s = document::view_settings();
   auto& shell = support::shell();
   shell.set_tool_checked("miShowPartTemplate", s.parttemplate == 1);
   shell.set_tool_checked("miShowEndMarkers", s.endmarkers == 1);

@@ -1,0 +1,10 @@
+#include "document/drawing_reactions.h"
+
+namespace document {
+
+DrawingReactions& drawing_reactions() {
+  static DrawingReactions reactions;
+  return reactions;
+}
+
+}  // namespace document
