@@ -7,6 +7,7 @@
 #include "model/aperture.h"
 #include "model/clip.h"
 #include "model/geometry_intersect.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "support/helpers.h"
 
@@ -412,15 +413,19 @@ int16_t dist_point_pathseg(int32_t i, float px, float py, float& nx, float& ny) 
 
 // ---- Window tests ---------------------------------------------------------
 
+namespace {
+bool row_inside_box(const model::RowTable& rows, int32_t i, float bx0, float by0, float bx1, float by1) {
+  return point_in_box(rows.x0(i), rows.y0(i), bx0, by0, bx1, by1) &&
+         point_in_box(rows.x1(i), rows.y1(i), bx0, by0, bx1, by1);
+}
+}  // namespace
+
 bool seg_inside_box(int32_t i, float bx0, float by0, float bx1, float by1) {
-  const auto& t = model::tables();
-  return point_in_box(t.x0[i], t.y0[i], bx0, by0, bx1, by1) && point_in_box(t.x1[i], t.y1[i], bx0, by0, bx1, by1);
+  return row_inside_box(model::kDrawingRows, i, bx0, by0, bx1, by1);
 }
 
 bool path_inside_box(int32_t i, float bx0, float by0, float bx1, float by1) {
-  const auto& t = model::tables();
-  return point_in_box(t.psx0[i], t.psy0[i], bx0, by0, bx1, by1) &&
-         point_in_box(t.psx1[i], t.psy1[i], bx0, by0, bx1, by1);
+  return row_inside_box(model::kPathRows, i, bx0, by0, bx1, by1);
 }
 
 namespace {
@@ -619,27 +624,26 @@ int16_t nearest_path_seg_grp(float px, float py, int16_t grp) {
       [&](int32_t i, float& nx, float& ny) { return dist_point_pathseg(i, px, py, nx, ny) == 0; });
 }
 
-void nearest_seg_endpoint(float px, float py, float& nx, float& ny) {
-  const auto& t = model::tables();
+namespace {
+// The nearest start or end point of the rows that take part.
+void nearest_row_endpoint(const model::RowTable& rows, float px, float py, float& nx, float& ny) {
   Nearest near{px, py, kSearchStart};
-  for (int32_t i = 1; i <= t.segcount; ++i) {
-    near.offer(t.x0[i], t.y0[i]);
-    near.offer(t.x1[i], t.y1[i]);
+  for (int32_t i = 1; i <= rows.count(); ++i) {
+    if (!rows.takes_part(i)) continue;
+    near.offer(rows.x0(i), rows.y0(i));
+    near.offer(rows.x1(i), rows.y1(i));
   }
   nx = near.nx;
   ny = near.ny;
 }
+}  // namespace
+
+void nearest_seg_endpoint(float px, float py, float& nx, float& ny) {
+  nearest_row_endpoint(model::kDrawingRows, px, py, nx, ny);
+}
 
 void nearest_path_endpoint(float px, float py, float& nx, float& ny) {
-  const auto& t = model::tables();
-  Nearest near{px, py, kSearchStart};
-  for (int32_t i = 1; i <= t.pathcount; ++i) {
-    if (t.psvisible[i] == 0) continue;
-    near.offer(t.psx0[i], t.psy0[i]);
-    near.offer(t.psx1[i], t.psy1[i]);
-  }
-  nx = near.nx;
-  ny = near.ny;
+  nearest_row_endpoint(model::kPathRows, px, py, nx, ny);
 }
 
 }  // namespace Tesk37_B
