@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cnc/make_cnc.h"
+#include "common/placing.h"
 #include "common/sample_plate.h"
 #include "document/undo.h"
 #include "display/state.h"
@@ -43,10 +44,8 @@ struct RecordingPocketing : toolpath::PocketingServices {
 // the levels are -0.125 (finishing feed), -0.25 and -0.375 (roughing feed)
 // and -0.5 (finishing feed).
 void depth_plan() {
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10;
-  s.finishpasses = 1;
+  testing_support::set_depths(0, 0.125f, 0.5f, 0.125f, 8, 10);
+  document::settings().finishpasses = 1;
 }
 
 class PathPickTest : public PickTest {
@@ -66,16 +65,9 @@ class PathPickTest : public PickTest {
 
   // Place One Path Segment: start point, direction, side, each a click.
   void place_one(float sx, float sy, float dx, float dy, float side_x, float side_y) {
-    frmMain::mnuCAMPlace1PathSeg_Click();
-    EXPECT_EQ(shell_.prompt(), "Click near start point.");
-    click(sx, sy);
-    EXPECT_EQ(pending(), editing::paPathDirection);
-    EXPECT_EQ(shell_.prompt(), "Click to indicate direction.");
-    click(dx, dy);
-    EXPECT_EQ(pending(), editing::paPathFinishRef);
-    EXPECT_EQ(shell_.prompt(), "Click to indicate finish reference.");
-    click(side_x, side_y);
-    EXPECT_EQ(pending(), 0);
+    testing_support::place_one_by_three_clicks(
+        [] { frmMain::mnuCAMPlace1PathSeg_Click(); }, [](float x, float y) { click(x, y); },
+        [this] { return shell_.prompt(); }, {sx, sy}, {dx, dy}, {side_x, side_y});
   }
 
   RecordingPocketing pocketing_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/placing.h"
 #include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -17,15 +18,10 @@
 #include "toolpath/profile_fixture.h"
 
 using profile_test::Elem;
+using testing_support::set_depths;
 using profile_test::ProfileTest;
 
 namespace {
-
-void set_depths(float start, float step, float final_depth, float min_finish) {
-  auto& s = document::settings();
-  s.startdepth = start, s.zcutperpass = step, s.finaldepth = final_depth, s.minimumzfinish = min_finish;
-  s.finishingfeedrate = 20, s.roughingfeedrate = 30;
-}
 
 // Records what pocketing was asked to do.
 struct RecordingPocketing : toolpath::PocketingServices {
