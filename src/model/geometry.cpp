@@ -272,15 +272,26 @@ bool points_coincide(float x0, float y0, float x1, float y1) {
   return std::fabs(x0 - x1) <= ap && std::fabs(y0 - y1) <= ap;
 }
 
+namespace {
+// The box of two corners ordered and widened by 0.0015, the bounds kept in
+// single precision.
+struct WideBox {
+  double x0, y0, x1, y1;
+  WideBox(float bx0, float by0, float bx1, float by1) {
+    constexpr double kWiden = 0.0015;
+    if (bx0 > bx1) std::swap(bx0, bx1);
+    if (by0 > by1) std::swap(by0, by1);
+    x0 = static_cast<float>(bx0 - kWiden);
+    y0 = static_cast<float>(by0 - kWiden);
+    x1 = static_cast<float>(bx1 + kWiden);
+    y1 = static_cast<float>(by1 + kWiden);
+  }
+  bool holds(double x, double y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+};
+}  // namespace
+
 bool point_in_box(float px, float py, float bx0, float by0, float bx1, float by1) {
-  constexpr double kWiden = 0.0015;
-  if (bx0 > bx1) std::swap(bx0, bx1);
-  if (by0 > by1) std::swap(by0, by1);
-  bx0 = static_cast<float>(bx0 - kWiden);
-  by0 = static_cast<float>(by0 - kWiden);
-  bx1 = static_cast<float>(bx1 + kWiden);
-  by1 = static_cast<float>(by1 + kWiden);
-  return bx0 <= px && px <= bx1 && by0 <= py && py <= by1;
+  return WideBox(bx0, by0, bx1, by1).holds(px, py);
 }
 
 // ---- Nearest point of one geometry ---------------------------------------
@@ -451,21 +462,6 @@ bool path_near_box(int32_t i, float bx0, float by0, float bx1, float by1) {
 }
 
 namespace {
-
-// The box of point_in_box: ordered, widened by 0.0015 in single precision.
-struct WideBox {
-  double x0, y0, x1, y1;
-  WideBox(float bx0, float by0, float bx1, float by1) {
-    constexpr double kWiden = 0.0015;
-    if (bx0 > bx1) std::swap(bx0, bx1);
-    if (by0 > by1) std::swap(by0, by1);
-    x0 = static_cast<float>(bx0 - kWiden);
-    y0 = static_cast<float>(by0 - kWiden);
-    x1 = static_cast<float>(bx1 + kWiden);
-    y1 = static_cast<float>(by1 + kWiden);
-  }
-  bool holds(double x, double y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
-};
 
 // Some point of the segment lies in the box (Liang-Barsky clipping).
 bool line_crosses(const WideBox& b, double x0, double y0, double x1, double y1) {
