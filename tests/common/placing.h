@@ -1,12 +1,17 @@
 #pragma once
-// Placing a profile as the tests do it: the depth plan in the settings, and
-// Place One Path Segment by its three clicks.  The clicks are handed on by
+// Placing a profile as the tests do it: the depth plan in the settings,
+// Place One Path Segment by its three clicks, and pocketing's services
+// recorded.  The clicks are handed on by
 // the caller, so the one scenario serves the pick engine's tests and the
 // real main window's alike.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "document/settings.h"
 #include "editing/state.h"
+#include "toolpath/pocketing_services.h"
 
 namespace testing_support {
 
@@ -19,6 +24,19 @@ inline void set_depths(float start, float step, float final_depth, float min_fin
   s.startdepth = start, s.zcutperpass = step, s.finaldepth = final_depth, s.minimumzfinish = min_finish;
   s.finishingfeedrate = finishing_feed, s.roughingfeedrate = roughing_feed;
 }
+
+// Stands in for pocketing and records what a placement or a pick asked of
+// it, in order: "gouge <row> <kind>", "link <first> <last>", "rough <row>".
+struct RecordingPocketing : toolpath::PocketingServices {
+  std::vector<std::string> calls;
+  void gouge_check(int16_t N, const std::string& Kind) override {
+    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
+  }
+  void LinkPathGaps(int16_t first, int16_t last) override {
+    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
+  }
+  void rough_cut_pocket(int16_t N) override { calls.push_back("rough " + std::to_string(N)); }
+};
 
 struct ClickAt {
   float x, y;

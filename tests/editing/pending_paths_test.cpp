@@ -22,22 +22,11 @@
 using editing_test::PickTest;
 using editing_test::snapshot;
 using editing_test::Tables;
+using testing_support::RecordingPocketing;
 using table_rows::Path;
 using table_rows::Seg;
 
 namespace {
-
-// Records what the picks asked of pocketing.
-struct RecordingPocketing : toolpath::PocketingServices {
-  std::vector<std::string> calls;
-  void gouge_check(int16_t N, const std::string& Kind) override {
-    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
-  }
-  void LinkPathGaps(int16_t first, int16_t last) override {
-    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
-  }
-  void rough_cut_pocket(int16_t N) override { calls.push_back("rough " + std::to_string(N)); }
-};
 
 // The depth plan of a placement: start 0, 0.125 per pass, final depth 0.5,
 // the last 0.125 left for the finishing level.  Roughing stops at -0.375;

@@ -18,21 +18,11 @@
 #include "toolpath/profile_fixture.h"
 
 using profile_test::Elem;
+using testing_support::RecordingPocketing;
 using testing_support::set_depths;
 using profile_test::ProfileTest;
 
 namespace {
-
-// Records what pocketing was asked to do.
-struct RecordingPocketing : toolpath::PocketingServices {
-  std::vector<std::string> calls;
-  void gouge_check(int16_t N, const std::string& Kind) override {
-    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
-  }
-  void LinkPathGaps(int16_t first, int16_t last) override {
-    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
-  }
-};
 
 class PlacementTest : public ProfileTest {
  protected:
