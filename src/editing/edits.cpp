@@ -12,6 +12,7 @@
 #include "model/geometry_intersect.h"
 #include "model/geometry_lines.h"
 #include "model/records.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "support/ui.h"
 
@@ -39,42 +40,69 @@ bool cut_point(int16_t code, float i1x, float i1y, float i2x, float i2y, float p
   }
 }
 
-// The item being trimmed, as the choice of its moving end needs it.
-struct Trimmed {
-  int type;  // 1 line, 2 / 3 arc
-  float x0, y0, x1, y1, xc, yc;
-  float nx, ny;  // its point nearest to the pick (lines)
-};
-
-// True when the end point is the end that moves to the cut point (cx, cy).
-bool moves_end(const Trimmed& e, bool extending, float cx, float cy, float px, float py) {
-  using namespace Tesk37_B;
-  if (extending) return dist(e.x1, e.y1, cx, cy) < dist(e.x0, e.y0, cx, cy);
-  if (e.type == 1) return point_in_box(e.nx, e.ny, cx, cy, e.x1, e.y1);
-  return angle_in_arc(get_angle(e.xc, e.yc, px, py), get_angle(e.xc, e.yc, cx, cy), get_angle(e.xc, e.yc, e.x1, e.y1),
-                      e.type);
-}
-
-// Moves the end of the trimmed item that moves_end chooses to the cut
-// point (cx, cy), between the item's "D" and "A" records.
-template <class Record>
-void move_trimmed_end(const Trimmed& e, bool extending, float cx, float cy, float px, float py, float& x0, float& y0,
-                      float& x1, float& y1, Record record) {
-  const bool end = moves_end(e, extending, cx, cy, px, py);
-  record("D", true);
-  if (end)
-    x1 = cx, y1 = cy;
-  else
-    x0 = cx, y0 = cy;
-  record("A", false);
-}
-
 // The carrier of a line 200 times as long through the same midpoint.
 void long_line(float x0, float y0, float x1, float y1, float& lx0, float& ly0, float& lx1, float& ly1) {
   const float mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
   const float dx = x1 - x0, dy = y1 - y0;
   lx0 = mx - 100 * dx, ly0 = my - 100 * dy;
   lx1 = mx + 100 * dx, ly1 = my + 100 * dy;
+}
+
+// True when the end point (x1, y1) of item e, not its start, is the end that
+// moves to the cut point (cx, cy).  Extending, the end nearer to the cut
+// moves; trimming, the end on the far side of the cut from the pick (px,
+// py) stays.
+bool moves_end(const model::RowGeom& e, bool extending, float cx, float cy, float px, float py) {
+  using namespace Tesk37_B;
+  if (extending) return dist(e.x1, e.y1, cx, cy) < dist(e.x0, e.y0, cx, cy);
+  if (e.type == model::SEG_LINE) {
+    float nx, ny;  // the line's point nearest to the pick
+    dist_point_line(e.x0, e.y0, e.x1, e.y1, px, py, nx, ny);
+    return point_in_box(nx, ny, cx, cy, e.x1, e.y1);
+  }
+  return angle_in_arc(get_angle(e.xc, e.yc, px, py), get_angle(e.xc, e.yc, cx, cy), get_angle(e.xc, e.yc, e.x1, e.y1),
+                      e.type);
+}
+
+// trim_seg and trim_path_seg on either table.  A drawing arc is extended
+// along its whole circle; a path arc is never extended.
+int16_t trim_row(const model::RowTable& rows, int T, int B, float px, float py) {
+  using namespace Tesk37_B;
+  float i1x = 0, i1y = 0, i2x = 0, i2y = 0;
+  int16_t code = intersect_table_rows(rows, T, B, i1x, i1y, i2x, i2y);
+  const model::RowGeom e = rows.geom(T);
+  bool extending = false;
+  if (code == 0 && e.type == model::SEG_LINE) {
+    // The long line is met without a row of its own, so a trim needs no
+    // room in a full table.
+    float lx0, ly0, lx1, ly1;
+    long_line(e.x0, e.y0, e.x1, e.y1, lx0, ly0, lx1, ly1);
+    code = intersect_rows({model::SEG_LINE, lx0, ly0, lx1, ly1, 0, 0}, rows.geom(B), i1x, i1y, i2x, i2y);
+    extending = true;
+  } else if (code == 0 && !rows.paths && (e.type == model::SEG_CW_ARC || e.type == model::SEG_CCW_ARC)) {
+    // The arc's whole circle: an arc ending on its start.
+    code = intersect_rows({e.type, e.x0, e.y0, e.x0, e.y0, e.xc, e.yc}, rows.geom(B), i1x, i1y, i2x, i2y);
+    extending = true;
+  }
+  float cx, cy;
+  if (!cut_point(code, i1x, i1y, i2x, i2y, px, py, cx, cy)) return kTrimNoCut;
+
+  const bool end = moves_end(e, extending, cx, cy, px, py);
+  const auto record = [&](const char* kind, bool start) {
+    if (rows.paths)
+      Utilities::RecordPathUndo(T, kind, start);
+    else
+      Utilities::RecordSegmentUndo(T, kind, start);
+  };
+  record("D", true);
+  if (end)
+    rows.x1(T) = cx, rows.y1(T) = cy;
+  else
+    rows.x0(T) = cx, rows.y0(T) = cy;
+  record("A", false);
+  model::tables().drawingsaved = 0;
+  if (!rows.paths) editing::undo_tools_updated();
+  return kTrimDone;
 }
 
 }  // namespace
@@ -105,59 +133,9 @@ int16_t break_seg(int i, float bx, float by) {
 
 namespace Tesk37_B {
 
-int16_t trim_seg(int T, int B, float px, float py) {
-  auto& t = model::tables();
-  float i1x = 0, i1y = 0, i2x = 0, i2y = 0;
-  int16_t code = intersect_segs(T, B, i1x, i1y, i2x, i2y);
-  bool extending = false;
-  if (code == 0) {
-    const int32_t type = t.sgtype[T];
-    if (type == model::SEG_LINE) {
-      float lx0, ly0, lx1, ly1;
-      long_line(t.x0[T], t.y0[T], t.x1[T], t.y1[T], lx0, ly0, lx1, ly1);
-      code = intersect_geom(model::SEG_LINE, lx0, ly0, lx1, ly1, 0, 0, B, i1x, i1y, i2x, i2y);
-      extending = true;
-    } else if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC) {
-      // The arc's whole circle: an arc ending on its start.
-      code = intersect_geom(static_cast<int16_t>(type), t.x0[T], t.y0[T], t.x0[T], t.y0[T], t.xc[T], t.yc[T], B, i1x,
-                            i1y, i2x, i2y);
-      extending = true;
-    }
-  }
-  float cx, cy;
-  if (!cut_point(code, i1x, i1y, i2x, i2y, px, py, cx, cy)) return kTrimNoCut;
+int16_t trim_seg(int T, int B, float px, float py) { return trim_row(model::kDrawingRows, T, B, px, py); }
 
-  Trimmed e{t.sgtype[T], t.x0[T], t.y0[T], t.x1[T], t.y1[T], t.xc[T], t.yc[T], 0, 0};
-  if (!extending && e.type == model::SEG_LINE) dist_point_seg(T, px, py, e.nx, e.ny);
-  move_trimmed_end(e, extending, cx, cy, px, py, t.x0[T], t.y0[T], t.x1[T], t.y1[T],
-                   [T](const char* kind, bool start) { Utilities::RecordSegmentUndo(T, kind, start); });
-  changed_with_undo();
-  return kTrimDone;
-}
-
-int16_t trim_path_seg(int T, int B, float px, float py) {
-  auto& t = model::tables();
-  float i1x = 0, i1y = 0, i2x = 0, i2y = 0;
-  int16_t code = intersect_path_segs(static_cast<int16_t>(T), static_cast<int16_t>(B), i1x, i1y, i2x, i2y);
-  bool extending = false;
-  if (code == 0 && t.pstype[T] == model::PATH_LINE) {
-    // The long line is met without a row of its own, so a trim needs no
-    // room in a full path table.
-    float lx0, ly0, lx1, ly1;
-    long_line(t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T], lx0, ly0, lx1, ly1);
-    code = intersect_path_geom(model::PATH_LINE, lx0, ly0, lx1, ly1, 0, 0, B, i1x, i1y, i2x, i2y);
-    extending = true;
-  }
-  float cx, cy;
-  if (!cut_point(code, i1x, i1y, i2x, i2y, px, py, cx, cy)) return kTrimNoCut;
-
-  Trimmed e{t.pstype[T], t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T], t.psxc[T], t.psyc[T], 0, 0};
-  if (!extending && e.type == model::PATH_LINE) dist_point_pathseg(T, px, py, e.nx, e.ny);
-  move_trimmed_end(e, extending, cx, cy, px, py, t.psx0[T], t.psy0[T], t.psx1[T], t.psy1[T],
-                   [T](const char* kind, bool start) { Utilities::RecordPathUndo(T, kind, start); });
-  t.drawingsaved = 0;
-  return kTrimDone;
-}
+int16_t trim_path_seg(int T, int B, float px, float py) { return trim_row(model::kPathRows, T, B, px, py); }
 
 }  // namespace Tesk37_B
 

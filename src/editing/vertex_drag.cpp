@@ -9,24 +9,16 @@
 #include "model/geometry.h"
 #include "model/geometry_intersect.h"
 #include "model/records.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "support/module_data.h"
 
 namespace {
 
 // One of the two tables as the drag sees it: the rows, their type, their
-// three points.  Path rows that are hidden take no part.
-struct Rows {
-  bool paths;
-  int count() const { return paths ? model::tables().pathcount : model::tables().segcount; }
-  int32_t type(int i) const { return paths ? model::tables().pstype[i] : model::tables().sgtype[i]; }
-  bool takes_part(int i) const { return !paths || model::tables().psvisible[i] != 0; }
-  float& x0(int i) const { return paths ? model::tables().psx0[i] : model::tables().x0[i]; }
-  float& y0(int i) const { return paths ? model::tables().psy0[i] : model::tables().y0[i]; }
-  float& x1(int i) const { return paths ? model::tables().psx1[i] : model::tables().x1[i]; }
-  float& y1(int i) const { return paths ? model::tables().psy1[i] : model::tables().y1[i]; }
-  float& xc(int i) const { return paths ? model::tables().psxc[i] : model::tables().xc[i]; }
-  float& yc(int i) const { return paths ? model::tables().psyc[i] : model::tables().yc[i]; }
+// three points, and the undo record of a row.  Path rows that are hidden
+// take no part.
+struct Rows : model::RowTable {
   bool is_arc(int i) const { return type(i) == model::SEG_CW_ARC || type(i) == model::SEG_CCW_ARC; }
   bool is_line(int i) const { return type(i) == model::SEG_LINE; }
   void record(int i, const char* kind, bool start) const {
@@ -36,6 +28,7 @@ struct Rows {
       Utilities::RecordSegmentUndo(i, kind, start);
   }
 };
+constexpr Rows kDrawing{model::kDrawingRows}, kPaths{model::kPathRows};
 
 // The list in its slot layout: slots 0..5 to begin with, entries from slot
 // 1, grown to count + 5 when the entries reach the last slot.
@@ -136,7 +129,7 @@ void drag_endpoint(const Rows& rows, float vx, float vy, float nx, float ny) {
   if (started) editing::undo_tools_updated();
 }
 
-Rows edit_target() { return Rows{editing::main_fields().EditPaths != 0}; }
+Rows edit_target() { return Rows{{editing::main_fields().EditPaths != 0}}; }
 
 }  // namespace
 
@@ -175,21 +168,21 @@ void vertex_drop(float X, float Y) {
 
 namespace Utilities {
 
-void FindSegmentsAtPoint(float x, float y, std::vector<int16_t>& list) { find_at_point(Rows{false}, x, y, list); }
-void FindPathItemsAtPoint(float x, float y, std::vector<int16_t>& list) { find_at_point(Rows{true}, x, y, list); }
+void FindSegmentsAtPoint(float x, float y, std::vector<int16_t>& list) { find_at_point(kDrawing, x, y, list); }
+void FindPathItemsAtPoint(float x, float y, std::vector<int16_t>& list) { find_at_point(kPaths, x, y, list); }
 
 void RubberBandSegments(float vx, float vy, float px, float py, const std::vector<int16_t>& list) {
-  rubber_band(Rows{false}, vx, vy, px, py, list);
+  rubber_band(kDrawing, vx, vy, px, py, list);
 }
 void RubberBandPaths(float vx, float vy, float px, float py, const std::vector<int16_t>& list) {
-  rubber_band(Rows{true}, vx, vy, px, py, list);
+  rubber_band(kPaths, vx, vy, px, py, list);
 }
 
 }  // namespace Utilities
 
 namespace Tesk37_A {
 
-void drag_seg_endpoint(float vx, float vy, float nx, float ny) { drag_endpoint(Rows{false}, vx, vy, nx, ny); }
-void drag_path_endpoint(float vx, float vy, float nx, float ny) { drag_endpoint(Rows{true}, vx, vy, nx, ny); }
+void drag_seg_endpoint(float vx, float vy, float nx, float ny) { drag_endpoint(kDrawing, vx, vy, nx, ny); }
+void drag_path_endpoint(float vx, float vy, float nx, float ny) { drag_endpoint(kPaths, vx, vy, nx, ny); }
 
 }  // namespace Tesk37_A

@@ -6,6 +6,7 @@
 
 #include "model/aperture.h"
 #include "model/geometry_intersect.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "platform/clip.h"
 #include "support/helpers.h"
@@ -271,15 +272,26 @@ bool points_coincide(float x0, float y0, float x1, float y1) {
   return std::fabs(x0 - x1) <= ap && std::fabs(y0 - y1) <= ap;
 }
 
+namespace {
+// The box of two corners ordered and widened by 0.0015, the bounds kept in
+// single precision.
+struct WideBox {
+  double x0, y0, x1, y1;
+  WideBox(float bx0, float by0, float bx1, float by1) {
+    constexpr double kWiden = 0.0015;
+    if (bx0 > bx1) std::swap(bx0, bx1);
+    if (by0 > by1) std::swap(by0, by1);
+    x0 = static_cast<float>(bx0 - kWiden);
+    y0 = static_cast<float>(by0 - kWiden);
+    x1 = static_cast<float>(bx1 + kWiden);
+    y1 = static_cast<float>(by1 + kWiden);
+  }
+  bool holds(double x, double y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
+};
+}  // namespace
+
 bool point_in_box(float px, float py, float bx0, float by0, float bx1, float by1) {
-  constexpr double kWiden = 0.0015;
-  if (bx0 > bx1) std::swap(bx0, bx1);
-  if (by0 > by1) std::swap(by0, by1);
-  bx0 = static_cast<float>(bx0 - kWiden);
-  by0 = static_cast<float>(by0 - kWiden);
-  bx1 = static_cast<float>(bx1 + kWiden);
-  by1 = static_cast<float>(by1 + kWiden);
-  return bx0 <= px && px <= bx1 && by0 <= py && py <= by1;
+  return WideBox(bx0, by0, bx1, by1).holds(px, py);
 }
 
 // ---- Nearest point of one geometry ---------------------------------------
@@ -412,15 +424,19 @@ int16_t dist_point_pathseg(int32_t i, float px, float py, float& nx, float& ny) 
 
 // ---- Window tests ---------------------------------------------------------
 
+namespace {
+bool row_inside_box(const model::RowTable& rows, int32_t i, float bx0, float by0, float bx1, float by1) {
+  return point_in_box(rows.x0(i), rows.y0(i), bx0, by0, bx1, by1) &&
+         point_in_box(rows.x1(i), rows.y1(i), bx0, by0, bx1, by1);
+}
+}  // namespace
+
 bool seg_inside_box(int32_t i, float bx0, float by0, float bx1, float by1) {
-  const auto& t = model::tables();
-  return point_in_box(t.x0[i], t.y0[i], bx0, by0, bx1, by1) && point_in_box(t.x1[i], t.y1[i], bx0, by0, bx1, by1);
+  return row_inside_box(model::kDrawingRows, i, bx0, by0, bx1, by1);
 }
 
 bool path_inside_box(int32_t i, float bx0, float by0, float bx1, float by1) {
-  const auto& t = model::tables();
-  return point_in_box(t.psx0[i], t.psy0[i], bx0, by0, bx1, by1) &&
-         point_in_box(t.psx1[i], t.psy1[i], bx0, by0, bx1, by1);
+  return row_inside_box(model::kPathRows, i, bx0, by0, bx1, by1);
 }
 
 namespace {
@@ -446,21 +462,6 @@ bool path_near_box(int32_t i, float bx0, float by0, float bx1, float by1) {
 }
 
 namespace {
-
-// The box of point_in_box: ordered, widened by 0.0015 in single precision.
-struct WideBox {
-  double x0, y0, x1, y1;
-  WideBox(float bx0, float by0, float bx1, float by1) {
-    constexpr double kWiden = 0.0015;
-    if (bx0 > bx1) std::swap(bx0, bx1);
-    if (by0 > by1) std::swap(by0, by1);
-    x0 = static_cast<float>(bx0 - kWiden);
-    y0 = static_cast<float>(by0 - kWiden);
-    x1 = static_cast<float>(bx1 + kWiden);
-    y1 = static_cast<float>(by1 + kWiden);
-  }
-  bool holds(double x, double y) const { return x0 <= x && x <= x1 && y0 <= y && y <= y1; }
-};
 
 // Some point of the segment lies in the box (Liang-Barsky clipping).
 bool line_crosses(const WideBox& b, double x0, double y0, double x1, double y1) {
@@ -619,27 +620,26 @@ int16_t nearest_path_seg_grp(float px, float py, int16_t grp) {
       [&](int32_t i, float& nx, float& ny) { return dist_point_pathseg(i, px, py, nx, ny) == 0; });
 }
 
-void nearest_seg_endpoint(float px, float py, float& nx, float& ny) {
-  const auto& t = model::tables();
+namespace {
+// The nearest start or end point of the rows that take part.
+void nearest_row_endpoint(const model::RowTable& rows, float px, float py, float& nx, float& ny) {
   Nearest near{px, py, kSearchStart};
-  for (int32_t i = 1; i <= t.segcount; ++i) {
-    near.offer(t.x0[i], t.y0[i]);
-    near.offer(t.x1[i], t.y1[i]);
+  for (int32_t i = 1; i <= rows.count(); ++i) {
+    if (!rows.takes_part(i)) continue;
+    near.offer(rows.x0(i), rows.y0(i));
+    near.offer(rows.x1(i), rows.y1(i));
   }
   nx = near.nx;
   ny = near.ny;
 }
+}  // namespace
+
+void nearest_seg_endpoint(float px, float py, float& nx, float& ny) {
+  nearest_row_endpoint(model::kDrawingRows, px, py, nx, ny);
+}
 
 void nearest_path_endpoint(float px, float py, float& nx, float& ny) {
-  const auto& t = model::tables();
-  Nearest near{px, py, kSearchStart};
-  for (int32_t i = 1; i <= t.pathcount; ++i) {
-    if (t.psvisible[i] == 0) continue;
-    near.offer(t.psx0[i], t.psy0[i]);
-    near.offer(t.psx1[i], t.psy1[i]);
-  }
-  nx = near.nx;
-  ny = near.ny;
+  nearest_row_endpoint(model::kPathRows, px, py, nx, ny);
 }
 
 }  // namespace Tesk37_B

@@ -4,7 +4,7 @@
 
 #include "model/aperture.h"
 #include "model/geometry.h"
-#include "model/tables.h"
+#include "model/row_geometry.h"
 #include "support/helpers.h"
 
 using Tesk37_X::NonZero;
@@ -17,40 +17,14 @@ constexpr float kFlatSlope = 0.00001f;
 constexpr float kSteepSlope = 100000.0f;
 constexpr double kParallel = 1e-9;
 
-// One whole item: a line by its ends, an arc by its direction (its type),
-// centre and ends.
-struct Item {
-  int32_t type;
-  float x0, y0, x1, y1, xc, yc;
-};
+using model::RowGeom;
 
-Item drawing_item(int32_t i) {
-  const auto& t = model::tables();
-  return {t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
-}
+bool is_line(const RowGeom& a) { return a.type == 1; }
+bool is_arc(const RowGeom& a) { return a.type == 2 || a.type == 3; }
 
-Item path_item(int32_t i) {
-  const auto& t = model::tables();
-  return {t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]};
-}
-
-bool is_line(const Item& a) { return a.type == 1; }
-bool is_arc(const Item& a) { return a.type == 2 || a.type == 3; }
-
-int16_t line_arc(const Item& line, const Item& arc, float& x1, float& y1, float& x2, float& y2) {
+int16_t line_arc(const RowGeom& line, const RowGeom& arc, float& x1, float& y1, float& x2, float& y2) {
   return intersect_line_arc(line.x0, line.y0, line.x1, line.y1, arc.type, arc.xc, arc.yc, arc.x0, arc.y0, arc.x1,
                             arc.y1, x1, y1, x2, y2);
-}
-
-int16_t intersect_items(const Item& a, const Item& b, float& x1, float& y1, float& x2, float& y2) {
-  if (is_line(a) && is_line(b)) return intersect_line_line(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0, b.x1, b.y1, x1, y1);
-  if (is_line(a) && is_arc(b)) return line_arc(a, b, x1, y1, x2, y2);
-  if (is_arc(a) && is_line(b)) return line_arc(b, a, x1, y1, x2, y2);
-  if (is_arc(a) && is_arc(b)) {
-    return Tesk37_G::IntersectArcs(a.type, a.xc, a.yc, a.x0, a.y0, a.x1, a.y1, b.type, b.xc, b.yc, b.x0, b.y0, b.x1,
-                                   b.y1, x1, y1, x2, y2);
-  }
-  return 0;
 }
 
 // A circle, and a carrier line by one of its points and its unit direction,
@@ -134,24 +108,39 @@ int16_t arc_mask(int32_t dir, float xc, float yc, float x0, float y0, float x1, 
 
 }  // namespace
 
-int16_t intersect_segs(int32_t i, int32_t j, float& x1, float& y1, float& x2, float& y2) {
+int16_t intersect_rows(const RowGeom& a, const RowGeom& b, float& x1, float& y1, float& x2, float& y2) {
+  if (is_line(a) && is_line(b)) return intersect_line_line(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0, b.x1, b.y1, x1, y1);
+  if (is_line(a) && is_arc(b)) return line_arc(a, b, x1, y1, x2, y2);
+  if (is_arc(a) && is_line(b)) return line_arc(b, a, x1, y1, x2, y2);
+  if (is_arc(a) && is_arc(b)) {
+    return Tesk37_G::IntersectArcs(a.type, a.xc, a.yc, a.x0, a.y0, a.x1, a.y1, b.type, b.xc, b.yc, b.x0, b.y0, b.x1,
+                                   b.y1, x1, y1, x2, y2);
+  }
+  return 0;
+}
+
+int16_t intersect_table_rows(const model::RowTable& rows, int32_t i, int32_t j, float& x1, float& y1, float& x2,
+                             float& y2) {
   if (i == j) return -1;
-  return intersect_items(drawing_item(i), drawing_item(j), x1, y1, x2, y2);
+  return intersect_rows(rows.geom(i), rows.geom(j), x1, y1, x2, y2);
+}
+
+int16_t intersect_segs(int32_t i, int32_t j, float& x1, float& y1, float& x2, float& y2) {
+  return intersect_table_rows(model::kDrawingRows, i, j, x1, y1, x2, y2);
 }
 
 int16_t intersect_path_segs(int16_t i, int16_t j, float& x1, float& y1, float& x2, float& y2) {
-  if (i == j) return -1;
-  return intersect_items(path_item(i), path_item(j), x1, y1, x2, y2);
+  return intersect_table_rows(model::kPathRows, i, j, x1, y1, x2, y2);
 }
 
 int16_t intersect_geom(int16_t type, float x0, float y0, float x1, float y1, float xc, float yc, int32_t j, float& ix1,
                        float& iy1, float& ix2, float& iy2) {
-  return intersect_items(Item{type, x0, y0, x1, y1, xc, yc}, drawing_item(j), ix1, iy1, ix2, iy2);
+  return intersect_rows(RowGeom{type, x0, y0, x1, y1, xc, yc}, model::kDrawingRows.geom(j), ix1, iy1, ix2, iy2);
 }
 
 int16_t intersect_path_geom(int16_t type, float x0, float y0, float x1, float y1, float xc, float yc, int32_t j,
                             float& ix1, float& iy1, float& ix2, float& iy2) {
-  return intersect_items(Item{type, x0, y0, x1, y1, xc, yc}, path_item(j), ix1, iy1, ix2, iy2);
+  return intersect_rows(RowGeom{type, x0, y0, x1, y1, xc, yc}, model::kPathRows.geom(j), ix1, iy1, ix2, iy2);
 }
 
 int16_t intersect_line_line(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1,

@@ -21,8 +21,16 @@
 // within the aperture of both rims).
 #include <cstdint>
 
+#include "model/row_geometry.h"
+
 namespace Tesk37_B {
 
+// Two items by their geometry (a line, or an arc of type 2 or 3; any other
+// type meets nothing: 0).
+int16_t intersect_rows(const model::RowGeom& a, const model::RowGeom& b, float& x1, float& y1, float& x2, float& y2);
+// Rows i and j of one table (-1 for the same row twice).
+int16_t intersect_table_rows(const model::RowTable& rows, int32_t i, int32_t j, float& x1, float& y1, float& x2,
+                             float& y2);
 int16_t intersect_segs(int32_t i, int32_t j, float& x1, float& y1, float& x2, float& y2);
 int16_t intersect_path_segs(int16_t i, int16_t j, float& x1, float& y1, float& x2, float& y2);
 // A free item (type, start, end, centre) against drawing row j.

@@ -9,6 +9,7 @@
 #include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/document_fixture.h"
+#include "document/dxf_rows.h"
 #include "document/settings.h"
 #include "document/undo_commands.h"
 #include "model/records.h"
@@ -34,20 +35,7 @@ std::vector<DxfRow> rows_from(int first) {
   return r;
 }
 
-// Rows match within single precision (the values were worked by hand).
-void expect_rows(const std::vector<DxfRow>& got, const std::vector<DxfRow>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE("row " + std::to_string(i + 1));
-    EXPECT_EQ(got[i].sgtype, want[i].sgtype);
-    EXPECT_FLOAT_EQ(got[i].x0, want[i].x0);
-    EXPECT_FLOAT_EQ(got[i].y0, want[i].y0);
-    EXPECT_FLOAT_EQ(got[i].x1, want[i].x1);
-    EXPECT_FLOAT_EQ(got[i].y1, want[i].y1);
-    EXPECT_FLOAT_EQ(got[i].xc, want[i].xc);
-    EXPECT_FLOAT_EQ(got[i].yc, want[i].yc);
-  }
-}
+using dxf_rows::expect_rows;
 
 std::string fixture_dir() { return testing_support::fixture("platform/dxf/"); }
 

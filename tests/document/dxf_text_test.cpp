@@ -4,6 +4,7 @@
 
 #include "common/test_support.h"
 #include "document/drawing_file.h"
+#include "document/dxf_rows.h"
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -28,20 +29,6 @@ std::string write(const std::string& name, const std::string& text) {
   const std::string path = testing_support::home() + "/dxftext/" + name;
   testing_support::write_file(path, text);
   return path;
-}
-
-void expect_rows(const std::vector<DxfRow>& got, const std::vector<DxfRow>& want) {
-  ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    SCOPED_TRACE("row " + std::to_string(i + 1));
-    EXPECT_EQ(got[i].sgtype, want[i].sgtype);
-    EXPECT_FLOAT_EQ(got[i].x0, want[i].x0);
-    EXPECT_FLOAT_EQ(got[i].y0, want[i].y0);
-    EXPECT_FLOAT_EQ(got[i].x1, want[i].x1);
-    EXPECT_FLOAT_EQ(got[i].y1, want[i].y1);
-    EXPECT_NEAR(got[i].xc, want[i].xc, 1e-6);
-    EXPECT_NEAR(got[i].yc, want[i].yc, 1e-6);
-  }
 }
 
 }  // namespace
@@ -69,14 +56,15 @@ TEST(DxfText, EntitiesWorkedByHand) {
       "0|EOF"}));
   // The closing segment from (12, 1) to (10, 0) with bulge -1: a clockwise
   // half circle about the chord's midpoint (11, 0.5).
-  expect_rows(Tesk37_A::read_dxf_text(file), {{1, 1, 2, 3, 4, 0, 0},
-                                              {3, 3, 3, 2, 4, 2, 3},
-                                              {3, 3, 3, 3, 3, 2, 3},
-                                              {3, 0, 5, 2, 5, 1, 5},
-                                              {1, 2, 5, 2, 7, 0, 0},
-                                              {1, 10, 0, 12, 0, 0, 0},
-                                              {1, 12, 0, 12, 1, 0, 0},
-                                              {2, 12, 1, 10, 0, 11, 0.5f}});
+  const std::vector<DxfRow> want = {{1, 1, 2, 3, 4, 0, 0},
+                                    {3, 3, 3, 2, 4, 2, 3},
+                                    {3, 3, 3, 3, 3, 2, 3},
+                                    {3, 0, 5, 2, 5, 1, 5},
+                                    {1, 2, 5, 2, 7, 0, 0},
+                                    {1, 10, 0, 12, 0, 0, 0},
+                                    {1, 12, 0, 12, 1, 0, 0},
+                                    {2, 12, 1, 10, 0, 11, 0.5f}};
+  dxf_rows::expect_rows(Tesk37_A::read_dxf_text(file), want, 1e-6);
 }
 
 TEST(DxfText, FilesThatCannotBeRead) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cnc/make_cnc.h"
+#include "common/placing.h"
 #include "common/sample_plate.h"
 #include "document/undo.h"
 #include "display/state.h"
@@ -21,32 +22,19 @@
 using editing_test::PickTest;
 using editing_test::snapshot;
 using editing_test::Tables;
+using testing_support::RecordingPocketing;
 using table_rows::Path;
 using table_rows::Seg;
 
 namespace {
-
-// Records what the picks asked of pocketing.
-struct RecordingPocketing : toolpath::PocketingServices {
-  std::vector<std::string> calls;
-  void gouge_check(int16_t N, const std::string& Kind) override {
-    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
-  }
-  void LinkPathGaps(int16_t first, int16_t last) override {
-    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
-  }
-  void rough_cut_pocket(int16_t N) override { calls.push_back("rough " + std::to_string(N)); }
-};
 
 // The depth plan of a placement: start 0, 0.125 per pass, final depth 0.5,
 // the last 0.125 left for the finishing level.  Roughing stops at -0.375;
 // the levels are -0.125 (finishing feed), -0.25 and -0.375 (roughing feed)
 // and -0.5 (finishing feed).
 void depth_plan() {
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10;
-  s.finishpasses = 1;
+  testing_support::set_depths(0, 0.125f, 0.5f, 0.125f, 8, 10);
+  document::settings().finishpasses = 1;
 }
 
 class PathPickTest : public PickTest {
@@ -66,16 +54,9 @@ class PathPickTest : public PickTest {
 
   // Place One Path Segment: start point, direction, side, each a click.
   void place_one(float sx, float sy, float dx, float dy, float side_x, float side_y) {
-    frmMain::mnuCAMPlace1PathSeg_Click();
-    EXPECT_EQ(shell_.prompt(), "Click near start point.");
-    click(sx, sy);
-    EXPECT_EQ(pending(), editing::paPathDirection);
-    EXPECT_EQ(shell_.prompt(), "Click to indicate direction.");
-    click(dx, dy);
-    EXPECT_EQ(pending(), editing::paPathFinishRef);
-    EXPECT_EQ(shell_.prompt(), "Click to indicate finish reference.");
-    click(side_x, side_y);
-    EXPECT_EQ(pending(), 0);
+    testing_support::place_one_by_three_clicks(
+        [] { frmMain::mnuCAMPlace1PathSeg_Click(); }, [](float x, float y) { click(x, y); },
+        [this] { return shell_.prompt(); }, {sx, sy}, {dx, dy}, {side_x, side_y});
   }
 
   RecordingPocketing pocketing_;

@@ -4,10 +4,7 @@
 // installed, and helpers to draw and select outlines and read the cuts.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <ostream>
-#include <vector>
-
+#include "common/elem_rows.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "editing/pocket_commands.h"
@@ -21,41 +18,12 @@
 
 namespace pocket_test {
 
-// A drawing or path element as worked out by hand (coordinates to 1e-5).
-struct Elem {
-  int type;
-  float x0, y0, x1, y1, xc = 0, yc = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Elem& e) {
-  return os << "{" << e.type << ", (" << e.x0 << "," << e.y0 << ")->(" << e.x1 << "," << e.y1 << ") c(" << e.xc
-            << "," << e.yc << ")}";
-}
-
-inline bool near(float a, float b, float tol = 1e-5f) { return std::fabs(a - b) <= tol; }
-
-inline bool same(const Elem& a, const Elem& b, float tol = 1e-5f) {
-  return a.type == b.type && near(a.x0, b.x0, tol) && near(a.y0, b.y0, tol) && near(a.x1, b.x1, tol) &&
-         near(a.y1, b.y1, tol) && near(a.xc, b.xc, tol) && near(a.yc, b.yc, tol);
-}
-
-inline Elem seg_elem(int i) {
-  const auto& t = model::tables();
-  return {t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
-}
-
-inline Elem path_elem(int i) {
-  const auto& t = model::tables();
-  return {t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]};
-}
-
-// Drawing rows first..last equal the expected elements, in order.
-inline void expect_rows(int first, const std::vector<Elem>& want, bool path = false) {
-  for (size_t k = 0; k < want.size(); ++k) {
-    const Elem got = path ? path_elem(first + static_cast<int>(k)) : seg_elem(first + static_cast<int>(k));
-    EXPECT_TRUE(same(got, want[k])) << "row " << first + static_cast<int>(k) << ": " << got << " want " << want[k];
-  }
-}
+using elem_rows::Elem;
+using elem_rows::expect_rows;
+using elem_rows::near;
+using elem_rows::path_elem;
+using elem_rows::same;
+using elem_rows::seg_elem;
 
 class PocketTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/placing.h"
 #include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -18,15 +19,10 @@
 #include "toolpath/profile_fixture.h"
 
 using profile_test::Elem;
+using testing_support::set_depths;
 using profile_test::ProfileTest;
 
 namespace {
-
-void set_depths(float start, float step, float final_depth, float min_finish) {
-  auto& s = document::settings();
-  s.startdepth = start, s.zcutperpass = step, s.finaldepth = final_depth, s.minimumzfinish = min_finish;
-  s.finishingfeedrate = 20, s.roughingfeedrate = 30;
-}
 
 // Depth and feed of rows from..to, in order.
 std::vector<std::pair<float, float>> depths(int from, int to) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/placing.h"
 #include "common/table_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -17,26 +18,11 @@
 #include "toolpath/profile_fixture.h"
 
 using profile_test::Elem;
+using testing_support::RecordingPocketing;
+using testing_support::set_depths;
 using profile_test::ProfileTest;
 
 namespace {
-
-void set_depths(float start, float step, float final_depth, float min_finish) {
-  auto& s = document::settings();
-  s.startdepth = start, s.zcutperpass = step, s.finaldepth = final_depth, s.minimumzfinish = min_finish;
-  s.finishingfeedrate = 20, s.roughingfeedrate = 30;
-}
-
-// Records what pocketing was asked to do.
-struct RecordingPocketing : toolpath::PocketingServices {
-  std::vector<std::string> calls;
-  void gouge_check(int16_t N, const std::string& Kind) override {
-    calls.push_back("gouge " + std::to_string(N) + " " + Kind);
-  }
-  void LinkPathGaps(int16_t first, int16_t last) override {
-    calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
-  }
-};
 
 class PlacementTest : public ProfileTest {
  protected:

@@ -5,9 +5,9 @@
 // the last click somewhere and compare path rows worked out by hand.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
+#include "common/elem_rows.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "editing/state.h"
@@ -19,16 +19,7 @@
 
 namespace profile_test {
 
-// A path element as worked out by hand (coordinates compared to 1e-5).
-struct Elem {
-  int16_t type;
-  float x0, y0, x1, y1, xc = 0, yc = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Elem& e) {
-  return os << "{" << e.type << ", (" << e.x0 << "," << e.y0 << ")->(" << e.x1 << "," << e.y1 << ") c(" << e.xc
-            << "," << e.yc << ")}";
-}
+using elem_rows::Elem;
 
 class ProfileTest : public ::testing::Test {
  protected:
@@ -66,22 +57,7 @@ class ProfileTest : public ::testing::Test {
   // Rows from..from + n - 1 of the path table hold exactly `expected` (type
   // and points; the centre only for arcs).
   static void expect_elements(const std::vector<Elem>& expected, int from = 1) {
-    const auto& t = model::tables();
-    ASSERT_GE(t.pathcount, from + static_cast<int>(expected.size()) - 1);
-    for (size_t k = 0; k < expected.size(); ++k) {
-      const int r = from + static_cast<int>(k);
-      const Elem& e = expected[k];
-      SCOPED_TRACE(testing::Message() << "row " << r << " expected " << e);
-      EXPECT_EQ(t.pstype[r], e.type);
-      EXPECT_NEAR(t.psx0[r], e.x0, 1e-5);
-      EXPECT_NEAR(t.psy0[r], e.y0, 1e-5);
-      EXPECT_NEAR(t.psx1[r], e.x1, 1e-5);
-      EXPECT_NEAR(t.psy1[r], e.y1, 1e-5);
-      if (e.type != 1) {
-        EXPECT_NEAR(t.psxc[r], e.xc, 1e-5);
-        EXPECT_NEAR(t.psyc[r], e.yc, 1e-5);
-      }
-    }
+    elem_rows::expect_rows(from, expected, true, elem_rows::LineCentre::ignored);
   }
 
   // Every live path row, whole.

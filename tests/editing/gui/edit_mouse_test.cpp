@@ -155,9 +155,8 @@ TEST_F(EditMouseTest, DxfOutlineCleanedFilletedProfiledAndWritten) {
   EXPECT_NEAR(t.yc[5], 0.5f, 1e-5);
   keep_window_picture("dxf_filleted");
 
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.25f, s.finaldepth = 0.25f, s.minimumzfinish = 0.25f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  testing_support::set_depths(0, 0.25f, 0.25f, 0.25f, 8, 10);
+  document::settings().finishpasses = 1;
   when_dialog_opens([](QDialog* d) {  // the finishing options as they are
     QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
   });

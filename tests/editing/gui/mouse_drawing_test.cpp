@@ -173,19 +173,11 @@ TEST_F(MouseWindowTest, ProfilePlacedOnTheSampleByThreeClicksIsWrittenByMakeCncF
   cnc::make_cnc_hooks().show_program = [&](const std::string& path) { shown.push_back(path); };
   start_on_sample();
   tool("miClearAllPaths");
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
-  s.connectpocketingpaths = 0;  // each pass on its own, entered from above
+  testing_support::set_depths(0, 0.125f, 0.5f, 0.125f, 8, 10);
+  document::settings().finishpasses = 1;
+  document::settings().connectpocketingpaths = 0;  // each pass on its own, entered from above
 
-  tool("miPlaceOnePathSegment");
-  EXPECT_EQ(prompt(), "Click near start point.");
-  click(0.05f, 0.05f);
-  EXPECT_EQ(prompt(), "Click to indicate direction.");
-  click(2, 0.1f);
-  EXPECT_EQ(prompt(), "Click to indicate finish reference.");
-  click(2, -1);
-  EXPECT_EQ(prompt(), "");
+  place_one({0.05f, 0.05f}, {2, 0.1f}, {2, -1});
   const auto& t = model::tables();
   ASSERT_EQ(t.pathcount, 4);
   const float radius = model::tools().toolradius[model::tools().selectedtool];
@@ -226,14 +218,10 @@ TEST_F(MouseWindowTest, APartDrawnByMouseIsPathedByThreeClicks) {
   EXPECT_FLOAT_EQ(t.xc[3], 2);
   EXPECT_FLOAT_EQ(t.yc[3], 2);
 
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.25f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
-  tool("miPlaceOnePathSegment");
-  click(0.52f, 0.52f);  // start at the corner
-  click(1.5f, 0.52f);   // along the bottom
-  click(1.5f, 0.1f);    // outside
-  EXPECT_EQ(editing::AppState().pendingaction(), 0);
+  testing_support::set_depths(0, 0.125f, 0.25f, 0.125f, 8, 10);
+  document::settings().finishpasses = 1;
+  // Start at the corner, along the bottom, outside.
+  place_one({0.52f, 0.52f}, {1.5f, 0.52f}, {1.5f, 0.1f});
   EXPECT_TRUE(ui().boxes.empty());
   // The bottom edge at two depths, below it by the tool radius; the shipped
   // setup connects the passes, so the first pass's end is linked back along

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/main_window_fixture.h"
+#include "common/placing.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -114,6 +115,13 @@ class MouseWindowTest : public testing_support::MainWindowFixture {
     move(x1, y1, m);
     release(x1, y1, Qt::LeftButton, m);
     settle();
+  }
+  // Place One Path Segment chosen by its tool and given its three clicks
+  // with the mouse (the prompts and picks checked on the way).
+  void place_one(testing_support::ClickAt start, testing_support::ClickAt direction, testing_support::ClickAt side) {
+    testing_support::place_one_by_three_clicks([this] { tool("miPlaceOnePathSegment"); },
+                                               [this](float x, float y) { click(x, y); }, [this] { return prompt(); },
+                                               start, direction, side);
   }
 
   Qt::MouseButtons held_;

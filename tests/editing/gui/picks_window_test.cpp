@@ -15,6 +15,7 @@
 
 #include "cnc/make_cnc.h"
 #include "common/main_window_fixture.h"
+#include "common/placing.h"
 #include "common/test_support.h"
 #include "display/state.h"
 #include "display/targets.h"
@@ -67,19 +68,12 @@ class PicksWindowTest : public testing_support::MainWindowFixture {
 TEST_F(PicksWindowTest, PlaceOnePathSegmentByThreeClicksThenMakeCncFile) {
   open_sample();
   tool("miClearAllPaths");
-  auto& s = document::settings();
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.5f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
-  s.connectpocketingpaths = 0;  // each pass on its own, entered from above
+  testing_support::set_depths(0, 0.125f, 0.5f, 0.125f, 8, 10);
+  document::settings().finishpasses = 1;
+  document::settings().connectpocketingpaths = 0;  // each pass on its own, entered from above
 
-  tool("miPlaceOnePathSegment");
-  EXPECT_EQ(prompt(), "Click near start point.");
-  click(0.05f, 0.05f);
-  EXPECT_EQ(prompt(), "Click to indicate direction.");
-  click(2, 0.1f);
-  EXPECT_EQ(prompt(), "Click to indicate finish reference.");
-  click(2, -1);
-  EXPECT_EQ(prompt(), "");
+  testing_support::place_one_by_three_clicks([this] { tool("miPlaceOnePathSegment"); }, click,
+                                             [this] { return prompt(); }, {0.05f, 0.05f}, {2, 0.1f}, {2, -1});
   const auto& t = model::tables();
   ASSERT_EQ(t.pathcount, 4);
   const float radius = model::tools().toolradius[model::tools().selectedtool];  // the drawing's tool

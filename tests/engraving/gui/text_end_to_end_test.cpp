@@ -228,17 +228,12 @@ TEST_F(TextOnDrawing, AWordPlacedByClickIsProfiledOnALetterAndWrittenByMakeCncFi
   const float dx = (edge->x1 - edge->x0) / len, dy = (edge->y1 - edge->y0) / len;
   const float nx = -dy, ny = dx;  // to the left of the rising edge: outside the A
 
-  s.startdepth = 0, s.zcutperpass = 0.125f, s.finaldepth = 0.25f, s.minimumzfinish = 0.125f;
-  s.finishingfeedrate = 8, s.roughingfeedrate = 10, s.finishpasses = 1;
+  testing_support::set_depths(0, 0.125f, 0.25f, 0.125f, 8, 10);
+  s.finishpasses = 1;
   s.connectpocketingpaths = 0;  // each pass on its own, entered from above
-  tool("miPlaceOnePathSegment");
-  EXPECT_EQ(prompt(), "Click near start point.");
-  click(edge->x0 + 0.1f * dx + 0.02f * nx, edge->y0 + 0.1f * dy + 0.02f * ny);
-  EXPECT_EQ(prompt(), "Click to indicate direction.");
-  click(edge->x0 + 0.5f * len * dx, edge->y0 + 0.5f * len * dy);
-  EXPECT_EQ(prompt(), "Click to indicate finish reference.");
-  click(edge->x0 + 0.5f * len * dx + 0.3f * nx, edge->y0 + 0.5f * len * dy + 0.3f * ny);
-  EXPECT_EQ(prompt(), "");
+  place_one({edge->x0 + 0.1f * dx + 0.02f * nx, edge->y0 + 0.1f * dy + 0.02f * ny},
+            {edge->x0 + 0.5f * len * dx, edge->y0 + 0.5f * len * dy},
+            {edge->x0 + 0.5f * len * dx + 0.3f * nx, edge->y0 + 0.5f * len * dy + 0.3f * ny});
   EXPECT_TRUE(ui().boxes.empty());
 
   const auto& tb = model::tables();

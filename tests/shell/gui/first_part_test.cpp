@@ -61,12 +61,8 @@ TEST_F(MouseWindowTest, FirstPartFromFileNewToMakeCncFile) {
 
   // Start at the corner, along the bottom edge, and the side: below and
   // beyond the edge's far end, diagonally off it.
-  tool("miPlaceOnePathSegment");
-  click(0.05f, 0.05f);
-  click(2, 0.05f);
-  click(4.5f, -0.5f);
+  place_one({0.05f, 0.05f}, {2, 0.05f}, {4.5f, -0.5f});
   EXPECT_TRUE(ui().boxes.empty()) << ui().boxes.front().text;
-  EXPECT_EQ(editing::AppState().pendingaction(), 0);
 
   // The shipped setup: tool 1 of radius 0.125, start depth 0, 0.05 a pass,
   // final depth 0.25 with 0.01 left for the finish: levels -0.05 (finishing
