@@ -149,8 +149,7 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
       EXPECT_FALSE(d->isVisible()) << b.typed;
     });
     EXPECT_EQ(b.visual ? s.visualgrid : s.cursorgrid, 2.0f) << b.typed;
-    // Asked at once: the redraw's mouse-input timer runs out 125 ms later,
-    // and a question asked after other openings would read its end.
+    // Asked before the next opening, which may redraw again.
     EXPECT_EQ(redrawn(), b.visual) << b.typed << ": only the visual grid is drawn";
   }
 }
