@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "display/state.h"
 #include "document/settings.h"
 #include "editing/gui/dlgSetGrids.h"
 #include "editing/gui/editing_gui_fixture.h"
@@ -32,6 +33,9 @@ class GridSetup : public editing_gui_test::EditingWindow {
     s.osnapenabled = -1;
     s.osnapfeatures = {0, -1, 0, -1, 0, 0, 0};
     s.osnapactive = s.osnapfeatures;
+    // The start's staged redraw ends on its timer, one stage a tick: let it
+    // end first, so that what a test sees redrawn is the dialog's doing.
+    ASSERT_TRUE(QTest::qWaitFor([] { return display::main_fields().TaskQueueState == display::TQ_IDLE; }, 10000));
     redrawn();
   }
 
