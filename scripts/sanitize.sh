@@ -27,8 +27,11 @@ supp="$(pwd)/scripts/sanitize.supp"
 # instead of ending the test.  fast_unwind_on_malloc=0: whole stacks of
 # every allocation, also through libraries built without frame pointers,
 # so that a leak is told by where it was made and the suppressions name
-# functions, not whole libraries.
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# functions, not whole libraries.  intercept_tls_get_addr=0: the leak
+# check's own thread dies (signal 11 in "Tracer") walking the dynamic TLS
+# that the print support plugins leave behind with this compiler's runtime
+# and glibc; the leak check still scans every thread's static TLS.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen

@@ -11,7 +11,8 @@ namespace testing_support {
 // The scripted user interface installed for the running test.
 support::ScriptedUi& ui();
 
-// The temporary program folder of this test process (FERROWEN_HOME).
+// The temporary program folder of the running test (FERROWEN_HOME): new
+// and empty for every test, removed when the test ends.
 std::string home();
 
 // Reads a whole file as bytes ("" when missing).

@@ -65,6 +65,15 @@ class EditingWindow : public testing_support::MainWindowFixture {
     MainWindowFixture::SetUp();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
     display::main_fields().tmrEventEnable_Enabled = false;
+    // A full redraw switches the mouse-input timer on, and the timer
+    // switches itself off 125 ms later: a slow machine may get there before
+    // the test asks.  Every switch passes through timers_changed, so noting
+    // it there keeps the redraw seen however long the asking takes.
+    auto& f = display::main_fields();
+    f.timers_changed = [this, sync = f.timers_changed] {
+      if (display::main_fields().tmrEventEnable_Enabled) redraw_seen_ = true;
+      if (sync) sync();
+    };
   }
 
   void click(const char* name) {
@@ -80,12 +89,17 @@ class EditingWindow : public testing_support::MainWindowFixture {
     editing::main_fields().cursory = y;
     frmMain::hand_off_click(display::ScreenProxy());
   }
-  // A full redraw leaves the mouse-input timer running.
+  // Whether a full redraw (it switches the mouse-input timer on) ended
+  // since the last question.
   bool redrawn() {
-    const bool r = display::main_fields().tmrEventEnable_Enabled;
+    const bool r = redraw_seen_ || display::main_fields().tmrEventEnable_Enabled;
+    redraw_seen_ = false;
     display::main_fields().tmrEventEnable_Enabled = false;
     return r;
   }
+
+ private:
+  bool redraw_seen_ = false;
 };
 
 }  // namespace editing_gui_test

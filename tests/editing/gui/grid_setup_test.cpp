@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "display/state.h"
 #include "document/settings.h"
 #include "editing/gui/dlgSetGrids.h"
 #include "editing/gui/editing_gui_fixture.h"
@@ -32,6 +33,9 @@ class GridSetup : public editing_gui_test::EditingWindow {
     s.osnapenabled = -1;
     s.osnapfeatures = {0, -1, 0, -1, 0, 0, 0};
     s.osnapactive = s.osnapfeatures;
+    // The start's staged redraw ends on its timer, one stage a tick: let it
+    // end first, so that what a test sees redrawn is the dialog's doing.
+    ASSERT_TRUE(QTest::qWaitFor([] { return display::main_fields().TaskQueueState == display::TQ_IDLE; }, 10000));
     redrawn();
   }
 
@@ -149,8 +153,7 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
       EXPECT_FALSE(d->isVisible()) << b.typed;
     });
     EXPECT_EQ(b.visual ? s.visualgrid : s.cursorgrid, 2.0f) << b.typed;
-    // Asked at once: the redraw's mouse-input timer runs out 125 ms later,
-    // and a question asked after other openings would read its end.
+    // Asked before the next opening, which may redraw again.
     EXPECT_EQ(redrawn(), b.visual) << b.typed << ": only the visual grid is drawn";
   }
 }
