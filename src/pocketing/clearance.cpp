@@ -329,11 +329,16 @@ bool Clearance::allowed(double t, double y, double aperture, Stretches& out) con
   std::vector<PieceRef> band;
   index_.near_box(xmin, std::min(t, y), xmax, std::max(t, y), distance, band);
   std::vector<std::vector<const Piece*>> by_outline(outlines.size());
-  Stretches pocket, islands, near;
+  Stretches pocket, islands, near, grazed;
   for (const PieceRef& r : band) {
     const Piece& p = outlines[r.contour].pieces[r.piece];
     by_outline[r.contour].push_back(&p);
-    near_piece(p, y, distance - kClearanceSlack, near);
+    // What lies nearer than the clearance is left out, unless the line
+    // only grazes the clearance about the piece by less than the slack (a
+    // line one clearance from an edge keeps its whole length).
+    grazed.clear();
+    near_piece(p, y, distance - kClearanceSlack, grazed);
+    if (!grazed.empty()) near_piece(p, y, distance, near);
   }
   std::vector<double> xs;
   for (size_t c = 0; c < outlines.size(); ++c) {

@@ -62,8 +62,9 @@ struct Clearance {
   // The same outlines with X and Y exchanged.
   Clearance transposed() const { return Clearance(pocketing::transposed(outlines), distance); }
   // The stretches of the line at Y y inside a pocket outline, outside
-  // every island outline and at least the clearance (less kClearanceSlack)
-  // from every entity.
+  // every island outline and at least the clearance from every entity; an
+  // entity the line comes nearer to by no more than kClearanceSlack is not
+  // held against it.
   // Inside and outside are told on the line at Y t, clear of the outlines'
   // vertices and less than the clearance from y (nothing nearer to an
   // outline than that is kept, so both lines tell alike).  False when some

@@ -3,6 +3,7 @@
 // points lie in the region the tool centre may visit (inside the pocket
 // contour, outside every island contour), and whether a straight move stays
 // in it.  Worked in double precision on copies of the rows.
+#include <utility>
 #include <vector>
 
 #include "pocketing/pocket_state.h"
@@ -39,6 +40,11 @@ double arc_sweep(const Piece& p);
 void piece_box(const Piece& p, double& xmin, double& ymin, double& xmax, double& ymax);
 // The distance from (x, y) to the nearest point of the piece.
 double distance_to_piece(const Piece& p, double x, double y);
+
+// Where two pieces cross or touch, appended to `out`: crossings of their
+// lines and circles that lie on both, and every end of one lying within
+// 1e-6 of the other (pieces that run along each other meet there).
+void meeting_points(const Piece& a, const Piece& b, std::vector<std::pair<double, double>>& out);
 
 // Inside some pocket contour and outside every island contour.  A point on
 // a contour may come out either way.

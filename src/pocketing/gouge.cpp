@@ -29,9 +29,7 @@ int sgn(double v) { return (v > 0) - (v < 0); }
 // The elements of one check: drawing rows or path rows.
 class Chain {
  public:
-  // `ranges`: drawing-row ranges after the chain that must follow its
-  // deletions (lobes split off it).
-  explicit Chain(bool path, std::vector<std::pair<int, int>>* ranges = nullptr) : path_(path), ranges_(ranges) {}
+  explicit Chain(bool path) : path_(path) {}
 
   bool path() const { return path_; }
   float sx(int i) const { return path_ ? tables().psx0[i] : tables().x0[i]; }
@@ -61,9 +59,6 @@ class Chain {
       Tesk37_A::delete_path_seg(k);
     } else {
       Tesk37_A::delete_seg(k);
-      if (ranges_)
-        for (auto& r : *ranges_)
-          if (r.first > k) --r.first, --r.second;
     }
   }
   void set_start(int k, float x, float y) { move_end(k, x, y, true); }
@@ -99,7 +94,6 @@ class Chain {
   }
 
   bool path_;
-  std::vector<std::pair<int, int>>* ranges_;
 };
 
 // Signed area enclosed by the pieces taken in order as one loop.
@@ -125,12 +119,11 @@ bool touches_an_end(const Chain& c, int i, int j, float px, float py) {
 // What to do with a loop of a closed chain at the crossing of i and j: the
 // crossing splits the chain into the stretch between them (inner) and the
 // stretch round the chain's start (outer).  A loop that runs round the other
-// way than the chain is the gouge; where both run the same way (two lobes of
-// a pocket joined by a neck narrower than the tool) both are kept when
-// `split` allows.
-enum class Cut { Inner, Outer, Split };
+// way than the chain is the gouge; where both run the same way the inner
+// one goes.
+enum class Cut { Inner, Outer };
 
-Cut choose_cut(const Chain& c, int first, int last, int i, int j, float px, float py, bool split) {
+Cut choose_cut(const Chain& c, int first, int last, int i, int j, float px, float py) {
   std::vector<pocketing::Piece> inner, outer;
   pocketing::Piece pi = c.piece(i), pj = c.piece(j);
   pocketing::Piece tail_i = pi, head_j = pj, head_i = pi, tail_j = pj;
@@ -149,29 +142,28 @@ Cut choose_cut(const Chain& c, int first, int last, int i, int j, float px, floa
   const int whole = sgn(ai + ao);
   if (sgn(ai) != whole) return Cut::Inner;
   if (sgn(ao) != whole) return Cut::Outer;
-  return split ? Cut::Split : Cut::Inner;
+  return Cut::Inner;
 }
 
 // One check over elements first..last.  Returns the last element of the
-// chain afterwards; `lobes` receives the rows of lobes split off as chains
-// of their own (drawing rows appended after the chain).
+// chain afterwards.
 class Check {
  public:
   Check(Chain& c, int first, bool closed_chain) : c_(c), first_(first), closed_(closed_chain) {}
 
   template <class Last>
-  int run(Last last_of, std::vector<std::pair<int, int>>* lobes) {
+  int run(Last last_of) {
     int last = last_of(0);
     for (;;) {
       last = last_of(last);
-      if (!scan(last, lobes)) return last;
+      if (!scan(last)) return last;
       if (stopped_) return last;
     }
   }
 
  private:
   // One scan; true when a loop was cut out (the caller scans again).
-  bool scan(int& last, std::vector<std::pair<int, int>>* lobes) {
+  bool scan(int& last) {
     std::vector<std::array<float, 4>> boxes(std::max(0, last - first_ + 1));
     for (int k = first_; k <= last; ++k) c_.box(k, boxes[k - first_].data());
     for (int i = first_; i <= last - 1; ++i) {
@@ -189,8 +181,8 @@ class Check {
           return true;
         }
         ++removed_;
-        const Cut cut = closed_ ? choose_cut(c_, first_, last, i, j, px, py, lobes != nullptr) : Cut::Inner;
-        cut_out(cut, i, j, last, px, py, lobes);
+        const Cut cut = closed_ ? choose_cut(c_, first_, last, i, j, px, py) : Cut::Inner;
+        cut_out(cut, i, j, last, px, py);
         return true;
       }
     }
@@ -221,8 +213,7 @@ class Check {
              Utilities::WithinTol(px, py, c_.sx(i), c_.sy(i), 0.001f));
   }
 
-  void cut_out(Cut cut, int i, int j, int& last, float px, float py, std::vector<std::pair<int, int>>* lobes) {
-    auto& t = tables();
+  void cut_out(Cut cut, int i, int j, int& last, float px, float py) {
     if (cut == Cut::Outer) {
       // Only the stretch between i and j is the contour.
       for (int k = last; k > j; --k) c_.remove(k);
@@ -232,21 +223,6 @@ class Check {
       c_.set_end(nj, px, py);
       last = nj;
       return;
-    }
-    if (cut == Cut::Split) {
-      // The stretch between i and j becomes a contour of its own after the
-      // table's last row: i from the crossing on, the rows between, j up to
-      // the crossing.
-      const int lobe_first = t.segcount + 1;
-      for (int k = i; k <= j; ++k) {
-        if (!Tesk37_A::grow_seg_arrays(t.segcount + 1)) return;
-        Tesk37_A::set_seg(t.segcount + 1, t.sgtype[k], t.sgattr[k], t.x0[k], t.y0[k], t.x1[k], t.y1[k], t.xc[k],
-                          t.yc[k]);
-        ++t.segcount;
-      }
-      t.x0[lobe_first] = px, t.y0[lobe_first] = py;
-      t.x1[t.segcount] = px, t.y1[t.segcount] = py;
-      lobes->emplace_back(lobe_first, t.segcount);
     }
     for (int k = j - 1; k >= i + 1; --k) c_.remove(k);
     c_.set_end(i, px, py);
@@ -265,16 +241,74 @@ class Check {
 
 namespace pocketing {
 
-std::vector<std::pair<int, int>> gouge_check_contour(int first, int last) {
-  // Every contour: the one given, then the lobes split off it, appended
-  // after it in the table.
-  std::vector<std::pair<int, int>> ranges{{first, last}};
-  for (size_t n = 0; n < ranges.size(); ++n) {
-    Chain c(false, &ranges);
-    Check check(c, ranges[n].first, true);
-    const int end = ranges[n].second;
-    const int l = check.run([end](int now) { return now == 0 ? end : now; }, &ranges);
-    ranges[n].second = l;
+std::vector<std::pair<int, int>> gouge_check_contour(int first, int last, int turn) {
+  auto& t = tables();
+  const Chain c(false);
+  std::vector<Piece> contour;
+  for (int k = first; k <= last; ++k) {
+    // Only lines and arcs are parted; anything else is left as it is.
+    if (t.sgtype[k] != model::SEG_LINE && t.sgtype[k] != model::SEG_CW_ARC && t.sgtype[k] != model::SEG_CCW_ARC)
+      return {{first, last}};
+    contour.push_back(c.piece(k));
+  }
+  const std::vector<std::vector<Piece>> loops = contour_loops(contour, turn);
+  if (loops.size() == 1 && loops[0].size() == contour.size()) return {{first, last}};  // never met itself
+  // Each loop as the table will hold it: every row starting where the one
+  // before ends, in single precision; a piece too short to keep two
+  // single-precision ends apart is left out (the next starts where it began).
+  struct Row {
+    int type;
+    float x1, y1, xc, yc;
+  };
+  // Where the contour was parted at a point it only touches, two parts of
+  // one piece follow each other in a loop: they are one row again.
+  const auto goes_on = [](const Piece& a, const Piece& b) {
+    if (a.type != b.type) return false;
+    if (a.type != model::SEG_LINE) return std::fabs(a.xc - b.xc) < 1e-9 && std::fabs(a.yc - b.yc) < 1e-9;
+    const double ax = a.x1 - a.x0, ay = a.y1 - a.y0, bx = b.x1 - b.x0, by = b.y1 - b.y0;
+    return std::fabs(ax * by - ay * bx) <= 1e-12 * std::hypot(ax, ay) * std::hypot(bx, by) && ax * bx + ay * by > 0;
+  };
+  std::vector<std::vector<Row>> kept;
+  size_t rows = 0;
+  for (const auto& loop : loops) {
+    std::vector<Piece> joined;
+    for (const Piece& p : loop) {
+      if (!joined.empty() && goes_on(joined.back(), p)) {
+        joined.back().x1 = p.x1, joined.back().y1 = p.y1;
+        continue;
+      }
+      joined.push_back(p);
+    }
+    if (joined.size() > 1 && goes_on(joined.back(), joined.front())) {
+      joined.front().x0 = joined.back().x0, joined.front().y0 = joined.back().y0;
+      joined.pop_back();
+    }
+    std::vector<Row> out;
+    float x = static_cast<float>(joined.back().x1), y = static_cast<float>(joined.back().y1);
+    for (const Piece& p : joined) {
+      const Row r{p.type, static_cast<float>(p.x1), static_cast<float>(p.y1), static_cast<float>(p.xc),
+                  static_cast<float>(p.yc)};
+      if (r.x1 == x && r.y1 == y && joined.size() > 1) continue;
+      out.push_back(r);
+      x = r.x1, y = r.y1;
+    }
+    if (out.size() < 2 && !(out.size() == 1 && out[0].type != model::SEG_LINE)) continue;  // no loop left
+    rows += out.size();
+    kept.push_back(std::move(out));
+  }
+  const int attr = t.sgattr[first];
+  if (!Tesk37_A::grow_seg_arrays(first - 1 + static_cast<int>(rows))) return {{first, last}};
+  for (int k = last; k >= first; --k) Tesk37_A::delete_seg(k);
+  std::vector<std::pair<int, int>> ranges;
+  for (const auto& loop : kept) {
+    const int from = t.segcount + 1;
+    float x = loop.back().x1, y = loop.back().y1;
+    for (const Row& r : loop) {
+      ++t.segcount;
+      Tesk37_A::set_seg(t.segcount, r.type, static_cast<int16_t>(attr), x, y, r.x1, r.y1, r.xc, r.yc);
+      x = r.x1, y = r.y1;
+    }
+    ranges.emplace_back(from, t.segcount);
   }
   return ranges;
 }
@@ -282,7 +316,7 @@ std::vector<std::pair<int, int>> gouge_check_contour(int first, int last) {
 int gouge_check_rows(int first, int last) {
   Chain c(false);
   Check check(c, first, true);
-  return check.run([last](int now) { return now == 0 ? last : now; }, nullptr);
+  return check.run([last](int now) { return now == 0 ? last : now; });
 }
 
 }  // namespace pocketing
@@ -334,64 +368,6 @@ double distance_along(const pocketing::Piece& p, double x, double y) {
   // A point just before the start comes round as the far end of the circle.
   if (s > len + kOnePoint && kTwoPi * r - s < s - len) s = 0;
   return std::clamp(s, 0.0, len);
-}
-
-// Where two pieces cross or touch: crossings of their lines and circles
-// that lie on both, and every end of one lying on the other (pieces that
-// run along each other meet there).
-void meeting_points(const pocketing::Piece& a, const pocketing::Piece& b, std::vector<XY>& out) {
-  using pocketing::arc_radius;
-  using pocketing::on_arc;
-  constexpr double kSlack = 1e-9;
-  const auto on = [&](const pocketing::Piece& p, double x, double y) {
-    return p.type == 1 ? pocketing::distance_to_piece(p, x, y) <= kOnePoint : on_arc(p, x, y, kSlack);
-  };
-  if (a.type == 1 && b.type == 1) {
-    const double dx = a.x1 - a.x0, dy = a.y1 - a.y0, ex = b.x1 - b.x0, ey = b.y1 - b.y0;
-    const double denom = dx * ey - dy * ex;
-    if (std::fabs(denom) > 1e-15 * (dx * dx + dy * dy + ex * ex + ey * ey)) {
-      const double qx = b.x0 - a.x0, qy = b.y0 - a.y0;
-      const double t = (qx * ey - qy * ex) / denom, u = (qx * dy - qy * dx) / denom;
-      const double ta = kSlack / std::max(std::hypot(dx, dy), 1e-12), tb = kSlack / std::max(std::hypot(ex, ey), 1e-12);
-      if (t >= -ta && t <= 1 + ta && u >= -tb && u <= 1 + tb) out.push_back({a.x0 + t * dx, a.y0 + t * dy});
-    }
-  } else if (a.type == 1 || b.type == 1) {
-    const pocketing::Piece& l = a.type == 1 ? a : b;
-    const pocketing::Piece& c = a.type == 1 ? b : a;
-    const double dx = l.x1 - l.x0, dy = l.y1 - l.y0, len2 = dx * dx + dy * dy;
-    if (len2 > 0) {
-      const double r = arc_radius(c), fx = l.x0 - c.xc, fy = l.y0 - c.yc;
-      const double half_b = (fx * dx + fy * dy) / len2, cc = (fx * fx + fy * fy - r * r) / len2;
-      double disc = half_b * half_b - cc;
-      const double miss = std::fabs(fx * dy - fy * dx) / std::sqrt(len2) - r;
-      if (disc < 0 && miss <= kSlack) disc = 0;
-      if (disc >= 0) {
-        const double root = std::sqrt(disc);
-        for (double t : {-half_b - root, -half_b + root}) {
-          const double x = l.x0 + t * dx, y = l.y0 + t * dy;
-          if (t * std::sqrt(len2) >= -kSlack && (t - 1) * std::sqrt(len2) <= kSlack && on_arc(c, x, y, kSlack))
-            out.push_back({x, y});
-          if (root == 0) break;
-        }
-      }
-    }
-  } else {
-    const double ra = arc_radius(a), rb = arc_radius(b);
-    const double dx = b.xc - a.xc, dy = b.yc - a.yc, d = std::hypot(dx, dy);
-    if (d > 1e-12 && d <= ra + rb + kSlack && d >= std::fabs(ra - rb) - kSlack) {
-      const double along = (d * d + ra * ra - rb * rb) / (2 * d);
-      const double h = std::sqrt(std::max(0.0, ra * ra - along * along));
-      const double mx = a.xc + along * dx / d, my = a.yc + along * dy / d;
-      for (double sgn : {-1.0, 1.0}) {
-        const double x = mx - sgn * h * dy / d, y = my + sgn * h * dx / d;
-        if (on_arc(a, x, y, kSlack) && on_arc(b, x, y, kSlack)) out.push_back({x, y});
-        if (h == 0) break;
-      }
-    }
-  }
-  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}})
-    for (const XY e : {XY{q->x0, q->y0}, XY{q->x1, q->y1}})
-      if (on(*p, e.x, e.y) && pocketing::distance_to_piece(*p, e.x, e.y) <= kOnePoint) out.push_back(e);
 }
 
 // The area a loop encloses, signed (counter-clockwise positive); a loop
@@ -485,7 +461,7 @@ std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour,
   const std::vector<ContourPieces> as_contour{{false, contour}};
   const PieceIndex index(as_contour);
   std::vector<PieceRef> near;
-  std::vector<XY> points;
+  std::vector<std::pair<double, double>> points;
   bool met = false;
   for (size_t i = 0; i < n; ++i) {
     double x0, y0, x1, y1;
@@ -497,10 +473,10 @@ std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour,
       if (j <= i) continue;
       points.clear();
       meeting_points(contour[i], contour[j], points);
-      for (const XY& p : points) {
+      for (const auto& [x, y] : points) {
         const int node = nodes.add();
-        marks[i].push_back({distance_along(contour[i], p.x, p.y), node});
-        marks[j].push_back({distance_along(contour[j], p.x, p.y), node});
+        marks[i].push_back({distance_along(contour[i], x, y), node});
+        marks[j].push_back({distance_along(contour[j], x, y), node});
       }
     }
   }
@@ -630,7 +606,7 @@ void gouge_check(int16_t N, const std::string& Kind) {
   const int last = Utilities::LastSegmentOfPath(N);
   const bool closed = Tesk37_B::points_coincide(c.ex(last), c.ey(last), c.sx(N), c.sy(N));
   Check check(c, N, closed);
-  check.run([N](int) { return Utilities::LastSegmentOfPath(N); }, nullptr);
+  check.run([N](int) { return Utilities::LastSegmentOfPath(N); });
 }
 
 }  // namespace Tesk37_A

@@ -22,13 +22,16 @@ constexpr int kMaxGougeLoops = 11;
 // chain's last row after the loops were cut out.
 int gouge_check_rows(int first, int last);
 // The check on one closed offset contour, drawing rows first..last, the
-// last rows of the table.  A loop that runs round the other way than the
-// contour is cut out, whether it lies between the crossing elements or
-// round the contour's start.  Where the crossing parts two lobes running
-// the same way (a neck narrower than the tool), the lobe between the
-// crossing elements becomes a contour of its own after the others.  Returns
-// the contours' row ranges, in table order.
-std::vector<std::pair<int, int>> gouge_check_contour(int first, int last);
+// last rows of the table: the contour is parted into its loops wherever it
+// crosses or touches itself (contour_loops), and every loop running round
+// as `turn` says (+1 counter-clockwise, -1 clockwise, 0 as the contour does
+// as a whole) is kept, a contour of its own; a loop running the other way,
+// where the offset folded over a neck, a corner or the gap to an island,
+// goes.  The offset of an outline runs round as the outline does, however
+// much of it folded: the outline's own turn is the one to give.  Returns
+// the contours' row ranges, in table order: none when nothing is left, the
+// rows as they were when the contour never meets itself.
+std::vector<std::pair<int, int>> gouge_check_contour(int first, int last, int turn = 0);
 
 // The loops of one closed contour (its pieces in order, each starting where
 // the one before ends, the last ending where the first starts), parted at

@@ -136,7 +136,7 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
     if (document::machining().gougeavoidance == 0) {
       prep.outlines().contours.push_back({r.first, r.last, island});
     } else {
-      for (const auto& [first, last] : pocketing::gouge_check_contour(r.first, r.last))
+      for (const auto& [first, last] : pocketing::gouge_check_contour(r.first, r.last, area > 0 ? 1 : -1))
         prep.outlines().contours.push_back({first, last, island});
     }
   }

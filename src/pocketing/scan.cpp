@@ -45,11 +45,16 @@ double rise(const Piece& p, bool at_end) {
 }
 
 // The levels where a part of the contours' region can begin or end: the
-// highest and lowest points of arcs and the vertices where a contour turns
-// from rising to falling or back.
-std::vector<double> turning_levels(const std::vector<ContourPieces>& contours) {
+// highest and lowest points of arcs, the vertices where a contour turns
+// from rising to falling or back, and the points where two contours cross
+// (an island's contour over the pocket's) or one crosses itself (where the
+// offset folded): corners of the region that are no vertex of either.
+std::vector<double> turning_levels(const std::vector<ContourPieces>& contours, const PieceIndex& index) {
   std::vector<double> out;
-  for (const ContourPieces& c : contours) {
+  std::vector<PieceRef> near;
+  std::vector<std::pair<double, double>> points;
+  for (size_t ci = 0; ci < contours.size(); ++ci) {
+    const ContourPieces& c = contours[ci];
     const size_t n = c.pieces.size();
     for (size_t k = 0; k < n; ++k) {
       const Piece& p = c.pieces[k];
@@ -59,6 +64,17 @@ std::vector<double> turning_levels(const std::vector<ContourPieces>& contours) {
         if (on_arc(p, p.xc, p.yc - r)) out.push_back(p.yc - r);
       }
       if (rise(p, true) * rise(c.pieces[(k + 1) % n], false) <= 0) out.push_back(p.y1);
+      double x0, y0, x1, y1;
+      piece_box(p, x0, y0, x1, y1);
+      near.clear();
+      index.near_box(x0, y0, x1, y1, 0, near);
+      for (const PieceRef& r : near) {
+        const auto rc = static_cast<size_t>(r.contour), rk = static_cast<size_t>(r.piece);
+        if (rc < ci || (rc == ci && (rk <= k || rk == k + 1 || (k == 0 && rk == n - 1)))) continue;
+        points.clear();
+        meeting_points(p, contours[rc].pieces[rk], points);
+        for (const auto& pt : points) out.push_back(pt.second);
+      }
     }
   }
   return out;
@@ -73,6 +89,20 @@ void covered_by(double y, const std::vector<ScanLine>& lines, double reach, Stre
     const double w = std::sqrt(reach * reach - dy * dy);
     for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
   }
+}
+
+// The stretches with their ends as the path table holds them, in single
+// precision: rounded into the stretch, never out of it towards a wall;
+// those no longer than min_length are left out.
+Stretches held_stretches(const Stretches& region, double min_length) {
+  Stretches out;
+  for (const auto& [a, b] : region) {
+    float fa = static_cast<float>(a), fb = static_cast<float>(b);
+    if (fa < a) fa = std::nextafter(fa, std::numeric_limits<float>::infinity());
+    if (fb > b) fb = std::nextafter(fb, -std::numeric_limits<float>::infinity());
+    if (static_cast<double>(fb) - fa > min_length) out.emplace_back(fa, fb);
+  }
+  return out;
 }
 
 }  // namespace
@@ -109,13 +139,24 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Piece
   std::vector<std::vector<const Piece*>> on_line(contours.size());
   for (int k = 0; k < 8; ++k) {
     const double t = static_cast<float>(base + k * 0.000061);
-    if (!clear_of_vertices(contours, index, t) || !clear_of_vertices(clearance.outlines, clearance.index(), t)) continue;
+    if (!clear_of_vertices(clearance.outlines, clearance.index(), t)) continue;
+    // Where the outlines are known the region is theirs exactly: inside
+    // the pocket, outside the islands, the clearance from both.  The
+    // contours, offsets of the outlines, may have lost a part of it where
+    // the offset folded; they tell the region only where there is no
+    // outline (the lathe's).
+    if (!clearance.outlines.empty()) {
+      Stretches allowed;
+      if (!clearance.allowed(t, y, aperture, allowed)) continue;
+      return held_stretches(allowed, min_length);
+    }
+    if (!clear_of_vertices(contours, index, t)) continue;
     // The pieces whose boxes the line meets, each contour's own.
     near.clear();
     index.near_box(xmin, t, xmax, t, aperture, near);
     for (auto& v : on_line) v.clear();
     for (const PieceRef& r : near) on_line[r.contour].push_back(&contours[r.contour].pieces[r.piece]);
-    Stretches pocket, islands, allowed;
+    Stretches pocket, islands;
     bool even = true;
     for (size_t ci = 0; ci < contours.size(); ++ci) {
       const ContourPieces& c = contours[ci];
@@ -129,22 +170,8 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Piece
       }
       for (size_t i = 0; i + 1 < xs.size(); i += 2) (c.island ? islands : pocket).emplace_back(xs[i], xs[i + 1]);
     }
-    // Inside and outside are told at t; the clearance is held where the
-    // cut runs, at y itself.
-    if (!even || !clearance.allowed(t, y, aperture, allowed)) continue;
-    // What the contours give, held to the outlines' own clearance.
-    Stretches region = subtract(merged(pocket), merged(islands));
-    if (!clearance.outlines.empty()) region = intersect(region, allowed);
-    Stretches out;
-    for (const auto& [a, b] : region) {
-      // Ends as the path table holds them, in single precision: rounded
-      // into the stretch, never out of it towards a wall.
-      float fa = static_cast<float>(a), fb = static_cast<float>(b);
-      if (fa < a) fa = std::nextafter(fa, std::numeric_limits<float>::infinity());
-      if (fb > b) fb = std::nextafter(fb, -std::numeric_limits<float>::infinity());
-      if (static_cast<double>(fb) - fa > min_length) out.emplace_back(fa, fb);
-    }
-    return out;
+    if (!even) continue;
+    return held_stretches(subtract(merged(pocket), merged(islands)), min_length);
   }
   return {};
 }
@@ -177,6 +204,17 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     return false;
   }
   out.bottom = bottom;
+  // Where the region reaches beyond the contours (a part the offset lost)
+  // it still lies within the pocket outline less the clearance.
+  double low = bottom, high = top;
+  for (const ContourPieces& c : clearance.outlines)
+    for (const Piece& p : c.pieces) {
+      if (c.island) continue;
+      double x0, y0, x1, y1;
+      piece_box(p, x0, y0, x1, y1);
+      low = std::min(low, y0 + clearance.distance);
+      high = std::max(high, y1 - clearance.distance);
+    }
   support::ui().process_events();
 
   // The stretches of every scan line.
@@ -211,10 +249,10 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   const double radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
   const double reach = std::max(radius, step / 2) + min_length;
   const size_t regular = levels.size();
-  levels.push_back(bottom);
-  levels.push_back(top);
-  for (double level : turning_levels(contours))
-    if (level > bottom && level < top) levels.push_back(level);
+  levels.push_back(low);
+  levels.push_back(high);
+  for (double level : turning_levels(contours, index))
+    if (level > low && level < high) levels.push_back(level);
   std::sort(levels.begin(), levels.end());
   std::vector<ScanLine> extra;
   for (size_t k = 0; regular > 0 && k + 1 < levels.size(); ++k) {
@@ -232,10 +270,80 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     count += static_cast<int>(st.size()) * 2;
     extra.push_back({pos, std::move(st)});
   }
+  const auto by_pos = [](const ScanLine& a, const ScanLine& b) { return a.pos < b.pos; };
   if (!extra.empty()) {
     out.lines.insert(out.lines.end(), extra.begin(), extra.end());
-    std::stable_sort(out.lines.begin(), out.lines.end(),
-                     [](const ScanLine& a, const ScanLine& b) { return a.pos < b.pos; });
+    std::stable_sort(out.lines.begin(), out.lines.end(), by_pos);
+  }
+
+  // Between two neighbouring lines a part of the region may still lie out
+  // of the reach of both: a sliver running along the lines, narrower than
+  // their spacing, or a part the contours (and so their turning levels)
+  // lost.  Lines a quarter step-over apart look for it; one is cut where
+  // it finds some of the region out of the reach of the lines on either
+  // side, and lines half as far on either side of it look again, down to
+  // the tolerance.
+  std::vector<ScanLine> filled;
+  const double probe = step / 4;
+  for (size_t k = 0; regular > 0 && probe > 2 * min_length && k <= out.lines.size(); ++k) {
+    std::vector<const ScanLine*> near;
+    if (k > 0) near.push_back(&out.lines[k - 1]);
+    if (k < out.lines.size()) near.push_back(&out.lines[k]);
+    const double lo = k > 0 ? out.lines[k - 1].pos : low, hi = k < out.lines.size() ? out.lines[k].pos : high;
+    // Between two lines whose cuts, each reaching as far as it does from
+    // midway, meet one another's, every part of the region that runs from
+    // one line to the other is in reach; a part that begins or ends between
+    // them leaves a cut of one line without a partner on the other.
+    if (near.size() == 2 && hi - lo < 2 * reach) {
+      const double w = std::sqrt(reach * reach - (hi - lo) * (hi - lo) / 4);
+      const auto partnered = [w](const Stretches& from, const Stretches& to) {
+        for (const auto& [a0, a1] : from) {
+          bool met = false;
+          for (const auto& [b0, b1] : to) met = met || (b0 - w <= a1 + w && a0 - w <= b1 + w);
+          if (!met) return false;
+        }
+        return true;
+      };
+      if (partnered(near[0]->stretches, near[1]->stretches) && partnered(near[1]->stretches, near[0]->stretches))
+        continue;
+    }
+    const int n = static_cast<int>(std::ceil((hi - lo) / probe));
+    std::vector<ScanLine> here;
+    // Where to look: a line's position and how far from the nearest one
+    // looked at before.
+    std::vector<std::pair<double, double>> look;
+    for (int q = n - 1; q >= 1; --q) look.emplace_back(lo + (hi - lo) * q / n, (hi - lo) / n);
+    while (!look.empty()) {
+      const auto [at, apart] = look.back();
+      look.pop_back();
+      const float pos = static_cast<float>(at);
+      if (pos <= lo || pos >= hi) continue;
+      Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
+      if (st.empty()) continue;
+      Stretches covered;
+      const auto add = [&](const ScanLine& line) {
+        const double dy = std::fabs(line.pos - pos);
+        if (dy >= reach) return;
+        const double w = std::sqrt(reach * reach - dy * dy);
+        for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
+      };
+      for (const ScanLine* line : near) add(*line);
+      for (const ScanLine& line : here) add(line);
+      bool needed = false;
+      for (const auto& [u0, u1] : subtract(st, merged(covered))) needed = needed || u1 - u0 > min_length;
+      if (!needed) continue;
+      count += static_cast<int>(st.size()) * 2;
+      here.push_back({pos, std::move(st)});
+      if (apart / 2 > 2 * min_length) {
+        look.emplace_back(at + apart / 2, apart / 2);
+        look.emplace_back(at - apart / 2, apart / 2);
+      }
+    }
+    filled.insert(filled.end(), here.begin(), here.end());
+  }
+  if (!filled.empty()) {
+    out.lines.insert(out.lines.end(), filled.begin(), filled.end());
+    std::stable_sort(out.lines.begin(), out.lines.end(), by_pos);
   }
   MWin32API::SetBusyPointer(0);
   support::ui().process_events();

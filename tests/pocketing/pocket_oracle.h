@@ -337,7 +337,11 @@ class Generator {
       RandomPocket p;
       p.kind = static_cast<Kind>(below(static_cast<int>(Kind::Count) - 1));  // a lone circle: islands only ...
       if (below(12) == 0) p.kind = Kind::Circle;                              // ... and now and then a pocket
-      p.wall = placed(shape(p.kind, size), between(0, 2 * kPi), round5(between(-2, 2)), round5(between(-2, 2)));
+      // One draw after another in a fixed order (the order a call's
+      // arguments are worked out in is the compiler's choice), so that a
+      // seed draws the same pockets in every build.
+      const double cy = round5(between(-2, 2)), cx = round5(between(-2, 2)), turn = between(0, 2 * kPi);
+      p.wall = placed(shape(p.kind, size), turn, cx, cy);
       const Poly wall = polygon_of(p.wall);
       if (!bg::is_valid(wall)) continue;
       const int wanted = below(max_islands + 1);
@@ -347,8 +351,10 @@ class Generator {
       for (int tries = 0; tries < 40 && static_cast<int>(p.islands.size()) < wanted; ++tries) {
         const Kind k = static_cast<Kind>(below(static_cast<int>(Kind::Count)));
         const double s = size * between(0.08, 0.3);
-        Outline isl = placed(shape(k, s), between(0, 2 * kPi), round5(between(box.min_corner().x(), box.max_corner().x())),
-                             round5(between(box.min_corner().y(), box.max_corner().y())));
+        const double iy = round5(between(box.min_corner().y(), box.max_corner().y()));
+        const double ix = round5(between(box.min_corner().x(), box.max_corner().x()));
+        const double iturn = between(0, 2 * kPi);
+        Outline isl = placed(shape(k, s), iturn, ix, iy);
         const Poly ip = polygon_of(isl);
         if (!bg::is_valid(ip) || !bg::within(ip, wall)) continue;
         const double gap = between(0.01, 0.1) * size;
@@ -551,12 +557,26 @@ class Judge {
       const bs::end_round end(kCirclePoints);
       const bs::point_circle circle(kCirclePoints);
       const bs::side_straight side;
-      Region inner, grown;
+      Region inner, grown, region;
       bg::buffer(wall_, inner, bs::distance_symmetric<double>(-keep_), side, join, end, circle);
       Region islands;
       for (const Poly& q : islands_) islands.push_back(q);
       if (!islands.empty()) bg::buffer(islands, grown, bs::distance_symmetric<double>(keep_), side, join, end, circle);
-      bg::difference(inner, grown, region_);
+      bg::difference(inner, grown, region);
+      // Every corner of the region lies keep from the wall and the islands
+      // (less what the flattened arcs and circles lose).  The inward buffer
+      // of a pocket narrower than twice keep everywhere can come back with
+      // a part running along the wall itself: such a part is none of it.
+      const Line ring(wall_.outer().begin(), wall_.outer().end());
+      for (Poly& part : region) {
+        bool sound = true;
+        for (const Pt& p : part.outer()) {
+          double d = bg::distance(p, ring);
+          for (const Poly& q : islands_) d = std::min(d, bg::distance(p, q));
+          sound = sound && d >= keep_ - 1e-4;
+        }
+        if (sound) region_.push_back(std::move(part));
+      }
       region_built_ = true;
     }
     return region_;
@@ -566,10 +586,29 @@ class Judge {
 
   // The fraction of the centre region within tool_radius of some move: the
   // part of what the tool may reach that the moves clear.  1 when the
-  // region is empty.
-  double cleared_fraction(const std::vector<Edge>& moves, double tool_radius) const {
+  // region is empty.  With a tolerance, parts of the region left uncut
+  // narrower on the whole than half of it (twice their area over their
+  // perimeter, the width of a strip) count as cut: a pocket wider than the
+  // tool and its clearance by less than the drawing's tolerance is the
+  // tool's width, as far as the drawing tells.
+  double cleared_fraction(const std::vector<Edge>& moves, double tool_radius, double tolerance = 0) const {
     const double total = centre_area();
     if (total <= 0) return 1;
+    return std::max(0.0, 1 - bg::area(uncut(moves, tool_radius, tolerance)) / total);
+  }
+
+  // The parts of the centre region no move comes within tool_radius of
+  // (with a tolerance, those as wide as half of it).
+  Region uncut(const std::vector<Edge>& moves, double tool_radius, double tolerance = 0) const {
+    Region left, kept;
+    bg::difference(centre_region(), swept(moves, tool_radius), left);
+    for (Poly& part : left)
+      if (2 * bg::area(part) >= tolerance / 2 * bg::perimeter(part)) kept.push_back(std::move(part));
+    return kept;
+  }
+
+  // The region within tool_radius of some move: what the tool sweeps.
+  Region swept(const std::vector<Edge>& moves, double tool_radius) const {
     namespace bs = bg::strategy::buffer;
     const bs::join_round join(kCirclePoints);
     const bs::end_round end(kCirclePoints);
@@ -605,10 +644,7 @@ class Judge {
       if (parts.size() % 2 == 1) merged.push_back(std::move(parts.back()));
       parts = std::move(merged);
     }
-    Region swept, cleared;
-    if (!parts.empty()) swept = std::move(parts.front());
-    bg::intersection(centre_region(), swept, cleared);
-    return std::min(1.0, bg::area(cleared) / total);
+    return parts.empty() ? Region{} : std::move(parts.front());
   }
 
  private:

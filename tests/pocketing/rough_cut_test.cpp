@@ -23,38 +23,29 @@ using pocket_test::PocketTest;
 constexpr float kOffset = 0.135f;  // tool radius 0.125 + clearance 0.01
 
 // The scan line k of the 4 x 2 pocket (offset contour from Y 0.135 up, step
-// 0.1): nominal Y and the Y the crossings are taken at (rounded to six
-// places, 0.000073 above).
+// 0.1).
 float scan_y(int k) { return static_cast<float>(0.135 + 0.1 * (k + 0.5)); }
-double test_y(int k) { return std::round(scan_y(k) * 1e6) / 1e6 + 0.000073; }
 
-// X where the cut along Y y, its crossings taken at t, ends left of the
-// island (the right side mirrored about X 2): where the island's offset
-// contour (1.365..2.635 x 0.615..1.385, corners rounded with the offset
-// about the island's corners) meets the line at t, or sooner where the
-// line at y itself comes within the offset of the island's corner: the
-// clearance is held where the cut runs.
-double island_left(double t, double y) {
-  double x = 1.5 - kOffset;
-  if (t < 0.75 || t > 1.25) {
-    const double cy = t < 0.75 ? 0.75 : 1.25;
-    x = 1.5 - std::sqrt(kOffset * kOffset - (t - cy) * (t - cy));
-  }
-  if (y < 0.75 || y > 1.25) {
-    const double dy = y - (y < 0.75 ? 0.75 : 1.25);
-    if (std::fabs(dy) < kOffset) x = std::min(x, 1.5 - std::sqrt(kOffset * kOffset - dy * dy));
-  }
-  return x;
+// X where the cut along Y y ends left of the island (the right side
+// mirrored about X 2): the offset from the island's left edge, or where the
+// line comes within the offset of the island's corner about (1.5, 0.75) or
+// (1.5, 1.25).  The clearance is held where the cut runs.
+double island_left(double y) {
+  if (y >= 0.75 && y <= 1.25) return 1.5 - kOffset;
+  const double dy = y - (y < 0.75 ? 0.75 : 1.25);
+  return 1.5 - std::sqrt(kOffset * kOffset - dy * dy);
 }
 
-// The cuts of one pass at depth z, conventional milling, worked by hand.
+// The cuts of one pass at depth z, conventional milling, worked by hand:
+// lines nearer to the island than the offset (Y 0.615..1.385) pass it on
+// both sides; the line at Y 1.385, one offset above it as far as single
+// precision tells, runs over it whole.
 std::vector<Elem> first_pass() {
   std::vector<Elem> cuts;
   for (int k = 0; k <= 16; ++k) {
     const float y = scan_y(k);
-    const double t = test_y(k);
-    if (t > 0.615 && t < 1.385) {
-      const float xl = static_cast<float>(island_left(t, y)), xr = static_cast<float>(4 - island_left(t, y));
+    if (y > 0.75 - kOffset + 1e-6 && y < 1.25 + kOffset - 1e-6) {
+      const auto xl = static_cast<float>(island_left(y)), xr = static_cast<float>(4 - island_left(y));
       cuts.push_back({1, kOffset, y, xl, y});
       cuts.push_back({1, xr, y, 4 - kOffset, y});
     } else {

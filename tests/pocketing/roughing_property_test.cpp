@@ -9,9 +9,14 @@
 // - no cut or link comes nearer the wall or an island than the tool radius
 //   plus the roughing clearance (less 1e-6 in);
 // - the cuts and links clear at least 99.5 % of the region the tool centre
-//   may reach.
+//   may reach.  A part of it that is nowhere as wide as the drawing's
+//   tolerance (an arm of the pocket wider than the tool and its clearance
+//   by less than that) is not held against them: a cut shorter than the
+//   tolerance is no cut.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -38,7 +43,9 @@ struct Figures {
 class RoughingProperty : public pocket_test::PocketTest {
  protected:
   // Roughs `count` random pockets of one style from `seed`.
-  Figures run(int16_t style, uint32_t seed, int count) {
+  // With `only` at 0 or more, just that pocket of the run is roughed and
+  // judged (the pockets before it are still drawn, so the seed gives it).
+  Figures run(int16_t style, uint32_t seed, int count, int only = -1) {
     Figures f;
     Generator gen(seed);
     for (int n = 0; n < count; ++n) {
@@ -68,14 +75,16 @@ class RoughingProperty : public pocket_test::PocketTest {
       if (!p.islands.empty()) ++f.with_islands;
       std::ostringstream what;
       what << "pocket " << n << " of seed " << seed << " (" << kind_name(p.kind) << ", " << p.islands.size()
-           << " islands, tool radius " << radius << ", clearance " << s.minimumroughingclearance << ", step-over " << s.toolspacing << " %)";
+           << " islands, tool radius " << radius << ", clearance " << s.minimumroughingclearance << ", step-over " << s.toolspacing << " %, gouge check " << (s.gougeavoidance ? "on" : "off") << ", links " << (s.connectpocketingpaths ? "on" : "off") << ")";
 
+      const bool judged = only < 0 || n == only;
       std::vector<std::vector<int>> rows{gen.write_rows(p.wall)};
-      frmMain::mnuCAMVerifyAcceptPocket_Click();
+      if (judged) frmMain::mnuCAMVerifyAcceptPocket_Click();
       for (const Outline& o : p.islands) {
         rows.push_back(gen.write_rows(o));
-        frmMain::mnuCAMVerifyAcceptIsland_Click();
+        if (judged) frmMain::mnuCAMVerifyAcceptIsland_Click();
       }
+      if (!judged) continue;
       const auto& t = model::tables();
       for (int i = 1; i <= t.segcount; ++i) EXPECT_EQ(t.sgattr[i], model::kVerifiedSelected) << what.str();
       const int segcount = t.segcount;
@@ -112,13 +121,23 @@ class RoughingProperty : public pocket_test::PocketTest {
         EXPECT_GE(c, keep - 1e-6) << what.str() << ": row " << k + 1 << " (" << m.x0 << ", " << m.y0 << ") - ("
                                   << m.x1 << ", " << m.y1 << ")";
       }
-      // What the tool may reach is cleared; in a pocket hardly wider than
-      // the tool the offset contours may lose a sliver of it.
-      const double cleared = judge.cleared_fraction(moves, radius);
+      // What the tool may reach is cleared, in pockets hardly wider than the
+      // tool as in large ones.
+      const double cleared = judge.cleared_fraction(moves, radius, s.aperture);
       double& worst = small ? f.worst_small_fraction : f.worst_fraction;
       worst = std::min(worst, cleared);
-      if (!small) {
-        EXPECT_GE(cleared, 0.995) << what.str();
+      if (cleared < 0.995) {
+        // Where the biggest uncut part lies.
+        const Region left = judge.uncut(moves, radius, s.aperture);
+        double most = 0;
+        Pt at;
+        for (const Poly& q : left)
+          if (bg::area(q) > most) {
+            most = bg::area(q);
+            bg::centroid(q, at);
+          }
+        ADD_FAILURE() << what.str() << ": " << cleared * 100 << " % cleared; the biggest uncut part, " << most
+                      << " sq in, about (" << at.x() << ", " << at.y() << ")";
       }
     }
     return f;
@@ -145,6 +164,45 @@ TEST_F(RoughingProperty, VerticalRoughingKeepsClearOfEveryWallAndClearsTheRegion
   report("vertical", f);
   EXPECT_GT(f.with_islands, f.pockets / 2);
   EXPECT_GT(f.roughed, f.pockets * 3 / 4);
+}
+
+// Pockets that other seeds drew, each of which once failed the property
+// (the roughing left some of the region uncut, or the judge itself erred):
+// every one is drawn again from its seed.
+TEST_F(RoughingProperty, PocketsOnceLeftUncutAreClearedNow) {
+  struct Case {
+    int16_t style;
+    uint32_t seed;
+    int pocket;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, 50, 70, "a star whose tips, cut across by an island's offset, leave corners no contour vertex marks"},
+      {1, 12, 135, "a U whose base folds: the gouge check kept one arm's lobe and dropped the other"},
+      {2, 5, 16, "a U whose arm leaves a sliver along the scan lines, beyond the offset contour's top"},
+      {2, 35, 136, "a bulged polygon leaving a sliver between two scan lines"},
+      {1, 11, 126, "a bulged polygon with two islands, where the judge's own inward offset once ran along the wall"},
+      {2, 63, 68, "a U whose arms are wider than the tool by less than the tolerance"},
+      {1, 38, 23, "a U narrower than the tool everywhere, rightly refused, where the judge's offset ran along the wall"},
+      {2, 23, 55, "a U whose region left uncut is a speck narrower than the tolerance"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Figures f = run(c.style, c.seed, c.pocket + 1, c.pocket);
+    EXPECT_EQ(f.roughed + static_cast<int>(f.refusals.size()), 1);
+  }
+}
+
+// A wider run on request: FERROWEN_ROUGHING_SEEDS="1-64" roughs 150
+// pockets from each of those seeds, odd seeds in the vertical style, even
+// ones in the horizontal.  Skipped when it is not set.
+TEST_F(RoughingProperty, WiderRunOnRequest) {
+  const char* seeds = std::getenv("FERROWEN_ROUGHING_SEEDS");
+  unsigned first = 0, last = 0;
+  if (!seeds || std::sscanf(seeds, "%u-%u", &first, &last) < 1) GTEST_SKIP() << "FERROWEN_ROUGHING_SEEDS is not set";
+  if (last < first) last = first;
+  for (unsigned seed = first; seed <= last; ++seed)
+    report(seed % 2 ? "vertical" : "horizontal", run(static_cast<int16_t>(1 + seed % 2), seed, 150));
 }
 
 }  // namespace

@@ -53,12 +53,17 @@ TEST_F(Scan, TheStepOverIsTheDistanceOrThePercentOfTheDiameter) {
     EXPECT_FLOAT_EQ(pocketing::step_over(), c.want);
   }
   // Scan lines half a step-over above the lowest point, a step-over apart.
+  // The band above the last one, farther from it than half the step-over
+  // (the reach of a cut a step-over wider than the tool), gets a line of its
+  // own: the first of the lines a quarter of the band apart (1.0 - 0.75) / 4
+  // that finds the region out of reach, at 0.9375.
   s.cutwidthtype = 2, s.toolspacingdistance = 0.3f;
   rect(0, 0, 4, 1, 10);
   Tesk37_A::rough_pocket_horizontal(contours({{1, 4}}), -0.1f, 10);
   const auto& t = model::tables();
-  ASSERT_EQ(t.pathcount, 3);
-  pocket_test::expect_rows(1, {{1, 0, 0.15f, 4, 0.15f}, {1, 0, 0.45f, 4, 0.45f}, {1, 0, 0.75f, 4, 0.75f}}, true);
+  ASSERT_EQ(t.pathcount, 4);
+  pocket_test::expect_rows(
+      1, {{1, 0, 0.15f, 4, 0.15f}, {1, 0, 0.45f, 4, 0.45f}, {1, 0, 0.75f, 4, 0.75f}, {1, 0, 0.9375f, 4, 0.9375f}}, true);
   EXPECT_EQ(t.psz[1], -0.1f);
   EXPECT_EQ(t.psfeed[1], 10);
 }

@@ -17,28 +17,17 @@ using pocket_test::Elem;
 
 constexpr float kOffset = 0.135f;  // tool radius 0.125 + clearance 0.01
 
-// Scan line k of the 4 x 2 pocket, whose offset contour starts at X 0.135:
-// its nominal X and the X the crossings are taken at.
+// Scan line k of the 4 x 2 pocket, whose offset contour starts at X 0.135.
 float scan_x(int k) { return static_cast<float>(0.135 + 0.1 * (k + 0.5)); }
-double test_x(int k) { return std::round(scan_x(k) * 1e6) / 1e6 + 0.000073; }
 
-// Where the cut along X x, its crossings taken at t, ends below the island
-// (the top is its mirror about Y 1): where the island's offset contour
-// (1.365..2.635 x 0.615..1.385, corners rounded about the island's corners)
-// meets the vertical line at t, or sooner where the line at x itself comes
-// within the offset of the island's corner: the clearance is held where
-// the cut runs.
-double island_bottom(double t, double x) {
-  double y = 0.75 - kOffset;
-  if (t < 1.5 || t > 2.5) {
-    const double cx = t < 1.5 ? 1.5 : 2.5;
-    y = 0.75 - std::sqrt(kOffset * kOffset - (t - cx) * (t - cx));
-  }
-  if (x < 1.5 || x > 2.5) {
-    const double dx = x - (x < 1.5 ? 1.5 : 2.5);
-    if (std::fabs(dx) < kOffset) y = std::min(y, 0.75 - std::sqrt(kOffset * kOffset - dx * dx));
-  }
-  return y;
+// Where the cut along X x ends below the island (the top is its mirror
+// about Y 1): the offset from the island's lower edge, or where the line
+// comes within the offset of the island's corner about (1.5, 0.75) or
+// (2.5, 0.75).  The clearance is held where the cut runs.
+double island_bottom(double x) {
+  if (x >= 1.5 && x <= 2.5) return 0.75 - kOffset;
+  const double dx = x - (x < 1.5 ? 1.5 : 2.5);
+  return 0.75 - std::sqrt(kOffset * kOffset - dx * dx);
 }
 
 class Vertical : public pocket_test::PocketTest {
@@ -69,9 +58,8 @@ TEST_F(Vertical, PocketWithIslandIsRoughedInVerticalCutsWorkedByHand) {
   std::vector<Elem> want;
   for (int k = 0; k <= 36; ++k) {
     const float x = scan_x(k);
-    const double t = test_x(k);
-    if (t > 1.365 && t < 2.635) {
-      const auto bottom = static_cast<float>(island_bottom(t, x)), top = static_cast<float>(2 - island_bottom(t, x));
+    if (x > 1.5 - kOffset && x < 2.5 + kOffset) {
+      const auto bottom = static_cast<float>(island_bottom(x)), top = static_cast<float>(2 - island_bottom(x));
       want.push_back({1, x, 2 - kOffset, x, top});
       want.push_back({1, x, bottom, x, kOffset});
     } else {
