@@ -253,6 +253,18 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   levels.push_back(high);
   for (double level : turning_levels(contours, index))
     if (level > low && level < high) levels.push_back(level);
+  // A wall running along the lines, longer than a step-over, may leave a
+  // sliver of the region beside it that lies between two lines and is
+  // narrower than a quarter step-over: the ends of the wall's offsets bound
+  // it.
+  for (const ContourPieces& c : clearance.outlines)
+    for (const Piece& p : c.pieces) {
+      const double len = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+      if (p.type != 1 || len <= step || std::fabs(p.y1 - p.y0) >= step / 4) continue;
+      const double ny = (p.x1 - p.x0) / len * clearance.distance;
+      for (double level : {p.y0 + ny, p.y1 + ny, p.y0 - ny, p.y1 - ny})
+        if (level > low && level < high) levels.push_back(level);
+    }
   std::sort(levels.begin(), levels.end());
   std::vector<ScanLine> extra;
   for (size_t k = 0; regular > 0 && k + 1 < levels.size(); ++k) {

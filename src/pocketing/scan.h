@@ -24,17 +24,19 @@ float step_over();
 // `title`) that the roughing would never advance.
 bool step_over_set(const std::string& title);
 
-// The stretches [x0, x1] of the horizontal line at y that lie inside the
-// contours' region (inside a pocket contour, outside every island contour)
-// and keep the clearance from the outlines, in ascending X, their ends
+// The stretches [x0, x1] of the horizontal line at y that lie in the
+// region the tool centre may reach, in ascending X, their ends
 // single-precision values inside the stretch; shorter ones than
-// `min_length` are left out.  Inside and outside are told a hair above y
-// (y rounded to 6 places plus 0.000073, further on when that passes through
-// a vertex), so that a vertex never loses a crossing; the clearance is held
-// at y itself.  With `touch_once` a
-// line touching an arc adds one crossing; a contour it leaves with an odd
-// count loses that crossing again.  Empty when no test position is clear of
-// the vertices.
+// `min_length` are left out.  With the verified outlines given (a
+// clearance with outlines) the region is theirs: inside a pocket outline,
+// outside every island outline, the clearance from both, held at y itself.
+// Without them it is the contours': inside a pocket contour, outside every
+// island contour.  Inside and outside are told a hair above y (y rounded
+// to 6 places plus 0.000073, further on when that passes through a
+// vertex), so that a vertex never loses a crossing.  With `touch_once` a
+// line touching an arc of a contour adds one crossing; a contour it leaves
+// with an odd count loses that crossing again.  Empty when no test
+// position is clear of the vertices.
 Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Clearance& clearance, double y,
                          double min_length, bool touch_once = false);
 // The same with the contours' index (PieceIndex(contours)) given.
@@ -44,8 +46,12 @@ Stretches scan_stretches(const std::vector<ContourPieces>& contours, const Piece
 // The scan lines of one roughing in the frame of the scan: lines along X
 // from half a step-over above the lowest point of the contours up to the
 // top of the pocket contour, one step-over apart; a vertical scan gets its
-// lines on the contours with X and Y exchanged.  Only lines with stretches
-// are kept, lowest first.
+// lines on the contours with X and Y exchanged.  Lines are added where a
+// part of the region lies out of the reach of these: between turning
+// levels of the contours (a part wholly between two lines), at the ends of
+// long walls running along the lines, and where lines a quarter step-over
+// apart find some of the region out of reach (a sliver along the lines).
+// Only lines with stretches are kept, lowest first.
 struct ScanLine {
   float pos = 0;  // Y of the line (X for a vertical scan)
   Stretches stretches;

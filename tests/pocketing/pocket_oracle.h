@@ -50,6 +50,7 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/segment.hpp>
+#include <boost/geometry/algorithms/point_on_surface.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "model/geom_rows.h"
@@ -557,12 +558,30 @@ class Judge {
       const bs::end_round end(kCirclePoints);
       const bs::point_circle circle(kCirclePoints);
       const bs::side_straight side;
-      Region inner, grown, region;
-      bg::buffer(wall_, inner, bs::distance_symmetric<double>(-keep_), side, join, end, circle);
-      Region islands;
-      for (const Poly& q : islands_) islands.push_back(q);
-      if (!islands.empty()) bg::buffer(islands, grown, bs::distance_symmetric<double>(keep_), side, join, end, circle);
-      bg::difference(inner, grown, region);
+      Region region;
+      bg::buffer(wall_, region, bs::distance_symmetric<double>(-keep_), side, join, end, circle);
+      // Each island grown on its own and taken out in turn (Boost.Geometry
+      // can lose an island that several buffered or taken out at once
+      // should have holed).
+      for (const Poly& q : islands_) {
+        Region one, rest;
+        bg::buffer(q, one, bs::distance_symmetric<double>(keep_), side, join, end, circle);
+        // A hole of the grown island lies keep from it all round (the bay
+        // of a U); the buffer can come back with one running along the
+        // island itself, which is none.
+        for (Poly& part : one) {
+          auto& holes = part.inners();
+          holes.erase(std::remove_if(holes.begin(), holes.end(),
+                                     [&](const auto& hole) {
+                                       for (const Pt& p : hole)
+                                         if (bg::distance(p, q) < keep_ - 1e-4) return true;
+                                       return false;
+                                     }),
+                      holes.end());
+        }
+        bg::difference(region, one, rest);
+        region = std::move(rest);
+      }
       // Every corner of the region lies keep from the wall and the islands
       // (less what the flattened arcs and circles lose).  The inward buffer
       // of a pocket narrower than twice keep everywhere can come back with
@@ -587,10 +606,10 @@ class Judge {
   // The fraction of the centre region within tool_radius of some move: the
   // part of what the tool may reach that the moves clear.  1 when the
   // region is empty.  With a tolerance, parts of the region left uncut
-  // narrower on the whole than half of it (twice their area over their
-  // perimeter, the width of a strip) count as cut: a pocket wider than the
-  // tool and its clearance by less than the drawing's tolerance is the
-  // tool's width, as far as the drawing tells.
+  // narrower on the whole than it (twice their area over their perimeter:
+  // the width of a strip, the radius of a disc) count as cut: a pocket
+  // wider than the tool and its clearance by less than the drawing's
+  // tolerance is the tool's width, as far as the drawing tells.
   double cleared_fraction(const std::vector<Edge>& moves, double tool_radius, double tolerance = 0) const {
     const double total = centre_area();
     if (total <= 0) return 1;
@@ -598,12 +617,20 @@ class Judge {
   }
 
   // The parts of the centre region no move comes within tool_radius of
-  // (with a tolerance, those as wide as half of it).
+  // (with a tolerance, those as wide as it on the whole).
   Region uncut(const std::vector<Edge>& moves, double tool_radius, double tolerance = 0) const {
     Region left, kept;
-    bg::difference(centre_region(), swept(moves, tool_radius), left);
-    for (Poly& part : left)
-      if (2 * bg::area(part) >= tolerance / 2 * bg::perimeter(part)) kept.push_back(std::move(part));
+    const Region cut = swept(moves, tool_radius);
+    bg::difference(centre_region(), cut, left);
+    for (Poly& part : left) {
+      if (2 * bg::area(part) < tolerance * bg::perimeter(part)) continue;
+      // The difference can come back with a hole of either operand as a
+      // part of its own: a part is one only where a point inside it lies
+      // in the region and out of the tool's reach.
+      Pt p;
+      bg::point_on_surface(part, p);
+      if (bg::within(p, centre_region()) && !bg::within(p, cut)) kept.push_back(std::move(part));
+    }
     return kept;
   }
 

@@ -181,8 +181,10 @@ TEST_F(RoughingProperty, PocketsOnceLeftUncutAreClearedNow) {
       {1, 12, 135, "a U whose base folds: the gouge check kept one arm's lobe and dropped the other"},
       {2, 5, 16, "a U whose arm leaves a sliver along the scan lines, beyond the offset contour's top"},
       {2, 35, 136, "a bulged polygon leaving a sliver between two scan lines"},
-      {1, 11, 126, "a bulged polygon with two islands, where the judge's own inward offset once ran along the wall"},
+      {2, 11, 126, "a bulged polygon with two islands, where the judge's own inward offset once ran along the wall"},
       {2, 63, 68, "a U whose arms are wider than the tool by less than the tolerance"},
+      {2, 65, 68, "a U whose arm leaves a sliver along the scan lines narrower than a quarter step-over"},
+      {2, 119, 88, "an L with an island, where the judge's own difference once came back with the island"},
       {1, 38, 23, "a U narrower than the tool everywhere, rightly refused, where the judge's offset ran along the wall"},
       {2, 23, 55, "a U whose region left uncut is a speck narrower than the tolerance"},
   };
