@@ -173,7 +173,14 @@ inline Poly polygon_of(const Outline& o, double chord = kRegionChord) {
 // ---------------------------------------------------------------------------
 // Random pockets
 
-inline double round5(double v) { return static_cast<double>(static_cast<float>(std::round(v * 1e5) / 1e5)); }
+// The value to 5 decimals, in single precision as the drawing holds it.
+// The float is kept in a volatile: gcc 12 may otherwise vectorise several
+// of these into double arithmetic and skip the rounding to float (its
+// excess precision is "fast" in C++), and then the builds draw apart.
+inline double round5(double v) {
+  const volatile float f = static_cast<float>(std::round(v * 1e5) / 1e5);
+  return f;
+}
 
 inline Edge line_edge(Pt a, Pt b) { return {1, a.x(), a.y(), b.x(), b.y(), 0, 0}; }
 

@@ -166,8 +166,8 @@ TEST_F(RoughingProperty, VerticalRoughingKeepsClearOfEveryWallAndClearsTheRegion
   EXPECT_GT(f.roughed, f.pockets * 3 / 4);
 }
 
-// Pockets that other seeds drew, each of which once failed the property
-// (the roughing left some of the region uncut, or the judge itself erred):
+// Pockets that other seeds drew, each of which an earlier roughing left
+// partly uncut (the share of the region it cleared then in brackets):
 // every one is drawn again from its seed.
 TEST_F(RoughingProperty, PocketsOnceLeftUncutAreClearedNow) {
   struct Case {
@@ -177,16 +177,17 @@ TEST_F(RoughingProperty, PocketsOnceLeftUncutAreClearedNow) {
     const char* what;
   };
   const Case cases[] = {
-      {1, 50, 70, "a star whose tips, cut across by an island's offset, leave corners no contour vertex marks"},
-      {1, 12, 135, "a U whose base folds: the gouge check kept one arm's lobe and dropped the other"},
-      {2, 5, 16, "a U whose arm leaves a sliver along the scan lines, beyond the offset contour's top"},
-      {2, 35, 136, "a bulged polygon leaving a sliver between two scan lines"},
-      {2, 11, 126, "a bulged polygon with two islands, where the judge's own inward offset once ran along the wall"},
-      {2, 63, 68, "a U whose arms are wider than the tool by less than the tolerance"},
-      {2, 65, 68, "a U whose arm leaves a sliver along the scan lines narrower than a quarter step-over"},
-      {2, 119, 88, "an L with an island, where the judge's own difference once came back with the island"},
-      {1, 38, 23, "a U narrower than the tool everywhere, rightly refused, where the judge's offset ran along the wall"},
-      {2, 23, 55, "a U whose region left uncut is a speck narrower than the tolerance"},
+      {1, 50, 70, "a star whose tips, cut across by an island's offset, leave corners no contour vertex marks (69 %)"},
+      {1, 12, 135, "a U whose base folds: the gouge check kept one arm's lobe and dropped the other (72 %)"},
+      {2, 5, 16, "a U whose arm leaves a sliver along the scan lines, beyond the offset contour's top (88 %)"},
+      {1, 64, 67, "a U with an island (75 %)"},
+      {1, 40, 108, "a star with two islands (46 %)"},
+      {1, 58, 8, "a circle with five islands, its region cut nowhere (0 %)"},
+      {1, 2, 136, "an L with three islands, its region cut nowhere (0 %)"},
+      {2, 33, 16, "a bulged polygon with three islands (94 %)"},
+      {2, 49, 94, "a rounded rectangle with an island (96 %)"},
+      {1, 60, 63, "a U with an island (97 %)"},
+      {1, 56, 98, "a U without islands (98.7 %)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
