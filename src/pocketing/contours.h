@@ -45,7 +45,9 @@ double distance_to_piece(const Piece& p, double x, double y);
 
 // Where two pieces cross or touch, appended to `out`: crossings of their
 // lines and circles that lie on both, and every end of one lying within
-// 1e-6 of the other (pieces that run along each other meet there).
+// 1e-6 of the other (pieces that run along each other meet there).  Kept
+// inline: parting an offset contour into its loops asks it of every pair
+// of pieces that come near each other.
 inline void meeting_points(const Piece& a, const Piece& b, std::vector<std::pair<double, double>>& out) {
   // Ends nearer than this to the other piece meet it.
   constexpr double kOnePoint = 1e-6;

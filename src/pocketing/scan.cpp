@@ -80,15 +80,20 @@ std::vector<double> turning_levels(const std::vector<ContourPieces>& contours, c
   return out;
 }
 
-// The stretches of the line at y within `reach` of the cuts of `lines`
+// The stretches of the line at y within `reach` of the cuts of `line`
 // (reach: the tool radius, what a cut clears), added to `covered`.
-void covered_by(double y, const std::vector<ScanLine>& lines, double reach, Stretches& covered) {
-  for (const ScanLine& line : lines) {
-    const double dy = std::fabs(line.pos - y);
-    if (dy >= reach) continue;
-    const double w = std::sqrt(reach * reach - dy * dy);
-    for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
-  }
+void covered_by(double y, const ScanLine& line, double reach, Stretches& covered) {
+  const double dy = std::fabs(line.pos - y);
+  if (dy >= reach) return;
+  const double w = std::sqrt(reach * reach - dy * dy);
+  for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
+}
+
+// True when some of `st`, longer than min_length, lies outside `covered`.
+bool out_of_reach(const Stretches& st, const Stretches& covered, double min_length) {
+  for (const auto& [u0, u1] : subtract(st, merged(covered)))
+    if (u1 - u0 > min_length) return true;
+  return false;
 }
 
 // The stretches with their ends as the path table holds them, in single
@@ -273,12 +278,9 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
     if (st.empty()) continue;
     Stretches covered;
-    covered_by(pos, out.lines, reach, covered);
-    covered_by(pos, extra, reach, covered);
-    covered = merged(covered);
-    bool needed = false;
-    for (const auto& [u0, u1] : subtract(st, covered)) needed = needed || u1 - u0 > min_length;
-    if (!needed) continue;
+    for (const ScanLine& line : out.lines) covered_by(pos, line, reach, covered);
+    for (const ScanLine& line : extra) covered_by(pos, line, reach, covered);
+    if (!out_of_reach(st, covered, min_length)) continue;
     count += static_cast<int>(st.size()) * 2;
     extra.push_back({pos, std::move(st)});
   }
@@ -333,17 +335,9 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
       Stretches st = scan_stretches(contours, index, clearance, pos, min_length, vertical);
       if (st.empty()) continue;
       Stretches covered;
-      const auto add = [&](const ScanLine& line) {
-        const double dy = std::fabs(line.pos - pos);
-        if (dy >= reach) return;
-        const double w = std::sqrt(reach * reach - dy * dy);
-        for (const auto& [c0, c1] : line.stretches) covered.emplace_back(c0 - w, c1 + w);
-      };
-      for (const ScanLine* line : near) add(*line);
-      for (const ScanLine& line : here) add(line);
-      bool needed = false;
-      for (const auto& [u0, u1] : subtract(st, merged(covered))) needed = needed || u1 - u0 > min_length;
-      if (!needed) continue;
+      for (const ScanLine* line : near) covered_by(pos, *line, reach, covered);
+      for (const ScanLine& line : here) covered_by(pos, line, reach, covered);
+      if (!out_of_reach(st, covered, min_length)) continue;
       count += static_cast<int>(st.size()) * 2;
       here.push_back({pos, std::move(st)});
       if (apart / 2 > 2 * min_length) {
