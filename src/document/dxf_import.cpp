@@ -104,9 +104,45 @@ std::string not_outline(const platform::DxfEntity& e, const std::string& type) {
   return "";
 }
 
+// What the import has to tell of the file besides the types it did not
+// convert: lines cut, vertex counts that disagree.  Each note with the line
+// it is about, so that they are told in file order.
+using Notes = std::vector<std::pair<long, std::string>>;
+
+std::string counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "TEXT at line 1796: " (nothing for a line outside the entities).
+std::string entity_at(const platform::DxfEntity* e) {
+  return e ? e->EntityType + " at line " + std::to_string(e->line) + ": the " : "The ";
+}
+
+void note_cut(Notes& notes, const platform::DxfEntity* e, const platform::DxfCutValue& c) {
+  const std::string what = c.code_line ? "group code" : "value of group " + std::to_string(c.code);
+  notes.emplace_back(c.line, entity_at(e) + what + " on line " + std::to_string(c.line) + " has " +
+                                 counted(c.length, "character", "characters") + "; only its first " +
+                                 std::to_string(platform::kDxfLongestLine) + " were read");
+}
+
+// An LWPOLYLINE whose count (group 90) is missing or is not the number of
+// vertices it gives: it was imported with every vertex it gives.
+void note_count(Notes& notes, const platform::DxfEntity& e) {
+  const size_t n = e.Vertexes.size();
+  const std::string at = e.EntityType + " at line " + std::to_string(e.line) + ": ";
+  if (e.count == platform::DxfCount::Missing)
+    notes.emplace_back(e.line, at + "it has no vertex count (group 90); " +
+                                   (n == 1 ? std::string("its 1 vertex was") : "all " + std::to_string(n) +
+                                                                                   " of its vertices were") +
+                                   " imported");
+  else if (e.count == platform::DxfCount::Given && (e.g90 < 0 || static_cast<size_t>(e.g90) != n))
+    notes.emplace_back(e.line, at + "its vertex count (group 90) is " + std::to_string(e.g90) + ", but it has " +
+                                   counted(n, "vertex", "vertices") + "; every vertex was imported");
+}
+
 // Converts one entity into conv.rows.  An entity that cannot be converted
 // throws before anything of conv changed.
-void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv) {
+void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv, Notes& notes) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
   Conversion before = conv;
@@ -175,6 +211,7 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
         conv = std::move(before);
         throw EntityError("the " + e.EntityType + " entity lies beyond the largest coordinate a drawing can hold");
       }
+  if (type == "LWPOLYLINE") note_count(notes, e);
 }
 
 // Writes the rows after the live ones (the arrays hold them).
@@ -276,13 +313,16 @@ void DxfImportWindow::OpenDXFFile_From_DragDrop(const std::string& Path, const s
 }
 
 bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
-                         const std::string& message_path) {
+                         const std::string& message_path, const std::vector<platform::DxfCutValue>& other_cuts) {
   auto& t = model::tables();
   Conversion conv;
+  Notes notes;
+  for (const auto& c : other_cuts) note_cut(notes, nullptr, c);
   std::vector<FileRow> rows;
   for (const auto& e : entities) {
+    for (const auto& c : e.cut_values) note_cut(notes, &e, c);
     try {
-      convert(e, connect_points, conv);
+      convert(e, connect_points, conv, notes);
       rows.insert(rows.end(), conv.rows.begin(), conv.rows.end());
     } catch (...) {
       // Yes goes on with the next entity; the one that failed is dropped.
@@ -296,14 +336,22 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
   // The whole file comes in or none of it: a drawing that looks complete
   // must be complete.
   if (!Tesk37_A::room_for_segs(rows.size())) return false;
+  std::string report;
   if (!conv.unconverted.empty()) {
-    support::msg_box(std::string("The following drawing entities were found in ") + message_path +
-                         " but were not able to be converted.  The resulting .CNC file may not be complete." +
-                         kCrLf + kCrLf + conv.unconverted + kCrLf + "To insure that all drawing entities " +
-                         "are converted, convert your drawing to only lines and arcs before saving " +
-                         "it as a .DXF file.",
-                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "DXF Conversion Error");
+    report = std::string("The following drawing entities were found in ") + message_path +
+             " but were not able to be converted.  The resulting .CNC file may not be complete." + kCrLf + kCrLf +
+             conv.unconverted + kCrLf + "To insure that all drawing entities " +
+             "are converted, convert your drawing to only lines and arcs before saving " + "it as a .DXF file.";
   }
+  if (!notes.empty()) {
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!report.empty()) report += std::string(kCrLf) + kCrLf;
+    report += "The following were found in " + message_path +
+              " and read as noted.  Check the drawing before making a .CNC file." + kCrLf;
+    for (const auto& n : notes) report += kCrLf + n.second;
+  }
+  if (!report.empty())
+    support::msg_box(report, support::MsgButtons::OK, support::MsgIcon::Exclamation, "DXF Conversion Error");
   if (!rows.empty()) {
     const int first = t.segcount + 1;
     t.segcount = static_cast<int16_t>(first + static_cast<int>(rows.size()) - 1);
@@ -329,7 +377,8 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
 }
 
 void DxfImportWindow::cmdImport2Tesk_Click() {
-  if (import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_) && !basename_.empty())
+  if (import_dxf_entities(reader_.Entities(), ConnectPoints, AutoAlign, messagepath_, reader_.OtherCuts()) &&
+      !basename_.empty())
     file_state().DXFFileName = basename_;
 }
 

@@ -54,8 +54,13 @@ DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge
 // rows are rounded to single, so a part far from the origin keeps its
 // shape; it is one undo action.  When the drawing cannot hold every row,
 // the user is told ("Drawing Full"), nothing is added and false returned.
+// The same box tells, in file order, what was read otherwise than the file
+// gives it: lines cut to what the reader holds (the entities' cut_values
+// and other_cuts, those outside the entities), and LWPOLYLINEs whose vertex
+// count is missing or disagrees with their vertices (all of which come in).
 bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
-                         const std::string& message_path);
+                         const std::string& message_path,
+                         const std::vector<platform::DxfCutValue>& other_cuts = {});
 
 class DxfImportWindow {
  public:

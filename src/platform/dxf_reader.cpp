@@ -2,11 +2,18 @@
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
+#include <fcntl.h>
+#include <stdio_ext.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <string_view>
 
 namespace platform {
@@ -44,9 +51,18 @@ T number(std::string_view raw) {
 // entity's row is made when its type arrives.  dxflib hands an entity's
 // geometry to the callbacks below when the next entity starts, and by then
 // `finished_` names the row the callback is for.
+//
+// An LWPOLYLINE's vertices are taken here too, as their groups pass: every
+// group 10 starts a vertex, whatever its count (group 90) says.  dxflib
+// would keep only as many as the count and write the others over the last
+// one, and it reserves room for the count it is given, however large.  So
+// the count dxflib sees is made 0 (as are the counts of SPLINE and LEADER,
+// whose points are not imported): it reserves nothing and keeps no vertex.
 class Collector : public DL_CreationAdapter {
  public:
-  explicit Collector(std::vector<DxfEntity>& entities) : entities_(entities) {}
+  Collector(std::vector<DxfEntity>& entities, DL_Dxf& dxf, const std::vector<DxfLineFile::Cut>& cuts,
+            std::vector<DxfCutValue>& other_cuts)
+      : entities_(entities), dxf_(dxf), cuts_(cuts), other_cuts_(other_cuts) {}
 
   bool saw_eof = false;
   bool saw_entities = false;
@@ -54,12 +70,15 @@ class Collector : public DL_CreationAdapter {
   std::vector<bool> filled;
 
   void processCodeValuePair(unsigned int code, const std::string& raw) override {
+    const long pair = pair_++;
+    if (code == 0 || code == 9) object_ = dxflib_object(raw);
     if (code == 0) {
       const std::string_view value = trim(raw);
       finished_ = current_;
       finished_vertex_flags_ = in_vertex_ ? vertex_flags_ : 0;
       current_ = -1;
       in_vertex_ = false;
+      lwpolyline_ = false;
       vertex_flags_ = 0;
       expect_section_name_ = false;
       if (value == "SECTION") {
@@ -71,9 +90,13 @@ class Collector : public DL_CreationAdapter {
       } else if (in_entities_ && value == "VERTEX") {
         in_vertex_ = true;
       } else if (in_entities_ && value != "SEQEND") {
-        entities_.emplace_back().EntityType.assign(value);
+        DxfEntity& e = entities_.emplace_back();
+        e.EntityType.assign(value);
+        e.line = 2 * pair + 2;  // the pair's value line
         filled.push_back(false);
         current_ = static_cast<int>(entities_.size()) - 1;
+        lwpolyline_ = same_letters(value, "LWPOLYLINE");
+        if (lwpolyline_) e.count = DxfCount::Missing;
       }
     } else if (code == 2 && expect_section_name_) {
       in_entities_ = trim(raw) == "ENTITIES";
@@ -88,7 +111,12 @@ class Collector : public DL_CreationAdapter {
       if (code == 210) e.g210 = number<double>(raw);
       if (code == 220) e.g220 = number<double>(raw);
       if (code == 230) e.g230 = number<double>(raw);
+      if (lwpolyline_) lwpolyline_group(e, code, raw);
     }
+    // raw is dxflib's own copy of the value (not a constant), which it
+    // reads once this call returns.
+    if (reserves_room(code)) const_cast<std::string&>(raw) = "0";
+    while (next_cut_ < cuts_.size() && cuts_[next_cut_].index / 2 <= pair) take_cut(cuts_[next_cut_++], code);
   }
 
   void addBlock(const DL_BlockData&) override { in_block_ = true; }
@@ -124,9 +152,12 @@ class Collector : public DL_CreationAdapter {
     e->g70 = d.flags;
     polyline_mirrored_ = mirrored(*e);
     polyline_is_r12_ = same_letters(e->EntityType, "POLYLINE");
+    // An LWPOLYLINE's vertices were taken as its groups passed.
+    if (!polyline_is_r12_ && polyline_mirrored_)
+      for (DxfVertex& v : e->Vertexes) v.x0 = -v.x0, v.bulge = -v.bulge;
   }
   void addVertex(const DL_VertexData& d) override {
-    if (in_block_ || polyline_ < 0) return;
+    if (in_block_ || polyline_ < 0 || !polyline_is_r12_) return;
     DxfEntity& polyline = entities_[static_cast<size_t>(polyline_)];
     // A spline-fit polyline keeps its frame's control points as vertices
     // too; they are not on the curve.
@@ -144,7 +175,17 @@ class Collector : public DL_CreationAdapter {
   void endSequence() override { polyline_ = -1; }
 
  private:
+  // The kinds of object whose counts make dxflib reserve room.
+  enum class Object { Other, LwPolyline, Spline, Leader };
+
   std::vector<DxfEntity>& entities_;
+  DL_Dxf& dxf_;
+  const std::vector<DxfLineFile::Cut>& cuts_;
+  std::vector<DxfCutValue>& other_cuts_;
+  size_t next_cut_ = 0;
+  long pair_ = 0;  // pairs read so far: pair k is lines 2k and 2k + 1
+  Object object_ = Object::Other;  // what dxflib takes the current object for
+  bool lwpolyline_ = false;        // the entity being read is an LWPOLYLINE
   bool in_entities_ = false;
   bool expect_section_name_ = false;
   int current_ = -1, finished_ = -1;  // rows of the entity being read, just read
@@ -170,6 +211,75 @@ class Collector : public DL_CreationAdapter {
 
   // The entity lies in the drawing's plane seen from below.
   static bool mirrored(const DxfEntity& e) { return extrusion_sense(e.g210, e.g220, e.g230) < 0; }
+
+  // dxflib names an object by the exact text of its code 0 (or 9) value.
+  static Object dxflib_object(const std::string& raw) {
+    if (raw == "LWPOLYLINE") return Object::LwPolyline;
+    if (raw == "SPLINE") return Object::Spline;
+    if (raw == "LEADER") return Object::Leader;
+    return Object::Other;
+  }
+
+  // A group whose value dxflib takes as the count of points to reserve.
+  bool reserves_room(unsigned code) const {
+    switch (object_) {
+      case Object::LwPolyline: return code == 90;
+      case Object::Spline: return code == 72 || code == 73 || code == 74;
+      case Object::Leader: return code == 76;
+      case Object::Other: return false;
+    }
+    return false;
+  }
+
+  // The LWPOLYLINE's count and vertices, read as dxflib reads numbers.
+  void lwpolyline_group(DxfEntity& e, unsigned code, const std::string& raw) {
+    if (code == 90) {
+      e.count = DxfCount::Given;
+      e.g90 = dxf_.toInt(raw);
+    } else if (code == 10) {
+      e.Vertexes.push_back({dxf_.toReal(raw), 0, 0});
+    } else if (code == 20 && !e.Vertexes.empty()) {
+      e.Vertexes.back().y0 = dxf_.toReal(raw);
+    } else if (code == 42 && !e.Vertexes.empty()) {
+      e.Vertexes.back().bulge = dxf_.toReal(raw);
+    }
+  }
+
+  // A line of the pair just read was cut: it belongs to the entity being
+  // read (a VERTEX's to its polyline), else to the rest of the file.  An
+  // entity that lost part of a number, or of a group code, cannot be
+  // trusted for its values.
+  void take_cut(const DxfLineFile::Cut& cut, unsigned code) {
+    const DxfCutValue v{cut.index + 1, static_cast<int>(code), cut.index % 2 == 0, cut.length};
+    int owner = current_;
+    if (owner < 0 && in_vertex_ && !in_block_) owner = polyline_;
+    if (owner < 0) {
+      other_cuts_.push_back(v);
+      return;
+    }
+    DxfEntity& e = entities_[static_cast<size_t>(owner)];
+    e.cut_values.push_back(v);
+    const bool number = (code >= 10 && code < 100) || (code >= 210 && code < 240);
+    if (v.code_line || number) e.complete = false;
+  }
+};
+
+// Numbers are read alike whatever the program's locale: dxflib reads them
+// through streams of the global locale.
+class ClassicNumbers {
+ public:
+  ClassicNumbers() {
+    if (changed_) std::locale::global(std::locale::classic());
+  }
+  ~ClassicNumbers() {
+    if (changed_) std::locale::global(before_);
+  }
+  ClassicNumbers(const ClassicNumbers&) = delete;
+  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+ private:
+  std::locale before_;
+  bool changed_ = before_ != std::locale::classic();
 };
 
 bool is_binary_dxf(const std::string& path) {
@@ -189,8 +299,135 @@ int extrusion_sense(double x, double y, double z) {
   return z > 0 ? 1 : -1;
 }
 
+// --- DxfLineFile ------------------------------------------------------------
+
+// The C library reads the file through these.
+struct DxfLineFileHooks {
+  static ssize_t read(void* cookie, char* buf, size_t size) {
+    return static_cast<ssize_t>(static_cast<DxfLineFile*>(cookie)->fill(buf, size));
+  }
+  static int close(void*) { return 0; }
+};
+
+DxfLineFile::DxfLineFile(size_t buffer_size)
+    : buffer_size_(std::max<size_t>(buffer_size, 2)), buffer_(new char[buffer_size_]) {}
+
+DxfLineFile::~DxfLineFile() {
+  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DxfLineFile::open(const std::string& path) {
+  if (file_) return false;
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  file_ = fopencookie(this, "r", {DxfLineFileHooks::read, nullptr, nullptr, DxfLineFileHooks::close});
+  if (!file_) return false;
+  // The C library's buffer is ours, so the bytes are read into it and the
+  // lines set right there.
+  std::setvbuf(file_, buffer_.get(), _IOFBF, buffer_size_);
+  // One reader on one thread: no lock around each of its calls.
+  __fsetlocking(file_, FSETLOCKING_BYCALLER);
+  return true;
+}
+
+size_t DxfLineFile::fill(char* buf, size_t size) {
+  while (!at_end_) {
+    size_t n = 0;
+    if (held_cr_) {
+      buf[n++] = '\r';
+      held_cr_ = false;
+    }
+    ssize_t got;
+    do got = ::read(fd_, buf + n, size - n);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      // The file ends here for dxflib (it would wait for an end forever on
+      // an error), and the caller is told.
+      error_ = std::strerror(errno);
+      got = 0;
+    }
+    if (got == 0) at_end_ = true;
+    size_t len = n + static_cast<size_t>(got);
+    // A CR last is a line end of its own or the first half of CR LF: the
+    // next read tells.
+    if (!at_end_ && buf[len - 1] == '\r') {
+      held_cr_ = true;
+      --len;
+    }
+    const size_t out = pass_lines(buf, len);
+    if (at_end_) end_of_file();
+    if (out > 0) return out;
+  }
+  return 0;
+}
+
+// Passes the bytes on in place (nothing moves until a line was cut or lost
+// its CR): every line end as it is, a CR alone as LF, a line longer than
+// dxflib holds cut to kDxfLongestLine characters.  A CR LF after exactly
+// that many characters would not fit either: that line keeps its LF alone.
+size_t DxfLineFile::pass_lines(char* buf, size_t len) {
+  char* w = buf;
+  const char* r = buf;
+  const char* const end = buf + len;
+  // The next LF and the next CR at or after r (end when there is none),
+  // each looked for again only once r has passed it: every byte is looked
+  // at once, whatever the line ends are.
+  const char* lf = nullptr;
+  const char* cr = nullptr;
+  auto find = [&](const char*& at, char c) {
+    if (at && at >= r) return;
+    at = static_cast<const char*>(std::memchr(r, c, static_cast<size_t>(end - r)));
+    if (!at) at = end;
+  };
+  auto pass = [&](size_t n) {
+    if (w != r) std::memmove(w, r, n);
+    w += n;
+    r += n;
+  };
+  while (r < end) {
+    find(lf, '\n');
+    find(cr, '\r');
+    const char* const stop = std::min(lf, cr);
+    const size_t n = static_cast<size_t>(stop - r);
+    if (cutting_) {
+      cut_length_ += n;
+      r = stop;
+    } else if (column_ + n > kDxfLongestLine) {
+      cut_length_ = column_ + n;
+      pass(kDxfLongestLine - column_);
+      column_ = kDxfLongestLine;
+      cutting_ = true;
+      r = stop;
+    } else {
+      pass(n);
+      column_ += n;
+    }
+    if (r == end) break;
+    const bool crlf = *r == '\r' && r + 1 < end && r[1] == '\n';
+    if (crlf && column_ < kDxfLongestLine) *w++ = '\r';
+    *w++ = '\n';
+    r += crlf ? 2 : 1;
+    if (cutting_) {
+      cuts_.push_back({line_, cut_length_});
+      cutting_ = false;
+    }
+    column_ = 0;
+    ++line_;
+  }
+  return static_cast<size_t>(w - buf);
+}
+
+void DxfLineFile::end_of_file() {
+  if (cutting_) cuts_.push_back({line_, cut_length_});
+  cutting_ = false;
+}
+
+// --- DxfReader ----------------------------------------------------------------
+
 bool DxfReader::Read(const std::string& path) {
   entities_.clear();
+  other_cuts_.clear();
   error_.clear();
   std::ifstream probe(path, std::ios::binary);
   if (!probe) {
@@ -209,23 +446,36 @@ bool DxfReader::Read(const std::string& path) {
     return false;
   }
 
-  Collector c(entities_);
+  DxfLineFile lines;
+  if (!lines.open(path)) {
+    error_ = "Cannot open the file " + path + ".";
+    return false;
+  }
+  DL_Dxf dxf;
+  Collector c(entities_, dxf, lines.cuts(), other_cuts_);
   // Room for the entities of a file of this size written tightly (about
   // 60 bytes each), so the list is rarely moved while it grows.
   entities_.reserve(static_cast<size_t>(std::min<std::streamoff>(size / 64, 1 << 17)));
-  DL_Dxf dxf;
-  bool ok = false;
   try {
-    ok = dxf.in(path, &c);
+    // dxflib sets up its reading state in in(), which reads a file it opens
+    // itself; given a stream with nothing in it, that is all it does.  The
+    // pairs are then read from our lines.
+    std::istringstream nothing;
+    dxf.in(nothing, &c);
+    const ClassicNumbers numbers;
+    while (dxf.readDxfGroups(lines.file(), &c)) {
+    }
   } catch (const std::exception& e) {
     entities_.clear();
+    other_cuts_.clear();
     error_ = "The file " + path + " could not be read: " + e.what();
     return false;
   }
-  if (!ok || !c.saw_entities || !c.saw_eof) {
+  if (lines.failed() || !c.saw_entities || !c.saw_eof) {
     entities_.clear();
-    if (!ok)
-      error_ = "Cannot open the file " + path + ".";
+    other_cuts_.clear();
+    if (lines.failed())
+      error_ = "The file " + path + " could not be read: " + lines.error() + ".";
     else
       error_ = "The file " + path + " is not a complete DXF file (" +
                (c.saw_entities ? "it ends before its end-of-file marker" : "it has no ENTITIES section") + ").";

@@ -9,6 +9,15 @@
 // counter-clockwise, bulges negated).  One in any other plane keeps its
 // object coordinates and says so (g210, g220, g230), as entities of paper
 // space (g67) and meshes (g70) say what they are: the caller decides.
+//
+// Lines of any length and with any line end (CR LF, LF or CR alone) are
+// read: dxflib holds at most kDxfLongestLine characters of a line, so a
+// longer one is cut to that many after its group code was read, and the
+// cut is named (DxfCutValue), never split into two lines that would put
+// every pair after it out of step.
+#include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +26,26 @@ namespace platform {
 struct DxfVertex {
   double x0 = 0, y0 = 0;
   double bulge = 0;  // tan(included angle / 4); positive counter-clockwise
+};
+
+// The most characters of one line (its line end not counted) that dxflib
+// reads whole.
+inline constexpr size_t kDxfLongestLine = 1022;
+
+// A line longer than dxflib holds, of which only the first kDxfLongestLine
+// characters were read.
+struct DxfCutValue {
+  long line = 0;          // its line in the file, from 1
+  int code = 0;           // the group code of its pair (as read, when the code line itself was cut)
+  bool code_line = false; // the group code's line was cut, not the value's
+  size_t length = 0;      // its length in the file, line end not counted
+};
+
+// What the file says of an LWPOLYLINE's vertex count (group 90).
+enum class DxfCount {
+  NotRead,  // not read from a file (or not an LWPOLYLINE)
+  Missing,  // the file gives no count
+  Given,    // g90 holds the count the file gives
 };
 
 struct DxfEntity {
@@ -36,14 +65,75 @@ struct DxfEntity {
   // POLYLINE: vertices flagged 16, the frame control points of a spline-fit
   // polyline (not on the curve), left out of Vertexes; their count.
   int frame_points = 0;
+  // LWPOLYLINE: the vertex count the file gives.  Vertexes holds the
+  // vertices the file gives, whatever the count says.
+  DxfCount count = DxfCount::NotRead;
+  int g90 = 0;
   // False for an entity of a kind that has values (LINE, ARC, CIRCLE, POINT,
-  // POLYLINE, LWPOLYLINE) whose values could not be read.
+  // POLYLINE, LWPOLYLINE) whose values could not be read (also one with a
+  // number or a group code cut, below).
   bool complete = true;
+  // The line in the file that names the entity's type, from 1.
+  long line = 0;
+  // Its lines that were too long to read whole, in file order.
+  std::vector<DxfCutValue> cut_values;
 };
 
 // +1 for an extrusion direction along +Z, -1 along -Z (the drawing's plane
 // seen from below), 0 for any other plane.
 int extrusion_sense(double x, double y, double z);
+
+// A DXF file opened for dxflib's line reader: the same lines, each with a
+// line end dxflib knows (a CR alone becomes LF) and none longer than
+// dxflib holds (cut to kDxfLongestLine characters, and named in cuts()).
+// The lines are neither split nor joined, so line k of file() is line k of
+// the file.  Changes are made in the C library's own buffer as it fills,
+// without another copy of the file.
+class DxfLineFile {
+ public:
+  // A cut line: its index (from 0) and its length in the file.
+  struct Cut {
+    long index = 0;
+    size_t length = 0;
+  };
+
+  // buffer_size: the bytes read from the file at a time (tests make it
+  // small to put line ends across the reads).
+  explicit DxfLineFile(size_t buffer_size = 1 << 16);
+  ~DxfLineFile();
+  DxfLineFile(const DxfLineFile&) = delete;
+  DxfLineFile& operator=(const DxfLineFile&) = delete;
+
+  // False (errno set) when the file cannot be opened.
+  bool open(const std::string& path);
+  std::FILE* file() const { return file_; }
+  // The lines cut so far, in order.  A line's cut is known once the
+  // reader of file() has read the whole line.
+  const std::vector<Cut>& cuts() const { return cuts_; }
+  // The file could not be read to its end: file() ends where reading
+  // failed; error() names the system's reason.
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  friend struct DxfLineFileHooks;  // the C library's calls for the file
+  size_t fill(char* buf, size_t size);
+  size_t pass_lines(char* buf, size_t len);
+  void end_of_file();
+
+  size_t buffer_size_;
+  std::unique_ptr<char[]> buffer_;  // the C library's buffer for file()
+  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool at_end_ = false;
+  bool held_cr_ = false;  // a CR ended the last read; what follows decides its meaning
+  size_t column_ = 0;     // characters of the current line passed on so far
+  bool cutting_ = false;  // the current line is too long: the rest is dropped
+  size_t cut_length_ = 0;
+  long line_ = 0;         // lines ended so far
+  std::vector<Cut> cuts_;
+  std::string error_;
+};
 
 class DxfReader {
  public:
@@ -53,9 +143,13 @@ class DxfReader {
   bool Read(const std::string& path);
   const std::vector<DxfEntity>& Entities() const { return entities_; }
   const std::string& error() const { return error_; }
+  // Lines cut outside the entities offered (the header, tables, blocks,
+  // objects), in file order; those of an entity are its cut_values.
+  const std::vector<DxfCutValue>& OtherCuts() const { return other_cuts_; }
 
  private:
   std::vector<DxfEntity> entities_;
+  std::vector<DxfCutValue> other_cuts_;
   std::string error_;
 };
 

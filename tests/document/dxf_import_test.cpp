@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <tuple>
 
 #include "common/table_state.h"
@@ -482,4 +483,199 @@ TEST(DxfImport, AnEntityBeyondTheLargestCoordinateIsAskedAbout) {
             "\r\n\r\nWould you like to continue importing this file?");
   // Aligned: the box of the two from (1, 2) to (3, 4).
   expect_rows(rows_from(1), {{1, 0, 0, 2, 2, -1, -2}, {2, 2, 1, 2, 1, 1, 1}});
+}
+
+namespace {
+
+std::string notes_text(const std::string& path, const std::string& notes) {
+  return "The following were found in " + path +
+         " and read as noted.  Check the drawing before making a .CNC file.\r\n\r\n" + notes;
+}
+
+// Imports the file at dir + name with neither option, as a dropped file.
+void import_file(const std::string& dir, const std::string& name) {
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile_From_DragDrop(dir, name);
+  ASSERT_EQ(w.full_path(), dir + name);
+  w.ConnectPoints = false;
+  w.AutoAlign = false;
+  w.cmdImport2Tesk_Click();
+}
+
+}  // namespace
+
+// Mended: a line longer than the reader held (1023 characters or more) was
+// split, and every pair after it read one off: of this file only 2 rows
+// came in, beside junk types.  The two 1500-character TEXT values are cut,
+// and the box says so; every line and the circle come in.
+TEST(DxfImport, LongValuesAreCutAndEveryEntityAfterThemComesIn) {
+  import_fixture("LONG_TEXT_TWICE.dxf", false, false);
+  expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0},
+                             {1, 10, 0, 10, 5, 0, 0},
+                             {2, 6, 5, 6, 5, 5, 5},  // the circle about (5, 5), radius 1
+                             {1, 10, 5, 0, 5, 0, 0},
+                             {1, 0, 5, 0, 0, 0, 0}});
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  const auto& box = testing_support::ui().boxes[0];
+  EXPECT_EQ(box.title, "DXF Conversion Error");
+  const std::string path = fixture_dir() + "LONG_TEXT_TWICE.dxf";
+  EXPECT_EQ(box.text,
+            conversion_text(path, "TEXT\r\n") + "\r\n\r\n" +
+                notes_text(path,
+                           "TEXT at line 1796: the value of group 1 on line 1816 has 1500 characters; only its first "
+                           "1022 were read\r\n"
+                           "TEXT at line 1894: the value of group 1 on line 1914 has 1500 characters; only its first "
+                           "1022 were read"));
+}
+
+// Mended: a file whose lines end in CR alone was refused ("it has no
+// ENTITIES section").  It comes in as the same file with CR LF or LF.
+TEST(DxfImport, LinesEndingInCrAloneReadLikeCrLf) {
+  const std::string cr_only = testing_support::read_file(fixture_dir() + "PART_CR_ONLY.dxf");
+  ASSERT_EQ(cr_only.find('\n'), std::string::npos);
+  std::string crlf, lf;
+  for (char c : cr_only) {
+    crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    lf += c == '\r' ? '\n' : c;
+  }
+  const std::string dir = testing_support::home() + "/twins/";
+  testing_support::write_file(dir + "PART_CRLF.dxf", crlf);
+  testing_support::write_file(dir + "PART_LF.dxf", lf);
+
+  import_fixture("PART_CR_ONLY.dxf", false, false);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  const auto from_cr = rows_from(1);
+  ASSERT_EQ(from_cr.size(), 13u);  // line, arc, circle; polylines of 5 (closed), 2 and 3 (closed) rows
+  expect_rows({from_cr[0], from_cr[2], from_cr[8], from_cr[9]},
+              {{1, 0, 0, 40, 0, 0, 0},
+               {2, 12, 5, 12, 5, 10, 5},
+               {1, 30, 20, 40, 20, 0, 0},
+               {3, 40, 20, 40, 30, 40, 25}});  // bulge 1: a half circle
+  // The arc about (40, 5) from 270 to 90 degrees, its ends as near as the
+  // angles in radians take them.
+  const DxfRow arc{3, 40, 0, 40, 10, 40, 5};
+  EXPECT_EQ(from_cr[1].sgtype, arc.sgtype);
+  for (auto f : {&DxfRow::x0, &DxfRow::y0, &DxfRow::x1, &DxfRow::y1, &DxfRow::xc, &DxfRow::yc})
+    EXPECT_NEAR(from_cr[1].*f, arc.*f, 1e-5);
+  for (const char* twin : {"PART_CRLF.dxf", "PART_LF.dxf"}) {
+    SCOPED_TRACE(twin);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_file(dir, twin);
+    EXPECT_EQ(rows_from(1), from_cr);
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
+}
+
+// Mended: an LWPOLYLINE without its vertex count came in as nothing, with
+// no word; one whose count was too small lost a vertex under the last one.
+// Every vertex comes in (closed: with its closing segment), and the box
+// names the count.
+TEST(DxfImport, LwpolylineKeepsEveryVertexWhateverItsCount) {
+  struct Case {
+    const char* file;
+    std::string note;
+  } cases[] = {
+      {"LWPOLY_NO_COUNT.dxf",
+       "LWPOLYLINE at line 6: it has no vertex count (group 90); all 3 of its vertices were imported"},
+      {"LWPOLY_COUNT_TOO_SMALL.dxf",
+       "LWPOLYLINE at line 6: its vertex count (group 90) is 2, but it has 3 vertices; every vertex was imported"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_fixture(c.file, false, false);
+    expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0},
+                               {1, 10, 0, 10, 5, 0, 0},
+                               {1, 10, 5, 0, 0, 0, 0},  // closing segment
+                               {1, 0, 10, 10, 10, 0, 0}});
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].title, "DXF Conversion Error");
+    EXPECT_EQ(testing_support::ui().boxes[0].text, notes_text(fixture_dir() + c.file, c.note));
+  }
+}
+
+// A number cut to what the reader holds cannot be trusted: the user is
+// asked about its entity as about any entity whose values could not be
+// read, and the box names the line.  A cut outside the entities (here a
+// comment before the first section) is named too, in file order.
+TEST(DxfImport, ACutNumberIsAskedAboutAndEveryCutIsNamed) {
+  const std::string bytes = "999\n" + std::string(2000, 'c') + "\n0\nSECTION\n2\nENTITIES\n" +
+                            "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n" +
+                            "0\nLINE\n10\n1\n20\n2\n11\n" + std::string(1100, ' ') + "4.0\n21\n3\n" +
+                            "0\nCIRCLE\n10\n2\n20\n3\n40\n1\n0\nENDSEC\n0\nEOF\n";
+  const std::string dir = testing_support::home() + "/cut/";
+  testing_support::write_file(dir + "cut.dxf", bytes);
+  auto& ui = testing_support::ui();
+  ui.answers = {MsgResult::Yes};
+  import_file(dir, "cut.dxf");
+  expect_rows(rows_from(1), {{1, 1, 2, 3, 4, 0, 0}, {2, 3, 3, 3, 3, 2, 3}});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Error Importing DXF File:  the LINE entity has values that could not be read\r\n\r\n"
+            "Would you like to continue importing this file?");
+  EXPECT_EQ(ui.boxes[1].text,
+            notes_text(dir + "cut.dxf",
+                       "The value of group 999 on line 2 has 2000 characters; only its first 1022 were read\r\n"
+                       "LINE at line 18: the value of group 11 on line 24 has 1103 characters; only its first 1022 "
+                       "were read"));
+}
+
+// The space (67), the extrusion (210, 220, 230) and a VERTEX's flags (70)
+// written with a leading "+" are the same numbers.  Each of them decides
+// here what comes in: read as 0, the arc would leave the plane, the
+// circles come into it, the paper-space line and the spline's frame points
+// come in.
+TEST(DxfImport, NumbersWithALeadingPlusReadAsWithout) {
+  const std::vector<std::string> pairs = {
+      "0", "ARC",    "8",   "0",   "10",  "2",    "20",  "3",   "40",  "1",   "50",   "0",   "51",  "90",
+      "210", "0.0",  "220", "0.0", "230", "1.0",
+      "0", "CIRCLE", "8",   "0",   "10",  "3",    "20",  "4",   "40",  "1",   "210",  "0.6", "220", "0.0",
+      "230", "-0.8",
+      "0", "CIRCLE", "8",   "0",   "10",  "5",    "20",  "6",   "40",  "1",   "210",  "0.0", "220", "0.6",
+      "230", "-0.8",
+      "0", "LINE",   "8",   "0",   "67",  "1",    "10",  "0",   "20",  "0",   "11",   "1",   "21",  "1",
+      "0", "LINE",   "8",   "0",   "67",  "0",    "10",  "5",   "20",  "5",   "11",   "6",   "21",  "6",
+      "0", "POLYLINE", "8", "0",   "66",  "1",    "70",  "4",   "10",  "0",   "20",   "0",
+      "0", "VERTEX", "10",  "0",   "20",  "12",   "70",  "16",
+      "0", "VERTEX", "10",  "0",   "20",  "10",   "70",  "8",
+      "0", "VERTEX", "10",  "1",   "20",  "11",   "70",  "8",
+      "0", "VERTEX", "10",  "2",   "20",  "12",   "70",  "16",
+      "0", "VERTEX", "10",  "2",   "20",  "10",   "70",  "8",
+      "0", "SEQEND",
+  };
+  std::string plain = "0\nSECTION\n2\nENTITIES\n", plus = plain;
+  std::map<std::string, int> signed_codes;
+  for (size_t k = 0; k < pairs.size(); k += 2) {
+    const std::string& code = pairs[k];
+    const std::string& value = pairs[k + 1];
+    const bool sign = (code == "67" || code == "210" || code == "220" || code == "230" || code == "70") &&
+                      value[0] != '-';
+    if (sign) ++signed_codes[code];
+    plain += code + "\n" + value + "\n";
+    plus += code + "\n" + (sign ? "+" : "") + value + "\n";
+  }
+  plain += "0\nENDSEC\n0\nEOF\n";
+  plus += "0\nENDSEC\n0\nEOF\n";
+  EXPECT_EQ(signed_codes, (std::map<std::string, int>{{"67", 2}, {"70", 6}, {"210", 3}, {"220", 3}, {"230", 1}}));
+  const std::string dir = testing_support::home() + "/signs/";
+  testing_support::write_file(dir + "plain.dxf", plain);
+  testing_support::write_file(dir + "plus.dxf", plus);
+
+  for (const char* name : {"plain.dxf", "plus.dxf"}) {
+    SCOPED_TRACE(name);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_file(dir, name);
+    expect_rows(rows_from(1), {{3, 3, 3, 2, 4, 2, 3},  // the arc, seen from +Z
+                               {1, 5, 5, 6, 6, 0, 0},  // the model-space line
+                               {1, 0, 10, 1, 11, 0, 0},  // the fit vertices of the spline-fit polyline
+                               {1, 1, 11, 2, 10, 0, 0}});
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text,
+              conversion_text(dir + name, "CIRCLE (not in the XY plane)\r\nLINE (paper space)\r\n"
+                                          "POLYLINE (spline frame points)\r\n"));
+  }
 }

@@ -8,6 +8,7 @@
 
 using platform::DxfEntity;
 using platform::DxfReader;
+using platform::DxfVertex;
 
 namespace {
 
@@ -155,4 +156,237 @@ TEST(DxfReader, EntitiesSayWhereTheyLieAndWhatTheyAre) {
   EXPECT_EQ(platform::extrusion_sense(1e-17, 0, -1), -1);
   EXPECT_EQ(platform::extrusion_sense(0, 0.6, 0.8), 0);
   EXPECT_EQ(platform::extrusion_sense(0, 0, 0), 0);
+}
+
+namespace {
+
+// A file of these bytes in the test's folder.
+std::string file_of(const std::string& name, const std::string& bytes) {
+  const std::string path = testing_support::home() + "/dxf/" + name;
+  testing_support::write_file(path, bytes);
+  return path;
+}
+
+// A DXF file whose ENTITIES section holds these pairs, lines ending in eol.
+std::string entities_file(const std::string& name, const std::vector<std::string>& lines,
+                          const std::string& eol = "\n") {
+  std::string bytes;
+  for (const char* l : {"0", "SECTION", "2", "ENTITIES"}) bytes += l + eol;
+  for (const std::string& l : lines) bytes += l + eol;
+  for (const char* l : {"0", "ENDSEC", "0", "EOF"}) bytes += l + eol;
+  return file_of(name, bytes);
+}
+
+// Characters that tell where in a long value a cut fell.
+std::string digits(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += static_cast<char>('0' + i % 10);
+  return s;
+}
+
+std::vector<std::string> a_line(double x0, double y0, double x1, double y1) {
+  return {"0", "LINE", "8", "0", "10", std::to_string(x0), "20", std::to_string(y0),
+          "11", std::to_string(x1), "21", std::to_string(y1)};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+// The lines dxflib is given: the file's lines one for one, each with a line
+// end dxflib knows and none longer than it holds.  Every case is read with
+// reads of a few bytes too, so that line ends fall across them.
+TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
+  const std::string long1500 = digits(1500);
+  const std::string first1022 = long1500.substr(0, 1022);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string lines;
+    std::vector<std::pair<long, size_t>> cuts;  // line index, length in the file
+  } cases[] = {
+      {"LF passes as it is", "0\nLINE\n", "0\nLINE\n", {}},
+      {"CR LF passes as it is", "0\r\nLINE\r\n", "0\r\nLINE\r\n", {}},
+      {"CR alone ends a line", "0\rLINE\r8\r0\r", "0\nLINE\n8\n0\n", {}},
+      {"mixed line ends", "a\r\nb\rc\nd", "a\r\nb\nc\nd", {}},
+      {"CR CR is an empty line between", "a\r\rb\r", "a\n\nb\n", {}},
+      {"CR LF CR LF", "\r\n\r\n", "\r\n\r\n", {}},
+      {"a CR last in the file", "a\r", "a\n", {}},
+      {"1022 characters come whole", digits(1022) + "\nx\n", digits(1022) + "\nx\n", {}},
+      {"1021 characters and CR LF come whole", digits(1021) + "\r\nx\r\n", digits(1021) + "\r\nx\r\n", {}},
+      // 1022 characters, CR and LF are more than dxflib holds: the CR goes.
+      {"1022 characters and CR LF lose the CR", digits(1022) + "\r\nx\r\n", digits(1022) + "\nx\r\n", {}},
+      {"1023 characters are cut to 1022", digits(1023) + "\nx\n", digits(1022) + "\nx\n", {{0, 1023}}},
+      {"a long value between CR LF lines", "1\r\n" + long1500 + "\r\n11\r\n", "1\r\n" + first1022 + "\n11\r\n",
+       {{1, 1500}}},
+      {"a long value between lines ending in CR", "1\r" + long1500 + "\r11\r", "1\n" + first1022 + "\n11\n",
+       {{1, 1500}}},
+      {"a long last line without a line end", "1\n" + long1500, "1\n" + first1022, {{1, 1500}}},
+      {"two long lines", long1500 + "\n2\n" + digits(5000) + "\r\n", first1022 + "\n2\n" + digits(1022) + "\n",
+       {{0, 1500}, {2, 5000}}},
+      {"an empty file", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    for (size_t buffer : {2, 3, 7, 1024, 1 << 16}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(buffer));
+      platform::DxfLineFile lines(buffer);
+      ASSERT_TRUE(lines.open(file_of("lines.dxf", c.bytes)));
+      std::string got;
+      char chunk[97];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, lines.file())) > 0;) got.append(chunk, n);
+      EXPECT_EQ(got, c.lines);
+      std::vector<std::pair<long, size_t>> cuts;
+      for (const auto& cut : lines.cuts()) cuts.emplace_back(cut.index, cut.length);
+      EXPECT_EQ(cuts, c.cuts);
+      EXPECT_FALSE(lines.failed());
+    }
+  }
+  platform::DxfLineFile missing;
+  EXPECT_FALSE(missing.open(testing_support::home() + "/no such file.dxf"));
+}
+
+// A value longer than dxflib holds is cut after its group code was read:
+// the pairs after it stay in step, whatever the file's line ends, and the
+// cut is named with the entity it belongs to.
+TEST(DxfReader, AValueOfAnyLengthKeepsThePairsAfterItInStep) {
+  for (size_t length : {1021u, 1022u, 1023u, 1500u, 100000u}) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+      SCOPED_TRACE(std::to_string(length) + " characters, line end " + (eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR"));
+      const std::string note = digits(length);
+      DxfReader r;
+      ASSERT_TRUE(r.Read(entities_file("long.dxf",
+                                       a_line(0, 0, 10, 0) +
+                                           std::vector<std::string>{"0", "TEXT", "8", "0", "10", "1", "20", "2", "1",
+                                                                    note, "40", "2.5"} +
+                                           a_line(10, 0, 10, 5),
+                                       eol)))
+          << r.error();
+      EXPECT_EQ(types(r), (std::vector<std::string>{"LINE", "TEXT", "LINE"}));
+      const auto& after = nth(r, "LINE", 1);
+      EXPECT_DOUBLE_EQ(after.x0, 10);
+      EXPECT_DOUBLE_EQ(after.y0, 0);
+      EXPECT_DOUBLE_EQ(after.x1, 10);
+      EXPECT_DOUBLE_EQ(after.y1, 5);
+      EXPECT_TRUE(after.complete);
+      // The file's lines: 4 before the entities, 12 of the first LINE.
+      const auto& text = nth(r, "TEXT");
+      EXPECT_EQ(text.line, 18);
+      if (length <= 1022) {
+        EXPECT_TRUE(text.cut_values.empty());
+      } else {
+        ASSERT_EQ(text.cut_values.size(), 1u);
+        EXPECT_EQ(text.cut_values[0].line, 26);
+        EXPECT_EQ(text.cut_values[0].code, 1);
+        EXPECT_FALSE(text.cut_values[0].code_line);
+        EXPECT_EQ(text.cut_values[0].length, length);
+      }
+      EXPECT_TRUE(r.OtherCuts().empty());
+    }
+  }
+}
+
+// A cut number, or a cut group code, leaves the entity's values unknown;
+// a cut outside the entities is named on its own.
+TEST(DxfReader, CutNumbersAndCutsOutsideTheEntities) {
+  const std::string padded = std::string(1100, ' ') + "4.0";  // a number written after 1100 blanks
+  const std::string bytes = "999\n" + digits(2000) + "\n0\nSECTION\n2\nENTITIES\n" +
+                            "0\nLINE\n10\n1\n20\n2\n11\n" + padded + "\n21\n3\n" +  // lines 7 to 18
+                            "0\nLINE\n" + std::string(1030, '1') + "\n7\n10\n1\n20\n1\n11\n2\n21\n2\n" +
+                            "0\nARC\n10\n2\n20\n3\n40\n1\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n";
+  DxfReader r;
+  ASSERT_TRUE(r.Read(file_of("cut numbers.dxf", bytes))) << r.error();
+  ASSERT_EQ(types(r), (std::vector<std::string>{"LINE", "LINE", "ARC"}));
+  const auto& all = r.Entities();
+  EXPECT_FALSE(all[0].complete);
+  ASSERT_EQ(all[0].cut_values.size(), 1u);
+  EXPECT_EQ(all[0].cut_values[0].line, 14);
+  EXPECT_EQ(all[0].cut_values[0].code, 11);
+  EXPECT_EQ(all[0].cut_values[0].length, 1103u);
+  EXPECT_FALSE(all[1].complete);
+  ASSERT_EQ(all[1].cut_values.size(), 1u);
+  EXPECT_EQ(all[1].cut_values[0].line, 19);
+  EXPECT_TRUE(all[1].cut_values[0].code_line);
+  EXPECT_EQ(all[1].cut_values[0].length, 1030u);
+  // The arc after them comes whole.
+  EXPECT_TRUE(all[2].complete);
+  EXPECT_DOUBLE_EQ(all[2].g40, 1);
+  EXPECT_DOUBLE_EQ(all[2].g51, 90);
+  ASSERT_EQ(r.OtherCuts().size(), 1u);
+  EXPECT_EQ(r.OtherCuts()[0].line, 2);
+  EXPECT_EQ(r.OtherCuts()[0].code, 999);
+  EXPECT_EQ(r.OtherCuts()[0].length, 2000u);
+}
+
+// An LWPOLYLINE takes the vertices the file gives, whatever its count
+// (group 90) says, and tells the count.  A count dxflib would reserve room
+// for (four times, in 32 bits) is never its to reserve: 1073741824 once
+// overran its buffer, 100000000 took 3 GB and seconds; SPLINE and LEADER
+// counts likewise.
+TEST(DxfReader, LwpolylineTakesTheVerticesTheFileGives) {
+  const std::vector<std::string> three = {"10", "0", "20", "0", "42", "0.5", "10", "10", "20", "0",
+                                          "10", "10", "20", "5"};
+  const std::vector<DxfVertex> want = {{0, 0, 0.5}, {10, 0, 0}, {10, 5, 0}};
+  struct Case {
+    const char* name;
+    std::vector<std::string> count;  // the group 90 pair, if any
+    platform::DxfCount state;
+    int g90;
+  } cases[] = {
+      {"count right", {"90", "3"}, platform::DxfCount::Given, 3},
+      {"no count", {}, platform::DxfCount::Missing, 0},
+      {"count too small", {"90", "2"}, platform::DxfCount::Given, 2},
+      {"count of one", {"90", "1"}, platform::DxfCount::Given, 1},
+      {"count too large", {"90", "5"}, platform::DxfCount::Given, 5},
+      {"count negative", {"90", "-3"}, platform::DxfCount::Given, -3},
+      {"count of 2^30", {"90", "1073741824"}, platform::DxfCount::Given, 1073741824},
+      {"count of 10^8", {"90", "100000000"}, platform::DxfCount::Given, 100000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A polyline with a count before it, so that none is left over from it.
+    const std::vector<std::string> before = {"0", "LWPOLYLINE", "90", "2", "10", "7", "20", "7", "10", "8", "20", "8"};
+    DxfReader r;
+    ASSERT_TRUE(r.Read(entities_file(
+        "lw.dxf", before + std::vector<std::string>{"0", "LWPOLYLINE", "8", "0"} + c.count +
+                      std::vector<std::string>{"70", "1"} + three +
+                      std::vector<std::string>{"0", "SPLINE", "72", "1073741824", "73", "1073741824", "74",
+                                               "1073741824", "10", "1", "20", "1", "0", "LEADER", "76",
+                                               "1073741824", "10", "1", "20", "1"} +
+                      a_line(1, 2, 3, 4))))
+        << r.error();
+    EXPECT_EQ(types(r), (std::vector<std::string>{"LWPOLYLINE", "LWPOLYLINE", "SPLINE", "LEADER", "LINE"}));
+    const auto& lw = r.Entities()[1];
+    EXPECT_EQ(lw.count, c.state);
+    EXPECT_EQ(lw.g90, c.g90);
+    EXPECT_EQ(lw.g70, 1);
+    EXPECT_EQ(lw.line, 18);
+    EXPECT_TRUE(lw.complete);
+    ASSERT_EQ(lw.Vertexes.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_DOUBLE_EQ(lw.Vertexes[k].x0, want[k].x0) << k;
+      EXPECT_DOUBLE_EQ(lw.Vertexes[k].y0, want[k].y0) << k;
+      EXPECT_DOUBLE_EQ(lw.Vertexes[k].bulge, want[k].bulge) << k;
+    }
+    EXPECT_EQ(r.Entities()[0].Vertexes.size(), 2u);
+    EXPECT_DOUBLE_EQ(r.Entities()[4].x1, 3);
+  }
+}
+
+// Seen from below, an LWPOLYLINE's vertices are mirrored into the plane
+// and its bulges turn the other way, though its extrusion comes after them.
+TEST(DxfReader, LwpolylineFromBelowIsMirrored) {
+  DxfReader r;
+  ASSERT_TRUE(r.Read(entities_file("lw below.dxf", {"0", "LWPOLYLINE", "10", "1", "20", "2", "42", "0.5", "10", "3",
+                                                    "20", "4", "210", "0", "220", "0", "230", "-1"})))
+      << r.error();
+  const auto& lw = nth(r, "LWPOLYLINE");
+  EXPECT_EQ(lw.count, platform::DxfCount::Missing);
+  ASSERT_EQ(lw.Vertexes.size(), 2u);
+  EXPECT_DOUBLE_EQ(lw.Vertexes[0].x0, -1);
+  EXPECT_DOUBLE_EQ(lw.Vertexes[0].y0, 2);
+  EXPECT_DOUBLE_EQ(lw.Vertexes[0].bulge, -0.5);
+  EXPECT_DOUBLE_EQ(lw.Vertexes[1].x0, -3);
 }
