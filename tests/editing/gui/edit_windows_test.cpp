@@ -205,6 +205,48 @@ TEST_F(EditWindows, MirrorCopiesTheDrawingCannotHoldAllOfAddNothing) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Mended: through the window, a circle too large for the program and a hole
+// of negative size are refused together in one box naming both fields; the
+// list stays empty and Place Cycles, answered in the cycle dialog, places
+// nothing.
+TEST_F(EditWindows, BoltHoleCircleRefusesValuesItCannotDrillAndPlacesNothing) {
+  bool ran = false;
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    type_into(d->txtNumberOfHoles, "4");
+    type_into(d->txtBoltCircleDiameter, "1e39");
+    type_into(d->txtBoltHoleDiameter, "-1");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
+              "Hole Diameter must be above 0: \"-1\" was not stored.\r\n");
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
+    EXPECT_EQ(text(d->lblDistanceBetweenHoleEdges), "0");
+
+    type_into(d->txtBoltCircleDiameter, "2");
+    type_into(d->txtOrigX, "1e39");
+    type_into(d->txtBoltHoleDiameter, "0.25");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Center X Coordinate is too large: \"1e39\" was not stored.\r\n");
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
+
+    when_dialog_opens([](QDialog* c) {
+      c->findChild<QListWidget*>("List1")->setCurrentRow(0);
+      QTest::mouseClick(c->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+    });
+    QTest::mouseClick(d->cmdCreateSegments, Qt::LeftButton);
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
 // Mended: through the window, a bolt circle the path table cannot hold all
 // of gets no cycle; the user is told once and the window stays open.
 TEST_F(EditWindows, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {
