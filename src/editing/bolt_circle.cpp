@@ -1,5 +1,6 @@
 #include "editing/bolt_circle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/draw.h"
@@ -50,6 +51,15 @@ float ListValue(const std::string& key, const std::string& line) {
   const size_t from = p + key.size() + 1;
   const size_t comma = line.find(',', from);
   return static_cast<float>(vb::Val(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+}
+
+LabelPlace label_inside(const CoordinateLabel& label, float width, float height) {
+  LabelPlace p{label.left, label.top};
+  if (p.left + width > kDiagramWidth) p.left = label.left - 2 * kLabelGap - width;
+  if (p.top + height > kDiagramHeight) p.top = label.top - 2 * kLabelGap - height;
+  p.left = std::clamp(p.left, 0.0f, std::max(0.0f, kDiagramWidth - width));
+  p.top = std::clamp(p.top, 0.0f, std::max(0.0f, kDiagramHeight - height));
+  return p;
 }
 
 Form::Form(platform::Picture& picture) : picture_(&picture) {
@@ -219,8 +229,8 @@ void Form::DrawPattern(int N, float D, float offset, float d) {
     label.visible = v.chkDisplayCoordinates && N < 100;
     if (label.visible) {
       label.caption = "(" + text_of(h.X) + ", " + text_of(h.Y) + ")";
-      label.left = static_cast<float>(kCentreX + h.x * scale_ + 75);
-      label.top = static_cast<float>(kCentreY - h.y * scale_ + 75);
+      label.left = static_cast<float>(kCentreX + h.x * scale_ + kLabelGap);
+      label.top = static_cast<float>(kCentreY - h.y * scale_ + kLabelGap);
     }
   }
 }

@@ -34,8 +34,19 @@ constexpr int kDeleteKey = 46;
 struct CoordinateLabel {
   bool visible = false;
   std::string caption;
-  float left = 0, top = 0;  // diagram units
+  float left = 0, top = 0;  // diagram units: 75 right of and below its hole
 };
+
+constexpr float kLabelGap = 75;  // between a hole's point and its label
+
+// Where a label of the given size (diagram units) is shown whole inside the
+// diagram: at its own place when it fits there; across an edge it would
+// cross, on the other side of its hole (ending kLabelGap left of or above
+// the hole's point); and in any case held inside the diagram's edges.
+struct LabelPlace {
+  float left, top;
+};
+LabelPlace label_inside(const CoordinateLabel& label, float width, float height);
 
 // The window's controls as the user sees them.
 struct Values {

@@ -289,6 +289,34 @@ TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
   for (int i = 1; i <= 99; ++i) EXPECT_FALSE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
 }
 
+// A label is shown at its own place (75 right of and below its hole) when
+// it fits in the diagram (5175 x 4200); across an edge it would cross, it
+// goes to the other side of its hole, its far side 75 from the hole's
+// point; a label too large for either side is held inside the edges.
+TEST(BoltCircleLabels, EachIsPlacedWholeInsideTheDiagram) {
+  struct Case {
+    const char* name;
+    float left, top, width, height;
+    float want_left, want_top;
+  };
+  const Case cases[] = {
+      {"fits where it is", 1000, 2000, 900, 200, 1000, 2000},
+      {"touches the right edge", 4275, 2000, 900, 200, 4275, 2000},
+      {"right of the centre, past the right edge", 4462.5, 2175, 1200, 200, 4462.5 - 150 - 1200, 2175},
+      {"below, past the bottom edge", 2662.5, 3975, 900, 240, 2662.5, 3975 - 150 - 240},
+      {"past the corner", 5000, 4100, 900, 240, 5000 - 150 - 900, 4100 - 150 - 240},
+      {"too wide for the other side: held at the left edge", 4500, 100, 4800, 200, 0, 100},
+      {"wider than the diagram: at its left edge", 100, 100, 6000, 200, 0, 100},
+  };
+  for (const Case& c : cases) {
+    BoltCircle::CoordinateLabel label;
+    label.left = c.left, label.top = c.top;
+    const auto p = BoltCircle::label_inside(label, c.width, c.height);
+    EXPECT_EQ(p.left, c.want_left) << c.name;
+    EXPECT_EQ(p.top, c.want_top) << c.name;
+  }
+}
+
 TEST(BoltCircleListLines, ValuesReadBackFromALine) {
   EXPECT_EQ(BoltCircle::ParseListValue("X", "3 - X=-1.5, Y=0.25"), -1.5f);
   EXPECT_EQ(BoltCircle::ParseListValue("Y", "3 - X=-1.5, Y=0.25"), 0.25f);
