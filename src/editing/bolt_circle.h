@@ -5,12 +5,17 @@
 // appended path rows change the document.
 //
 // The window's values, its events and its diagram live here; the Qt window
-// (editing/gui/BoltCircle.h) shows them and hands its events on.  The
-// diagram is drawn on a platform::Picture in its own units (5175 by 4200,
-// Y down): the pattern centre in the middle, the bolt circle of radius 1800
-// whatever its diameter, the whole pattern shrunk about the centre when its
-// holes would reach further than 2025 (the picture's half height less a
-// margin), so that no hole is cut off at the picture's edge.
+// (editing/gui/bolt_circle_window.h) shows them and hands its events on.
+// The diagram is drawn on a platform::Picture in its own units (5175 by
+// 4200, Y down): the pattern centre in the middle, the bolt circle of radius
+// 1800 whatever its diameter, the whole pattern shrunk about the centre when
+// its holes would reach further than 2025 (the picture's half height less a
+// margin), so that no hole is cut off at the picture's edge; a coordinate
+// label that would run past an edge is shown on the other side of its hole.
+//
+// Every number the fields give must be one the program holds (a single),
+// the hole must have a size, and so must the holes' coordinates: a value
+// refused is named by its field in the words of every number box.
 #include <array>
 #include <cstdint>
 #include <functional>
