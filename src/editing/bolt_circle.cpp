@@ -141,9 +141,9 @@ bool listable(float v) { return support::typed_number(text_of(v)).has_value(); }
 void Form::cmdCompute_Click() {
   std::string problems;
   const auto problem = [&](const std::string& text) { problems += text + "\r\n"; };
-  // A number box whose number the program cannot hold, or a hole of no
-  // size, is told in the words of every number box; a value that passed
-  // the checks is one that fits.
+  // A number box whose number the program cannot hold, or a negative hole,
+  // is told in the words of every number box; a value that passed the
+  // checks is one that fits.
   const auto fits = [&](const std::string& text, const char* field) {
     if (support::typed_number(text)) return true;
     problem(support::refused_number_message(field, text));
@@ -169,8 +169,8 @@ void Form::cmdCompute_Click() {
   if (!vb::IsNumeric(v.txtBoltHoleDiameter)) {
     problem("Bolt Hole Diameter is required and must be numeric.");
   } else if (fits(v.txtBoltHoleDiameter, kHoleField)) {
-    if (!support::meets(number(v.txtBoltHoleDiameter), support::NumberNeed::AboveZero))
-      problem(support::refused_number_message(kHoleField, v.txtBoltHoleDiameter, support::NumberNeed::AboveZero));
+    if (!support::meets(number(v.txtBoltHoleDiameter), support::NumberNeed::NotNegative))
+      problem(support::refused_number_message(kHoleField, v.txtBoltHoleDiameter, support::NumberNeed::NotNegative));
     else if (circle_fits && !(number(v.txtBoltCircleDiameter) > number(v.txtBoltHoleDiameter)))
       problem("Bolt Hole Diameter must be less than Bolt Circle Diameter.");
   }

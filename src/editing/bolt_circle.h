@@ -14,8 +14,9 @@
 // label that would run past an edge is shown on the other side of its hole.
 //
 // Every number the fields give must be one the program holds (a single),
-// the hole must have a size, and so must the holes' coordinates: a value
-// refused is named by its field in the words of every number box.
+// the hole diameter must not be negative (0 draws holes of no size), and the
+// holes' coordinates must be held too: a value refused is named by its
+// field in the words of every number box.
 #include <array>
 #include <cstdint>
 #include <functional>

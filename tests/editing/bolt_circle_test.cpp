@@ -115,7 +115,7 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
       {"0.4", "2", "0.25", "0", "Number of Bolt Holes must be between 1 and 999.\r\n"},
       {"4", "2", "0.25", "361", "Degrees Offset must be between 0 and 360.\r\n"},
       {"4", "0", "-1", "0",
-       "Bolt Circle diameter must be between greater than 0.\r\nHole Diameter must be above 0: \"-1\" was not "
+       "Bolt Circle diameter must be between greater than 0.\r\nHole Diameter must not be negative: \"-1\" was not "
        "stored.\r\n"},
       {"4", "0", "2", "0",
        "Bolt Circle diameter must be between greater than 0.\r\n"
@@ -133,18 +133,18 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
     EXPECT_EQ(boxes[0].text, c.text);
   }
   boxes.clear();
-  compute("3", "2", "0.001");
+  compute("3", "2", "0");  // a hole diameter of 0 is taken: it only draws the diagram
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u);
 }
 
 // Mended: every value must be one the program holds (a single), and a hole
-// must have a size.  A circle or a centre of 1e39 once listed "X=Infinity,
+// diameter must not be negative.  A circle or a centre of 1e39 once listed "X=Infinity,
 // Y=NaN" and Place Cycles then drilled at (0, 0); a hole of -1 was taken
 // and its edges figure read more than the centres' distance.  Each is now
 // refused naming its field in the words of every number box, nothing is
 // listed, and Place Cycles has nothing to place.
-TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndHolesOfNoSizeAreRefusedNamingTheField) {
+TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndNegativeHolesAreRefusedNamingTheField) {
   struct Case {
     const char *D, *d, *x, *y;
     const char* said;
@@ -155,12 +155,11 @@ TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndHolesOfNoSizeAreRefusedNamin
       {"1e300", "0.25", "0", "0", "Bolt Circle Diameter is too large: \"1e300\" was not stored.\r\n"},
       {"2", "0.25", "1e39", "0", "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"},
       {"2", "0.25", "1", "-1e300", "Center Y Coordinate is too large: \"-1e300\" was not stored.\r\n"},
-      {"2", "-1", "0", "0", "Hole Diameter must be above 0: \"-1\" was not stored.\r\n"},
-      {"2", "0", "0", "0", "Hole Diameter must be above 0: \"0\" was not stored.\r\n"},
+      {"2", "-1", "0", "0", "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"},
       {"2", "1e39", "0", "0", "Hole Diameter is too large: \"1e39\" was not stored.\r\n"},
       {"1e39", "-1", "1e39", "1e39",
        "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
-       "Hole Diameter must be above 0: \"-1\" was not stored.\r\n"
+       "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"
        "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"
        "Center Y Coordinate is too large: \"1e39\" was not stored.\r\n"},
   };

@@ -299,7 +299,7 @@ TEST_F(EditWindows, BoltHoleCircleRefusesValuesItCannotDrillAndPlacesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
               "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
-              "Hole Diameter must be above 0: \"-1\" was not stored.\r\n");
+              "Hole Diameter must not be negative: \"-1\" was not stored.\r\n");
     EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
     EXPECT_EQ(text(d->lblDistanceBetweenHoleEdges), "0");
 
