@@ -5,7 +5,9 @@
 #
 # Every file under SRC_DIR/<folder>/ (its gui/ belongs to the same folder)
 # may include headers of its own folder, of a folder of its own layer, and of
-# lower layers; the arrows between folders of one layer must not close a
+# lower layers, whether the include is quoted or in angle brackets
+# ("model/x.h" and <model/x.h> reach the same header through the include
+# path); the arrows between folders of one layer must not close a
 # circle.  An include that runs up the order, or a circle, is printed as
 # "file:line -> header" and the check exits with 1.  An include may run up
 # only where the allow-list names it (file, header and the reason).
@@ -76,16 +78,25 @@ while IFS= read -r line || [ -n "$line" ]; do
   fi
 done < "$allow"
 
-# --- Every quoted include of every header and source. --------------------
+# --- Every include of every header and source. ---------------------------
+# Quoted: "x.h" is the including file's own folder, "../x.h" relative to
+# it, "folder/x.h" through the include path.  In angle brackets only the
+# include path is searched: <folder/x.h> is one of ours when the folder is,
+# and a name without a folder (<vector>, <QDialog>) never is.
+include_re='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*("([^"]+)"|<([^>]+)>)'
 declare -A arrow_count=() arrow_free=() arrow_where=()
 while IFS= read -r hit; do
   # hit: path:line:text, path relative to src
-  [[ $hit =~ ^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
-  file=${BASH_REMATCH[1]} at=${BASH_REMATCH[2]} header=${BASH_REMATCH[3]}
+  [[ $hit =~ $include_re ]] || continue
+  file=${BASH_REMATCH[1]} at=${BASH_REMATCH[2]} header=${BASH_REMATCH[4]}${BASH_REMATCH[5]}
+  angle=0
+  [ -n "${BASH_REMATCH[5]}" ] && angle=1
   file=${file#./}
   [[ $file == */* ]] || continue            # main.cpp and the like stand above every layer
   from=${file%%/*}
-  if [[ /$header/ == */../* || /$header/ == */./* ]]; then
+  if (( angle )) && [[ $header != */* ]]; then
+    continue                                 # a system or library header
+  elif (( ! angle )) && [[ /$header/ == */../* || /$header/ == */./* ]]; then
     # A path relative to the including file: its folder is where it lands.
     IFS=/ read -ra parts <<< "${file%/*}/$header"
     stack=() outside=0
@@ -119,7 +130,7 @@ while IFS= read -r hit; do
     fail "$top/$file:$at -> $header  ($from may not include $to: a higher layer)"
   fi
 done < <(cd "$src" && grep -rnE --include='*.h' --include='*.cpp' \
-           '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' . | sort -t: -k1,1 -k2,2n)
+           '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]+"|<[^>]+>)' . | sort -t: -k1,1 -k2,2n)
 
 for d in "$src"/*/; do
   d=${d%/}; d=${d##*/}

@@ -1,5 +1,6 @@
 #include "editing/bolt_circle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/draw.h"
@@ -16,6 +17,7 @@
 #include "model/tools.h"
 #include "platform/picture.h"
 #include "support/helpers.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/machine_cycles.h"
@@ -49,6 +51,15 @@ float ListValue(const std::string& key, const std::string& line) {
   const size_t from = p + key.size() + 1;
   const size_t comma = line.find(',', from);
   return static_cast<float>(vb::Val(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from)));
+}
+
+LabelPlace label_inside(const CoordinateLabel& label, float width, float height) {
+  LabelPlace p{label.left, label.top};
+  if (p.left + width > kDiagramWidth) p.left = label.left - 2 * kLabelGap - width;
+  if (p.top + height > kDiagramHeight) p.top = label.top - 2 * kLabelGap - height;
+  p.left = std::clamp(p.left, 0.0f, std::max(0.0f, kDiagramWidth - width));
+  p.top = std::clamp(p.top, 0.0f, std::max(0.0f, kDiagramHeight - height));
+  return p;
 }
 
 Form::Form(platform::Picture& picture) : picture_(&picture) {
@@ -98,9 +109,46 @@ void Form::ResetDiagram() {
   v.lblDistanceBetweenHoleEdges = "0";
 }
 
+namespace {
+
+constexpr const char* kCircleField = "Bolt Circle Diameter";
+constexpr const char* kHoleField = "Hole Diameter";
+constexpr const char* kCentreXField = "Center X Coordinate";
+constexpr const char* kCentreYField = "Center Y Coordinate";
+
+// Hole i (from 1) of N on a circle of diameter D about (X0, Y0): its
+// diagram point before any shrinking (Y up) and its coordinates as listed,
+// rounded to 4 decimals.
+struct Hole {
+  double x, y;
+  float X, Y;
+};
+Hole hole_of(int i, int N, float D, float offset, float X0, float Y0) {
+  const double step = 360.0 / N;
+  const double angle = ((i - 1) * step + offset) * kPiD / 180;
+  Hole h{kRadius * std::cos(angle), kRadius * std::sin(angle), 0, 0};
+  h.X = Tesk37_X::RoundTo(static_cast<float>(h.x / kRadius * D / 2 + X0), 4);
+  h.Y = Tesk37_X::RoundTo(static_cast<float>(h.y / kRadius * D / 2 + Y0), 4);
+  return h;
+}
+
+// Whether a listed coordinate reads back as a number of the program's own
+// (Place Cycles reads the list, not the computation).
+bool listable(float v) { return support::typed_number(text_of(v)).has_value(); }
+
+}  // namespace
+
 void Form::cmdCompute_Click() {
   std::string problems;
-  const auto problem = [&](const char* text) { problems += std::string(text) + "\r\n"; };
+  const auto problem = [&](const std::string& text) { problems += text + "\r\n"; };
+  // A number box whose number the program cannot hold, or a negative hole,
+  // is told in the words of every number box; a value that passed the
+  // checks is one that fits.
+  const auto fits = [&](const std::string& text, const char* field) {
+    if (support::typed_number(text)) return true;
+    problem(support::refused_number_message(field, text));
+    return false;
+  };
   if (!vb::IsNumeric(v.txtNumberOfHoles))
     problem("Number of Bolt Holes is required and must be numeric.");
   else if (const double n = whole(v.txtNumberOfHoles); n > 999 || n < 1)
@@ -109,17 +157,47 @@ void Form::cmdCompute_Click() {
     problem("Degrees Offset must be numeric.");
   else if (const double a = whole(v.txtDegreesOffset); a < 0 || a > 360)
     problem("Degrees Offset must be between 0 and 360.");
-  const bool circle_numeric = vb::IsNumeric(v.txtBoltCircleDiameter);
-  if (!circle_numeric)
+  // The circle's number, when it is one the program holds (the hole is
+  // compared with it even when it is not above 0).
+  bool circle_fits = false;
+  if (!vb::IsNumeric(v.txtBoltCircleDiameter)) {
     problem("Bolt Circle Diameter is required and must be numeric.");
-  else if (number(v.txtBoltCircleDiameter) <= 0)
-    problem("Bolt Circle diameter must be between greater than 0.");
-  if (!vb::IsNumeric(v.txtBoltHoleDiameter))
+  } else if (fits(v.txtBoltCircleDiameter, kCircleField)) {
+    circle_fits = true;
+    if (number(v.txtBoltCircleDiameter) <= 0) problem("Bolt Circle diameter must be between greater than 0.");
+  }
+  if (!vb::IsNumeric(v.txtBoltHoleDiameter)) {
     problem("Bolt Hole Diameter is required and must be numeric.");
-  else if (circle_numeric && !(number(v.txtBoltCircleDiameter) > number(v.txtBoltHoleDiameter)))
-    problem("Bolt Hole Diameter must be less than Bolt Circle Diameter.");
-  if (!vb::IsNumeric(v.txtOrigX) || !vb::IsNumeric(v.txtOrigY))
+  } else if (fits(v.txtBoltHoleDiameter, kHoleField)) {
+    if (!support::meets(number(v.txtBoltHoleDiameter), support::NumberNeed::NotNegative))
+      problem(support::refused_number_message(kHoleField, v.txtBoltHoleDiameter, support::NumberNeed::NotNegative));
+    else if (circle_fits && !(number(v.txtBoltCircleDiameter) > number(v.txtBoltHoleDiameter)))
+      problem("Bolt Hole Diameter must be less than Bolt Circle Diameter.");
+  }
+  if (!vb::IsNumeric(v.txtOrigX) || !vb::IsNumeric(v.txtOrigY)) {
     problem("Initial X and Y coordinates are required and must be numeric.");
+  } else {
+    fits(v.txtOrigX, kCentreXField);
+    fits(v.txtOrigY, kCentreYField);
+  }
+  if (problems.empty()) {
+    // Each value fits, but a hole far out on a large circle about a centre
+    // far out may not: its coordinates must too.
+    const int n = static_cast<int>(whole(v.txtNumberOfHoles));
+    bool x_fits = true, y_fits = true;
+    for (int i = 1; i <= n; ++i) {
+      const Hole h = hole_of(i, n, number(v.txtBoltCircleDiameter), number(v.txtDegreesOffset), number(v.txtOrigX),
+                             number(v.txtOrigY));
+      x_fits = x_fits && listable(h.X);
+      y_fits = y_fits && listable(h.Y);
+    }
+    const auto together = [&](const char* centre) {
+      problem(std::string(kCircleField) + " and " + centre +
+              " are too large together: a hole would lie beyond the largest number the program holds.");
+    };
+    if (!x_fits) together(kCentreXField);
+    if (!y_fits) together(kCentreYField);
+  }
   if (!problems.empty()) {
     support::msg_box(problems, support::MsgButtons::OKCancel, support::MsgIcon::Exclamation);
     return;
@@ -136,26 +214,23 @@ void Form::DrawPattern(int N, float D, float offset, float d) {
   centre_x_ = number(v.txtOrigX);
   centre_y_ = number(v.txtOrigY);
   v.lblOrigin = "(" + v.txtOrigX + ", " + v.txtOrigY + ")";
-  const double step = 360.0 / N;
   const float r = d / D * kRadius;
   scale_ = fit(r);
   for (int i = 1; i <= N; ++i) {
-    const double angle = ((i - 1) * step + offset) * kPiD / 180;
-    const double x = kRadius * std::cos(angle), y = kRadius * std::sin(angle);
-    circle(static_cast<float>(x), static_cast<float>(y), r, kBlack);
-    if (i == 1) circle(static_cast<float>(x), static_cast<float>(y), r / 2, kBlack);
-    const float X = Tesk37_X::RoundTo(static_cast<float>(x / kRadius * D / 2 + centre_x_), 4);
-    const float Y = Tesk37_X::RoundTo(static_cast<float>(y / kRadius * D / 2 + centre_y_), 4);
-    if (i == 1) x1_ = X, y1_ = Y;
-    if (i == 2) x2_ = X, y2_ = Y;
-    v.lstBoltHoleResults.push_back(std::to_string(i) + " - X=" + text_of(X) + ", Y=" + text_of(Y));
+    const Hole h = hole_of(i, N, D, offset, centre_x_, centre_y_);
+    const auto x = static_cast<float>(h.x), y = static_cast<float>(h.y);
+    circle(x, y, r, kBlack);
+    if (i == 1) circle(x, y, r / 2, kBlack);
+    if (i == 1) x1_ = h.X, y1_ = h.Y;
+    if (i == 2) x2_ = h.X, y2_ = h.Y;
+    v.lstBoltHoleResults.push_back(std::to_string(i) + " - X=" + text_of(h.X) + ", Y=" + text_of(h.Y));
     if (i >= 100) continue;
     CoordinateLabel& label = v.lblCoordinates[static_cast<size_t>(i)];
     label.visible = v.chkDisplayCoordinates && N < 100;
     if (label.visible) {
-      label.caption = "(" + text_of(X) + ", " + text_of(Y) + ")";
-      label.left = static_cast<float>(kCentreX + x * scale_ + 75);
-      label.top = static_cast<float>(kCentreY - y * scale_ + 75);
+      label.caption = "(" + text_of(h.X) + ", " + text_of(h.Y) + ")";
+      label.left = static_cast<float>(kCentreX + h.x * scale_ + kLabelGap);
+      label.top = static_cast<float>(kCentreY - h.y * scale_ + kLabelGap);
     }
   }
 }

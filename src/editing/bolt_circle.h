@@ -5,12 +5,18 @@
 // appended path rows change the document.
 //
 // The window's values, its events and its diagram live here; the Qt window
-// (editing/gui/BoltCircle.h) shows them and hands its events on.  The
-// diagram is drawn on a platform::Picture in its own units (5175 by 4200,
-// Y down): the pattern centre in the middle, the bolt circle of radius 1800
-// whatever its diameter, the whole pattern shrunk about the centre when its
-// holes would reach further than 2025 (the picture's half height less a
-// margin), so that no hole is cut off at the picture's edge.
+// (editing/gui/bolt_circle_window.h) shows them and hands its events on.
+// The diagram is drawn on a platform::Picture in its own units (5175 by
+// 4200, Y down): the pattern centre in the middle, the bolt circle of radius
+// 1800 whatever its diameter, the whole pattern shrunk about the centre when
+// its holes would reach further than 2025 (the picture's half height less a
+// margin), so that no hole is cut off at the picture's edge; a coordinate
+// label that would run past an edge is shown on the other side of its hole.
+//
+// Every number the fields give must be one the program holds (a single),
+// the hole diameter must not be negative (0 draws holes of no size), and the
+// holes' coordinates must be held too: a value refused is named by its
+// field in the words of every number box.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,8 +40,19 @@ constexpr int kDeleteKey = 46;
 struct CoordinateLabel {
   bool visible = false;
   std::string caption;
-  float left = 0, top = 0;  // diagram units
+  float left = 0, top = 0;  // diagram units: 75 right of and below its hole
 };
+
+constexpr float kLabelGap = 75;  // between a hole's point and its label
+
+// Where a label of the given size (diagram units) is shown whole inside the
+// diagram: at its own place when it fits there; across an edge it would
+// cross, on the other side of its hole (ending kLabelGap left of or above
+// the hole's point); and in any case held inside the diagram's edges.
+struct LabelPlace {
+  float left, top;
+};
+LabelPlace label_inside(const CoordinateLabel& label, float width, float height);
 
 // The window's controls as the user sees them.
 struct Values {

@@ -7,6 +7,7 @@
 #include "document/view_settings.h"
 #include "editing/input_dialogs.h"
 #include "editing/state.h"
+#include "model/entity_names.h"
 #include "model/geometry.h"
 #include "model/tables.h"
 #include "support/errors.h"
@@ -58,15 +59,7 @@ void CSegment::refresh() {
   }
 }
 
-int32_t CSegment::SegmentType() const {
-  check_row(SegmentNumber_);
-  const auto& t = model::tables();
-  const int32_t n = SegmentNumber_;
-  const int32_t type = t.sgtype[n];
-  if ((type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC) && t.x0[n] == t.x1[n] && t.y0[n] == t.y1[n])
-    return model::SEG_CIRCLE;
-  return type;
-}
+int32_t CSegment::SegmentType() const { return model::entity_shape(SegmentNumber_); }
 
 std::shared_ptr<CFeaturePoint> CSegment::GetClosetFeaturePoint(float X, float Y, std::optional<float> PreviousX,
                                                                std::optional<float> PreviousY,

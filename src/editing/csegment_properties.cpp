@@ -7,8 +7,8 @@
 
 #include "display/redraw.h"
 #include "editing/csegment.h"
-#include "editing/entity_info.h"
 #include "editing/prop_list.h"
+#include "model/entity_names.h"
 #include "model/tables.h"
 #include "support/number_field.h"
 #include "support/vb.h"
@@ -51,16 +51,9 @@ float single(double v) { return static_cast<float>(v); }
 
 std::string CSegment::SegmentTypeString() const { return Tesk37_A::entity_type_name(SegmentType()); }
 
-std::string CSegment::SegmentName() const {
-  return "Entity " + std::to_string(SegmentNumber_) + "-" + SegmentTypeString();
-}
+std::string CSegment::SegmentName() const { return model::entity_name(SegmentNumber_); }
 
-void CSegment::InitializeSegmentFromName(const std::string& name) {
-  if (vb::UCase(name.substr(0, 7)) == "ENTITY ")
-    SegmentNumber(vb::CLng(vb::Val(std::string_view(name).substr(7))));
-  else
-    SegmentNumber(0);
-}
+void CSegment::InitializeSegmentFromName(const std::string& name) { SegmentNumber(model::entity_number(name)); }
 
 std::string CSegment::CoordinateAsString(float v) { return vb::CStr(v); }
 

@@ -2,23 +2,13 @@
 
 #include <cmath>
 
+#include "model/entity_names.h"
 #include "model/geometry.h"
 #include "model/tables.h"
 #include "support/ui.h"
 #include "support/vb.h"
 
 namespace Tesk37_A {
-
-std::string entity_type_name(int32_t type) {
-  switch (type) {
-    case model::SEG_LINE: return "Line";
-    case model::SEG_CW_ARC: return "CW Arc";
-    case model::SEG_CCW_ARC: return "CCW Arc";
-    case model::SEG_CIRCLE: return "Circle";
-    case model::SEG_RECT: return "Rect";
-    default: return "";
-  }
-}
 
 namespace {
 // A blank or a minus, then the shortest text of the number without the zero

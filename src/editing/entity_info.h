@@ -5,8 +5,6 @@
 #include <string>
 
 namespace Tesk37_A {
-// "Line", "CW Arc", "CCW Arc", "Circle", "Rect"; "" for any other type.
-std::string entity_type_name(int32_t type);
 // The lines of the message for drawing row n, joined by CR LF: the number,
 // the type, and for a known type the end points, with the centre, radius
 // and angles of an arc or the length and bearing of a line.

@@ -20,8 +20,9 @@ constexpr EditTarget kPaths = EditTarget::Paths;
 
 // One row per pick command, by code.  To add a command: a code of its own
 // in PendingActionCode, a row here, its step in pending.cpp (declared in
-// pick_steps.h) and, when a tool starts it, the tool's place in the menu
-// layout (docs/architecture.md, "Adding a command").
+// pick_steps.h), when a tool starts it the tool's place in the menu layout,
+// and its prompt in the tests' prompt table (docs/architecture.md, "Adding
+// a command").
 const std::vector<PickCommand> kRows = {
     {.code = paDelete, .start = Start::Own, .procedure = "frmMain.mnuEditDelete_Click", .tool = "miDelete",
      .prompt = "Click near item to delete.", .on_click = steps::delete_item, .stays = true},

@@ -7,9 +7,9 @@
 #include "display/view.h"
 #include "display/view_commands.h"
 #include "editing/batch_add_lines.h"
-#include "editing/csegment.h"
 #include "editing/state.h"
 #include "engraving/placement_screen.h"
+#include "model/entity_names.h"
 #include "model/tables.h"
 #include "platform/fonts.h"
 #include "support/errors.h"
@@ -44,18 +44,16 @@ bool is_round(int32_t type) { return type == 2 || type == 3 || type == 5; }
 // line or a rectangle).  A name of no live entity is refused with a
 // message: read as radius 0 it would bend the text round nothing.
 double referenced_radius(const std::string& name) {
-  CSegment seg;
-  bool live = false;
+  int32_t n = 0;
   try {
-    seg.InitializeSegmentFromName(name);
-    live = seg.SegmentNumber() >= 1 && seg.SegmentNumber() <= model::tables().segcount;
+    n = model::entity_number(name);
   } catch (...) {
-    // A number beyond the table names no entity either.
+    // A number beyond any row names no entity either.
   }
-  if (!live)
+  if (n < 1 || n > model::tables().segcount)
     support::vb_raise(kErrNoSuchEntity, "frmText",
                       "The curvature names \"" + name + "\", which is no entity of the drawing.");
-  return is_round(seg.SegmentType()) ? seg.radius() : 0;
+  return is_round(model::entity_shape(n)) ? model::entity_radius(n) : 0;
 }
 
 int sign_of(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
@@ -305,14 +303,10 @@ void TextTool::event(TextControl control, TextEvent what, int16_t KeyAscii) {
       case E::DropDown:
         if (control == C::Curvature) {
           f.cboCurvature_list = {kStraight};
-          CSegment seg;
           for (int32_t n : editing::AppState().Selected()) {
-            if (n < 1 || n > model::tables().segcount) continue;
-            seg.SegmentNumber(n);
-            if (is_round(seg.SegmentType())) {
-              f.cboCurvature_list.push_back("+[" + seg.SegmentName() + "]+0");
-              f.cboCurvature_list.push_back("-[" + seg.SegmentName() + "]-0");
-            }
+            if (n < 1 || n > model::tables().segcount || !is_round(model::entity_shape(n))) continue;
+            f.cboCurvature_list.push_back("+[" + model::entity_name(n) + "]+0");
+            f.cboCurvature_list.push_back("-[" + model::entity_name(n) + "]-0");
           }
           changed();
           CancelPlacement();

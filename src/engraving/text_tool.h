@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "editing/main_window_events.h"
 #include "engraving/canvas.h"
 #include "engraving/frm_canvas.h"
+#include "engraving/main_window_events.h"
 #include "platform/picture.h"
 
 namespace engraving {

@@ -75,7 +75,7 @@ TEST_F(BoltCircleTest, OneHoleAtTheOffsetAndACentreElsewhere) {
   EXPECT_EQ(form_.v.lblDistanceBetweenHoleEdges, "0");
   EXPECT_EQ(form_.v.lblOrigin, "(1.5, -2)");
   // An offset typed as 360.4 rounds into the range and is used as typed.
-  compute("1", "2", "0", "360.4");
+  compute("1", "2", "0.25", "360.4");
   EXPECT_TRUE(testing_support::ui().boxes.empty());
   EXPECT_EQ(form_.v.lstBoltHoleResults, (std::vector<std::string>{"1 - X=1, Y=0.007"}));
 }
@@ -114,7 +114,12 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
       {"1000", "2", "0.25", "0", "Number of Bolt Holes must be between 1 and 999.\r\n"},
       {"0.4", "2", "0.25", "0", "Number of Bolt Holes must be between 1 and 999.\r\n"},
       {"4", "2", "0.25", "361", "Degrees Offset must be between 0 and 360.\r\n"},
-      {"4", "0", "-1", "0", "Bolt Circle diameter must be between greater than 0.\r\n"},
+      {"4", "0", "-1", "0",
+       "Bolt Circle diameter must be between greater than 0.\r\nHole Diameter must not be negative: \"-1\" was not "
+       "stored.\r\n"},
+      {"4", "0", "2", "0",
+       "Bolt Circle diameter must be between greater than 0.\r\n"
+       "Bolt Hole Diameter must be less than Bolt Circle Diameter.\r\n"},
       {"4", "2", "2", "0", "Bolt Hole Diameter must be less than Bolt Circle Diameter.\r\n"},
       {"4", "2", "", "0", "Bolt Hole Diameter is required and must be numeric.\r\n"},
       {"0", "-2", "x", "-1",
@@ -128,9 +133,70 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
     EXPECT_EQ(boxes[0].text, c.text);
   }
   boxes.clear();
-  compute("3", "2", "0");  // a hole diameter of 0 is taken
+  compute("3", "2", "0");  // a hole diameter of 0 is taken: it only draws the diagram
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(form_.v.lstBoltHoleResults.size(), 3u);
+}
+
+// Mended: every value must be one the program holds (a single), and a hole
+// diameter must not be negative.  A circle or a centre of 1e39 once listed "X=Infinity,
+// Y=NaN" and Place Cycles then drilled at (0, 0); a hole of -1 was taken
+// and its edges figure read more than the centres' distance.  Each is now
+// refused naming its field in the words of every number box, nothing is
+// listed, and Place Cycles has nothing to place.
+TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndNegativeHolesAreRefusedNamingTheField) {
+  struct Case {
+    const char *D, *d, *x, *y;
+    const char* said;
+  };
+  const std::string together = " are too large together: a hole would lie beyond the largest number the program holds.";
+  const Case cases[] = {
+      {"1e39", "0.25", "0", "0", "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"},
+      {"1e300", "0.25", "0", "0", "Bolt Circle Diameter is too large: \"1e300\" was not stored.\r\n"},
+      {"2", "0.25", "1e39", "0", "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"},
+      {"2", "0.25", "1", "-1e300", "Center Y Coordinate is too large: \"-1e300\" was not stored.\r\n"},
+      {"2", "-1", "0", "0", "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"},
+      {"2", "1e39", "0", "0", "Hole Diameter is too large: \"1e39\" was not stored.\r\n"},
+      {"1e39", "-1", "1e39", "1e39",
+       "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
+       "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"
+       "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"
+       "Center Y Coordinate is too large: \"1e39\" was not stored.\r\n"},
+  };
+  auto& boxes = testing_support::ui().boxes;
+  open();
+  form_.SelectCycle = [](int16_t) { return 0; };
+  const auto refused = [&](const std::string& said) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, said);
+    EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+    EXPECT_TRUE(form_.v.lstBoltHoleResults.empty());
+    EXPECT_EQ(form_.v.lblDistanceBetweenHoleCenters, "0");
+    form_.cmdCreateSegments_Click();
+    EXPECT_EQ(model::tables().pathcount, 0) << "nothing placed";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    boxes.clear();
+    compute("4", c.D, c.d, "0", c.x, c.y);
+    refused(c.said);
+  }
+  // Each value fits, but the holes of a circle of 3e38 about a centre of
+  // 3e38 would not: the two fields are named together, for the axis that
+  // overflows (hole 4 lies below the centre, at Y -1.5e38 - 3e38).
+  boxes.clear();
+  compute("4", "3e38", "1", "0", "3e38", "0");
+  refused("Bolt Circle Diameter and Center X Coordinate" + together + "\r\n");
+  boxes.clear();
+  compute("4", "3e38", "1", "0", "0", "-3e38");
+  refused("Bolt Circle Diameter and Center Y Coordinate" + together + "\r\n");
+  // Large but held: a circle of 3e38 about (1e38, -1e38).
+  boxes.clear();
+  compute("4", "3e38", "1", "0", "1e38", "-1e38");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(form_.v.lstBoltHoleResults,
+            (std::vector<std::string>{"1 - X=2.5E+38, Y=-1E+38", "2 - X=1E+38, Y=5E+37", "3 - X=-5E+37, Y=-1E+38",
+                                      "4 - X=1E+38, Y=-2.5E+38"}));
 }
 
 // The reset draws the centre mark and the bolt circle about the middle of
@@ -209,7 +275,7 @@ TEST_F(BoltCircleTest, EveryHoleInsideThePicture) {
 TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
   open();
   form_.v.chkDisplayCoordinates = true;
-  compute("99", "2", "0");
+  compute("99", "2", "0.01");
   for (int i = 1; i <= 99; ++i) EXPECT_TRUE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
   const auto& first = form_.v.lblCoordinates[1];
   EXPECT_EQ(first.caption, "(1, 0)");
@@ -218,8 +284,36 @@ TEST_F(BoltCircleTest, CoordinateLabelsUpTo99Holes) {
   form_.v.ListIndex = 0;
   form_.lstBoltHoleResults_KeyDown(BoltCircle::kDeleteKey);
   EXPECT_FALSE(form_.v.lblCoordinates[1].visible);
-  compute("100", "2", "0");
+  compute("100", "2", "0.01");
   for (int i = 1; i <= 99; ++i) EXPECT_FALSE(form_.v.lblCoordinates[static_cast<size_t>(i)].visible) << i;
+}
+
+// A label is shown at its own place (75 right of and below its hole) when
+// it fits in the diagram (5175 x 4200); across an edge it would cross, it
+// goes to the other side of its hole, its far side 75 from the hole's
+// point; a label too large for either side is held inside the edges.
+TEST(BoltCircleLabels, EachIsPlacedWholeInsideTheDiagram) {
+  struct Case {
+    const char* name;
+    float left, top, width, height;
+    float want_left, want_top;
+  };
+  const Case cases[] = {
+      {"fits where it is", 1000, 2000, 900, 200, 1000, 2000},
+      {"touches the right edge", 4275, 2000, 900, 200, 4275, 2000},
+      {"right of the centre, past the right edge", 4462.5, 2175, 1200, 200, 4462.5 - 150 - 1200, 2175},
+      {"below, past the bottom edge", 2662.5, 3975, 900, 240, 2662.5, 3975 - 150 - 240},
+      {"past the corner", 5000, 4100, 900, 240, 5000 - 150 - 900, 4100 - 150 - 240},
+      {"too wide for the other side: held at the left edge", 4500, 100, 4800, 200, 0, 100},
+      {"wider than the diagram: at its left edge", 100, 100, 6000, 200, 0, 100},
+  };
+  for (const Case& c : cases) {
+    BoltCircle::CoordinateLabel label;
+    label.left = c.left, label.top = c.top;
+    const auto p = BoltCircle::label_inside(label, c.width, c.height);
+    EXPECT_EQ(p.left, c.want_left) << c.name;
+    EXPECT_EQ(p.top, c.want_top) << c.name;
+  }
 }
 
 TEST(BoltCircleListLines, ValuesReadBackFromALine) {
@@ -289,7 +383,7 @@ TEST_F(BoltCircleTest, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {
 
 TEST_F(BoltCircleTest, PlaceCyclesRefusesWithoutAToolOrAGroupAndCancelPlacesNothing) {
   open();
-  compute("3", "2", "0");
+  compute("3", "2", "0.25");
   int asked = 0;
   form_.SelectCycle = [&](int16_t) {
     ++asked;

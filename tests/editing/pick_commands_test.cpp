@@ -13,6 +13,7 @@
 #include "editing/edit_commands.h"
 #include "editing/keys.h"
 #include "editing/pick_commands.h"
+#include "editing/prompt_table.h"
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "model/geom_rows.h"
@@ -46,7 +47,8 @@ TEST(PickCommands, EveryRowIsFoundByItsCodeAndEveryArmedCodePromptsForItsClick) 
     EXPECT_EQ(support::shell().prompt(), Tesk37_A::pending_prompt()) << c.code;
     EXPECT_EQ(support::shell().prompt().rfind("Pending Function #", 0), std::string::npos) << c.code;
   }
-  for (int32_t none : {0, -17, 3, 5, 13, 15, 23, 40, 48, 20000}) EXPECT_EQ(editing::pick_command(none), nullptr) << none;
+  for (int32_t none : {0, -17, 3, 5, 13, 15, 23, 40, 20000, editing_test::next_free_code()})
+    EXPECT_EQ(editing::pick_command(none), nullptr) << none;
 }
 
 TEST(PickCommands, StepsToolsKeysAndProceduresEachBelongToOneCommand) {

@@ -1,6 +1,11 @@
 #pragma once
-// The prompt of every pending-action code, as the status bar must show it.
+// The prompt of every pending-action code, as the status bar must show it,
+// written out by hand: a new pick command adds the line of its code here
+// (the status-bar tests want one for every row of editing::pick_commands()
+// with a prompt of its own).
 #include <cstdint>
+
+#include "editing/pick_commands.h"
 
 namespace editing_test {
 
@@ -9,7 +14,9 @@ struct PromptCase {
   const char* prompt;
 };
 
-// Every code a command or a step sets, and the ones without a text.
+// Every code a command or a step sets, and the codes below the highest that
+// have no text.  (The code after the highest, the one a new command takes,
+// is next_free_code().)
 inline const PromptCase kPrompts[] = {
     {1, "Click near item to delete."},
     {2, "Click near arc to flip."},
@@ -57,7 +64,10 @@ inline const PromptCase kPrompts[] = {
     {37, "Pending Function # 37"},
     {38, "Pending Function # 38"},
     {40, "Pending Function # 40"},
-    {48, "Pending Function # 48"},
 };
+
+// The code after the highest row's: no command has it yet, so it shows no
+// prompt of its own; the next command takes it (codes are never reused).
+inline int32_t next_free_code() { return editing::pick_commands().back().code + 1; }
 
 }  // namespace editing_test

@@ -41,6 +41,16 @@ TEST(EditingState, EveryPendingCodeShowsItsPromptInTheStatusBar) {
     EXPECT_EQ(support::shell().prompt(), c.prompt) << "code " << c.code;
     EXPECT_EQ(Tesk37_A::pending_prompt(), c.prompt) << "code " << c.code;
   }
+  const int32_t free = editing_test::next_free_code();
+  AppState().pendingaction(free);
+  EXPECT_EQ(support::shell().prompt(), "Pending Function # " + std::to_string(free));
+  // Every fixed prompt of the table is written out above by hand.
+  for (const editing::PickCommand& row : editing::pick_commands()) {
+    if (!row.prompt || !*row.prompt) continue;
+    EXPECT_TRUE(std::any_of(std::begin(editing_test::kPrompts), std::end(editing_test::kPrompts),
+                            [&](const auto& c) { return c.code == row.code; }))
+        << "code " << row.code << " (\"" << row.prompt << "\") has no line in kPrompts";
+  }
 }
 
 TEST(EditingState, NegativeCodeShowsNoPromptUntilTurnedIntoItsStep) {

@@ -22,14 +22,17 @@ begin() {
 }
 
 # put FILE [INCLUDE...]: a file under src/ whose lines are the includes
-# given, after one comment line (so the first include is on line 2).
+# given, after one comment line (so the first include is on line 2); an
+# include given as <header> is written in angle brackets, any other quoted.
 put() {
   local file="$work/src/$1"
   shift
   [ -d "${file%/*}" ] || mkdir -p "${file%/*}"
   {
     echo "// ${file##*/}"
-    for h in "$@"; do echo "#include \"$h\""; done
+    for h in "$@"; do
+      if [[ $h == \<*\> ]]; then echo "#include $h"; else echo "#include \"$h\""; fi
+    done
   } > "$file"
 }
 
@@ -85,6 +88,25 @@ src/document/io.cpp:5 -> shell/frm_main.h  (document may not include shell: a hi
 src/model/geometry.h:3 -> editing/pick.h  (model may not include editing: a higher layer)
 src/model/gui/view.cpp:3 -> ../../editing/pick.h  (model may not include editing: a higher layer)
 src/platform/gui/handoff.cpp:3 -> support/errors.h  (platform may not include support: a higher layer)
+EOF
+
+begin "an include in angle brackets is checked like a quoted one; system and library headers pass"
+put toolpath/profile.cpp "<model/geometry.h>" "<shell/frm_main.h>" "<vector>" "<boost/geometry.hpp>" "<QDialog>"
+put toolpath/gui/window.cpp "<QWidget>" "<editing/pick.h>"
+put engraving/text.cpp "<editing/state.h>" "<toolpath/profile.h>"
+put pocketing/rough.cpp "<toolpath/profile.h>"
+put toolpath/path.cpp "<pocketing/rough.h>"
+put model/geometry.h
+put shell/frm_main.h
+put editing/pick.h
+put editing/state.h
+allow "src/engraving/text.cpp editing/state.h the text tool follows the pending action"
+expect 1 <<'EOF'
+src/toolpath/gui/window.cpp:3 -> editing/pick.h  (toolpath may not include editing: a higher layer)
+src/toolpath/profile.cpp:3 -> shell/frm_main.h  (toolpath may not include shell: a higher layer)
+circle: pocketing toolpath
+  src/pocketing/rough.cpp:2 -> toolpath/profile.h
+  src/toolpath/path.cpp:2 -> pocketing/rough.h
 EOF
 
 begin "peers of one layer that include each other close a circle"

@@ -204,7 +204,11 @@ void BoltCircleWindow::show_values() {
     if (c.visible) {
       label->setText(q(c.caption));
       label->adjustSize();
-      label->move(static_cast<int>(c.left / kUnitsPerPixel), static_cast<int>(c.top / kUnitsPerPixel));
+      // Whole inside the diagram: a label that would run past its edge is
+      // shown on the other side of its hole.
+      const auto place = BoltCircle::label_inside(c, static_cast<float>(label->width()) * kUnitsPerPixel,
+                                                  static_cast<float>(label->height()) * kUnitsPerPixel);
+      label->move(static_cast<int>(place.left / kUnitsPerPixel), static_cast<int>(place.top / kUnitsPerPixel));
     }
     label->setVisible(c.visible);
   }

@@ -11,16 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <utility>
 
 #include "display/redraw.h"
 #include "document/view_settings.h"
 #include "editing/state.h"
 #include "support/errors.h"
+#include "support/gui/number_field.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
 #include "support/shell_hooks.h"
-#include "support/ui.h"
 #include "support/vb.h"
 
 namespace {
@@ -113,12 +113,6 @@ void dlgSetGrids::snap_boxes_in_line() {
   }
 }
 
-QLineEdit* dlgSetGrids::refused_spacing() const {
-  for (auto [box, v] : {std::pair{txtvgrid, vgrid_}, std::pair{txtcgrid, cgrid_}})
-    if (!(v > 0) || !std::isfinite(v)) return box;
-  return nullptr;
-}
-
 void dlgSetGrids::dlgSetGrids_(float& VisualGrid, float& CursorGrid, int16_t& VisualGridOn, int16_t& CursorGridOn,
                                int16_t& OSnapOn, std::array<int16_t, 7>& /*ActiveKinds*/) {
   auto& s = document::view_settings();
@@ -151,13 +145,10 @@ void dlgSetGrids::dlgSetGrids_(float& VisualGrid, float& CursorGrid, int16_t& Vi
 void dlgSetGrids::cmdAccept_Click() {
   vgrid_ = read_spacing(txtvgrid);
   cgrid_ = read_spacing(txtcgrid);
-  if (QLineEdit* bad = refused_spacing()) {
-    support::msg_box("A grid spacing must be a number greater than 0.", support::MsgButtons::OK,
-                     support::MsgIcon::Exclamation, kCaption);
-    bad->setFocus();
-    QB::SelectAllText(bad);
-    return;
-  }
+  // A grid of no spacing can be neither drawn nor snapped to.  The refusal
+  // names the box by its label and leaves the focus there to mend it.
+  for (auto [box, field] : {std::pair{txtvgrid, "Visual Grid"}, std::pair{txtcgrid, "Cursor Grid"}})
+    if (!QB::ProgramNumber(box, field, kCaption, support::NumberNeed::AboveZero)) return;
   vgridf_ = chkvgrid->isChecked() ? 1 : 0;
   cgridf_ = chkcgrid->isChecked() ? 1 : 0;
   osnap_ = chkOSnap->isChecked();

@@ -53,8 +53,6 @@ class dlgSetGrids : public QDialog {
   // without one (or beyond a single), the box keeping its text.
   static float read_spacing(QLineEdit* box);
   void snap_boxes_in_line();
-  // The first box whose spacing is not a number above 0, or nullptr.
-  QLineEdit* refused_spacing() const;
 };
 
 namespace frmMain {

@@ -205,6 +205,124 @@ TEST_F(EditWindows, MirrorCopiesTheDrawingCannotHoldAllOfAddNothing) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Mended: with "Display Coordinates on Diagram ?" ticked, the labels of the
+// holes right of the centre ran past the diagram's right edge and were cut
+// ("(1.625, 1" of "(1.625, 1)").  Measured on the diagram as the window
+// renders it: each label's text lies inside the picture, and the picture
+// shows every pixel of it (the label rendered on its own and the same
+// pixels in the picture agree, save where another label lies over it).
+TEST_F(EditWindows, EveryBoltHoleLabelLiesWholeInsideTheDiagram) {
+  struct Pattern {
+    const char *n, *D, *d, *offset, *x, *y;
+  };
+  const Pattern patterns[] = {
+      {"9", "2", "0.25", "0", "1", "1"},        // the window's own numbers about the marker at (1, 1)
+      {"6", "1.25", "0.25", "0", "1", "1"},     // the manual's bolt circle
+      {"4", "2", "0.5", "0", "-12.3456", "100.5"},
+      {"8", "3", "0.25", "22.5", "-1000.125", "-2000.25"},
+      {"3", "40", "39", "270", "0", "0"},       // large holes: the pattern is shrunk
+  };
+  bool ran = false;
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    tick(d->chkDisplayCoordinates);
+    for (const Pattern& p : patterns) {
+      SCOPED_TRACE(testing::Message() << p.n << " holes on " << p.D << " about (" << p.x << ", " << p.y << ")");
+      type_into(d->txtNumberOfHoles, p.n);
+      type_into(d->txtBoltCircleDiameter, p.D);
+      type_into(d->txtBoltHoleDiameter, p.d);
+      type_into(d->txtDegreesOffset, p.offset);
+      type_into(d->txtOrigX, p.x);
+      type_into(d->txtOrigY, p.y);
+      QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+      ASSERT_TRUE(testing_support::ui().boxes.empty());
+      const int holes = std::atoi(p.n);
+      ASSERT_EQ(d->lstBoltHoleResults->count(), holes);
+      const QImage diagram = d->Picture1->grab().toImage();
+      ASSERT_EQ(diagram.size(), d->Picture1->size());
+      for (int i = 1; i <= holes; ++i) {
+        QLabel* label = d->lblCoordinates[static_cast<size_t>(i)];
+        ASSERT_TRUE(label->isVisible()) << i;
+        // The caption is the hole's line of the list, whole.
+        const std::string line = d->lstBoltHoleResults->item(i - 1)->text().toStdString();
+        const size_t x = line.find("X=");
+        EXPECT_EQ("(" + line.substr(x + 2, line.find(',') - x - 2) + ", " + line.substr(line.find("Y=") + 2) + ")",
+                  text(label));
+        // The text's pixels: those of the label rendered on its own that
+        // differ from its background.
+        const QImage own = label->grab().toImage();
+        const QRgb background = own.pixel(0, 0);
+        QRect ink;
+        for (int py = 0; py < own.height(); ++py)
+          for (int px = 0; px < own.width(); ++px)
+            if (own.pixel(px, py) != background) ink |= QRect(px, py, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << text(label);
+        const QRect placed = ink.translated(label->pos());
+        EXPECT_TRUE(diagram.rect().contains(placed)) << text(label) << " at " << placed.x() << "," << placed.y()
+                                                     << " size " << placed.width() << "x" << placed.height();
+        int differing = 0;
+        for (int py = ink.top(); py <= ink.bottom(); ++py)
+          for (int px = ink.left(); px <= ink.right(); ++px) {
+            const QPoint at = label->pos() + QPoint(px, py);
+            bool covered = false;
+            for (int k = i + 1; k <= holes; ++k) covered |= d->lblCoordinates[static_cast<size_t>(k)]->geometry().contains(at);
+            if (covered) continue;
+            if (!diagram.valid(at) || diagram.pixel(at) != own.pixel(px, py)) ++differing;
+          }
+        EXPECT_EQ(differing, 0) << text(label) << ": pixels of its text the diagram does not show";
+      }
+    }
+    keep_picture(d, "bolt_circle_labels");
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  ASSERT_TRUE(ran);
+}
+
+// Mended: through the window, a circle too large for the program and a hole
+// of negative size are refused together in one box naming both fields; the
+// list stays empty and Place Cycles, answered in the cycle dialog, places
+// nothing.
+TEST_F(EditWindows, BoltHoleCircleRefusesValuesItCannotDrillAndPlacesNothing) {
+  bool ran = false;
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    type_into(d->txtNumberOfHoles, "4");
+    type_into(d->txtBoltCircleDiameter, "1e39");
+    type_into(d->txtBoltHoleDiameter, "-1");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
+              "Hole Diameter must not be negative: \"-1\" was not stored.\r\n");
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
+    EXPECT_EQ(text(d->lblDistanceBetweenHoleEdges), "0");
+
+    type_into(d->txtBoltCircleDiameter, "2");
+    type_into(d->txtOrigX, "1e39");
+    type_into(d->txtBoltHoleDiameter, "0.25");
+    QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Center X Coordinate is too large: \"1e39\" was not stored.\r\n");
+    EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
+
+    when_dialog_opens([](QDialog* c) {
+      c->findChild<QListWidget*>("List1")->setCurrentRow(0);
+      QTest::mouseClick(c->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+    });
+    QTest::mouseClick(d->cmdCreateSegments, Qt::LeftButton);
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(model::tables().pathcount, 0);
+}
+
 // Mended: through the window, a bolt circle the path table cannot hold all
 // of gets no cycle; the user is told once and the window stays open.
 TEST_F(EditWindows, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {

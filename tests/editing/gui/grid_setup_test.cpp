@@ -120,15 +120,22 @@ TEST_F(GridSetup, LeavingASpacingBoxShowsTheNumberReadOrKeepsTheText) {
 }
 
 // A grid of no spacing can be neither drawn nor snapped to: Accept refuses
-// it, says why and leaves the dialog open on the box to mend.
-TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
+// it, names the box by its label, says why and leaves the dialog open on
+// the box to mend.
+TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZeroNamingItsBox) {
   struct Bad {
     bool visual;
     const char* typed;
-    const char* shown;
+    const char* said;
   };
-  const Bad bad[] = {{true, "abc", "abc"}, {true, "0", "0"}, {true, "-2", "-2"}, {false, "", ""},
-                     {false, "-0.001", "-0.001"}, {false, "1e400", "1e400"}};
+  const Bad bad[] = {
+      {true, "abc", "Visual Grid must be a number: \"abc\" was not stored."},
+      {true, "0", "Visual Grid must be above 0: \"0\" was not stored."},
+      {true, "-2", "Visual Grid must be above 0: \"-2\" was not stored."},
+      {false, "", "Cursor Grid must be a number: \"\" was not stored."},
+      {false, "-0.001", "Cursor Grid must be above 0: \"-0.001\" was not stored."},
+      {false, "1e400", "Cursor Grid is too large: \"1e400\" was not stored."},
+  };
   auto& s = document::settings();
   for (const auto& b : bad) {
     testing_support::ui().boxes.clear();
@@ -142,11 +149,12 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
       EXPECT_EQ(d->accepted(), 0) << b.typed;
       ASSERT_EQ(testing_support::ui().boxes.size(), 1u) << b.typed;
       const auto& message = testing_support::ui().boxes[0];
-      EXPECT_EQ(message.text, "A grid spacing must be a number greater than 0.");
+      EXPECT_EQ(message.text, b.said);
       EXPECT_EQ(message.title, "Grid Setup");
       EXPECT_EQ(message.icon, support::MsgIcon::Exclamation);
       EXPECT_TRUE(box->hasFocus()) << b.typed;
-      EXPECT_EQ(text(box), b.shown);
+      EXPECT_EQ(text(box), b.typed) << "the text stays as typed";
+      EXPECT_EQ(box->selectedText(), box->text()) << b.typed;
       // Mended, it is taken.
       box->setText("2");
       QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
@@ -156,6 +164,23 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZero) {
     // Asked before the next opening, which may redraw again.
     EXPECT_EQ(redrawn(), b.visual) << b.typed << ": only the visual grid is drawn";
   }
+
+  // Both boxes wrong: the first is named, then, once mended, the second.
+  testing_support::ui().boxes.clear();
+  open([](dlgSetGrids* d) {
+    keep_picture(d, "grid_setup_refused");
+    type_into(d->txtvgrid, "0");
+    type_into(d->txtcgrid, "none");
+    QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
+    type_into(d->txtvgrid, "1");
+    QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
+    EXPECT_TRUE(d->txtcgrid->hasFocus());
+    d->reject();
+  });
+  std::vector<std::string> said;
+  for (const auto& box : testing_support::ui().boxes) said.push_back(box.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"Visual Grid must be above 0: \"0\" was not stored.",
+                                            "Cursor Grid must be a number: \"none\" was not stored."}));
 }
 
 TEST_F(GridSetup, SwitchingObjectSnapOffGreysTheKindsAndKeepsThem) {

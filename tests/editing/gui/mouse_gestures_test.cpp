@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "editing/main_window_events.h"
 #include "editing/pending.h"
+#include "engraving/main_window_events.h"
 #include "model/geom_rows.h"
 #include "support/clock.h"
 

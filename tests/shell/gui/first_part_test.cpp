@@ -5,13 +5,20 @@
 // path must come out at the tool radius outside on the first try, with the
 // shipped setup as it is (no pass count set beforehand), and the program
 // must cut it as worked out by hand below.
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cnc/gui/dlg_gcode_gen.h"
 #include "cnc/make_cnc.h"
+#include "common/modal.h"
+#include "common/sample_plate.h"
+#include "document/settings.h"
 #include "editing/gui/mouse_fixture.h"
 #include "model/tools.h"
 
@@ -99,6 +106,92 @@ TEST_F(MouseWindowTest, FirstPartFromFileNewToMakeCncFile) {
       "G01 X4.0 F100",   "G01 X0.0",         "G01 Z-0.25 F40",  "G01 X4.0 F80",     "G00 Z1.0",
   };
   EXPECT_EQ(movement(testing_support::read_file(shown[0])), expected);
+}
+
+// Line `n` (from 1) of a text file written with CR LF.
+std::string line_of(const std::string& path, int n) {
+  std::istringstream in(testing_support::read_file(path));
+  std::string line;
+  for (int i = 0; i < n && std::getline(in, line); ++i) {
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Where Make CNC File writes, as the manual's first-part chapter says: into
+// the CNC output folder the drawing keeps, not always beside the drawing.
+// Started on a drawing in another folder (the sample plate, as the run
+// script starts it), File > New, a drawing, Make CNC File, Yes and Save As
+// into a folder of its own: the drawing lands there, the program in the
+// sample's folder, and the drawing keeps that folder (header line 22), so
+// it writes there again when opened.  Typed into "Output CNC file to:", or
+// picked with CAM > Browse CNC File..., the folder changes, and the saved
+// drawing keeps the new one.
+TEST_F(MouseWindowTest, MakeCncFileWritesIntoTheCncFolderTheDrawingKeeps) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> shown;
+  cnc::make_cnc_hooks().show_program = [&](const std::string& path) { shown.push_back(path); };
+  const std::string samples = prog_ + "samples/", parts = prog_ + "parts/";
+  testing_support::copy_sample_plate(samples);
+  fs::create_directories(parts);
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + samples + "PLATE.CDM\""));
+  settle();
+
+  tool("miNew");
+  if (!w().abMain().tool("CGrid")->isChecked()) tool("CGrid");
+  tool("miLine");
+  click(0, 0, Qt::RightButton);
+  click(2, 0);
+  click(2, 1);
+  place_one({0.05f, 0.05f}, {1, 0.05f}, {1, -0.5f});
+  ASSERT_GT(model::tables().pathcount, 0);
+
+  ui().answers.push_back(support::MsgResult::Yes);  // "Drawing not saved! Save now?"
+  ui().file_answers.push_back(parts + "BRACKET.CDM");
+  tool("miMakeCNCFile");
+  ASSERT_TRUE(fs::exists(parts + "BRACKET.CDM"));
+  EXPECT_EQ(shown, std::vector<std::string>{samples + "BRACKET.CNC"});
+  EXPECT_TRUE(fs::exists(samples + "BRACKET.CNC"));
+  EXPECT_FALSE(fs::exists(parts + "BRACKET.CNC")) << "not beside the drawing";
+  EXPECT_EQ(line_of(parts + "BRACKET.CDM", 22), samples) << "the drawing keeps the folder";
+
+  // Opened again, it writes there again.
+  ui().file_answers.push_back(parts + "BRACKET.CDM");
+  tool("miOpen");
+  ASSERT_EQ(document::settings().currentfile, "BRACKET.CDM");
+  fs::remove(samples + "BRACKET.CNC");
+  tool("miMakeCNCFile");
+  EXPECT_TRUE(fs::exists(samples + "BRACKET.CNC"));
+  EXPECT_FALSE(fs::exists(parts + "BRACKET.CNC"));
+
+  // "Output CNC file to:" in Options > G-code Control Setup...: a folder
+  // that holds no program yet.
+  testing_support::when_modal<dlgGcodeGen>([&](dlgGcodeGen* setup) {
+    EXPECT_EQ(setup->txtcncpath->text().toStdString(), samples);
+    setup->txtcncpath->setText(QString::fromStdString(parts));
+    QTest::mouseClick(setup->cmdAccept, Qt::LeftButton);
+  });
+  tool("miG-codeControlSetup");
+  ASSERT_EQ(document::settings().cncoutputpath, parts);
+  tool("miMakeCNCFile");
+  EXPECT_EQ(shown.back(), parts + "BRACKET.CNC");
+  EXPECT_TRUE(fs::exists(parts + "BRACKET.CNC"));
+  tool("miSave");
+  EXPECT_EQ(line_of(parts + "BRACKET.CDM", 22), parts);
+
+  // CAM > Browse CNC File...: the folder of the program opened.
+  ui().file_answers.push_back(samples + "BRACKET.CNC");
+  tool("miBrowseCNCFile");
+  EXPECT_EQ(shown.back(), samples + "BRACKET.CNC");
+  fs::remove(samples + "BRACKET.CNC");
+  tool("miMakeCNCFile");
+  EXPECT_EQ(shown.back(), samples + "BRACKET.CNC");
+  EXPECT_TRUE(fs::exists(samples + "BRACKET.CNC"));
+  tool("miSave");
+  EXPECT_EQ(line_of(parts + "BRACKET.CDM", 22), samples);
+  ASSERT_EQ(ui().boxes.size(), 1u) << ui().boxes.back().text;
+  EXPECT_EQ(ui().boxes[0].text, "Drawing not saved! Save now?");
+  EXPECT_TRUE(ui().answers.empty() && ui().file_answers.empty()) << "every question asked";
 }
 
 }  // namespace

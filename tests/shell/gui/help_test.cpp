@@ -208,6 +208,43 @@ TEST_F(HelpTest, TheFirstStartShowsTheTermsOnce) {
   EXPECT_TRUE(frmMain::check_terms_of_use());
 }
 
+// The shipped terms, as the first start shows them, agree with the licence
+// the About box and the splash name: the GNU GPL, version 2 or later, with
+// the freedoms it gives, and no warranty.  Nothing in them forbids selling
+// or passing the program on.
+TEST_F(HelpTest, TheTermsShownAtTheFirstStartAgreeWithTheLicence) {
+  fs::remove(prog_ + "brolt.tac");
+  QString shown;
+  when_modal<frmTermsConditions>([&](frmTermsConditions* t) {
+    shown = t->txtMessage->toPlainText();
+    t->cmdCancel->click();
+  });
+  EXPECT_FALSE(frmMain::Form_Initialize(""));
+
+  QString stored = QString::fromLatin1(testing_support::read_file(prog_ + "TermCond.TXT"));
+  stored.replace("\r\n", "\n");
+  EXPECT_EQ(shown.toStdString(), stored.toStdString()) << "the file as stored";
+
+  const QString copies =
+      "\n5. Copies and changes\n"
+      "Ferrowen Mill is free software; you can redistribute it and/or modify it under the terms of the GNU "
+      "General Public License as published by the Free Software Foundation; either version 2 of the License, or "
+      "(at your option) any later version. The licence is in the file LICENSE that comes with the program. It "
+      "gives you the freedom to run the program for any purpose, to study how it works and change it, to give "
+      "copies away or sell them, and to pass on your changed versions. When you pass the program on, changed or "
+      "not, you pass these freedoms on with it: the program goes under the same licence, with its source code (or "
+      "a written offer to provide it) and a copy of the licence. Nothing in these terms limits what the licence "
+      "allows; where they seem to differ, the licence holds.\n\n";
+  EXPECT_TRUE(shown.contains(copies)) << shown.toStdString();
+  const QString warranty =
+      "\n4. No warranty\n"
+      "Ferrowen Mill is licensed free of charge, so there is no warranty for it, to the extent permitted by "
+      "applicable law. It is provided \"as is\", without warranty of any kind, either expressed or implied, "
+      "including the implied warranties of merchantability and fitness for a particular purpose.";
+  EXPECT_TRUE(shown.contains(warranty)) << shown.toStdString();
+  EXPECT_FALSE(shown.contains("may not")) << shown.toStdString();
+}
+
 TEST_F(HelpTest, TheSplashShowsDuringStartUp) {
   shell::set_splash_seconds(0.3);
   std::string version;

@@ -1,4 +1,4 @@
-#include "editing/main_window_events.h"
+#include "engraving/main_window_events.h"
 
 namespace frmMain {
 namespace {
