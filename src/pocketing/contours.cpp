@@ -152,11 +152,17 @@ double arc_sweep(const Piece& p) {
 
 bool on_arc(const Piece& p, double x, double y, double slack) {
   if (full_circle(p)) return true;
-  const double r = arc_radius(p);
-  const double eps = r > 0 ? slack / r + 1e-12 : 1e-12;
+  // Without slack the radius does not matter; the start angle serves the
+  // sweep as well (arc_sweep's, worked once).
+  double eps = 1e-12;
+  if (slack != 0) {
+    const double r = arc_radius(p);
+    if (r > 0) eps = slack / r + 1e-12;
+  }
   const double sa = angle_of(p.xc, p.yc, p.x0, p.y0);
   const double a = angle_of(p.xc, p.yc, x, y);
-  const double span = std::fabs(arc_sweep(p));
+  const double ea = angle_of(p.xc, p.yc, p.x1, p.y1);
+  const double span = std::fabs(p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea));
   const double rel = p.type == 3 ? reduce(a - sa) : reduce(sa - a);
   return rel <= span + eps || rel >= kTwoPi - eps;
 }
