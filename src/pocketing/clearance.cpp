@@ -334,6 +334,20 @@ double piece_distance(const Piece& a, const Piece& b) {
   return best;
 }
 
+namespace {
+
+// Whether near_piece(p, t, d) finds any stretch: a piece with an end
+// nearer than d to the line does (its end's disk), without working out the
+// rest; `scratch` holds the stretches when they are needed to tell.
+bool comes_nearer(const Piece& p, double t, double d, Stretches& scratch) {
+  if (!(std::fabs(t - p.y0) >= d) || !(std::fabs(t - p.y1) >= d)) return true;
+  scratch.clear();
+  near_piece(p, t, d, scratch);
+  return !scratch.empty();
+}
+
+}  // namespace
+
 Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
   for (const SourceOutline& o : aux.sources) {
     ContourPieces cp;
@@ -383,9 +397,7 @@ bool Clearance::allowed(double t, double y, double aperture, Stretches& out) con
     // What lies nearer than the clearance is left out, unless the line
     // only grazes the clearance about the piece by less than the slack (a
     // line one clearance from an edge keeps its whole length).
-    grazed.clear();
-    near_piece(p, y, distance - kClearanceSlack, grazed);
-    if (!grazed.empty()) near_piece(p, y, distance, near);
+    if (comes_nearer(p, y, distance - kClearanceSlack, grazed)) near_piece(p, y, distance, near);
   }
   std::vector<double> xs;
   for (size_t c = 0; c < outlines.size(); ++c) {
