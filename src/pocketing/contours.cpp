@@ -150,21 +150,36 @@ double arc_sweep(const Piece& p) {
   return p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea);
 }
 
+namespace {
+
+// What on_arc compares an angle with: the arc's start angle and the span
+// it turns through (arc_sweep's, for an arc that is no full circle).
+struct ArcSpan {
+  double start, span;
+};
+
+ArcSpan arc_span(const Piece& p) {
+  const double sa = angle_of(p.xc, p.yc, p.x0, p.y0), ea = angle_of(p.xc, p.yc, p.x1, p.y1);
+  return {sa, std::fabs(p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea))};
+}
+
+// Whether the angle a lies on the arc, eps (radians) past its ends allowed.
+bool within_span(const Piece& p, const ArcSpan& s, double a, double eps) {
+  const double rel = p.type == 3 ? reduce(a - s.start) : reduce(s.start - a);
+  return rel <= s.span + eps || rel >= kTwoPi - eps;
+}
+
+}  // namespace
+
 bool on_arc(const Piece& p, double x, double y, double slack) {
   if (full_circle(p)) return true;
-  // Without slack the radius does not matter; the start angle serves the
-  // sweep as well (arc_sweep's, worked once).
+  // Without slack the radius does not matter.
   double eps = 1e-12;
   if (slack != 0) {
     const double r = arc_radius(p);
     if (r > 0) eps = slack / r + 1e-12;
   }
-  const double sa = angle_of(p.xc, p.yc, p.x0, p.y0);
-  const double a = angle_of(p.xc, p.yc, x, y);
-  const double ea = angle_of(p.xc, p.yc, p.x1, p.y1);
-  const double span = std::fabs(p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea));
-  const double rel = p.type == 3 ? reduce(a - sa) : reduce(sa - a);
-  return rel <= span + eps || rel >= kTwoPi - eps;
+  return within_span(p, arc_span(p), angle_of(p.xc, p.yc, x, y), eps);
 }
 
 void piece_box(const Piece& p, double& xmin, double& ymin, double& xmax, double& ymax) {
@@ -173,8 +188,11 @@ void piece_box(const Piece& p, double& xmin, double& ymin, double& xmax, double&
   if (p.type == 1) return;
   const double r = arc_radius(p);
   const double quadrants[4][2] = {{p.xc + r, p.yc}, {p.xc, p.yc + r}, {p.xc - r, p.yc}, {p.xc, p.yc - r}};
+  // on_arc for each quadrant point, the arc's own angles worked once.
+  const bool full = full_circle(p);
+  const ArcSpan span = full ? ArcSpan{0, 0} : arc_span(p);
   for (const auto& q : quadrants) {
-    if (!on_arc(p, q[0], q[1])) continue;
+    if (!full && !within_span(p, span, angle_of(p.xc, p.yc, q[0], q[1]), 1e-12)) continue;
     xmin = std::min(xmin, q[0]), xmax = std::max(xmax, q[0]);
     ymin = std::min(ymin, q[1]), ymax = std::max(ymax, q[1]);
   }
