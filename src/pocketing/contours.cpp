@@ -72,18 +72,27 @@ void line_hits(const Piece& p, double ax, double ay, double bx, double by, doubl
 bool ray_piece(const Piece& p, double px, double py, double ux, double uy, int& count) {
   constexpr double kNearVertex = 1e-4;
   constexpr double kGrazing = 1e-6;
+  // Most pieces an inside test looks at lie well away from the ray: the
+  // distances below are worked out only where their components leave the
+  // answer open.  A length is never less than its larger component, nor
+  // more than the sum of both (1e-9 covers the rounding).
   const auto near_end = [&p](double x, double y) {
-    return std::hypot(x - p.x0, y - p.y0) <= kNearVertex || std::hypot(x - p.x1, y - p.y1) <= kNearVertex;
+    const auto within = [](double dx, double dy) {
+      return std::fabs(dx) <= 2 * kNearVertex && std::fabs(dy) <= 2 * kNearVertex && std::hypot(dx, dy) <= kNearVertex;
+    };
+    return within(x - p.x0, y - p.y0) || within(x - p.x1, y - p.y1);
   };
   if (p.type == 1) {
     const double ex = p.x1 - p.x0, ey = p.y1 - p.y0;
     const double denom = ux * ey - uy * ex;
-    const double len_e = std::hypot(ex, ey);
-    if (len_e == 0) return true;
     const double qx = p.x0 - px, qy = p.y0 - py;
-    if (std::fabs(denom) <= 1e-12 * len_e) {
-      // Parallel: ambiguous only when the ray runs along the line.
-      return std::fabs(qx * uy - qy * ux) > kNearVertex;
+    if (!(std::fabs(denom) > 1e-12 * ((std::fabs(ex) + std::fabs(ey)) * (1 + 1e-9)))) {
+      const double len_e = std::hypot(ex, ey);
+      if (len_e == 0) return true;
+      if (std::fabs(denom) <= 1e-12 * len_e) {
+        // Parallel: ambiguous only when the ray runs along the line.
+        return std::fabs(qx * uy - qy * ux) > kNearVertex;
+      }
     }
     const double t = (qx * ey - qy * ex) / denom;
     const double u = (qx * uy - qy * ux) / denom;
@@ -92,17 +101,18 @@ bool ray_piece(const Piece& p, double px, double py, double ux, double uy, int& 
     if (u > 0 && u < 1) ++count;
     return true;
   }
-  const double r = arc_radius(p);
   const double fx = px - p.xc, fy = py - p.yc;
   const double b = fx * ux + fy * uy;
   const double h = std::fabs(fx * uy - fy * ux);  // the centre's distance from the ray's line
+  if (h > (std::fabs(p.x0 - p.xc) + std::fabs(p.y0 - p.yc)) * (1 + 1e-9) + 2 * kGrazing) return true;
+  const double r = arc_radius(p);
   if (h > r + kGrazing) return true;
   if (std::fabs(h - r) <= kGrazing) return !(-b > 0);  // grazing ahead of the point
   const double root = std::sqrt(r * r - h * h);
   for (double t : {-b - root, -b + root}) {
     if (t <= 0) continue;
     const double x = px + t * ux, y = py + t * uy;
-    if (!full_circle(p) && near_end(x, y)) return false;
+    if (near_end(x, y) && !full_circle(p)) return false;
     if (on_arc(p, x, y)) ++count;
   }
   return true;
