@@ -9,25 +9,27 @@
 // islands at five depths, per style.
 //
 // RoughingAgainstTheFloor: the outline of 100, 1,000 and 5,000 entities
-// with 0, 5 and 20 islands at the same five depths (passes at -0.1, -0.2,
-// -0.3, -0.34 and the floor pass at -0.35).  Beside our time it prints the
-// floor: the same clearing done by a general geometry library alone,
-// Boost.Geometry and Clipper (when the bench was built with it): the
-// outlines, arcs divided into chords of sagitta 0.0005, offset by the tool
-// radius plus the clearance (round corners), the islands' offsets taken
-// out, and the scan lines of the same step-over clipped to what is left.
-// The floor links nothing and writes no table; for five depths it does
-// that whole clearing once per depth, five times, sharing nothing between
-// them.  Each round draws the pocket afresh (untimed), then times our
-// roughing, the Boost floor and the Clipper floor one after the other, so
-// that a load on the shared machine slows all three alike; after one
-// untimed round the medians of the rounds are printed: `ours_ms`,
-// `boost_ms`, `clipper_ms`, `floor_ms` (the smaller of the two libraries'
-// medians), `x_floor`, our median over the floor's, and `x_one_clearing`,
-// our median over a fifth of the floor's (one clearing: ours, too, clears
-// the pocket once and copies the cuts to the deeper passes).  The spiral's
-// rows stop at 1,000 entities; their floor is the same scan clearing.
-// ROUGHING_ROUNDS in the environment sets the number of rounds (11).
+// with 0, 5 and 20 islands at five depths (passes at -0.1, -0.2, -0.3,
+// -0.34 and the floor pass at -0.35); the spiral's rows stop at 1,000
+// entities and come at one depth (-0.1) as well, where the spiral of every
+// size fits the path table.  Beside our time it prints the floor: the same
+// clearing done by a general geometry library alone, Boost.Geometry and
+// Clipper (when the bench was built with it): the outlines, arcs divided
+// into chords of sagitta 0.0005, offset by the tool radius plus the
+// clearance (round corners), the islands' offsets taken out, and the scan
+// lines of the same step-over clipped to what is left.  The floor links
+// nothing and writes no table; for five depths it does that whole clearing
+// once per depth, five times, sharing nothing between them.  Each round
+// draws the pocket afresh (untimed), then times our roughing, the Boost
+// floor and the Clipper floor one after the other, so that a load on the
+// shared machine slows all three alike; after one untimed round the
+// medians of the rounds are printed: `ours_ms`, `boost_ms`, `clipper_ms`,
+// `floor_ms` (the smaller of the two libraries' medians), `x_floor`, our
+// median over the floor's, and `x_one_clearing`, our median over the
+// floor's for one depth (one clearing: ours, too, clears the pocket once
+// and copies the cuts to the deeper passes).  The spiral's floor is the
+// same scan clearing.  ROUGHING_ROUNDS in the environment sets the number
+// of rounds (11).
 #include <benchmark/benchmark.h>
 
 // Boost.Geometry's buffer trips gcc's may-be-uninitialized analysis inside
@@ -266,14 +268,11 @@ double clipper_floor(const Pocket& p, bool vertical, size_t& pieces) {
 }
 #endif
 
-// The depths of the floor's measurement, as make_pocket plans them.
-constexpr int kDepths = 5;
-
 // The floor's clearing of the pocket once per depth; the seconds it took.
 template <class Floor>
-double floor_at_every_depth(Floor floor, const Pocket& p, bool vertical, size_t& pieces) {
+double floor_at_every_depth(Floor floor, int depths, const Pocket& p, bool vertical, size_t& pieces) {
   double total = 0;
-  for (int d = 0; d < kDepths; ++d) total += floor(p, vertical, pieces);
+  for (int d = 0; d < depths; ++d) total += floor(p, vertical, pieces);
   return total;
 }
 
@@ -327,7 +326,8 @@ void RoughCutLargePocketWithIslands(benchmark::State& state) {
 }
 BENCHMARK(RoughCutLargePocketWithIslands)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Arguments: outline entities, islands, style.  Rounds of ours, the Boost
+// Arguments: outline entities, islands, style, depths (1 or 5, as
+// make_pocket plans them).  Rounds of ours, the Boost
 // floor and the Clipper floor in turn, after one untimed round; the
 // benchmark's own time is our median.
 void RoughingAgainstTheFloor(benchmark::State& state) {
@@ -336,6 +336,7 @@ void RoughingAgainstTheFloor(benchmark::State& state) {
   pocketing::install_services();
   const auto entities = static_cast<int>(state.range(0)), islands = static_cast<int>(state.range(1));
   const auto style = static_cast<int16_t>(state.range(2));
+  const auto depths = static_cast<int>(state.range(3));
   const bool vertical = style == 2;
   std::vector<double> ours, boost, clipper;
   size_t boost_cuts = 0, clipper_cuts = 0;
@@ -343,11 +344,11 @@ void RoughingAgainstTheFloor(benchmark::State& state) {
     const int n = rounds();
     for (int r = 0; r <= n; ++r) {
       ui.boxes.clear();  // the messages of the last round are counted
-      const Pocket p = make_pocket(style, entities, islands, kDepths);
+      const Pocket p = make_pocket(style, entities, islands, depths);
       const double t = rough(style);
-      const double b = floor_at_every_depth(boost_floor, p, vertical, boost_cuts);
+      const double b = floor_at_every_depth(boost_floor, depths, p, vertical, boost_cuts);
 #ifdef FERROWEN_BENCH_CLIPPER
-      const double c = floor_at_every_depth(clipper_floor, p, vertical, clipper_cuts);
+      const double c = floor_at_every_depth(clipper_floor, depths, p, vertical, clipper_cuts);
 #else
       const double c = std::numeric_limits<double>::infinity();
 #endif
@@ -371,14 +372,17 @@ void RoughingAgainstTheFloor(benchmark::State& state) {
   state.counters["x_floor"] = median(ours) / floor;
   // Our roughing clears once and copies the cuts to the deeper passes: set
   // against one clearing of the floor's as well.
-  state.counters["x_one_clearing"] = median(ours) / (floor / kDepths);
+  state.counters["x_one_clearing"] = median(ours) / (floor / depths);
   support::set_ui(nullptr);
 }
+// The scans at five depths; the spiral at one depth too, where it fits the
+// path table at every size (its growth).
 void floor_grid(benchmark::internal::Benchmark* b) {
   for (int style : {1, 2, 3})
-    for (int entities : {100, 1000, 5000})
-      for (int islands : {0, 5, 20})
-        if (style != 3 || entities <= 1000) b->Args({entities, islands, style});
+    for (int depths : {1, 5})
+      for (int entities : {100, 1000, 5000})
+        for (int islands : {0, 5, 20})
+          if (style == 3 ? entities <= 1000 : depths == 5) b->Args({entities, islands, style, depths});
 }
 BENCHMARK(RoughingAgainstTheFloor)->Apply(floor_grid)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
