@@ -9,15 +9,27 @@
 // islands at five depths, per style.
 //
 // RoughingAgainstTheFloor: the outline of 100, 1,000 and 5,000 entities
-// with 0, 5 and 20 islands, one depth.  Beside our time it prints the floor
-// measured in the same run: the same clearing done by a general geometry
-// library alone, the faster of Boost.Geometry and Clipper (when the bench
-// was built with it): the outlines, arcs divided into chords of sagitta
-// 0.0005, offset by the tool radius plus the clearance (round corners),
-// the islands' offsets taken out, and the scan lines of the same step-over
-// clipped to what is left.  The floor links nothing and writes no table.
-// "x_floor" is our time over the floor's.  The spiral's rows stop at 1,000
-// entities; their floor is the same scan clearing.
+// with 0, 5 and 20 islands at five depths (passes at -0.1, -0.2, -0.3,
+// -0.34 and the floor pass at -0.35); the spiral's rows stop at 1,000
+// entities and come at one depth (-0.1) as well, where the spiral of every
+// size fits the path table.  Beside our time it prints the floor: the same
+// clearing done by a general geometry library alone, Boost.Geometry and
+// Clipper (when the bench was built with it): the outlines, arcs divided
+// into chords of sagitta 0.0005, offset by the tool radius plus the
+// clearance (round corners), the islands' offsets taken out, and the scan
+// lines of the same step-over clipped to what is left.  The floor links
+// nothing and writes no table; for five depths it does that whole clearing
+// once per depth, five times, sharing nothing between them.  Each round
+// draws the pocket afresh (untimed), then times our roughing, the Boost
+// floor and the Clipper floor one after the other, so that a load on the
+// shared machine slows all three alike; after one untimed round the
+// medians of the rounds are printed: `ours_ms`, `boost_ms`, `clipper_ms`,
+// `floor_ms` (the smaller of the two libraries' medians), `x_floor`, our
+// median over the floor's, and `x_one_clearing`, our median over the
+// floor's for one depth (one clearing: ours, too, clears the pocket once
+// and copies the cuts to the deeper passes).  The spiral's floor is the
+// same scan clearing.  ROUGHING_ROUNDS in the environment sets the number
+// of rounds (11).
 #include <benchmark/benchmark.h>
 
 // Boost.Geometry's buffer trips gcc's may-be-uninitialized analysis inside
@@ -31,6 +43,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -255,20 +268,24 @@ double clipper_floor(const Pocket& p, bool vertical, size_t& pieces) {
 }
 #endif
 
-// The best of three runs of each library, in milliseconds.
-void measure_floor(benchmark::State& state, const Pocket& p, bool vertical) {
-  double boost = std::numeric_limits<double>::infinity(), clipper = boost;
-  size_t boost_cuts = 0;
-  for (int k = 0; k < 3; ++k) boost = std::min(boost, boost_floor(p, vertical, boost_cuts));
-  state.counters["boost_ms"] = boost * 1e3;
-  state.counters["boost_cuts"] = static_cast<double>(boost_cuts);
-#ifdef FERROWEN_BENCH_CLIPPER
-  size_t clipper_cuts = 0;
-  for (int k = 0; k < 3; ++k) clipper = std::min(clipper, clipper_floor(p, vertical, clipper_cuts));
-  state.counters["clipper_ms"] = clipper * 1e3;
-  state.counters["clipper_cuts"] = static_cast<double>(clipper_cuts);
-#endif
-  state.counters["floor_ms"] = std::min(boost, clipper) * 1e3;
+// The floor's clearing of the pocket once per depth; the seconds it took.
+template <class Floor>
+double floor_at_every_depth(Floor floor, int depths, const Pocket& p, bool vertical, size_t& pieces) {
+  double total = 0;
+  for (int d = 0; d < depths; ++d) total += floor(p, vertical, pieces);
+  return total;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int rounds() {
+  const char* env = std::getenv("ROUGHING_ROUNDS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 11;
 }
 
 // ---------------------------------------------------------------------------
@@ -309,36 +326,65 @@ void RoughCutLargePocketWithIslands(benchmark::State& state) {
 }
 BENCHMARK(RoughCutLargePocketWithIslands)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Arguments: outline entities, islands, style.  Our time is the manual one
-// of the roughing alone; the floor is measured after it on the same outlines.
+// Arguments: outline entities, islands, style, depths (1 or 5, as
+// make_pocket plans them).  Rounds of ours, the Boost
+// floor and the Clipper floor in turn, after one untimed round; the
+// benchmark's own time is our median.
 void RoughingAgainstTheFloor(benchmark::State& state) {
   support::ScriptedUi ui;
   support::set_ui(&ui);
   pocketing::install_services();
   const auto entities = static_cast<int>(state.range(0)), islands = static_cast<int>(state.range(1));
   const auto style = static_cast<int16_t>(state.range(2));
-  Pocket p;
-  double ours = std::numeric_limits<double>::infinity();
+  const auto depths = static_cast<int>(state.range(3));
+  const bool vertical = style == 2;
+  std::vector<double> ours, boost, clipper;
+  size_t boost_cuts = 0, clipper_cuts = 0;
   for (auto _ : state) {
-    p = make_pocket(style, entities, islands, 1);
-    const double t = rough(style);
-    ours = std::min(ours, t);
-    state.SetIterationTime(t);
+    const int n = rounds();
+    for (int r = 0; r <= n; ++r) {
+      ui.boxes.clear();  // the messages of the last round are counted
+      const Pocket p = make_pocket(style, entities, islands, depths);
+      const double t = rough(style);
+      const double b = floor_at_every_depth(boost_floor, depths, p, vertical, boost_cuts);
+#ifdef FERROWEN_BENCH_CLIPPER
+      const double c = floor_at_every_depth(clipper_floor, depths, p, vertical, clipper_cuts);
+#else
+      const double c = std::numeric_limits<double>::infinity();
+#endif
+      if (r == 0) continue;  // the warm-up round
+      ours.push_back(t), boost.push_back(b), clipper.push_back(c);
+    }
+    state.SetIterationTime(median(ours));
   }
   state.counters["path_rows"] = static_cast<double>(model::tables().pathcount);
   state.counters["messages"] = static_cast<double>(ui.boxes.size());
-  measure_floor(state, p, style == 2);
-  state.counters["ours_ms"] = ours * 1e3;
-  state.counters["x_floor"] = ours * 1e3 / state.counters["floor_ms"];
+  state.counters["rounds"] = static_cast<double>(ours.size());
+  state.counters["ours_ms"] = median(ours) * 1e3;
+  state.counters["boost_ms"] = median(boost) * 1e3;
+  state.counters["boost_cuts"] = static_cast<double>(boost_cuts);
+#ifdef FERROWEN_BENCH_CLIPPER
+  state.counters["clipper_ms"] = median(clipper) * 1e3;
+  state.counters["clipper_cuts"] = static_cast<double>(clipper_cuts);
+#endif
+  const double floor = std::min(median(boost), median(clipper));
+  state.counters["floor_ms"] = floor * 1e3;
+  state.counters["x_floor"] = median(ours) / floor;
+  // Our roughing clears once and copies the cuts to the deeper passes: set
+  // against one clearing of the floor's as well.
+  state.counters["x_one_clearing"] = median(ours) / (floor / depths);
   support::set_ui(nullptr);
 }
+// The scans at five depths; the spiral at one depth too, where it fits the
+// path table at every size (its growth).
 void floor_grid(benchmark::internal::Benchmark* b) {
   for (int style : {1, 2, 3})
-    for (int entities : {100, 1000, 5000})
-      for (int islands : {0, 5, 20})
-        if (style != 3 || entities <= 1000) b->Args({entities, islands, style});
+    for (int depths : {1, 5})
+      for (int entities : {100, 1000, 5000})
+        for (int islands : {0, 5, 20})
+          if (style == 3 ? entities <= 1000 : depths == 5) b->Args({entities, islands, style, depths});
 }
-BENCHMARK(RoughingAgainstTheFloor)->Apply(floor_grid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(RoughingAgainstTheFloor)->Apply(floor_grid)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -145,8 +145,47 @@ std::vector<ContourPieces> transposed(const std::vector<ContourPieces>& contours
   return out;
 }
 
+namespace {
+
+// A few intervals on the stack: the parts near_piece works with, never
+// more than three, without a trip to the heap for each piece of each line.
+struct FewStretches {
+  std::pair<double, double> v[4];
+  int n = 0;
+  void emplace_back(double a, double b) { v[n++] = {a, b}; }
+  bool empty() const { return n == 0; }
+  const std::pair<double, double>* begin() const { return v; }
+  const std::pair<double, double>* end() const { return v + n; }
+};
+
+// As merged(), on a few intervals: sorted by insertion, as std::sort
+// sorts so short a range.
+FewStretches merged_few(FewStretches s) {
+  for (int i = 1; i < s.n; ++i) {
+    const std::pair<double, double> x = s.v[i];
+    if (x < s.v[0]) {
+      std::copy_backward(s.v, s.v + i, s.v + i + 1);
+      s.v[0] = x;
+    } else {
+      int k = i;
+      while (x < s.v[k - 1]) s.v[k] = s.v[k - 1], --k;
+      s.v[k] = x;
+    }
+  }
+  FewStretches out;
+  for (const auto& x : s) {
+    if (!out.empty() && x.first <= out.v[out.n - 1].second)
+      out.v[out.n - 1].second = std::max(out.v[out.n - 1].second, x.second);
+    else
+      out.emplace_back(x.first, x.second);
+  }
+  return out;
+}
+
+}  // namespace
+
 void near_piece(const Piece& p, double t, double d, Stretches& out) {
-  const auto disk = [&](double cx, double cy, Stretches& into) {
+  const auto disk = [&](double cx, double cy, auto& into) {
     const double dy = t - cy;
     if (std::fabs(dy) >= d) return;
     const double w = std::sqrt(d * d - dy * dy);
@@ -155,7 +194,7 @@ void near_piece(const Piece& p, double t, double d, Stretches& out) {
   if (p.type == 1) {
     // The capsule round a line is convex: its stretch is one interval, from
     // the disks at the ends and the band along the line.
-    Stretches parts;
+    FewStretches parts;
     disk(p.x0, p.y0, parts);
     disk(p.x1, p.y1, parts);
     const double len = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
@@ -178,7 +217,7 @@ void near_piece(const Piece& p, double t, double d, Stretches& out) {
       if (lo < hi) parts.emplace_back(lo, hi);
     }
     if (parts.empty()) return;
-    double lo = parts[0].first, hi = parts[0].second;
+    double lo = parts.v[0].first, hi = parts.v[0].second;
     for (const auto& s : parts) lo = std::min(lo, s.first), hi = std::max(hi, s.second);
     out.emplace_back(lo, hi);
     return;
@@ -191,12 +230,13 @@ void near_piece(const Piece& p, double t, double d, Stretches& out) {
   const double dy = t - p.yc;
   if (std::fabs(dy) >= ro) return;
   const double wo = std::sqrt(ro * ro - dy * dy);
-  Stretches ring;
+  FewStretches ring;
   if (ri > 0 && std::fabs(dy) < ri) {
     const double wi = std::sqrt(ri * ri - dy * dy);
-    ring = {{p.xc - wo, p.xc - wi}, {p.xc + wi, p.xc + wo}};
+    ring.emplace_back(p.xc - wo, p.xc - wi);
+    ring.emplace_back(p.xc + wi, p.xc + wo);
   } else {
-    ring = {{p.xc - wo, p.xc + wo}};
+    ring.emplace_back(p.xc - wo, p.xc + wo);
   }
   if (full_circle(p)) {
     out.insert(out.end(), ring.begin(), ring.end());
@@ -206,7 +246,7 @@ void near_piece(const Piece& p, double t, double d, Stretches& out) {
   const double sweep = arc_sweep(p);
   const double from = sweep > 0 ? angle_of(p.xc, p.yc, p.x0, p.y0) : angle_of(p.xc, p.yc, p.x1, p.y1);
   const double w = std::fabs(sweep);
-  Stretches span;
+  FewStretches span;
   if (dy == 0) {
     // Through the centre: the right half at angle 0, the left at half a turn.
     const auto covers = [&](double a) {
@@ -228,7 +268,14 @@ void near_piece(const Piece& p, double t, double d, Stretches& out) {
       span.emplace_back(std::min(x1, x2), std::max(x1, x2));
     }
   }
-  for (const auto& s : intersect(merged(ring), merged(span))) out.push_back(s);
+  // The parts common to both, as intersect() finds them.
+  const FewStretches a = merged_few(ring), b = merged_few(span);
+  int i = 0, j = 0;
+  while (i < a.n && j < b.n) {
+    const double lo = std::max(a.v[i].first, b.v[j].first), hi = std::min(a.v[i].second, b.v[j].second);
+    if (lo < hi) out.emplace_back(lo, hi);
+    (a.v[i].second < b.v[j].second ? i : j) += 1;
+  }
 }
 
 double segment_distance(const Piece& p, double ax, double ay, double bx, double by) {
@@ -287,6 +334,20 @@ double piece_distance(const Piece& a, const Piece& b) {
   return best;
 }
 
+namespace {
+
+// Whether near_piece(p, t, d) finds any stretch: a piece with an end
+// nearer than d to the line does (its end's disk), without working out the
+// rest; `scratch` holds the stretches when they are needed to tell.
+bool comes_nearer(const Piece& p, double t, double d, Stretches& scratch) {
+  if (!(std::fabs(t - p.y0) >= d) || !(std::fabs(t - p.y1) >= d)) return true;
+  scratch.clear();
+  near_piece(p, t, d, scratch);
+  return !scratch.empty();
+}
+
+}  // namespace
+
 Clearance::Clearance(const AuxOutlines& aux) : distance(aux.offset) {
   for (const SourceOutline& o : aux.sources) {
     ContourPieces cp;
@@ -336,9 +397,7 @@ bool Clearance::allowed(double t, double y, double aperture, Stretches& out) con
     // What lies nearer than the clearance is left out, unless the line
     // only grazes the clearance about the piece by less than the slack (a
     // line one clearance from an edge keeps its whole length).
-    grazed.clear();
-    near_piece(p, y, distance - kClearanceSlack, grazed);
-    if (!grazed.empty()) near_piece(p, y, distance, near);
+    if (comes_nearer(p, y, distance - kClearanceSlack, grazed)) near_piece(p, y, distance, near);
   }
   std::vector<double> xs;
   for (size_t c = 0; c < outlines.size(); ++c) {

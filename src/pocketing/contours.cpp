@@ -72,18 +72,27 @@ void line_hits(const Piece& p, double ax, double ay, double bx, double by, doubl
 bool ray_piece(const Piece& p, double px, double py, double ux, double uy, int& count) {
   constexpr double kNearVertex = 1e-4;
   constexpr double kGrazing = 1e-6;
+  // Most pieces an inside test looks at lie well away from the ray: the
+  // distances below are worked out only where their components leave the
+  // answer open.  A length is never less than its larger component, nor
+  // more than the sum of both (1e-9 covers the rounding).
   const auto near_end = [&p](double x, double y) {
-    return std::hypot(x - p.x0, y - p.y0) <= kNearVertex || std::hypot(x - p.x1, y - p.y1) <= kNearVertex;
+    const auto within = [](double dx, double dy) {
+      return std::fabs(dx) <= 2 * kNearVertex && std::fabs(dy) <= 2 * kNearVertex && std::hypot(dx, dy) <= kNearVertex;
+    };
+    return within(x - p.x0, y - p.y0) || within(x - p.x1, y - p.y1);
   };
   if (p.type == 1) {
     const double ex = p.x1 - p.x0, ey = p.y1 - p.y0;
     const double denom = ux * ey - uy * ex;
-    const double len_e = std::hypot(ex, ey);
-    if (len_e == 0) return true;
     const double qx = p.x0 - px, qy = p.y0 - py;
-    if (std::fabs(denom) <= 1e-12 * len_e) {
-      // Parallel: ambiguous only when the ray runs along the line.
-      return std::fabs(qx * uy - qy * ux) > kNearVertex;
+    if (!(std::fabs(denom) > 1e-12 * ((std::fabs(ex) + std::fabs(ey)) * (1 + 1e-9)))) {
+      const double len_e = std::hypot(ex, ey);
+      if (len_e == 0) return true;
+      if (std::fabs(denom) <= 1e-12 * len_e) {
+        // Parallel: ambiguous only when the ray runs along the line.
+        return std::fabs(qx * uy - qy * ux) > kNearVertex;
+      }
     }
     const double t = (qx * ey - qy * ex) / denom;
     const double u = (qx * uy - qy * ux) / denom;
@@ -92,17 +101,18 @@ bool ray_piece(const Piece& p, double px, double py, double ux, double uy, int& 
     if (u > 0 && u < 1) ++count;
     return true;
   }
-  const double r = arc_radius(p);
   const double fx = px - p.xc, fy = py - p.yc;
   const double b = fx * ux + fy * uy;
   const double h = std::fabs(fx * uy - fy * ux);  // the centre's distance from the ray's line
+  if (h > (std::fabs(p.x0 - p.xc) + std::fabs(p.y0 - p.yc)) * (1 + 1e-9) + 2 * kGrazing) return true;
+  const double r = arc_radius(p);
   if (h > r + kGrazing) return true;
   if (std::fabs(h - r) <= kGrazing) return !(-b > 0);  // grazing ahead of the point
   const double root = std::sqrt(r * r - h * h);
   for (double t : {-b - root, -b + root}) {
     if (t <= 0) continue;
     const double x = px + t * ux, y = py + t * uy;
-    if (!full_circle(p) && near_end(x, y)) return false;
+    if (near_end(x, y) && !full_circle(p)) return false;
     if (on_arc(p, x, y)) ++count;
   }
   return true;
@@ -150,15 +160,36 @@ double arc_sweep(const Piece& p) {
   return p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea);
 }
 
+namespace {
+
+// What on_arc compares an angle with: the arc's start angle and the span
+// it turns through (arc_sweep's, for an arc that is no full circle).
+struct ArcSpan {
+  double start, span;
+};
+
+ArcSpan arc_span(const Piece& p) {
+  const double sa = angle_of(p.xc, p.yc, p.x0, p.y0), ea = angle_of(p.xc, p.yc, p.x1, p.y1);
+  return {sa, std::fabs(p.type == 3 ? reduce(ea - sa) : -reduce(sa - ea))};
+}
+
+// Whether the angle a lies on the arc, eps (radians) past its ends allowed.
+bool within_span(const Piece& p, const ArcSpan& s, double a, double eps) {
+  const double rel = p.type == 3 ? reduce(a - s.start) : reduce(s.start - a);
+  return rel <= s.span + eps || rel >= kTwoPi - eps;
+}
+
+}  // namespace
+
 bool on_arc(const Piece& p, double x, double y, double slack) {
   if (full_circle(p)) return true;
-  const double r = arc_radius(p);
-  const double eps = r > 0 ? slack / r + 1e-12 : 1e-12;
-  const double sa = angle_of(p.xc, p.yc, p.x0, p.y0);
-  const double a = angle_of(p.xc, p.yc, x, y);
-  const double span = std::fabs(arc_sweep(p));
-  const double rel = p.type == 3 ? reduce(a - sa) : reduce(sa - a);
-  return rel <= span + eps || rel >= kTwoPi - eps;
+  // Without slack the radius does not matter.
+  double eps = 1e-12;
+  if (slack != 0) {
+    const double r = arc_radius(p);
+    if (r > 0) eps = slack / r + 1e-12;
+  }
+  return within_span(p, arc_span(p), angle_of(p.xc, p.yc, x, y), eps);
 }
 
 void piece_box(const Piece& p, double& xmin, double& ymin, double& xmax, double& ymax) {
@@ -167,8 +198,11 @@ void piece_box(const Piece& p, double& xmin, double& ymin, double& xmax, double&
   if (p.type == 1) return;
   const double r = arc_radius(p);
   const double quadrants[4][2] = {{p.xc + r, p.yc}, {p.xc, p.yc + r}, {p.xc - r, p.yc}, {p.xc, p.yc - r}};
+  // on_arc for each quadrant point, the arc's own angles worked once.
+  const bool full = full_circle(p);
+  const ArcSpan span = full ? ArcSpan{0, 0} : arc_span(p);
   for (const auto& q : quadrants) {
-    if (!on_arc(p, q[0], q[1])) continue;
+    if (!full && !within_span(p, span, angle_of(p.xc, p.yc, q[0], q[1]), 1e-12)) continue;
     xmin = std::min(xmin, q[0]), xmax = std::max(xmax, q[0]);
     ymin = std::min(ymin, q[1]), ymax = std::max(ymax, q[1]);
   }

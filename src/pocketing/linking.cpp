@@ -1,6 +1,9 @@
 #include "pocketing/linking.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "document/undo.h"
 #include "model/aperture.h"
@@ -17,6 +20,23 @@
 namespace {
 
 using model::tables;
+
+// The ends of a gap, bit for bit.
+struct GapEnds {
+  uint32_t bits[4];
+  GapEnds(float ax, float ay, float bx, float by) {
+    const float v[4] = {ax, ay, bx, by};
+    std::memcpy(bits, v, sizeof bits);
+  }
+  bool operator==(const GapEnds& o) const { return std::equal(bits, bits + 4, o.bits); }
+};
+struct GapEndsHash {
+  size_t operator()(const GapEnds& g) const {
+    uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (uint32_t b : g.bits) h = (h ^ b) * 0x100000001b3ULL;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
 
 // Deletes path row i, recorded for undo within the action that placed it.
 void drop_path_row(int i) {
@@ -37,13 +57,22 @@ void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double
   // clearance from the outlines is a promise to the machinist, kept to
   // what single-precision coordinates can tell.
   const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
+  // Whether the gap from A to B gets a link depends on its ends alone: the
+  // passes at every depth below the first are copies of it, so each gap
+  // of theirs is a gap already decided.
+  const auto linked = [&](float ax, float ay, float bx, float by) {
+    if (!contours.empty() && !move_stays_inside(contours, contour_index, ax, ay, bx, by, tol)) return false;
+    double keep = clearance.distance;
+    if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
+    return clearance.move_clear(ax, ay, bx, by, kClearanceSlack, keep);
+  };
+  std::unordered_map<GapEnds, bool, GapEndsHash> decided;
   for (int i = FirstPs; i < LastPs; ++i) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
     if (Tesk37_B::points_coincide(ax, ay, bx, by)) continue;
-    if (!contours.empty() && !move_stays_inside(contours, contour_index, ax, ay, bx, by, tol)) continue;
-    double keep = clearance.distance;
-    if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
-    if (!clearance.move_clear(ax, ay, bx, by, kClearanceSlack, keep)) continue;
+    const auto [at, fresh] = decided.try_emplace(GapEnds{ax, ay, bx, by}, false);
+    if (fresh) at->second = linked(ax, ay, bx, by);
+    if (!at->second) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)

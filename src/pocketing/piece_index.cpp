@@ -5,6 +5,7 @@
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -67,8 +68,11 @@ void PieceIndex::near_box(double x0, double y0, double x1, double y1, double mar
                           std::vector<PieceRef>& out) const {
   const Box query(Point(std::min(x0, x1) - margin, std::min(y0, y1) - margin),
                   Point(std::max(x0, x1) + margin, std::max(y0, y1) + margin));
-  for (auto it = tree_->rtree.qbegin(bgi::intersects(query)); it != tree_->rtree.qend(); ++it)
-    out.push_back(it->second);
+  // The query's visitor walks the tree as its iterator does, depth first in
+  // the nodes' order, without the iterator's type-erased steps.
+  tree_->rtree.query(bgi::intersects(query), boost::make_function_output_iterator([&out](const Value& v) {
+    out.push_back(v.second);
+  }));
 }
 
 void PieceIndex::by_distance(double x, double y, const std::function<bool(PieceRef, double)>& visit) const {

@@ -88,6 +88,10 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
     nothing_selected();
     return -1;
   }
+  // The search for a neighbour, the orientation's walk and the offset's
+  // walk answer from one index of end points: no end point moves between
+  // them, so it is made once instead of once for each walk.
+  const model::ChainSearchScope searches;
   // The walk starts at the entity's start point: something must go on from there.
   const float sx = t.x0[best], sy = t.y0[best];
   int16_t neighbour = 0;

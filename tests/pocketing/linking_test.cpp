@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "document/undo.h"
 #include "model/attributes.h"
@@ -58,6 +59,41 @@ TEST_F(Linking, GapsAreJoinedOnlyWhereTheMoveKeepsItsClearance) {
   EXPECT_EQ(t.psz[3], -0.1f);
   EXPECT_EQ(t.psfeed[3], 10);
   EXPECT_EQ(t.psattr[3], 100);
+}
+
+// A roughing's deeper passes repeat the first pass's gaps, so a gap's
+// decision may be kept for the next depth: it must be the decision for both
+// its ends.  Two gaps here leave the same point, and two reach the same
+// point, one of each pair crossing the island and the other clear of it.
+TEST_F(Linking, EachGapIsDecidedByBothItsEndsAtEveryDepth) {
+  pocketing::Preparation prep;
+  contours_of_pocket_with_island(prep);
+  auto& t = model::tables();
+  t.newpathgroup = 1;
+  const std::vector<Elem> pass = {
+      {1, 3.8f, 1.2f, 1.3f, 1},     // 1: ends left of the island
+      {1, 2.7f, 1, 3.8f, 1},        // 2: starts right of it: the move across it is refused
+      {1, 3.8f, 0.3f, 1.3f, 1},     // 3: joined by a move down the right; ends left of the island again
+      {1, 1.3f, 0.3f, 0.2f, 0.3f},  // 4: from the same point a move down the left is joined
+      {1, 0.2f, 0.3f, 2.7f, 0.3f},  // 5: no gap
+      {1, 2.7f, 1, 3.8f, 1.2f},     // 6: a move up to where 2 starts is joined; ends where 1 starts
+  };
+  int row = 0;
+  for (float z : {-0.1f, -0.2f})
+    for (const Elem& e : pass) {
+      geom_test::path(1, e.x0, e.y0, e.x1, e.y1, 0, 0, 100);
+      ++row;
+      t.psz[row] = z, t.psfeed[row] = 10;
+    }
+  pocketing::link_path_gaps(1, t.pathcount, prep.outlines());
+  ASSERT_EQ(t.pathcount, 18);
+  const std::vector<Elem> linked = {pass[0], pass[1], {1, 3.8f, 1, 3.8f, 0.3f},   pass[2],
+                                    {1, 1.3f, 1, 1.3f, 0.3f},        pass[3], pass[4],
+                                    {1, 2.7f, 0.3f, 2.7f, 1},        pass[5]};
+  for (int first : {1, 10}) {
+    pocket_test::expect_rows(first, linked, true);
+    for (int i = first; i < first + 9; ++i) EXPECT_EQ(t.psz[i], first == 1 ? -0.1f : -0.2f) << "row " << i;
+  }
 }
 
 TEST_F(Linking, TheMoveHasTheDepthAndFeedOfTheElementBeforeAndIsRecordedForUndo) {
