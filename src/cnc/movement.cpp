@@ -57,12 +57,15 @@ void write_cycle(WriterState& w, int i) {
   w.cycled = (type == 79 || type == 81 || type == 83 || type == 87) ? 0 : t.psyc[i];
   const std::string number = std::to_string(type);
   const std::string g = "G" + number.substr(number.size() - 2);
+  // Every cycle line carries its depth (on the lathe the Z word), whatever
+  // the line before it wrote.
   if (w.lathe) {
-    emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+    emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
     return;
   }
   if (type == 79) emit(w, "G00", t.psx0[i], t.psy0[i], s.zstartpos, {.forcexy = true});
-  emit(w, g, w.curx, w.cury, w.curz, {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+  emit(w, g, w.curx, w.cury, w.curz,
+       {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
 }
 
 void write_arc(WriterState& w, int i) {

@@ -106,6 +106,9 @@ std::string output_dir() {
 }
 
 void emit(WriterState& w, std::string g, float x, float y, float z, Words words) {
+  // Forgotten, the last Z is written again: a control that keeps the rapid
+  // height and a cycle's depth apart must read the depth on the cycle's line.
+  if (words.forcez) formatter_state().lastz.reset();
   try {
     frmMain::FormCncLine(w.out, g, x, y, z, words.i, words.j, words.k, words.f, words.d, !w.lathe,
                          words.forcexy, words.zonly, false, words.r);

@@ -15,10 +15,11 @@ struct WriterState {
   int row = 0;                         // the path segment being written
 };
 
-// The optional words of one formatter call.
+// The optional words of one formatter call.  forcez: write the Z word
+// even when it equals the last Z written (a cycle's depth).
 struct Words {
   float i = 0, j = 0, k = 0, f = 0, d = 0, r = 0;
-  bool forcexy = false, zonly = false;
+  bool forcexy = false, zonly = false, forcez = false;
 };
 
 // One call of the line formatter; mill calls have a Y axis, lathe calls not.

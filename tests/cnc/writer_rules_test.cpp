@@ -219,6 +219,21 @@ TEST_F(WriterRules, Cycle79GoesToItsStartBeforeTheCycleLine) {
             (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60", "G00 Z1.0"}));
 }
 
+TEST_F(WriterRules, EveryCycleLineCarriesItsDepthWhateverWasWrittenBefore) {
+  // Start height 0.1; the G79 and the G81 go to a depth of -0.1, written
+  // Z0.1 as the start height is: a control that keeps the rapid height and
+  // the cycle's depth apart must read it on the cycle's line.  So must the
+  // G81 after the G83 at another depth.
+  document::settings().zstartpos = 0.1f;
+  add_rows({{79, 0.5f, 0.5f, 3.5f, 1.5f, 0.05f, 0, -0.1f, 6},
+            {83, 2, 2, 2, 2, 0.1f, 0, -0.75f, 3},
+            {81, 1, 1, 1, 1, 0, 0, -0.1f, 4}});
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z0.1", "G00 X0.5 Y0.5", "G79 X3.5 Y1.5 Z0.1 K0.05 F60",  //
+                   "G00 Z0.1", "G83 X2.0 Y2.0 Z0.75 K0.1 F30",                  //
+                   "G00 Z0.1", "G81 X1.0 Y1.0 Z0.1 F40"}));
+}
+
 TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveNoK) {
   add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},
             {84, -0.5f, 0, -0.5f, 0, 0.1f, 0.2f, -0.75f, 2, 101}});
@@ -228,7 +243,7 @@ TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveN
                    "G00 X3.0",  // out to the stock radius (partdimy 3) before the change
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
                    "G00 Z-0.5", "G00 X0.0",  // along at the stock radius, then in to the cycle's start
-                   "G84 X0.0 Y0.0 F20 D0.2",
+                   "G84 X0.0 Y0.0 Z-0.5 F20 D0.2",  // its Z written, though the move before ends there
                    "G00 X3.0",  // out again before the reset
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
 }
