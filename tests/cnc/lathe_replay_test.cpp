@@ -1,5 +1,8 @@
-// The tests' own reader of lathe programs (pocketing/lathe_program.h),
-// tried on programs worked out by hand: it finds each fault it looks for.
+// Lathe programs of profiles and cycles placed as a machinist places them,
+// replayed on the stock by the tests' own G-code reader
+// (pocketing/lathe_program.h): no rapid meets metal, no cut reaches into
+// the part, the tool starts and ends clear of the stock.  The reader itself
+// is tried first on programs worked out by hand.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +81,108 @@ TEST(LatheReplay, TheReaderFindsEachFaultItLooksFor) {
     ASSERT_FALSE(v.faults.empty());
     EXPECT_EQ(v.faults.front(), c.fault) << lp::listed(v.faults);
   }
+}
+
+class LatheReplayOfPlacedPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    support::reset_all_module_data();
+    cnc_test::inch_mill_setup();
+    auto& s = document::settings();
+    s.aperture = 0.0001f;
+    model::set_aperture(0.0001f);
+    s.viewscalex = s.viewscaley = 1440;
+    s.partdimy = 1;
+    s.cutwidthtype = 1;
+    s.toolspacing = 40;
+    s.minimumroughingclearance = 0.02f;
+    s.startdepth = 0;
+    s.finaldepth = 0.1f;
+    s.zcutperpass = 0.1f;
+    s.minimumzfinish = 0;
+    s.finishingfeedrate = 6;
+    s.roughingfeedrate = 8;
+    s.zplungerate = 5;
+    s.leadinpath = 0;
+    s.gougeavoidance = 0;
+    auto& tools = model::tools();
+    tools.toolname[0] = "TURNING";
+    tools.toolradius[0] = 0.03f;
+    tools.toolname[1] = "3/16 DRILL";
+    tools.toolradius[1] = 0.09375f;
+    tools.toolname[2] = "1/4 DRILL";
+    tools.toolradius[2] = 0.125f;
+  }
+};
+
+TEST_F(LatheReplayOfPlacedPaths, ProfilesRoundATurnedStepAreReachedAndLeftOverTheStock) {
+  // A shaft turned from a bar of radius 1: radius 0.5 from the face (X 0)
+  // to X -1, 0.8 on to X -2.  Its outline is picked from the face and the
+  // profile placed above it, two passes (the outer 0.02 further out), with
+  // a tool of radius 0.03.
+  const int first = geom_test::line(0, 0.5f, -1, 0.5f);
+  geom_test::line(-1, 0.5f, -1, 0.8f);
+  geom_test::line(-1, 0.8f, -2, 0.8f);
+  auto& s = document::settings();
+  s.finishpasses = 2;
+  model::tools().selectedtool = 0;
+  const auto end = frmMain::place_profile_passes(static_cast<int16_t>(first), 0, 0.5f, -0.5f, 0.5f, 1,
+                                                 toolpath::click_in_current_view(-0.5f, 0.7f));
+  ASSERT_EQ(end, toolpath::PlacementEnd::Done);
+  const auto& t = model::tables();
+  ASSERT_GE(t.pathcount, 8);
+
+  const std::string text = cnc_test::write("Lathe", "SHAFT.CNC");
+  const Region stock = lp::bar(-2.5, 0.5, 1);
+  Region part;
+  lp::Poly shaft;
+  for (const Pt& q : {Pt(0, 0), Pt(0, 0.5), Pt(-1, 0.5), Pt(-1, 0.8), Pt(-2, 0.8), Pt(-2, 0), Pt(0, 0)})
+    shaft.outer().push_back(q);
+  boost::geometry::correct(shaft);
+  part.push_back(shaft);
+  const auto v = lp::replay(text, stock, part, 0.03, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+  EXPECT_GE(v.rapids, 1);  // from the first pass's end to the second's start, over the stock
+}
+
+TEST_F(LatheReplayOfPlacedPaths, CyclesGoInFromOverTheStockAndComeOutTheWayTheyWentIn) {
+  // Radial holes in a bar of radius 1: with the 3/16 drill through to the
+  // axis at X -1.5 and down to radius 0.3 at X -0.5, then with the 1/4
+  // drill down to radius 0.6 at X -2.5.
+  auto& s = document::settings();
+  s.cyclecount = 2;
+  s.cycletext = {"G81 Drill", "G83 Peck Drill"};
+  s.cyclefinaldepth = {-0.5f, -0.75f};
+  s.cycleincrdepth = {0, 0.1f};
+  s.cycledwell = {0, 0};
+  s.cyclefeedrate = {2, 1.5f};
+  model::tools().selectedtool = 1;
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, -1.5f, 0));
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(1, -0.5f, 0.3f));
+  model::tools().selectedtool = 2;
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, -2.5f, 0.6f));
+
+  const std::string text = cnc_test::write("Lathe", "HOLES.CNC");
+  const Region stock = lp::bar(-3.5, 0.5, 1);
+  // The part: the bar less the holes (each the drill's way from over the
+  // stock down to its bottom).
+  Region part = stock;
+  const struct {
+    double x, bottom, r;
+  } holes[] = {{-1.5, 0, 0.09375}, {-0.5, 0.3, 0.09375}, {-2.5, 0.6, 0.125}};
+  for (const auto& h : holes) {
+    lp::Line way;
+    way.emplace_back(h.x, h.bottom);
+    way.emplace_back(h.x, 2);
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, h.r), rest);
+    part = rest;
+  }
+  // Each drill replayed with its own radius.
+  const auto v = lp::replay(text, stock, part, {{2, 0.09375}, {3, 0.125}}, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+  EXPECT_EQ(v.feeds, 3);  // the cycles alone: every other move is a rapid
+  EXPECT_GE(v.rapids, 4);
 }
 
 }  // namespace
