@@ -130,8 +130,10 @@ TEST_F(LatheGroove, AnOpenGrooveIsClearedUpToTheClearanceUnderTheStocksOutside) 
                              static_cast<float>(-4.24036 - std::sqrt(fillet * fillet - dy * dy)), 2.15344f}},
                            true);
 
-  // The lathe program replayed on the stock (the bar out to 2.80313, on
-  // past the groove either way): no rapid meets metal, no cut comes nearer
+  // The lathe program replayed on the stock, the bar out to the title
+  // block's 2.80313 and on past the groove either way (the drawing's part
+  // length, 1, does not reach the groove; a longer bar only holds more
+  // metal for a rapid to meet): no rapid meets metal, no cut comes nearer
   // the part than the clearance, the tool starts and ends clear of the
   // stock.
   const std::string program = cnc_test::write("Lathe", "LATHE038.CNC");
