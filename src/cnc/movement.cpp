@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cnc/cnc_line.h"
+#include "cnc/lathe_clearance.h"
 #include "cnc/program_writer.h"
 #include "cnc/writer_state.h"
 #include "document/cnc_output.h"
@@ -57,12 +58,19 @@ void write_cycle(WriterState& w, int i) {
   w.cycled = (type == 79 || type == 81 || type == 83 || type == 87) ? 0 : t.psyc[i];
   const std::string number = std::to_string(type);
   const std::string g = "G" + number.substr(number.size() - 2);
+  // Every cycle line carries its depth (on the lathe the Z word), whatever
+  // the line before it wrote.
   if (w.lathe) {
-    emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+    // The cycle goes in from where the tool stands, over the stock; it
+    // leaves the same way.
+    const std::optional<float> from = formatter_state().lastx;
+    emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
+    w.cycle_from = from;
     return;
   }
   if (type == 79) emit(w, "G00", t.psx0[i], t.psy0[i], s.zstartpos, {.forcexy = true});
-  emit(w, g, w.curx, w.cury, w.curz, {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true});
+  emit(w, g, w.curx, w.cury, w.curz,
+       {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
 }
 
 void write_arc(WriterState& w, int i) {
@@ -124,6 +132,7 @@ void write_line(WriterState& w, int i) {
 void write_segment_move(WriterState& w, int i) {
   const auto& t = model::tables();
   const int type = t.pstype[i];
+  if (type <= 20) w.cycle_from.reset();
   if (type == 0) {
     w.curx = t.psx1[i];
     w.cury = t.psy1[i];
@@ -155,24 +164,51 @@ void write_mill_positioning_row(WriterState& w, int i) {
   emit(w, "G00", w.curx, w.cury, w.curz);
 }
 
-// Lathe: the radial level (drawing Y) the tool is clear of the stock at,
-// from where it stands now: the stock radius, or further out when it is
-// already there.  The formatter holds where the last line left the tool.
-float lathe_clear_level() {
-  const float stock = document::title_block().partdimy;
-  return std::max(formatter_state().lastx.value_or(stock), stock);
+// Lathe: takes the tool straight out, where it stands, to the radius
+// `level` (drawing Y).  Its disc is clear of the stock from the free level
+// on; below it the way out may meet metal, so it goes at the feed, unless
+// the tool stands where a cycle took it: it leaves the way the cycle went
+// in, at rapid, up to where the cycle began.  `tool`: the tool in the
+// spindle.
+void lathe_out_to(WriterState& w, int tool, float level) {
+  const auto& m = formatter_state();
+  if (!m.lastx || !m.lastz) return;
+  const float z = *m.lastz;
+  if (w.cycle_from && *m.lastx < *w.cycle_from) emit(w, "G00", std::min(level, *w.cycle_from), 0, z);
+  w.cycle_from.reset();
+  if (*m.lastx >= level) return;
+  if (*m.lastx >= lathe_free_level(tool - 1)) {
+    emit(w, "G00", level, 0, z);
+  } else {
+    emit(w, "G01", level, 0, z, {.f = w.feed});
+  }
 }
 
-// Lathe: a rapid move to (x, y) in drawing coordinates that never goes
-// through stock: out to the clear level, along Z, then in.  Parts of it
-// that move nothing are left out by the formatter.
-void lathe_rapid_to(WriterState& w, float x, float y) {
+// Lathe: brings the tool to the start (x, y) of segment i, in drawing
+// coordinates, without a rapid move through the stock: straight out where
+// it stands to the clear level (or further out, to a start beyond it), along
+// at that level, in at rapid no further than the clear level and on in at
+// the segment's feed.  A cycle is brought over its start at the clear
+// level: the cycle itself goes in.  With nothing written yet (where the tool
+// stands is not known) the first line goes straight to the clear level over
+// the start.
+void lathe_reach(WriterState& w, int i, float x, float y) {
   const auto& m = formatter_state();
-  if (m.lastx == y && m.lastz == x) return;  // already there
-  const float level = std::max(lathe_clear_level(), y);  // a start further out is reached going out first
-  emit(w, "G00", level, 0, m.lastz.value_or(x));
+  const auto& t = model::tables();
+  const float clear = lathe_clear_level(w.curtool - 1);
+  const float target = t.pstype[i] > 20 ? clear : y;
+  if (!w.cycle_from && m.lastx == target && m.lastz == x) return;  // already there
+  float level = std::max(clear, target);
+  if (m.lastx && m.lastz) {
+    lathe_out_to(w, w.curtool, level);
+    level = std::max(level, *m.lastx);  // further out already: along where it is
+  }
   emit(w, "G00", level, 0, x);
-  emit(w, "G00", y, 0, x);
+  emit(w, "G00", std::max(target, clear), 0, x);
+  if (target < clear) {
+    // A segment without a feed of its own goes in at the feed held.
+    emit(w, "G01", target, 0, x, {.f = t.psfeed[i] > 0 ? t.psfeed[i] : w.feed});
+  }
 }
 
 }  // namespace
@@ -183,7 +219,7 @@ void write_retract(WriterState& w) {
   // Nothing written yet: the tool has not moved.
   if (!m.lastz) return;
   if (w.lathe) {
-    emit(w, "G00", lathe_clear_level(), 0, *m.lastz);
+    lathe_out_to(w, w.prevtool, lathe_clear_level(w.prevtool - 1));
     return;
   }
   // Straight up, never across.
@@ -205,7 +241,7 @@ void write_movement(WriterState& w) {
     w.cury = t.psy0[1];
     w.curz = s.zstartpos;
     if (w.lathe) {
-      emit(w, "G00", w.cury, 0, w.curx, {.f = t.psfeed[1]});
+      lathe_reach(w, 1, w.curx, w.cury);
     } else {
       emit(w, "G00", w.curx, w.cury, w.curz, {.zonly = true});
       emit(w, "G00", w.curx, w.cury, w.curz, {.forcexy = true});
@@ -224,7 +260,7 @@ void write_movement(WriterState& w) {
       write_tool_block(w, w.curtool);
       // The lathe's new tool comes back from the clear level to the
       // segment's start the same safe way.
-      if (w.lathe) lathe_rapid_to(w, t.psx0[i], t.psy0[i]);
+      if (w.lathe) lathe_reach(w, i, t.psx0[i], t.psy0[i]);
       if (!w.lathe && type < 20) {
         w.curx = t.psx0[i];
         w.cury = t.psy0[i];
@@ -244,7 +280,9 @@ void write_movement(WriterState& w) {
 
     const bool coincide = Tesk37_B::points_coincide(w.curx, w.cury, t.psx0[i], t.psy0[i]);
     if (w.lathe) {
-      if (!coincide) lathe_rapid_to(w, t.psx0[i], t.psy0[i]);
+      // A cycle goes in from over the stock, and after one the tool is
+      // taken out the way it went in before it moves on.
+      if (!coincide || type > 20 || w.cycle_from) lathe_reach(w, i, t.psx0[i], t.psy0[i]);
     } else if (!((coincide && w.curz == t.psz[i]) || type >= 20)) {
       if (!coincide) {
         emit(w, "G00", w.curx, w.cury, s.zstartpos);

@@ -106,6 +106,10 @@ std::string output_dir() {
 }
 
 void emit(WriterState& w, std::string g, float x, float y, float z, Words words) {
+  // Forgotten, the last Z is written again: a control that keeps the rapid
+  // height and a cycle's depth apart must read the depth on the cycle's line.
+  if (words.forcez) formatter_state().lastz.reset();
+  const bool cuts = g != "G00";
   try {
     frmMain::FormCncLine(w.out, g, x, y, z, words.i, words.j, words.k, words.f, words.d, !w.lathe,
                          words.forcexy, words.zonly, false, words.r);
@@ -114,6 +118,7 @@ void emit(WriterState& w, std::string g, float x, float y, float z, Words words)
     if ((e.Number != kErrFeedTooSmall && e.Number != kErrNoFeed) || w.row == 0) throw;
     support::vb_raise(e.Number, e.Source, "Path segment " + std::to_string(w.row) + ": " + e.Description);
   }
+  if (cuts && words.f > 0) w.feed = words.f;
 }
 
 void write_tool_block(WriterState& w, int tool) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the program writer and its movement section share during one run.
+#include <optional>
 #include <string>
 
 namespace cnc {
@@ -13,12 +14,16 @@ struct WriterState {
   float cyclek = 0, cycled = 0;        // peck depth and dwell of a cycle
   bool rapid = false;                  // lathe: the line is a rapid move
   int row = 0;                         // the path segment being written
+  float feed = 0;                      // the feed of the last cutting line written
+  std::optional<float> cycle_from{};   // lathe: the radius a cycle went in from, while
+                                       // the tool stands at the cycle's point
 };
 
-// The optional words of one formatter call.
+// The optional words of one formatter call.  forcez: write the Z word
+// even when it equals the last Z written (a cycle's depth).
 struct Words {
   float i = 0, j = 0, k = 0, f = 0, d = 0, r = 0;
-  bool forcexy = false, zonly = false;
+  bool forcexy = false, zonly = false, forcez = false;
 };
 
 // One call of the line formatter; mill calls have a Y axis, lathe calls not.
@@ -28,9 +33,10 @@ void emit(WriterState& w, std::string g, float x, float y, float z, Words words 
 // for a spindle speed above 0, M03.
 void write_tool_block(WriterState& w, int tool);
 
-// Takes the tool clear of the work before a tool change: on the mill up to
-// the start height, on the lathe out to the stock radius (nothing is written
-// when it is already there).
+// Takes the tool clear of the work before a tool change and at the end: on
+// the mill up to the start height, on the lathe straight out to the clear
+// level of the tool in the spindle (nothing is written when it is already
+// there).
 void write_retract(WriterState& w);
 
 // The movement section: the first positioning, then every path segment with

@@ -1,8 +1,10 @@
 #include "pocketing/lathe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "cnc/lathe_clearance.h"
 #include "document/machining.h"
 #include "document/title_block.h"
 #include "document/undo.h"
@@ -44,10 +46,37 @@ namespace {
 using pocketing::Clearance;
 using pocketing::Piece;
 
-// One move of the lathe-style motion.
+// One move of the lathe-style motion: a cut along a scan line, a move at
+// the feed (depth 0) or a positioning move (rapid in a lathe program).
 struct Move {
   float x0, y0, x1, y1, z;
+  bool cut = false;
 };
+
+// The latest cut with a level in [low, high] whose extent holds both XA
+// and XB (within the aperture), as the clear level's search takes it.
+const pocketing::RoughInterval* spanning_cut(const std::vector<pocketing::RoughInterval>& intervals, float XA,
+                                             float XB, double low, double high) {
+  const float a = model::aperture();
+  for (auto it = intervals.rbegin(); it != intervals.rend(); ++it) {
+    const float hi = it->xhigh + a;
+    if (it->ylevel < low || it->ylevel > high) continue;
+    if (XA <= hi && XB <= hi && XA + a >= it->xlow && XB + a >= it->xlow) return &*it;
+  }
+  return nullptr;
+}
+
+// Where along the level `level` the tool's disc (radius r) lies wholly in
+// what the cuts `below` (at or under the level) and `above` (over it)
+// swept, each no more than r off the level: over the X both cuts span,
+// less at either end the width of the crescent their round ends leave
+// between them.  Empty (low > high) when they leave none.
+std::pair<double, double> swept_band(const pocketing::RoughInterval& below, const pocketing::RoughInterval& above,
+                                     double level, double r) {
+  const double off = std::max(level - below.ylevel, above.ylevel - level);
+  const double crescent = r - std::sqrt(std::max(r * r - off * off, 0.0)) + 1e-6;
+  return {std::max(below.xlow, above.xlow) + crescent, std::min(below.xhigh, above.xhigh) - crescent};
+}
 
 // True when the straight move from A to B never takes the tool into the
 // part: it keeps the clearance from every wall, and below the stock's
@@ -155,12 +184,65 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
   scan.lines = lathe_lines(outlines, scan.bottom, stock);
 
   const float step = step_over();
+  const int slot = model::tools().selectedtool;
+  const double radius = std::max(model::tools().toolradius.at(slot), 0.0f);
+  // Where the tool moves at rapid over the stock: its edge the retract off
+  // the stock's outside, as in the program.
+  const float clear = cnc::lathe_clear_level(slot);
   std::vector<Move> moves;
   std::vector<RoughInterval> intervals;
-  float R = stock;             // the clear level of the next move along
-  std::optional<float> R1;     // the first clear level an interval search gave
   float cx = 0, cy = static_cast<float>(scan.bottom);  // where the tool is
   bool first = true;
+  // Fed where the tool's disc may meet metal, at rapid where it cannot.
+  auto feed = [&](float x, float y) {
+    if (!Tesk37_B::points_coincide(cx, cy, x, y)) moves.push_back({cx, cy, x, y, 0});
+    cx = x, cy = y;
+  };
+  auto rapid = [&](float x, float y) {
+    if (!Tesk37_B::points_coincide(cx, cy, x, y)) moves.push_back({cx, cy, x, y, kPositioningDepth});
+    cx = x, cy = y;
+  };
+  // From the end of one cut to the start of the next: out to the clear
+  // level, along it at rapid where the cuts made have swept all the tool
+  // passes, in at the feed; else out over the stock, along at rapid and in.
+  // The metal between the cuts (the skin the clearance leaves under the
+  // stock's outside, the crescents the cuts' round ends leave at their
+  // ends, a ridge not yet cut) is passed at the feed only.
+  auto go_to = [&](float from, float y) {
+    if (Tesk37_B::points_coincide(cx, cy, from, cy)) {  // right below: straight in
+      feed(from, y);
+      return;
+    }
+    // The clear level: half a step-over above the latest cut that spans the
+    // move, under the cut above that one.
+    const RoughInterval* below = spanning_cut(intervals, cx, from, -1e30, 1e30);
+    const float level = find_interval(intervals, cx, from, step);
+    const RoughInterval* above = below && level < stock && level - below->ylevel <= radius
+                                     ? spanning_cut(intervals, cx, from, level, level + radius)
+                                     : nullptr;
+    if (!above) {
+      feed(cx, clear);
+      rapid(from, clear);
+      feed(from, y);
+      return;
+    }
+    const auto [low, high] = swept_band(*below, *above, level, radius);
+    // Going out at the feed the tool sweeps at the top all that its disc
+    // there holds behind it: where it stands over both cuts it goes on at
+    // rapid from there.  Short of the far end it goes on at the feed.
+    const double dir = from > cx ? 1 : -1;
+    const double lo = std::max(below->xlow, above->xlow), hi = std::min(below->xhigh, above->xhigh);
+    const double near = dir > 0 ? (cx >= lo ? cx : low) : (cx <= hi ? cx : high);
+    const double far = dir > 0 ? std::min<double>(from, high) : std::max<double>(from, low);
+    feed(cx, level);
+    if ((far - near) * dir > model::aperture()) {
+      feed(static_cast<float>(near), level);
+      rapid(static_cast<float>(far), level);
+    }
+    feed(from, level);
+    feed(from, y);
+  };
+
   // The stretches are numbered 1, 2, ... from the lowest line up, left to
   // right; a line's first emitted one is its highest-numbered.
   int numbered = 0;
@@ -179,52 +261,31 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
 
     for (const auto& [lo, hi] : st) {
       const float from = static_cast<float>(d < 0 ? hi : lo), to = static_cast<float>(d < 0 ? lo : hi);
-      if (!first && cy < stock) {
-        R = find_interval(intervals, cx, from, step);
-        if (!R1) R1 = R;
-        if (!Tesk37_B::points_coincide(cx, R, from, R) && cy < R)
-          moves.push_back({cx, cy, cx, R, kPositioningDepth});
-        else
-          R = cy;
-      }
-      // At or beyond the stock the tool is clear where it is.  (At the
-      // stock's level exactly an older level would leave the tool off the
-      // path: the next move would start elsewhere.)
-      if (cy >= stock) R = cy;
-      if (!first) {
-        if (from != cx && !Tesk37_B::points_coincide(cx, R, from, R))
-          moves.push_back({cx, R, from, R, kPositioningDepth});
-        // In to the cut, also when it starts right below the tool: a gap
-        // left there would be closed at rapid into the stock.
-        if (!Tesk37_B::points_coincide(from, R, from, y)) moves.push_back({from, R, from, y, 0});
-      }
-      moves.push_back({from, y, to, y, 0});
+      if (!first) go_to(from, y);
+      cx = from, cy = y;
+      moves.push_back({from, y, to, y, 0, true});
       add_interval(intervals, from, to, y);
       cx = to, cy = y;
       first = false;
     }
   }
-  // Out of the stock at the end: to the first clear level, or to the
-  // stock's radius when no move needed one (never down to the axis).
-  if (!first && cy < stock) moves.push_back({cx, cy, cx, R1 ? *R1 : stock, kPositioningDepth});
+  // Out over the stock at the end, as between cuts.
+  if (!first) feed(cx, clear);
 
   // A pocket that is not open to the stock, or that reaches under the part,
   // cannot be roughed from outside: nothing is written then.  The program
-  // brings the tool in to the first cut from the stock's outside straight
-  // down, and takes it back out straight up after the last move (the
-  // program's own rapids): those count as moves too.
+  // brings the tool in to the first cut from over the stock straight down:
+  // that counts as a move too, the first (over the stock's outside there is
+  // nothing to meet).
   const Clearance walls(outlines);
   const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
-  std::vector<Move> checked = moves;
-  if (!moves.empty()) {
-    const Move& in = moves.front();
-    const Move& out = moves.back();
-    if (in.y0 < stock) checked.push_back({in.x0, stock, in.x0, in.y0, kPositioningDepth});
-    if (out.y1 < stock) checked.push_back({out.x1, out.y1, out.x1, stock, kPositioningDepth});
-  }
+  std::vector<Move> checked;
+  if (!moves.empty() && moves.front().y0 < stock)
+    checked.push_back({moves.front().x0, stock, moves.front().x0, moves.front().y0, 0});
+  checked.insert(checked.end(), moves.begin(), moves.end());
   if (!walls.outlines.empty())
     for (const Move& m : checked) {
-      if (m.y0 == m.y1 && m.z == 0) continue;  // a cut: held to the walls already
+      if (m.cut) continue;  // held to the walls already
       if (move_reaches(walls, stock, tol, m.x0, m.y0, m.x1, m.y1)) continue;
       pocketing::refuse_roughing("Lathe Style Pocketing cannot rough this pocket from outside the stock: moving from X " +
                                  vb::CStr(m.x0) + ", Y " + vb::CStr(m.y0) + " to X " + vb::CStr(m.x1) + ", Y " +

@@ -1,11 +1,14 @@
 #pragma once
 // Lathe-style roughing: the stretches of the horizontal scan lines cut as
 // one continuous motion from the highest line down, the tool moving out in
-// +Y to a clear level, along X and back in between two cuts.  The moves out
-// and along are positioning moves (depth -99, rapids in a lathe program);
-// the cuts and the moves in carry depth 0.  The clear level comes from the
-// cuts already made: half a step-over above the latest one that spans the
-// move, never above the stock's radius (partdimy).
+// +Y to a clear level, along X and back in between two cuts.  The clear
+// level comes from the cuts already made: half a step-over above the latest
+// one that spans the move, under the cut above that one; with none, over
+// the stock (cnc::lathe_clear_level).  Only where the tool's disc meets no
+// metal does it move at rapid: along the clear level where the two cuts
+// either side of it have swept all the disc passes, and along over the
+// stock.  These are positioning moves (depth -99, rapids in a lathe
+// program); the cuts and every other move carry depth 0 and go at the feed.
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +37,11 @@ namespace Tesk37_A {
 
 // Roughs the region of `outlines` in lathe style with Feed, one new path
 // group recorded as one undo action (Z is not used: cuts lie at depth 0).
-// The first move is the first cut of the highest line; after the last cut
-// the tool moves out to the first clear level found, or to partdimy when no
-// move needed one.  Where the pocket is open to the stock's outside the
-// lines go up to the tool radius and the clearance under it (the outline
-// there is no wall).  A pocket the tool cannot reach from the stock's
+// The first move is the first cut of the highest line (the program brings
+// the tool there from over the stock); after the last cut the tool moves
+// out over the stock at the feed.  Where the pocket is open to the stock's
+// outside the lines go up to the tool radius and the clearance under it
+// (the outline there is no wall).  A pocket the tool cannot reach from the stock's
 // outside (closed above a cut, or under an overhang: coming in straight down
 // to the first cut, any move between cuts, or going out straight up at the
 // end would pass through the part) is refused with a message naming the

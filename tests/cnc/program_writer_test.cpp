@@ -58,6 +58,10 @@ TEST_F(ProgramWriter, LatheMapsDrawingXToZAndYToX) {
   s.partdimx = 3;
   s.partdimy = 0.75f;
   s.xstartpos = 0.5f;
+  // Step-over 0.25: the tool (radius 0.125) moves at rapid over the stock
+  // at 0.75 + 0.125 + 0.125 = 1.0.
+  s.cutwidthtype = 2;
+  s.toolspacingdistance = 0.25f;
   model::tools().spindlespeed[0] = 800;
   add_rows({{1, 0.25f, 0.75f, -1.5f, 0.75f, 0, 0, -0.125f, 5},
             {1, -1.5f, 0.75f, -1.5f, 1.0f, 0, 0, -0.125f, 5},
@@ -81,9 +85,11 @@ std::vector<std::string> program_lines(const std::string& text) {
 }
 
 // A turned step: (0, 0.5) to (-1, 0.5), out to 0.75, on to -2, with a tool
-// of radius 0.03 above it.  The program starts by positioning both axes
-// (Z0 included), cuts the shoulder face at feed, and ends out at the stock
-// radius although the trailer retracts nothing.
+// of radius 0.03 above it and a step-over of 0.05.  The program comes to
+// the clear level over the start (1 + 0.03 + 0.025, both axes, Z0
+// included), goes in at the feed, cuts the shoulder face at feed, and ends
+// out at the clear level although the trailer retracts nothing: at the
+// feed, for over the step the bar is uncut.
 TEST_F(ProgramWriter, LatheStepStartsPositionedCutsItsShoulderAndEndsClear) {
   auto& s = document::settings();
   s.drawingtitle = "Step";
@@ -93,6 +99,9 @@ TEST_F(ProgramWriter, LatheStepStartsPositionedCutsItsShoulderAndEndsClear) {
   s.partdimx = 2;
   s.partdimy = 1;
   s.xstartpos = 0.5f;
+  s.cutwidthtype = 2;
+  s.toolspacingdistance = 0.05f;
+  model::tools().toolradius[0] = 0.03f;
   add_rows({{1, 0, 0.53f, -0.97f, 0.53f, 0, 0, -0.1f, 8},
             {1, -0.97f, 0.53f, -0.97f, 0.75f, 0, 0, -0.1f, 8},
             {3, -0.97f, 0.75f, -1, 0.78f, -1, 0.75f, -0.1f, 8},

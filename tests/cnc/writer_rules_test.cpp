@@ -130,8 +130,9 @@ TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
        {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100", "G00 Z1.0"}},
       // 0.0003 past it: beyond the tolerance but below 3 decimals; no R word
       {"Mill", "##0.0##", -1, 1.0003f, {"G00 Z1.0", "G00 X1.0 Y2.0", "G01 Z-0.1 F50", "G02 I1.0 F100", "G00 Z1.0"}},
-      // lathe: the centre along Z is the K word
-      {"Lathe", "##0.0####", 0, 1.000002f, {"G00 X2.0 Z1.0", "G02 K1.0 F100", "G00 X3.0"}},
+      // lathe: the centre along Z is the K word; the tool comes in from over
+      // the stock (3 + 0.125) and goes out there at the feed
+      {"Lathe", "##0.0####", 0, 1.000002f, {"G00 X3.125 Z1.0", "G01 X2.0 F100", "G02 K1.0", "G01 X3.125"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.format);
@@ -219,33 +220,57 @@ TEST_F(WriterRules, Cycle79GoesToItsStartBeforeTheCycleLine) {
             (Lines{"G00 Z1.0", "G00 X0.5 Y0.5", "G79 X1.5 Y0.5 Z0.4 K0.2 F60", "G00 Z1.0"}));
 }
 
-TEST_F(WriterRules, LatheToolChangesHappenOutAtTheStockRadiusAndLatheCyclesHaveNoK) {
+TEST_F(WriterRules, EveryCycleLineCarriesItsDepthWhateverWasWrittenBefore) {
+  // Start height 0.1; the G79 and the G81 go to a depth of -0.1, written
+  // Z0.1 as the start height is: a control that keeps the rapid height and
+  // the cycle's depth apart must read it on the cycle's line.  So must the
+  // G81 after the G83 at another depth.
+  document::settings().zstartpos = 0.1f;
+  add_rows({{79, 0.5f, 0.5f, 3.5f, 1.5f, 0.05f, 0, -0.1f, 6},
+            {83, 2, 2, 2, 2, 0.1f, 0, -0.75f, 3},
+            {81, 1, 1, 1, 1, 0, 0, -0.1f, 4}});
+  EXPECT_EQ(movement(write("Mill", "X.CNC")),
+            (Lines{"G00 Z0.1", "G00 X0.5 Y0.5", "G79 X3.5 Y1.5 Z0.1 K0.05 F60",  //
+                   "G00 Z0.1", "G83 X2.0 Y2.0 Z0.75 K0.1 F30",                  //
+                   "G00 Z0.1", "G81 X1.0 Y1.0 Z0.1 F40"}));
+}
+
+TEST_F(WriterRules, LatheToolChangesHappenOverTheStockAndLatheCyclesGoInFromThereWithNoK) {
+  // No step-over set: the retract is the roughing clearance, 0.05.  Tool 1
+  // (radius 0.125) moves at rapid at 3 + 0.125 + 0.05, tool 2 (0.09375) at
+  // 3.14375.
+  document::settings().minimumroughingclearance = 0.05f;
   add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},
             {84, -0.5f, 0, -0.5f, 0, 0.1f, 0.2f, -0.75f, 2, 101}});
   const std::string dashes = ";" + std::string(75, '-');
   EXPECT_EQ(movement(write("Lathe", "X.CNC")),
-            (Lines{"G00 X0.5 Z0.0", "G01 Z-1.0 F50",
-                   "G00 X3.0",  // out to the stock radius (partdimy 3) before the change
+            (Lines{"G00 X3.175 Z0.0", "G01 X0.5 F50", "G01 Z-1.0",
+                   "G01 X3.175",  // out over the stock before the change, at the feed: metal is left above the cut
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
-                   "G00 Z-0.5", "G00 X0.0",  // along at the stock radius, then in to the cycle's start
-                   "G84 X0.0 Y0.0 F20 D0.2",
-                   "G00 X3.0",  // out again before the reset
+                   "G00 Z-0.5", "G00 X3.14375",           // along, down to tool 2's level
+                   "G84 X0.0 Y0.0 Z-0.5 F20 D0.2",        // the cycle goes in from there, its Z written
+                   "G00 X3.14375",  // out the way the cycle went in before the reset
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
 }
 
 TEST_F(WriterRules, LatheRapidBetweenPathsThatDoNotJoinGoesOutAlongAndIn) {
+  // Step-over 0.25: the tool (radius 0.125) moves at rapid at 1 + 0.125 +
+  // 0.125 = 1.25; its disc is clear of the stock from 1.125 out.
   document::settings().partdimy = 1;
+  document::settings().cutwidthtype = 2;
+  document::settings().toolspacingdistance = 0.25f;
   add_rows({{1, 0, 0.5f, -1, 0.5f, 0, 0, -0.1f, 5},         // ends at X0.5 Z-1
             {1, 0.5f, 0.25f, -0.5f, 0.25f, 0, 0, -0.1f, 5},   // starts at X0.25 Z0.5
-            {1, -0.5f, 1.5f, -2, 1.5f, 0, 0, -0.1f, 5},       // beyond the stock radius
-            {1, -1, 1.25f, -1.5f, 1.25f, 0, 0, -0.1f, 5}});   // between radius and the last level
+            {1, -0.5f, 1.5f, -2, 1.5f, 0, 0, -0.1f, 5},       // beyond the clear level
+            {1, -1, 1.2f, -1.5f, 1.2f, 0, 0, -0.1f, 5}});     // between the stock and the clear level
   EXPECT_EQ(movement(write("Lathe", "X.CNC")),
-            (Lines{"G00 X0.5 Z0.0", "G01 Z-1.0 F50",
-                   "G00 X1.0", "G00 Z0.5", "G00 X0.25", "G01 Z-0.5",
-                   "G00 X1.5",  // straight out past the radius: nothing along, nothing in
+            (Lines{"G00 X1.25 Z0.0", "G01 X0.5 F50", "G01 Z-1.0",
+                   "G01 X1.25", "G00 Z0.5", "G01 X0.25", "G01 Z-0.5",  // out and in at the feed
+                   "G01 X1.5",  // straight out past the clear level: nothing along, nothing in
                    "G01 Z-2.0",
-                   "G00 Z-1.0", "G00 X1.25",  // already outside the radius: along at X1.5, then in
-                   "G01 Z-1.5"}));
+                   "G00 Z-1.0", "G00 X1.25", "G01 X1.2",  // along at X1.5, down at rapid to the clear level only
+                   "G01 Z-1.5",
+                   "G00 X1.25"}));  // out at the end: the tool's disc is clear of the stock already
 }
 
 TEST_F(WriterRules, EveryProgramIsTheSameWhateverWasWrittenBefore) {

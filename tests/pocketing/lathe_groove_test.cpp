@@ -2,8 +2,10 @@
 // LATHE086, closed under the stock's outside, and the rectangle of the
 // shipped PLATE sample are refused with the message and nothing is placed;
 // the open groove of LATHE038 is cleared up to the roughing clearance under
-// the stock's outside, its cuts worked by hand, and no rapid of its lathe
-// program (read back from the program itself) passes through the part.
+// the stock's outside, its cuts worked by hand; its lathe program, and those
+// of a round-floor groove in every cutting mode, replayed on the stock
+// (pocketing/lathe_program.h): no rapid meets metal, no cut comes nearer
+// the part than the clearance, the tool starts and ends clear of the stock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "pocketing/lathe.h"
 #include "pocketing/rough_cut.h"
 #include "pocketing/verify.h"
+#include "support/module_data.h"
 #include "support/vb.h"
 
 namespace {
@@ -105,12 +108,18 @@ TEST_F(LatheGroove, AnOpenGrooveIsClearedUpToTheClearanceUnderTheStocksOutside) 
   pocket_test::expect_rows(1, {{1, x_in, 2.59563f, x_out, 2.59563f}}, true);
   EXPECT_EQ(t.psz[1], 0);
   // The lines below: 2.45344, 2.30344, 2.15344; the lowest runs between
-  // the fillets' offsets (radius 0.10298 about their centres).
-  std::vector<float> levels;
-  for (int i = 1; i <= t.pathcount; ++i)
-    if (t.psz[i] == 0 && t.psy0[i] == t.psy1[i]) levels.push_back(t.psy0[i]);
-  ASSERT_EQ(levels.size(), 4u);
+  // the fillets' offsets (radius 0.10298 about their centres).  Every other
+  // row along the axis at depth 0 is a move back between two cuts, half a
+  // step-over (0.075) above the lower one.
   const float want[] = {2.59563f, 2.45344f, 2.30344f, 2.15344f};
+  std::vector<float> levels;
+  for (int i = 1; i <= t.pathcount; ++i) {
+    if (t.psz[i] != 0 || t.psy0[i] != t.psy1[i]) continue;
+    bool back = false;
+    for (float w : want) back = back || std::fabs(t.psy0[i] - (w + 0.075f)) < 2e-6;
+    if (!back) levels.push_back(t.psy0[i]);
+  }
+  ASSERT_EQ(levels.size(), 4u);
   for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(levels[k], want[k], 2e-6) << k;
   const float highest = levels[0];
   EXPECT_NEAR(2.80313f - (highest + 0.1875f), 0.02f, 1e-6);
@@ -121,13 +130,64 @@ TEST_F(LatheGroove, AnOpenGrooveIsClearedUpToTheClearanceUnderTheStocksOutside) 
                              static_cast<float>(-4.24036 - std::sqrt(fillet * fillet - dy * dy)), 2.15344f}},
                            true);
 
-  // The lathe program: no rapid, once the tool has come to the part, passes
-  // through it (the first one starts wherever the tool stands).
-  const std::vector<Line> rapids = lathe_program::rapids(cnc_test::write("Lathe", "LATHE038.CNC"));
-  const Region part = lathe_program::part(polygon_of(outline_of_rows(rows_)), 2.80313);
-  for (const Line& r : rapids)
-    EXPECT_LT(lathe_program::length_inside(r, part), 1e-9) << bg::wkt(r);
-  EXPECT_GT(rapids.size(), 6u);
+  // The lathe program replayed on the stock, the bar out to the title
+  // block's 2.80313 and on past the groove either way (the drawing's part
+  // length, 1, does not reach the groove; a longer bar only holds more
+  // metal for a rapid to meet): no rapid meets metal, no cut comes nearer
+  // the part than the clearance, the tool starts and ends clear of the
+  // stock.
+  const std::string program = cnc_test::write("Lathe", "LATHE038.CNC");
+  const Region stock = lathe_program::bar(-6, 0, 2.80313);
+  Region part;
+  bg::difference(stock, polygon_of(outline_of_rows(rows_)), part);
+  const auto v = lathe_program::replay(program, stock, part, 0.1875, 0.02);
+  EXPECT_TRUE(v.faults.empty()) << lathe_program::listed(v.faults) << program;
+  // Back over the stock after the top cut, then twice between two cuts.
+  EXPECT_EQ(v.rapids, 3);
+}
+
+TEST_F(LatheGroove, ARoundFloorGrooveIsRoughedWithNoRapidThroughMetalInEveryCuttingMode) {
+  // Walls at X -3 and -1.5 from the stock's outside at 2.5 down to 1.5, a
+  // half-circle floor between them about (-2.25, 1.5) down to 0.75; tool
+  // radius 0.1875, clearance 0.02, step-over 40 % (0.15).  The top cut lies
+  // 0.2075 under the stock's outside; below it the cuts narrow down the
+  // floor, so that each next one starts inside the one above.
+  for (const int16_t mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    support::reset_all_module_data();
+    SetUp();
+    cnc_test::inch_mill_setup();
+    auto& s = document::settings();
+    s.partdimy = 2.5f;
+    s.minimumroughingclearance = 0.02f;
+    s.cutwidthtype = 1;
+    s.toolspacing = 40;
+    s.cuttingmode = mode;
+    s.pocketingstyle = 1;
+    s.lathestylepocketing = -1;
+    model::tools().selectedtool = 1;
+    model::tools().toolradius[1] = 0.1875f;
+    const Outline groove = {{1, -3, 2.5, -3, 1.5, 0, 0},
+                            {3, -3, 1.5, -1.5, 1.5, -2.25, 1.5},
+                            {1, -1.5, 1.5, -1.5, 2.5, 0, 0},
+                            {1, -1.5, 2.5, -3, 2.5, 0, 0}};
+    Generator gen(38);
+    gen.write_rows(groove);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    frmMain::mnuCAMRoughCutPocket_Click();
+    ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes.front().text;
+    const auto& t = model::tables();
+    ASSERT_GT(t.pathcount, 10);
+    EXPECT_NEAR(t.psy0[1], 2.5 - 0.2075, 1e-6);
+
+    const std::string program = cnc_test::write("Lathe", "ROUND.CNC");
+    const Region stock = lathe_program::bar(-5, 0.5, 2.5);
+    Region part;
+    bg::difference(stock, polygon_of(groove), part);
+    const auto v = lathe_program::replay(program, stock, part, 0.1875, 0.02);
+    EXPECT_TRUE(v.faults.empty()) << lathe_program::listed(v.faults) << program;
+    EXPECT_GT(v.rapids, 3);
+  }
 }
 
 }  // namespace

@@ -5,13 +5,19 @@
 // walls, and no move between cuts (out, along, in), nor the program's way
 // in to the first cut or out after the last, takes the tool's centre
 // through the part or nearer to a wall below the stock's outside than the
-// tool radius plus the clearance.  Checked on the path rows with Boost.Geometry.
+// tool radius plus the clearance.  Checked on the path rows with
+// Boost.Geometry; and the lathe program of each open groove replayed on the
+// stock (pocketing/lathe_program.h): no rapid meets metal, no cut comes
+// nearer the part than the clearance, the tool starts and ends clear of the
+// stock.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cnc/cnc_fixture.h"
+#include "lathe_program.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
 #include "pocket_oracle.h"
@@ -47,11 +53,12 @@ class LatheProperty : public pocket_test::PocketTest {};
 TEST_F(LatheProperty, ClosedGroovesAreRefusedAndOpenOnesClearedToTheClearanceWithEveryMoveOutsideThePart) {
   Generator gen(27038);
   const double radius = 0.1875, clearance = 0.02, keep = radius + clearance, stock = 2.5;
-  int open_done = 0, closed_refused = 0;
+  int open_done = 0, closed_refused = 0, rapids_replayed = 0;
   double worst_band = 0, worst_cut = 1e9, worst_rapid = 1e9;
   for (int n = 1; n <= 60; ++n) {
     support::reset_all_module_data();
     SetUp();
+    cnc_test::inch_mill_setup();
     auto& s = document::settings();
     s.pocketingstyle = 1;
     s.lathestylepocketing = -1;
@@ -142,12 +149,17 @@ TEST_F(LatheProperty, ClosedGroovesAreRefusedAndOpenOnesClearedToTheClearanceWit
     worst_band = std::max(worst_band, band);
     EXPECT_NEAR(band, clearance, 1e-6) << where.str();
     EXPECT_GE(judge.cleared_fraction(cuts, radius), 0.99) << where.str();
+
+    const std::string program = cnc_test::write("Lathe", "GROOVE.CNC");
+    const auto v = lathe_program::replay(program, lathe_program::bar(-10, 10, stock), part, radius, clearance);
+    EXPECT_TRUE(v.faults.empty()) << where.str() << "\n" << lathe_program::listed(v.faults) << program;
+    rapids_replayed += v.rapids;
   }
   EXPECT_GT(open_done, 20);
   EXPECT_GT(closed_refused, 20);
   std::cout << "lathe grooves: " << open_done << " open cleared (band left at most " << worst_band
             << ", worst cut clearance " << worst_cut << ", worst clearance of the moves between cuts " << worst_rapid << "), "
-            << closed_refused << " closed refused\n";
+            << closed_refused << " closed refused; " << rapids_replayed << " rapids of their programs replayed\n";
 }
 
 }  // namespace

@@ -86,39 +86,47 @@ class Lathe : public pocket_test::PocketTest {
 TEST_F(Lathe, AStepIsCutFromTheTopDownWithMovesOutAlongAndInWorkedByHand) {
   // Scan lines at Y 0.6, 0.8 and 1.0 (step 0.2 from the bottom at 0.5); the
   // top one runs 0..3, the others 1..3.  Climb milling: every cut toward
-  // -X.  Between cuts the tool goes out half a step above the cut just
-  // made (it spans both ends of the move), along, and in; at the end out
-  // to the first clear level, 1.1.
+  // -X.  The tool (radius 0.125) moves at rapid over the stock at 1.2 +
+  // 0.125 + half the step-over, 1.425.  Between cuts the clear level is half
+  // a step above the cut just made (it spans both ends of the move): after
+  // the top cut that is 1.1, with no cut over it (metal is left there up to
+  // the stock's outside), so the tool goes out over the stock at the feed,
+  // back at rapid and in at the feed.  After the cut at 0.8 it is 0.9, under
+  // the top cut: the two cuts have swept all the tool passes there but the
+  // crescent their round ends leave beyond X 3, 0.125 - sqrt(0.125^2 -
+  // 0.1^2) = 0.05 wide; the tool goes out at the feed, back at rapid to
+  // 2.95, on at the feed and in.  At the end out over the stock at the feed.
   const auto rows = step_profile();
   ASSERT_EQ(Tesk37_A::rough_pocket_lathe(contours({rows}), 0, 8), 0);
   EXPECT_TRUE(testing_support::ui().boxes.empty());
   expect_moves({{3, 1.0f, 0, 1.0f, 0},
-                {0, 1.0f, 0, 1.1f, -99},
-                {0, 1.1f, 3, 1.1f, -99},
-                {3, 1.1f, 3, 0.8f, 0},
+                {0, 1.0f, 0, 1.425f, 0},
+                {0, 1.425f, 3, 1.425f, -99},
+                {3, 1.425f, 3, 0.8f, 0},
                 {3, 0.8f, 1, 0.8f, 0},
-                {1, 0.8f, 1, 0.9f, -99},
-                {1, 0.9f, 3, 0.9f, -99},
+                {1, 0.8f, 1, 0.9f, 0},
+                {1, 0.9f, 2.95f, 0.9f, -99},
+                {2.95f, 0.9f, 3, 0.9f, 0},
                 {3, 0.9f, 3, 0.6f, 0},
                 {3, 0.6f, 1, 0.6f, 0},
-                {1, 0.6f, 1, 1.1f, -99}});
+                {1, 0.6f, 1, 1.425f, 0}});
   // One new group.
   EXPECT_EQ(model::tables().psattr[1], 100);
 
   // The lathe program: X is the radius (the drawing's Y), Z the length;
-  // positioning moves are rapids, cuts and moves in are fed; at the end the
-  // tool goes out to the stock's radius.
+  // positioning moves are rapids, every other move is fed.  The first move
+  // comes to the clear level over the first cut, and the tool goes in from
+  // there at the feed; at the end it is over the stock already.
   cnc_test::inch_mill_setup();
   document::settings().partdimy = 1.2f;
   const Lines lathe = lines(cnc_test::write("Lathe", "STEP.CNC"));
   const auto from = std::find(lathe.begin(), lathe.end(), "M03 S1200");
   ASSERT_NE(from, lathe.end());
   EXPECT_EQ(Lines(from + 1, lathe.end()),
-            (Lines{"G00 X1.0 Z3.0", "G01 Z0.0 F80",               // the top cut
-                   "G00 X1.1", "G00 Z3.0", "G01 X0.8", "G01 Z1.0",  // out, along, in, cut
-                   "G00 X0.9", "G00 Z3.0", "G01 X0.6", "G01 Z1.0",  //
-                   "G00 X1.1",                                      // out at the end
-                   "G00 X1.2",                                      // clear of the stock
+            (Lines{"G00 X1.425 Z3.0", "G01 X1.0 F80", "G01 Z0.0",            // in, the top cut
+                   "G01 X1.425", "G00 Z3.0", "G01 X0.8", "G01 Z1.0",          // out, back, in, cut
+                   "G01 X0.9", "G00 Z2.95", "G01 Z3.0", "G01 X0.6", "G01 Z1.0",  //
+                   "G01 X1.425",                                               // out at the end
                    "M05", "M30", "%"}));
 
   // A mill program of the same rows never goes down to the positioning
@@ -126,7 +134,7 @@ TEST_F(Lathe, AStepIsCutFromTheTopDownWithMovesOutAlongAndInWorkedByHand) {
   // down at the plunge rate where the next cut begins.
   const std::string mill = cnc_test::write("Mill", "STEP.CNC");
   EXPECT_EQ(mill.find("Z-99"), std::string::npos) << mill;
-  EXPECT_NE(mill.find("G01 X0.0 F80\r\nG00 Z1.0\r\nG00 Y1.1\r\nG00 X3.0\r\nG01 Z0.0 F50\r\nG01 Y0.8 F80\r\n"),
+  EXPECT_NE(mill.find("G01 X0.0 F80\r\nG01 Y1.425\r\nG00 Z1.0\r\nG00 X3.0\r\nG01 Z0.0 F50\r\nG01 Y0.8 F80\r\n"),
             std::string::npos)
       << mill;
 
@@ -143,29 +151,31 @@ TEST_F(Lathe, ConventionalAndBidirectionalMillingGiveTheirDirections) {
   const Case cases[] = {
       {1,
        {{0, 1.0f, 3, 1.0f, 0},
-        {3, 1.0f, 3, 1.1f, -99},
-        {3, 1.1f, 1, 1.1f, -99},
-        {1, 1.1f, 1, 0.8f, 0},
+        {3, 1.0f, 3, 1.425f, 0},
+        {3, 1.425f, 1, 1.425f, -99},
+        {1, 1.425f, 1, 0.8f, 0},
         {1, 0.8f, 3, 0.8f, 0},
-        {3, 0.8f, 3, 0.9f, -99},
-        {3, 0.9f, 1, 0.9f, -99},
+        {3, 0.8f, 3, 0.9f, 0},
+        {3, 0.9f, 1.05f, 0.9f, -99},
+        {1.05f, 0.9f, 1, 0.9f, 0},
         {1, 0.9f, 1, 0.6f, 0},
         {1, 0.6f, 3, 0.6f, 0},
-        {3, 0.6f, 3, 1.1f, -99}}},
+        {3, 0.6f, 3, 1.425f, 0}}},
       // The top line reverses the starting direction (+X) and so runs -X;
       // the line below reverses again; the lowest line's one cut is the
       // first pair of all, which keeps the direction.
       {3,
        {{3, 1.0f, 0, 1.0f, 0},
-        {0, 1.0f, 0, 1.1f, -99},
-        {0, 1.1f, 1, 1.1f, -99},
-        {1, 1.1f, 1, 0.8f, 0},
+        {0, 1.0f, 0, 1.425f, 0},
+        {0, 1.425f, 1, 1.425f, -99},
+        {1, 1.425f, 1, 0.8f, 0},
         {1, 0.8f, 3, 0.8f, 0},
-        {3, 0.8f, 3, 0.9f, -99},
-        {3, 0.9f, 1, 0.9f, -99},
+        {3, 0.8f, 3, 0.9f, 0},
+        {3, 0.9f, 1.05f, 0.9f, -99},
+        {1.05f, 0.9f, 1, 0.9f, 0},
         {1, 0.9f, 1, 0.6f, 0},
         {1, 0.6f, 3, 0.6f, 0},
-        {3, 0.6f, 3, 1.1f, -99}}},
+        {3, 0.6f, 3, 1.425f, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -178,9 +188,10 @@ TEST_F(Lathe, ConventionalAndBidirectionalMillingGiveTheirDirections) {
   }
 }
 
-TEST_F(Lathe, AMoveNoEarlierCutSpansGoesOutToTheStocksRadius) {
+TEST_F(Lathe, AMoveNoEarlierCutSpansGoesOutOverTheStock) {
   // Two grooves either side of a collar, both open to the stock at 0.4:
-  // every move from one groove to the other, and back, goes out to 0.4.
+  // every move from one groove to the other, and back, goes out over the
+  // stock (0.4 + 0.125 + 0.1) at the feed, along at rapid and in at the feed.
   document::settings().partdimy = 0.4f;
   document::settings().cuttingmode = 1;
   const auto left = polygon({{0, 0}, {1, 0}, {1, 0.4f}, {0, 0.4f}});
@@ -189,35 +200,36 @@ TEST_F(Lathe, AMoveNoEarlierCutSpansGoesOutToTheStocksRadius) {
   aux.contours = {{left.first, left.second, false}, {right.first, right.second, false}};
   ASSERT_EQ(Tesk37_A::rough_pocket_lathe(aux, 0, 8), 0);
   expect_moves({{0, 0.3f, 1, 0.3f, 0},
-                {1, 0.3f, 1, 0.4f, -99},
-                {1, 0.4f, 2, 0.4f, -99},
-                {2, 0.4f, 2, 0.3f, 0},
+                {1, 0.3f, 1, 0.625f, 0},
+                {1, 0.625f, 2, 0.625f, -99},
+                {2, 0.625f, 2, 0.3f, 0},
                 {2, 0.3f, 3, 0.3f, 0},
-                {3, 0.3f, 3, 0.4f, -99},
-                {3, 0.4f, 0, 0.4f, -99},
-                {0, 0.4f, 0, 0.1f, 0},
+                {3, 0.3f, 3, 0.625f, 0},
+                {3, 0.625f, 0, 0.625f, -99},
+                {0, 0.625f, 0, 0.1f, 0},
                 {0, 0.1f, 1, 0.1f, 0},
-                {1, 0.1f, 1, 0.4f, -99},
-                {1, 0.4f, 2, 0.4f, -99},
-                {2, 0.4f, 2, 0.1f, 0},
+                {1, 0.1f, 1, 0.625f, 0},
+                {1, 0.625f, 2, 0.625f, -99},
+                {2, 0.625f, 2, 0.1f, 0},
                 {2, 0.1f, 3, 0.1f, 0},
-                {3, 0.1f, 3, 0.4f, -99}});
+                {3, 0.1f, 3, 0.625f, 0}});
 }
 
-TEST_F(Lathe, ASingleCutEndsOutAtTheStocksRadiusNeverAtTheAxis) {
-  // One scan line: no move needed a clear level, so none was found; the
-  // tool still leaves the cut outward, to the stock's radius.
+TEST_F(Lathe, ASingleCutEndsOutOverTheStockNeverAtTheAxis) {
+  // One scan line: the tool leaves the cut outward at the feed, over the
+  // stock (1 + 0.125 + 0.1).
   document::settings().partdimy = 1;
   document::settings().cuttingmode = 1;
   const auto rows = polygon({{0, 0}, {2, 0}, {2, 0.3f}, {0, 0.3f}});
   ASSERT_EQ(Tesk37_A::rough_pocket_lathe(contours({rows}), 0, 8), 0);
-  expect_moves({{0, 0.1f, 2, 0.1f, 0}, {2, 0.1f, 2, 1, -99}});
+  expect_moves({{0, 0.1f, 2, 0.1f, 0}, {2, 0.1f, 2, 1.225f, 0}});
 }
 
 TEST_F(Lathe, ACutStartingRightBelowTheToolIsReachedByAMoveIn) {
   // The upper cut (0..1 at Y 0.3) ends where the lower one (1..2 at Y 0.1)
   // starts, exactly or within the aperture: no move out or along, but the
-  // move in, fed, so that no gap is left to be closed at rapid.
+  // move in, fed, from where the tool stands, so that no gap is left to be
+  // closed at rapid into the stock.
   document::settings().partdimy = 1;
   document::settings().cuttingmode = 1;
   for (const float x : {1.0f, 1.00005f}) {
@@ -227,7 +239,7 @@ TEST_F(Lathe, ACutStartingRightBelowTheToolIsReachedByAMoveIn) {
     const auto rows =
         polygon({{x, 0}, {2, 0}, {2, 0.25f}, {1, 0.25f}, {1, 0.4f}, {0, 0.4f}, {0, 0.2f}, {x, 0.2f}});
     ASSERT_EQ(Tesk37_A::rough_pocket_lathe(contours({rows}), 0, 8), 0);
-    expect_moves({{0, 0.3f, 1, 0.3f, 0}, {x, 0.3f, x, 0.1f, 0}, {x, 0.1f, 2, 0.1f, 0}, {2, 0.1f, 2, 0.4f, -99}});
+    expect_moves({{0, 0.3f, 1, 0.3f, 0}, {1, 0.3f, x, 0.1f, 0}, {x, 0.1f, 2, 0.1f, 0}, {2, 0.1f, 2, 1.225f, 0}});
   }
 }
 
@@ -267,8 +279,10 @@ TEST_F(Lathe, RoughCutPocketKeepsTheToolsRadiusAndTheClearanceFromThePart) {
       EXPECT_GE(d, keep) << i << ": " << x << "," << y;
     }
   }
+  // The last move goes out over the stock (1.2 + 0.125 + 0.05) at the feed.
   EXPECT_EQ(t.psz[1], 0);
-  EXPECT_EQ(t.psz[t.pathcount], -99.0f);
+  EXPECT_EQ(t.psz[t.pathcount], 0);
+  EXPECT_FLOAT_EQ(t.psy1[t.pathcount], 1.375f);
 }
 
 TEST_F(Lathe, APocketTheToolCannotReachFromOutsideIsRefused) {

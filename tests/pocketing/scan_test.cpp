@@ -174,11 +174,16 @@ TEST_F(Scan, TwoIslandContoursOnTopOfEachOtherStillEndTheOrdering) {
   ASSERT_EQ(Tesk37_A::rough_pocket_vertical(contours({{1, 4}, {5, 8}, {9, 12}}), -0.1f, 10), 0);
   // Lines at X 0.125 + 0.25 k: 1.625 .. 2.375 pass the island.
   EXPECT_EQ(t.pathcount - before, 16 + 4);
-  // Lathe style (the stock at Y 2): the 12 cuts of the horizontal lines.
+  // Lathe style (the stock at Y 2): the 12 cuts of the horizontal lines
+  // (the moves back between them run half a step-over higher, off the
+  // lines).
   s.partdimy = 2;
   const int lathe_from = t.pathcount + 1;
   ASSERT_EQ(Tesk37_A::rough_pocket_lathe(contours({{1, 4}, {5, 8}, {9, 12}}), 0, 10), 0);
   int cuts = 0;
-  for (int i = lathe_from; i <= t.pathcount; ++i) cuts += t.psy0[i] == t.psy1[i] && t.psz[i] == 0;
+  for (int i = lathe_from; i <= t.pathcount; ++i) {
+    const double k = (t.psy0[i] - 0.125) / 0.25;
+    cuts += t.psy0[i] == t.psy1[i] && t.psz[i] == 0 && std::fabs(k - std::round(k)) < 1e-4;
+  }
   EXPECT_EQ(cuts, 12);
 }

@@ -1,8 +1,8 @@
 // Lathe-style roughing through the real main window, offscreen: a groove
 // closed under the stock's outside (LATHE086) refused from the CAM menu
 // with nothing placed; an open one (LATHE038) roughed and written from CAM
-// > Make CNC Lathe File, no rapid of the program read back passing through
-// the part.
+// > Make CNC Lathe File, its program replayed on the stock: no rapid meets
+// metal, no cut reaches into the part.
 #include "pocket_window.h"
 #include "pocketing/lathe_program.h"
 
@@ -48,10 +48,17 @@ TEST_F(LatheWindow, AClosedGrooveIsRefusedAndAnOpenOneRoughedWithItsRapidsOutsid
   std::vector<pocket_oracle::Edge> groove;
   const auto& t = model::tables();
   for (int i = 1; i <= t.segcount; ++i) groove.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
-  const auto part = lathe_program::part(pocket_oracle::polygon_of(pocket_oracle::in_walking_order(groove)), 2.80313);
-  const auto rapids = lathe_program::rapids(testing_support::read_file(shown_[0]));
-  EXPECT_GT(rapids.size(), 6u);
-  for (const auto& r : rapids) EXPECT_LT(lathe_program::length_inside(r, part), 1e-9) << boost::geometry::wkt(r);
+  // Replayed on the bar out to 2.80313: no rapid meets metal, no cut comes
+  // nearer the part than the clearance (0.02), the tool starts and ends
+  // clear of the stock.
+  const auto stock = lathe_program::bar(-6, 0, 2.80313);
+  pocket_oracle::Region part;
+  boost::geometry::difference(stock, pocket_oracle::polygon_of(pocket_oracle::in_walking_order(groove)), part);
+  const std::string program = testing_support::read_file(shown_[0]);
+  const auto v = lathe_program::replay(program, stock, part, 0.1875, 0.02);
+  EXPECT_TRUE(v.faults.empty()) << lathe_program::listed(v.faults) << program;
+  // Back over the stock after the top cut, then twice between two cuts.
+  EXPECT_EQ(v.rapids, 3);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "pocket_window.h"
+#include "pocketing/lathe_program.h"
 
 namespace {
 
@@ -134,26 +135,36 @@ TEST_F(StylesWindow, LatheStyleRoughingFromTheMenusAndItsPrograms) {
   const auto& t = model::tables();
   ASSERT_GT(t.pathcount, 10);
 
-  // The lathe program: cuts and moves in fed (G01), moves out and along at
-  // rapid (G00), every move within the stock's radius, never to the axis.
+  // The lathe program: every move within the level the tool moves at over
+  // the stock (its edge half a step-over off the stock's outside: 1.2 +
+  // 0.125 + 0.05), never to the axis; replayed on the stock, no rapid meets
+  // metal and no cut comes nearer the step than the clearance (0.01).
   testing_support::ui().answers.push_back(support::MsgResult::No);
   choose("miCAM", "miMakeCNCLatheFile");
   ASSERT_EQ(shown_.size(), 1u);
   const std::string lathe = testing_support::read_file(shown_[0]);
-  int rapids = 0, feeds = 0;
   std::istringstream in(lathe);
   for (std::string line; std::getline(in, line);) {
-    rapids += line.rfind("G00 X", 0) == 0 || line.rfind("G00 Z", 0) == 0;
-    feeds += line.rfind("G01 ", 0) == 0;
     const auto x = line.find(" X");
     if (x != std::string::npos && line[0] == 'G') {
       const double radius = std::atof(line.c_str() + x + 2);
       EXPECT_GT(radius, 0.5) << line;
-      EXPECT_LE(radius, 1.2) << line;
+      EXPECT_LE(radius, 1.375 + 1e-6) << line;
     }
   }
-  EXPECT_GT(rapids, 5);
-  EXPECT_GT(feeds, 5);
+  const auto stock = lathe_program::bar(-1, 4, 1.2);
+  lathe_program::Poly step;
+  for (const lathe_program::Pt& q : {lathe_program::Pt(1, 0.5), lathe_program::Pt(3, 0.5), lathe_program::Pt(3, 1.2),
+                                     lathe_program::Pt(0, 1.2), lathe_program::Pt(0, 0.9), lathe_program::Pt(1, 0.9),
+                                     lathe_program::Pt(1, 0.5)})
+    step.outer().push_back(q);
+  boost::geometry::correct(step);
+  lathe_program::Region part;
+  boost::geometry::difference(stock, step, part);
+  const auto v = lathe_program::replay(lathe, stock, part, 0.125, 0.01);
+  EXPECT_TRUE(v.faults.empty()) << lathe_program::listed(v.faults) << lathe;
+  EXPECT_GT(v.rapids, 3);
+  EXPECT_GT(v.feeds, 5);
 
   // A mill program of the same rows never goes down to Z-99.
   testing_support::ui().answers.push_back(support::MsgResult::No);
