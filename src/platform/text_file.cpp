@@ -212,11 +212,12 @@ void TextWriter::commit(const std::string& path) const { write_file_atomic(path,
 // more: a crash between their renames would pair the new drawing with the
 // old paths.  Their replacement keeps a journal beside the first target:
 //
-//   1. every new file is written beside its target and flushed;
-//   2. the journal is written and flushed, naming each target with the new
-//      file (by its inode) that takes its place, or that it goes; then the
-//      folder is flushed, so the new files' and the journal's names are on
-//      the disk too.  From here the replacement counts as done;
+//   1. every new file is written beside its target;
+//   2. the journal is written, naming each target with the new file (by
+//      its inode) that takes its place, or saying that the target goes;
+//      the new files and the journal are flushed, then the folder, so that
+//      their names are on the disk too.  From here the replacement counts
+//      as done;
 //   3. the new files are renamed over their targets, the targets that go
 //      are removed, in order;
 //   4. the folder is flushed and the journal removed.
@@ -226,7 +227,7 @@ void TextWriter::commit(const std::string& path) const { write_file_atomic(path,
 // new file still beside its target takes its place, a target to go is
 // removed.  Only when a new file is neither beside its target nor in its
 // place (the stop came before step 2 reached the disk, so no target was
-// touched) is the journal dropped instead.  So after a crash anywhere the
+// touched), or the journal is cut short, is the journal dropped instead.  So after a crash anywhere the
 // files are all old or all new, and then nothing of ours is left beside
 // them.  A journal that outlives its replacement (its removal lost in a
 // power cut) finds every target holding the inode it names, and is only
@@ -297,23 +298,44 @@ bool inode_of(const fs::path& name, ino_t& ino) {
 
 // The file system calls of a replacement, each 0 or its errno.
 
-// Writes a file of ours with exactly these bytes (any earlier one of that
-// name replaced), flushed to disk when sync; its inode to ino.
-int write_new(const fs::path& name, std::string_view bytes, mode_t mode, bool sync, ino_t* ino = nullptr) {
+// Creates a file of ours with exactly these bytes (any earlier one of that
+// name replaced) and starts writing them to disk; its descriptor to fd and
+// its inode to ino.  On failure nothing of it is left.
+int start_new(const fs::path& name, std::string_view bytes, mode_t mode, int& fd, ino_t* ino = nullptr) {
   if (const int err = ask_hook(FileCall::Write, name)) return err;
   ::unlink(name.c_str());
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   int err = write_all(fd, bytes);
   if (!err && ::fchmod(fd, mode) != 0) err = errno;
   struct stat st {};
   if (!err && ino) err = ::fstat(fd, &st) == 0 ? 0 : errno;
   if (!err && ino) *ino = st.st_ino;
-  if (!err && sync) err = ask_hook(FileCall::Sync, name);
+  if (err) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    fd = -1;
+    return err;
+  }
+  // The disk may start now: several files' flushes then overlap.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 0;
+}
+
+// Flushes a file start_new began to disk (when sync) and closes it.  On
+// failure it is removed.
+int finish_new(const fs::path& name, int fd, bool sync) {
+  int err = sync ? ask_hook(FileCall::Sync, name) : 0;
   if (!err && sync && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   if (err) ::unlink(name.c_str());
   return err;
+}
+
+int write_new(const fs::path& name, std::string_view bytes, mode_t mode, bool sync) {
+  int fd = -1;
+  if (const int err = start_new(name, bytes, mode, fd)) return err;
+  return finish_new(name, fd, sync);
 }
 
 int rename_over(const fs::path& from, const fs::path& to) {
@@ -518,31 +540,48 @@ void replace_together(const std::vector<Replacement>& files) {
     if (::lstat(entries[i].target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(EISDIR, *files[i].path);
   }
   const fs::path journal = own_name(targets.front(), ".jnl");
+  // 1. and 2.  All files are written before the first is flushed, so that
+  // the disk writes them at once.
+  std::vector<int> fds;
+  fds.reserve(files.size() + 1);
   auto drop_new_files = [&] {
+    for (int fd : fds)
+      if (fd >= 0) ::close(fd);
     for (const Entry& e : entries)
       if (!e.goes) ::unlink(e.temp.c_str());
     ::unlink(journal.c_str());
   };
-  // 1.
   for (size_t i = 0; i < files.size(); ++i) {
     Entry& e = entries[i];
     if (e.goes) continue;
-    if (const int err = write_new(e.temp, *files[i].bytes, mode_for(e.target), true, &e.ino)) {
+    int& fd = fds.emplace_back(-1);
+    if (const int err = start_new(e.temp, *files[i].bytes, mode_for(e.target), fd, &e.ino)) {
       drop_new_files();
       fail(err, *files[i].path);
     }
   }
-  // 2.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int& journal_fd = fds.emplace_back(-1);
+  int err = start_new(journal, journal_text(entries, journal), 0666 & ~mask, journal_fd);
+  const std::string* failed = &first;
+  for (size_t i = 0, k = 0; !err && i < entries.size(); ++i) {
+    if (entries[i].goes) continue;
+    err = finish_new(entries[i].temp, fds[k], true);
+    fds[k++] = -1;
+    if (err) failed = files[i].path;
+  }
+  if (!err) {
+    err = finish_new(journal, journal_fd, true);
+    journal_fd = -1;
+  }
   std::vector<fs::path> folders;
   add_folder(folders, journal);
   for (const Entry& e : entries) add_folder(folders, e.target);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  int err = write_new(journal, journal_text(entries, journal), 0666 & ~mask, true);
   if (!err) err = sync_folders(folders);
   if (err) {
     drop_new_files();
-    fail(err, first);
+    fail(err, *failed);
   }
   // 3.  A failure from here leaves the journal: the next open or save of
   // these files completes what is left.
