@@ -226,12 +226,12 @@ void TextWriter::commit(const std::string& path) const { write_file_atomic(path,
 // finds a journal completes steps 3 and 4 for the entries not yet done: a
 // new file still beside its target takes its place, a target to go is
 // removed.  Only when a new file is neither beside its target nor in its
-// place (the stop came before step 2 reached the disk, so no target was
-// touched), or the journal is cut short, is the journal dropped instead.  So after a crash anywhere the
-// files are all old or all new, and then nothing of ours is left beside
-// them.  A journal that outlives its replacement (its removal lost in a
-// power cut) finds every target holding the inode it names, and is only
-// removed.
+// place, or the journal is cut short (the stop came before step 2 reached
+// the disk, so no target was touched), is the journal dropped instead.  So
+// after a crash anywhere the files are all old or all new, and then
+// nothing of ours is left beside them.  A journal that outlives its
+// replacement (its removal lost in a power cut) finds every target holding
+// the inode it names, and is only removed.
 //
 // Our names are ".~FM", 16 hex digits of a hash of the target's name and
 // ".new" or ".jnl": 24 bytes, so they fit beside any name the file system
