@@ -680,6 +680,31 @@ TEST_F(DrawingPairSave, StoppedAnywhereOpensAWholePair) {
   }
 }
 
+// Save flushes both new files to disk, and the folder after them, before
+// either old file is replaced, so that a power cut cannot leave a drawing
+// file that names no data.
+TEST_F(DrawingPairSave, SaveFlushesTheNewFilesBeforeReplacingTheOld) {
+  using platform::FileCall;
+  old_pair_and_a_new_drawing();
+  const auto calls = testing_support::file_calls_of([] { ASSERT_TRUE(frmMain::save_Drawing()); });
+  size_t first = 0;
+  while (first < calls.size() && calls[first].call != FileCall::Rename) ++first;
+  ASSERT_LT(first, calls.size());
+  size_t renames = 0, folder_flush = 0;
+  for (size_t i = 0; i < first; ++i)
+    if (calls[i].call == FileCall::SyncFolder) folder_flush = i;
+  for (size_t i = first; i < calls.size(); ++i) {
+    if (calls[i].call != FileCall::Rename) continue;
+    ++renames;
+    size_t sync = 0;
+    while (sync < first && !(calls[sync].call == FileCall::Sync && calls[sync].path == calls[i].path)) ++sync;
+    EXPECT_LT(sync, first) << calls[i].path << " replaces " << calls[i].to << " unflushed";
+    EXPECT_LT(sync, folder_flush);
+  }
+  EXPECT_EQ(renames, 2u);
+  EXPECT_EQ(read_file(dir_ + "BRACKET.TPM"), document::path_file_text());
+}
+
 // A stopped save that cannot be finished when the drawing is opened (here
 // its first step fails): the open is refused with a message saying so,
 // the current drawing stays; once it can be, the open finishes the save.
