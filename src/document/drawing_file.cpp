@@ -723,17 +723,16 @@ bool save_Drawing() {
     // outline with the old paths.  Without paths the old path file goes
     // (also one differing in case), or it would come back with the drawing.
     // The path file holds numbers only: its text is already its bytes.
+    platform::FilesTogether pair({file, document::path_file_name(file)});
     // The path file's text is made on a second thread while this one makes
-    // the drawing's: it reads only the path table, which stays as it is
-    // until both are written.
+    // the drawing's and hands it to the disk: it reads only the path table,
+    // which stays as it is until both are written.
     std::future<std::string> path_text;
     if (t.pathcount > 0) path_text = in_background(document::path_file_text);
-    std::vector<platform::FileReplacement> files(2);
-    files[0].path = file;
-    files[0].bytes = document::drawing_file_bytes();
-    files[1].path = document::path_file_name(file);
-    if (path_text.valid()) files[1].bytes = path_text.get();
-    platform::replace_files_together(files);
+    pair.write(0, document::drawing_file_bytes());
+    if (path_text.valid()) pair.write(1, path_text.get());
+    else pair.remove(1);
+    pair.commit();
   } catch (...) {
     HuntERR31::Report("frmMain.save_Drawing");
     return false;

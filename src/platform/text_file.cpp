@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/program_folder.h"
 
@@ -521,93 +523,125 @@ void replace_one(const Replacement& f, bool sync) {
     if (const int err = sync_folder(folder_of(target))) fail(err, *f.path);
 }
 
-void replace_together(const std::vector<Replacement>& files) {
-  std::vector<Entry> entries;
-  std::vector<fs::path> targets;
-  for (const Replacement& f : files) {
-    Entry& e = entries.emplace_back();
-    e.target = target_of(*f.path);
-    e.goes = !f.bytes;
-    e.temp = own_name(e.target, ".new");
-    targets.push_back(e.target);
-  }
-  const std::string& first = *files.front().path;
-  recover(targets, first);
-  // A folder where a file should go or be removed would stop the renames
-  // half-way: refused before anything is written.
-  for (size_t i = 0; i < files.size(); ++i) {
-    struct stat st {};
-    if (::lstat(entries[i].target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(EISDIR, *files[i].path);
-  }
-  const fs::path journal = own_name(targets.front(), ".jnl");
-  // 1. and 2.  All files are written before the first is flushed, so that
-  // the disk writes them at once.
-  std::vector<int> fds;
-  fds.reserve(files.size() + 1);
-  auto drop_new_files = [&] {
-    for (int fd : fds)
-      if (fd >= 0) ::close(fd);
-    for (const Entry& e : entries)
-      if (!e.goes) ::unlink(e.temp.c_str());
-    ::unlink(journal.c_str());
-  };
-  for (size_t i = 0; i < files.size(); ++i) {
-    Entry& e = entries[i];
-    if (e.goes) continue;
-    int& fd = fds.emplace_back(-1);
-    if (const int err = start_new(e.temp, *files[i].bytes, mode_for(e.target), fd, &e.ino)) {
-      drop_new_files();
-      fail(err, *files[i].path);
-    }
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  int& journal_fd = fds.emplace_back(-1);
-  int err = start_new(journal, journal_text(entries, journal), 0666 & ~mask, journal_fd);
-  const std::string* failed = &first;
-  for (size_t i = 0, k = 0; !err && i < entries.size(); ++i) {
-    if (entries[i].goes) continue;
-    err = finish_new(entries[i].temp, fds[k], true);
-    fds[k++] = -1;
-    if (err) failed = files[i].path;
-  }
-  if (!err) {
-    err = finish_new(journal, journal_fd, true);
-    journal_fd = -1;
-  }
-  std::vector<fs::path> folders;
-  add_folder(folders, journal);
-  for (const Entry& e : entries) add_folder(folders, e.target);
-  if (!err) err = sync_folders(folders);
-  if (err) {
-    drop_new_files();
-    fail(err, *failed);
-  }
-  // 3.  A failure from here leaves the journal: the next open or save of
-  // these files completes what is left.
-  for (size_t i = 0; i < files.size(); ++i) {
-    const Entry& e = entries[i];
-    if (const int e2 = e.goes ? remove_file(e.target) : rename_over(e.temp, e.target)) fail(e2, *files[i].path);
-  }
-  // 4.  The journal's removal needs no flush: should a power cut bring it
-  // back, it finds its work done.
-  if (const int e2 = sync_folders(folders)) fail(e2, first);
-  remove_file(journal);
-}
-
 }  // namespace
 
 void set_file_call_hook(FileCallHook hook) { file_call_hook() = std::move(hook); }
 
-void replace_files_together(const std::vector<FileReplacement>& files) {
-  std::vector<Replacement> views;
-  views.reserve(files.size());
-  for (const FileReplacement& f : files) {
-    views.push_back({&f.path, std::nullopt});
-    if (f.bytes) views.back().bytes = std::string_view(*f.bytes);
+struct FilesTogether::State {
+  std::vector<std::string> paths;  // as the caller named them (for messages)
+  std::vector<Entry> entries;
+  std::vector<int> fds;            // of the new files being written, -1 once closed
+  std::vector<bool> decided;       // written or to be removed
+  fs::path journal;
+  int journal_fd = -1;
+  bool journal_on_disk = false;    // step 2 done: the replacement counts
+
+  // A replacement that does not count leaves nothing behind.
+  void drop_new_files() {
+    for (int& fd : fds)
+      if (fd >= 0) ::close(std::exchange(fd, -1));
+    if (journal_fd >= 0) ::close(std::exchange(journal_fd, -1));
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (decided[i] && !entries[i].goes) ::unlink(entries[i].temp.c_str());
+    ::unlink(journal.c_str());
   }
-  if (views.size() == 1) replace_one(views.front(), true);
-  else if (!views.empty()) replace_together(views);
+};
+
+FilesTogether::FilesTogether(const std::vector<std::string>& paths) : s_(std::make_unique<State>()) {
+  if (paths.empty()) throw std::invalid_argument("FilesTogether: no files");
+  s_->paths = paths;
+  std::vector<fs::path> targets;
+  for (const std::string& p : paths) {
+    Entry& e = s_->entries.emplace_back();
+    e.target = target_of(p);
+    e.temp = own_name(e.target, ".new");
+    targets.push_back(e.target);
+  }
+  s_->fds.assign(paths.size(), -1);
+  s_->decided.assign(paths.size(), false);
+  s_->journal = own_name(targets.front(), ".jnl");
+  recover(targets, paths.front());
+  // A folder where a file should go or be removed would stop the renames
+  // half-way: refused before anything is written.
+  for (size_t i = 0; i < paths.size(); ++i) {
+    struct stat st {};
+    if (::lstat(s_->entries[i].target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(EISDIR, paths[i]);
+  }
+}
+
+FilesTogether::~FilesTogether() {
+  if (s_ && !s_->journal_on_disk) s_->drop_new_files();
+}
+
+// 1.  Each file's writing to disk starts at once; it is waited for only in
+// commit, so that the disk writes while the caller makes the next file.
+void FilesTogether::write(size_t i, std::string_view bytes) {
+  State& s = *s_;
+  if (s.decided.at(i)) throw std::logic_error("FilesTogether: a file given twice");
+  Entry& e = s.entries[i];
+  s.decided[i] = true;
+  if (const int err = start_new(e.temp, bytes, mode_for(e.target), s.fds[i], &e.ino)) fail(err, s.paths[i]);
+}
+
+void FilesTogether::remove(size_t i) {
+  State& s = *s_;
+  if (s.decided.at(i)) throw std::logic_error("FilesTogether: a file given twice");
+  s.decided[i] = true;
+  s.entries[i].goes = true;
+}
+
+void FilesTogether::commit() {
+  State& s = *s_;
+  for (bool d : s.decided)
+    if (!d) throw std::logic_error("FilesTogether: a file neither written nor removed");
+  const std::string& first = s.paths.front();
+  // 2.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int err = start_new(s.journal, journal_text(s.entries, s.journal), 0666 & ~mask, s.journal_fd);
+  const std::string* failed = &first;
+  for (size_t i = 0; !err && i < s.entries.size(); ++i) {
+    if (s.entries[i].goes) continue;
+    err = finish_new(s.entries[i].temp, std::exchange(s.fds[i], -1), true);
+    if (err) failed = &s.paths[i];
+  }
+  if (!err) err = finish_new(s.journal, std::exchange(s.journal_fd, -1), true);
+  std::vector<fs::path> folders;
+  add_folder(folders, s.journal);
+  for (const Entry& e : s.entries) add_folder(folders, e.target);
+  if (!err) err = sync_folders(folders);
+  if (err) {
+    s.drop_new_files();
+    fail(err, *failed);
+  }
+  s.journal_on_disk = true;
+  // 3.  A failure from here leaves the journal: the next open or save of
+  // these files completes what is left.
+  for (size_t i = 0; i < s.entries.size(); ++i) {
+    const Entry& e = s.entries[i];
+    if (const int e2 = e.goes ? remove_file(e.target) : rename_over(e.temp, e.target)) fail(e2, s.paths[i]);
+  }
+  // 4.  The journal's removal needs no flush: should a power cut bring it
+  // back, it finds its work done.
+  if (const int e2 = sync_folders(folders)) fail(e2, first);
+  remove_file(s.journal);
+}
+
+void replace_files_together(const std::vector<FileReplacement>& files) {
+  if (files.size() == 1) {
+    const FileReplacement& f = files.front();
+    replace_one({&f.path, f.bytes ? std::optional<std::string_view>(*f.bytes) : std::nullopt}, true);
+    return;
+  }
+  if (files.empty()) return;
+  std::vector<std::string> paths;
+  for (const FileReplacement& f : files) paths.push_back(f.path);
+  FilesTogether together(paths);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].bytes) together.write(i, *files[i].bytes);
+    else together.remove(i);
+  }
+  together.commit();
 }
 
 void recover_files_together(const std::vector<std::string>& paths) {

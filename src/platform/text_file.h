@@ -105,6 +105,29 @@ struct FileReplacement {
   std::optional<std::string> bytes;
 };
 void replace_files_together(const std::vector<FileReplacement>& files);
+// The same one file at a time, for a caller that makes the next file while
+// the disk writes the one before: constructed with the files (which
+// completes a stopped replacement of them and refuses a folder standing in
+// a file's place), then each file written or removed, then committed.  A
+// replacement destroyed before commit leaves the files as they were and
+// nothing of it behind.
+class FilesTogether {
+ public:
+  explicit FilesTogether(const std::vector<std::string>& paths);
+  ~FilesTogether();
+  FilesTogether(const FilesTogether&) = delete;
+  FilesTogether& operator=(const FilesTogether&) = delete;
+  // The new contents of paths[i], written beside it.
+  void write(size_t i, std::string_view bytes);
+  // paths[i] is removed.
+  void remove(size_t i);
+  // Every file given: they take their places (see replace_files_together).
+  void commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 // To be called before files that are replaced together are read (the same
 // files, the first first): completes a replacement of them that a crash or
 // a failure stopped, and removes what a stopped one left beside them.

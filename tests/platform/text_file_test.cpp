@@ -262,6 +262,22 @@ TEST(ReplaceFilesTogether, StoppedAtAnyCallOldOrNewNeverMixed) {
   }
 }
 
+// A replacement made one file at a time and given up before its commit
+// (the caller's next file could not be made) leaves the files as they were
+// and nothing beside them.
+TEST(FilesTogether, GivenUpBeforeCommitLeavesNothing) {
+  const Together& c = together_cases()[0];
+  for (size_t written = 0; written <= c.files.size(); ++written) {
+    SCOPED_TRACE(written);
+    const std::string dir = c.folder("given-up");
+    {
+      platform::FilesTogether together(c.paths(dir));
+      for (size_t i = 0; i < written; ++i) together.write(i, *c.files[i].bytes);
+    }
+    EXPECT_EQ(files_in(dir), c.old);
+  }
+}
+
 // Durability: before any target is touched, every new file (and the
 // journal) has been flushed after it was written, and for files replaced
 // together the folder flushed after that, so that a power cut finds them
