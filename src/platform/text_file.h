@@ -97,8 +97,8 @@ void replace_file(const std::string& path, std::string_view bytes);
 // only then do they take the old ones' places, in order.  A failure before
 // that leaves every target as it was and nothing of the replacement
 // behind; a failure or a crash after it leaves the journal, and the next
-// replace_files_together or recover_files_together of these files
-// completes the replacement.  So the files are never found part old, part
+// replacement or recover_files_together of these files completes the
+// replacement.  So the files are never found part old, part
 // new.
 struct FileReplacement {
   std::string path;
