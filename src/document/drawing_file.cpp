@@ -7,6 +7,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <system_error>
 
@@ -699,6 +700,16 @@ void commit(const DrawingContents& c) {
   s.showtoolpaths = 1;
 }
 
+// make() on a thread of its own, or when none can be started, when its
+// result is asked for.
+std::future<std::string> in_background(std::string (*make)()) {
+  try {
+    return std::async(std::launch::async, make);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, make);
+  }
+}
+
 }  // namespace
 
 bool save_Drawing() {
@@ -712,12 +723,16 @@ bool save_Drawing() {
     // outline with the old paths.  Without paths the old path file goes
     // (also one differing in case), or it would come back with the drawing.
     // The path file holds numbers only: its text is already its bytes.
-    std::vector<platform::FileReplacement> files(2);
-    files[0].path = file;
-    files[0].bytes = document::drawing_file_bytes();
-    files[1].path = document::path_file_name(file);
-    if (t.pathcount > 0) files[1].bytes = document::path_file_text();
-    platform::replace_files_together(files);
+    platform::FilesTogether pair({file, document::path_file_name(file)});
+    // The path file's text is made on a second thread while this one makes
+    // the drawing's and hands it to the disk: it reads only the path table,
+    // which stays as it is until both are written.
+    std::future<std::string> path_text;
+    if (t.pathcount > 0) path_text = in_background(document::path_file_text);
+    pair.write(0, document::drawing_file_bytes());
+    if (path_text.valid()) pair.write(1, path_text.get());
+    else pair.remove(1);
+    pair.commit();
   } catch (...) {
     HuntERR31::Report("frmMain.save_Drawing");
     return false;
@@ -734,13 +749,24 @@ bool load_Drawing() {
   auto& s = document::settings();
   const std::string file = s.selecteddir + s.selectedname;
   platform::FileBytes bytes;
+  auto cannot_open = [](const std::string& reason) {
+    support::msg_box(reason + "\n\nCouldn't revert to saved drawing.", support::MsgButtons::OK,
+                     support::MsgIcon::Exclamation);
+    return false;
+  };
+  // A save of this drawing that a crash stopped is completed first, so
+  // that the drawing is never read beside paths of another save.
+  try {
+    platform::recover_files_together({file, document::path_file_name(file)});
+  } catch (const std::system_error& e) {
+    return cannot_open("A save of " + file + " was stopped before it was finished, and it cannot be finished now: " +
+                       mWinError::WinError(e.code().value()) + ".");
+  }
   try {
     bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {
     const std::string reason = mWinError::WinError(e.code().value());
-    support::msg_box((reason.empty() ? std::string(e.what()) : reason) + "\n\nCouldn't revert to saved drawing.",
-                     support::MsgButtons::OK, support::MsgIcon::Exclamation);
-    return false;
+    return cannot_open(reason.empty() ? std::string(e.what()) : reason);
   }
   try {
     DrawingContents c;

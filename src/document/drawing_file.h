@@ -5,8 +5,10 @@
 //
 // Reading parses both files completely into a DrawingContents before
 // anything is touched, so a file that cannot be read leaves the current
-// drawing, its paths and its name as they were.  Saving writes each file
-// to a temporary beside it and renames it over the old one.
+// drawing, its paths and its name as they were.  Saving replaces both files
+// as one (platform::replace_files_together), and reading first completes a
+// save of them that a crash stopped, so that a drawing is never read with
+// the paths of another save.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,10 +101,13 @@ std::string record_number(float value);
 namespace frmMain {
 // Writes drawingdir + currentfile and its path file (a drawing without
 // paths removes an old path file).  Errors are reported; the drawing then
-// stays "changed".  Returns true when both files were written.
+// stays "changed" (a save that fails once both new files are on the disk
+// is completed by the next open or save of the drawing).  Returns true
+// when both files were written.
 bool save_Drawing();
 // Reads selecteddir + selectedname and its path file into the tables and
-// settings.  On any failure the user is told and nothing changes.
+// settings, after completing a save of them that a crash stopped.  On any
+// failure the user is told and nothing changes.
 // Returns true when the drawing was read.
 bool load_Drawing();
 // True when the drawing changed since it was created, read or saved: the

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/program_folder.h"
 
@@ -201,18 +204,55 @@ void TextWriter::write_line(std::string_view utf8) {
 
 void TextWriter::commit(const std::string& path) const { write_file_atomic(path, bytes_); }
 
+// --- Replacing files ----------------------------------------------------------
+//
+// A new file is written complete under a name of our own beside its target,
+// flushed to disk, and only then renamed over the target, so that the
+// target holds the old file or the new one whole.
+//
+// Files that belong together (a drawing and its path file) need one step
+// more: a crash between their renames would pair the new drawing with the
+// old paths.  Their replacement keeps a journal beside the first target:
+//
+//   1. every new file is written beside its target;
+//   2. the journal is written, naming each target with the new file (by
+//      its inode) that takes its place, or saying that the target goes;
+//      the new files and the journal are flushed, then the folder, so that
+//      their names are on the disk too.  From here the replacement counts
+//      as done;
+//   3. the new files are renamed over their targets, the targets that go
+//      are removed, in order;
+//   4. the folder is flushed and the journal removed.
+//
+// Whoever next opens or saves those files (recover_files_together) and
+// finds a journal completes steps 3 and 4 for the entries not yet done: a
+// new file still beside its target takes its place, a target to go is
+// removed.  Only when a new file is neither beside its target nor in its
+// place, or the journal is cut short (the stop came before step 2 reached
+// the disk, so no target was touched), is the journal dropped instead.  So
+// after a crash anywhere the files are all old or all new, and then
+// nothing of ours is left beside them.  A journal that outlives its
+// replacement (its removal lost in a power cut) finds every target holding
+// the inode it names, and is only removed.
+//
+// Our names are ".~FM", 16 hex digits of a hash of the target's name and
+// ".new" or ".jnl": 24 bytes, so they fit beside any name the file system
+// allows, and a replacement stopped before step 2 leaves at most one new
+// file per target, which the next replacement of that target writes over
+// (and the next open removes).
+
 namespace {
 
-// One file of a replacement while it is under way.
-struct Pending {
-  std::string path;         // as the caller named it (for messages)
-  fs::path target;          // the file replaced (a link's own target)
-  bool remove = false;      // the target is removed, not written
-  std::string temp;         // the new contents, complete, beside the target
-  std::string backup;       // a second name of the old file while others may still fail
-  bool replaced = false;    // the target now holds the new contents (or is gone)
-  bool existed = false;
-};
+FileCallHook& file_call_hook() {
+  static FileCallHook hook;
+  return hook;
+}
+
+// Asks the test hook about a call: 0 to go on, or the errno it fails with.
+int ask_hook(FileCall call, const std::string& path, const std::string& to = {}) {
+  const FileCallHook& hook = file_call_hook();
+  return hook ? hook({call, path, to}) : 0;
+}
 
 // The file a name stands for: resolved in any letter case, and through a
 // link to the file it points to (the link stays).
@@ -226,62 +266,238 @@ fs::path target_of(const std::string& path) {
   return target;
 }
 
-std::string beside(const fs::path& target, const char* suffix) {
+fs::path folder_of(const fs::path& target) {
   const fs::path folder = target.parent_path();
-  return ((folder.empty() ? fs::path(".") : folder) / ("." + target.filename().string() + suffix)).string();
+  return folder.empty() ? fs::path(".") : folder;
 }
 
-// Writes the bytes to a new temporary file beside the target, flushed to
-// disk, with the target's permissions (or the default ones); 0 or errno.
-int write_temp(Pending& p, std::string_view bytes, bool sync) {
-  p.temp = beside(p.target, ".XXXXXX");
-  const int fd = ::mkstemp(p.temp.data());
-  if (fd < 0) {
-    const int err = errno;
-    p.temp.clear();
-    return err;
-  }
+// One of our names beside a target (see above).
+fs::path own_name(const fs::path& target, const char* suffix) {
+  uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : target.filename().string()) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  for (int i = 15; i >= 0; --i, h >>= 4) hex[i] = "0123456789abcdef"[h & 15];
+  hex[16] = '\0';
+  return folder_of(target) / (std::string(".~FM") + hex + suffix);
+}
+
+// The permissions a new file for the target takes: the target's own, or
+// the default ones.
+mode_t mode_for(const fs::path& target) {
   struct stat st {};
-  mode_t mode;
-  if (::stat(p.target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool inode_of(const fs::path& name, ino_t& ino) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return false;
+  ino = st.st_ino;
+  return true;
+}
+
+// The file system calls of a replacement, each 0 or its errno.
+
+// Creates a file of ours with exactly these bytes (any earlier one of that
+// name replaced) and starts writing them to disk; its descriptor to fd and
+// its inode to ino.  On failure nothing of it is left.
+int start_new(const fs::path& name, std::string_view bytes, mode_t mode, int& fd, ino_t* ino = nullptr) {
+  if (const int err = ask_hook(FileCall::Write, name)) return err;
+  ::unlink(name.c_str());
+  fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
   int err = write_all(fd, bytes);
   if (!err && ::fchmod(fd, mode) != 0) err = errno;
-  if (!err && sync && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  return err;
-}
-
-// Keeps the old file under a second name, so that it can be put back; a
-// file system without hard links gets it moved aside instead.  0 or errno.
-int keep_old(Pending& p) {
-  std::string name = beside(p.target, ".old.XXXXXX");
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return errno;
-  ::close(fd);
-  ::unlink(name.c_str());
-  if (::link(p.target.c_str(), name.c_str()) == 0) {
-    p.backup = name;
-    return 0;
+  struct stat st {};
+  if (!err && ino) err = ::fstat(fd, &st) == 0 ? 0 : errno;
+  if (!err && ino) *ino = st.st_ino;
+  if (err) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    fd = -1;
+    return err;
   }
-  if (::rename(p.target.c_str(), name.c_str()) != 0) return errno;
-  p.backup = name;
+  // The disk may start now: several files' flushes then overlap.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return 0;
 }
 
-void sync_folder(const fs::path& target) {
-  // Best effort: some file systems refuse.
-  const fs::path folder = target.parent_path();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+// Flushes a file start_new began to disk (when sync) and closes it.  On
+// failure it is removed.
+int finish_new(const fs::path& name, int fd, bool sync) {
+  int err = sync ? ask_hook(FileCall::Sync, name) : 0;
+  if (!err && sync && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (err) ::unlink(name.c_str());
+  return err;
+}
+
+int write_new(const fs::path& name, std::string_view bytes, mode_t mode, bool sync) {
+  int fd = -1;
+  if (const int err = start_new(name, bytes, mode, fd)) return err;
+  return finish_new(name, fd, sync);
+}
+
+int rename_over(const fs::path& from, const fs::path& to) {
+  if (const int err = ask_hook(FileCall::Rename, from, to)) return err;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// A file that is already gone counts as removed.
+int remove_file(const fs::path& name) {
+  if (const int err = ask_hook(FileCall::Remove, name)) return err;
+  return ::unlink(name.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
+// Flushes a folder's names to disk.  Some file systems refuse to flush a
+// folder, and a folder may be writable but not readable: only a failing
+// disk counts as a failure.
+int sync_folder(const fs::path& folder) {
+  if (const int err = ask_hook(FileCall::SyncFolder, folder)) return err;
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return 0;
+  const int err = ::fsync(dir) == 0 ? 0 : errno;
+  ::close(dir);
+  return err == EIO ? EIO : 0;
+}
+
+int sync_folders(const std::vector<fs::path>& folders) {
+  for (const fs::path& f : folders)
+    if (const int err = sync_folder(f)) return err;
+  return 0;
+}
+
+void add_folder(std::vector<fs::path>& folders, const fs::path& name) {
+  const fs::path f = folder_of(name);
+  if (std::find(folders.begin(), folders.end(), f) == folders.end()) folders.push_back(f);
+}
+
+// --- The journal --------------------------------------------------------------
+
+constexpr std::string_view kJournalHead = "Ferrowen files replaced together 1\n";
+constexpr std::string_view kJournalEnd = "end\n";
+
+// One target of a replacement.
+struct Entry {
+  fs::path target;
+  bool goes = false;    // the target is removed, not written
+  fs::path temp;        // the new file beside the target
+  ino_t ino = 0;        // the new file's inode
+};
+
+// "new <inode> <length> <name>" or "gone 0 <length> <name>" a line; the
+// name is the target's own beside the journal, its whole path elsewhere
+// (the length keeps any byte a name may hold).
+std::string journal_text(const std::vector<Entry>& entries, const fs::path& journal) {
+  std::string text(kJournalHead);
+  for (const Entry& e : entries) {
+    const std::string name =
+        folder_of(e.target) == folder_of(journal) ? e.target.filename().string() : e.target.string();
+    text += e.goes ? "gone 0 " : "new " + std::to_string(e.ino) + " ";
+    text += std::to_string(name.size()) + " " + name + "\n";
   }
+  text += kJournalEnd;
+  return text;
+}
+
+// Reads a journal into entries: 0 when it is whole, -1 when it is not (a
+// stop while it was being written), or the errno of a journal that cannot
+// be read.
+int read_journal(const fs::path& journal, std::vector<Entry>& entries) {
+  std::string text;
+  const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  std::string_view rest = text;
+  if (!rest.starts_with(kJournalHead)) return -1;
+  rest.remove_prefix(kJournalHead.size());
+  auto number = [&](uint64_t& v) {
+    const auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+    if (ec != std::errc() || p == rest.data() + rest.size() || *p != ' ') return false;
+    rest.remove_prefix(static_cast<size_t>(p - rest.data()) + 1);
+    return true;
+  };
+  while (rest != kJournalEnd) {
+    Entry e;
+    if (rest.starts_with("gone ")) {
+      e.goes = true;
+    } else if (!rest.starts_with("new ")) {
+      return -1;
+    }
+    rest.remove_prefix(e.goes ? 5 : 4);
+    uint64_t ino = 0, length = 0;
+    if (!number(ino) || !number(length) || length == 0 || rest.size() <= length || rest[length] != '\n') return -1;
+    const std::string name(rest.substr(0, length));
+    rest.remove_prefix(length + 1);
+    e.target = name.find('/') == std::string::npos ? folder_of(journal) / name : fs::path(name);
+    e.temp = own_name(e.target, ".new");
+    e.ino = static_cast<ino_t>(ino);
+    entries.push_back(std::move(e));
+  }
+  return 0;
+}
+
+// Completes (or drops) the replacement a journal describes, then removes
+// the journal; see above.  0 or the errno of the step that failed, which
+// leaves the journal for the next attempt.
+int settle_journal(const fs::path& journal, std::vector<Entry>& listed) {
+  const int read = read_journal(journal, listed);
+  if (read > 0) return read;
+  bool done = read == 0;
+  std::vector<bool> waiting(listed.size(), false);
+  for (size_t i = 0; done && i < listed.size(); ++i) {
+    const Entry& e = listed[i];
+    if (e.goes) continue;
+    ino_t ino = 0;
+    waiting[i] = inode_of(e.temp, ino) && ino == e.ino;
+    if (!waiting[i] && !(inode_of(e.target, ino) && ino == e.ino)) done = false;
+  }
+  if (done) {
+    std::vector<fs::path> folders;
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const Entry& e = listed[i];
+      int err = 0;
+      if (e.goes) err = remove_file(e.target);
+      else if (waiting[i]) err = rename_over(e.temp, e.target);
+      if (err) return err;
+      add_folder(folders, e.target);
+    }
+    if (const int err = sync_folders(folders)) return err;
+  }
+  return remove_file(journal);
+}
+
+// Removes a new file of ours that a stopped replacement left beside the
+// target.
+void remove_left_new_file(const fs::path& target) {
+  const fs::path temp = own_name(target, ".new");
+  ino_t ino = 0;
+  if (inode_of(temp, ino)) remove_file(temp);
+}
+
+// Settles what a stopped replacement of these targets left: its journal
+// (beside the first) and new files.  Throws naming the first file.
+void recover(const std::vector<fs::path>& targets, const std::string& first) {
+  const fs::path journal = own_name(targets.front(), ".jnl");
+  std::vector<Entry> listed;
+  ino_t ino = 0;
+  if (inode_of(journal, ino))
+    if (const int err = settle_journal(journal, listed)) fail(err, first);
+  for (const fs::path& t : targets) remove_left_new_file(t);
+  for (const Entry& e : listed)
+    if (std::find(targets.begin(), targets.end(), e.target) == targets.end()) remove_left_new_file(e.target);
 }
 
 // One file of a replacement as the caller gave it: its new bytes (none to
@@ -291,76 +507,153 @@ struct Replacement {
   std::optional<std::string_view> bytes;
 };
 
-void replace(const std::vector<Replacement>& files, bool sync = true) {
-  std::vector<Pending> pending;
-  pending.reserve(files.size());
-  auto discard_temps = [&] {
-    for (const Pending& p : pending)
-      if (!p.temp.empty() && !p.replaced) ::unlink(p.temp.c_str());
-  };
-  // Every new file is complete on disk before any old one is touched.
-  for (const Replacement& f : files) {
-    Pending& p = pending.emplace_back();
-    p.path = *f.path;
-    p.target = target_of(*f.path);
-    p.remove = !f.bytes.has_value();
-    struct stat st {};
-    p.existed = ::lstat(p.target.c_str(), &st) == 0;
-    if (p.remove) continue;
-    if (const int err = write_temp(p, *f.bytes, sync)) {
-      discard_temps();
+void replace_one(const Replacement& f, bool sync) {
+  const fs::path target = target_of(*f.path);
+  if (!f.bytes) {
+    if (const int err = remove_file(target)) fail(err, *f.path);
+  } else {
+    const fs::path temp = own_name(target, ".new");
+    if (const int err = write_new(temp, *f.bytes, mode_for(target), sync)) fail(err, *f.path);
+    if (const int err = rename_over(temp, target)) {
+      ::unlink(temp.c_str());
       fail(err, *f.path);
     }
   }
-  // Then they take the old ones' places, in order.  When one cannot, those
-  // already replaced get their old files back.
-  for (size_t i = 0; i < pending.size(); ++i) {
-    Pending& p = pending[i];
-    // The last one's old file needs no keeping: nothing after it can fail.
-    int err = p.existed && i + 1 < pending.size() ? keep_old(p) : 0;
-    if (!err && !p.remove && ::rename(p.temp.c_str(), p.target.c_str()) != 0) err = errno;
-    // A file to remove may already have been moved aside by keep_old.
-    if (!err && p.remove && p.existed && ::unlink(p.target.c_str()) != 0 && errno != ENOENT) err = errno;
-    if (!err) {
-      p.replaced = true;
-      continue;
-    }
-    for (size_t k = i + 1; k-- > 0;) {
-      Pending& back = pending[k];
-      if (!back.backup.empty()) {
-        ::rename(back.backup.c_str(), back.target.c_str());
-      } else if (back.replaced && !back.existed) {
-        ::unlink(back.target.c_str());
-      }
-    }
-    discard_temps();
-    fail(err, p.path);
-  }
-  std::vector<fs::path> synced;
-  for (const Pending& p : pending) {
-    if (!p.backup.empty()) ::unlink(p.backup.c_str());
-    // Each folder once: a drawing and its path file share theirs.
-    if (!sync || std::find(synced.begin(), synced.end(), p.target.parent_path()) != synced.end()) continue;
-    sync_folder(p.target);
-    synced.push_back(p.target.parent_path());
-  }
+  if (sync)
+    if (const int err = sync_folder(folder_of(target))) fail(err, *f.path);
 }
 
 }  // namespace
 
-void replace_files_together(const std::vector<FileReplacement>& files) {
-  std::vector<Replacement> views;
-  views.reserve(files.size());
-  for (const FileReplacement& f : files) {
-    views.push_back({&f.path, std::nullopt});
-    if (f.bytes) views.back().bytes = std::string_view(*f.bytes);
+void set_file_call_hook(FileCallHook hook) { file_call_hook() = std::move(hook); }
+
+struct FilesTogether::State {
+  std::vector<std::string> paths;  // as the caller named them (for messages)
+  std::vector<Entry> entries;
+  std::vector<int> fds;            // of the new files being written, -1 once closed
+  std::vector<bool> decided;       // written or to be removed
+  fs::path journal;
+  int journal_fd = -1;
+  bool journal_on_disk = false;    // step 2 done: the replacement counts
+
+  // A replacement that does not count leaves nothing behind.
+  void drop_new_files() {
+    for (int& fd : fds)
+      if (fd >= 0) ::close(std::exchange(fd, -1));
+    if (journal_fd >= 0) ::close(std::exchange(journal_fd, -1));
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (decided[i] && !entries[i].goes) ::unlink(entries[i].temp.c_str());
+    ::unlink(journal.c_str());
   }
-  replace(views);
+};
+
+FilesTogether::FilesTogether(const std::vector<std::string>& paths) : s_(std::make_unique<State>()) {
+  if (paths.empty()) throw std::invalid_argument("FilesTogether: no files");
+  s_->paths = paths;
+  std::vector<fs::path> targets;
+  for (const std::string& p : paths) {
+    Entry& e = s_->entries.emplace_back();
+    e.target = target_of(p);
+    e.temp = own_name(e.target, ".new");
+    targets.push_back(e.target);
+  }
+  s_->fds.assign(paths.size(), -1);
+  s_->decided.assign(paths.size(), false);
+  s_->journal = own_name(targets.front(), ".jnl");
+  recover(targets, paths.front());
+  // A folder where a file should go or be removed would stop the renames
+  // half-way: refused before anything is written.
+  for (size_t i = 0; i < paths.size(); ++i) {
+    struct stat st {};
+    if (::lstat(s_->entries[i].target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(EISDIR, paths[i]);
+  }
 }
 
-void write_file_atomic(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}); }
+FilesTogether::~FilesTogether() {
+  if (s_ && !s_->journal_on_disk) s_->drop_new_files();
+}
 
-void replace_file(const std::string& path, std::string_view bytes) { replace({{&path, bytes}}, false); }
+// 1.  Each file's writing to disk starts at once; it is waited for only in
+// commit, so that the disk writes while the caller makes the next file.
+void FilesTogether::write(size_t i, std::string_view bytes) {
+  State& s = *s_;
+  if (s.decided.at(i)) throw std::logic_error("FilesTogether: a file given twice");
+  Entry& e = s.entries[i];
+  s.decided[i] = true;
+  if (const int err = start_new(e.temp, bytes, mode_for(e.target), s.fds[i], &e.ino)) fail(err, s.paths[i]);
+}
+
+void FilesTogether::remove(size_t i) {
+  State& s = *s_;
+  if (s.decided.at(i)) throw std::logic_error("FilesTogether: a file given twice");
+  s.decided[i] = true;
+  s.entries[i].goes = true;
+}
+
+void FilesTogether::commit() {
+  State& s = *s_;
+  for (bool d : s.decided)
+    if (!d) throw std::logic_error("FilesTogether: a file neither written nor removed");
+  const std::string& first = s.paths.front();
+  // 2.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  int err = start_new(s.journal, journal_text(s.entries, s.journal), 0666 & ~mask, s.journal_fd);
+  const std::string* failed = &first;
+  for (size_t i = 0; !err && i < s.entries.size(); ++i) {
+    if (s.entries[i].goes) continue;
+    err = finish_new(s.entries[i].temp, std::exchange(s.fds[i], -1), true);
+    if (err) failed = &s.paths[i];
+  }
+  if (!err) err = finish_new(s.journal, std::exchange(s.journal_fd, -1), true);
+  std::vector<fs::path> folders;
+  add_folder(folders, s.journal);
+  for (const Entry& e : s.entries) add_folder(folders, e.target);
+  if (!err) err = sync_folders(folders);
+  if (err) {
+    s.drop_new_files();
+    fail(err, *failed);
+  }
+  s.journal_on_disk = true;
+  // 3.  A failure from here leaves the journal: the next open or save of
+  // these files completes what is left.
+  for (size_t i = 0; i < s.entries.size(); ++i) {
+    const Entry& e = s.entries[i];
+    if (const int e2 = e.goes ? remove_file(e.target) : rename_over(e.temp, e.target)) fail(e2, s.paths[i]);
+  }
+  // 4.  The journal's removal needs no flush: should a power cut bring it
+  // back, it finds its work done.
+  if (const int e2 = sync_folders(folders)) fail(e2, first);
+  remove_file(s.journal);
+}
+
+void replace_files_together(const std::vector<FileReplacement>& files) {
+  if (files.size() == 1) {
+    const FileReplacement& f = files.front();
+    replace_one({&f.path, f.bytes ? std::optional<std::string_view>(*f.bytes) : std::nullopt}, true);
+    return;
+  }
+  if (files.empty()) return;
+  std::vector<std::string> paths;
+  for (const FileReplacement& f : files) paths.push_back(f.path);
+  FilesTogether together(paths);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].bytes) together.write(i, *files[i].bytes);
+    else together.remove(i);
+  }
+  together.commit();
+}
+
+void recover_files_together(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::vector<fs::path> targets;
+  for (const std::string& p : paths) targets.push_back(target_of(p));
+  recover(targets, paths.front());
+}
+
+void write_file_atomic(const std::string& path, std::string_view bytes) { replace_one({&path, bytes}, true); }
+
+void replace_file(const std::string& path, std::string_view bytes) { replace_one({&path, bytes}, false); }
 
 void append_text(const std::string& path, std::string_view utf8) {
   const std::string name = resolve_path(path);

@@ -6,6 +6,7 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,9 +79,10 @@ class TextWriter {
 };
 
 // Replaces (or creates) the file with exactly these bytes: a temporary file
-// in the same folder, flushed to disk, then renamed over the target.  The
-// target keeps its permissions.  On failure the target is untouched and
-// the temporary file removed.
+// in the same folder (under a short name of its own, so that any name the
+// file system allows can be written), flushed to disk, then renamed over
+// the target.  The target keeps its permissions.  On failure the target is
+// untouched and the temporary file removed.
 void write_file_atomic(const std::string& path, std::string_view bytes);
 // The same without waiting for the disk: the file is replaced whole or not
 // at all while the system runs, but a power cut soon after may leave it
@@ -90,15 +92,67 @@ void replace_file(const std::string& path, std::string_view bytes);
 
 // Files that belong together (a drawing and its path file) replaced as
 // one: an entry with bytes replaces (or creates) its file, one without
-// removes it.  Every new file is written complete beside its target first;
-// only then do they take the old ones' places, in order.  When that fails
-// for one, those already replaced get their old files back.  On failure
-// every target is as it was and no temporary file is left.
+// removes it.  Every new file is written complete and flushed beside its
+// target first, then a journal of the replacement beside the first file;
+// only then do they take the old ones' places, in order.  A failure before
+// that leaves every target as it was and nothing of the replacement
+// behind; a failure or a crash after it leaves the journal, and the next
+// replacement or recover_files_together of these files completes the
+// replacement.  So the files are never found part old, part
+// new.
 struct FileReplacement {
   std::string path;
   std::optional<std::string> bytes;
 };
 void replace_files_together(const std::vector<FileReplacement>& files);
+// The same one file at a time, for a caller that makes the next file while
+// the disk writes the one before: constructed with the files (which
+// completes a stopped replacement of them and refuses a folder standing in
+// a file's place), then each file written or removed, then committed.  A
+// replacement destroyed before commit leaves the files as they were and
+// nothing of it behind.
+class FilesTogether {
+ public:
+  explicit FilesTogether(const std::vector<std::string>& paths);
+  ~FilesTogether();
+  FilesTogether(const FilesTogether&) = delete;
+  FilesTogether& operator=(const FilesTogether&) = delete;
+  // The new contents of paths[i], written beside it.
+  void write(size_t i, std::string_view bytes);
+  // paths[i] is removed.
+  void remove(size_t i);
+  // Every file given: they take their places (see replace_files_together).
+  void commit();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+// To be called before files that are replaced together are read (the same
+// files, the first first): completes a replacement of them that a crash or
+// a failure stopped, and removes what a stopped one left beside them.
+// Throws std::system_error naming the first file when that cannot be done;
+// the files are then not to be read as a set.
+void recover_files_together(const std::vector<std::string>& paths);
+
+// For tests: every call on the file system that the writers above make to
+// change what is on disk passes through the hook first, which may note it,
+// fail it (answering the errno the call then fails with) or stop the
+// process there; 0 lets it go on.  An empty hook removes it.
+enum class FileCall {
+  Write,       // path: a new file created and written (before its Sync)
+  Sync,        // path: that new file flushed to disk
+  SyncFolder,  // path: a folder flushed to disk
+  Rename,      // path renamed over to
+  Remove,      // path removed
+};
+struct FileCallSeen {
+  FileCall call;
+  std::string path;
+  std::string to;
+};
+using FileCallHook = std::function<int(const FileCallSeen&)>;
+void set_file_call_hook(FileCallHook hook);
 
 // Appends UTF-8 text (converted, line ends as given) at the end of a file,
 // creating it when missing.

@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,11 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/file_calls.h"
 #include "common/test_support.h"
 #include "editing/state.h"
 #include "document/clipboard.h"
@@ -124,6 +127,20 @@ struct Snapshot {
   }
 };
 Snapshot snapshot() { return {model::tables(), document::settings(), model::tools().selectedtool}; }
+
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace
 
@@ -352,6 +369,22 @@ TEST(DrawingFile, BadFilesChangeNothing) {
        "is not a path file: line 3: a path element has"},
       {"path file of binary", golden, std::string("\x01\x02,\x03", 4), "BAD.TPM",
        "line 1: a path element has 2 values, not 10; the line reads \",\"."},
+      // Values beyond a line's record are never dropped: the line is refused.
+      {"an entity line of one value too many", golden + "2,8,4,0,4.5,0.5,4,0.5,9\r\n", "", "BAD.CDM",
+       "line 36: an entity of type 2 has 9 values; the line reads \"2,8,4,0,4.5,0.5,4,0.5,9\"."},
+      {"an entity line longer than any record", golden + "1,8,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\r\n", "",
+       "BAD.CDM",
+       "line 36: an entity of type 1 has 17 values; the line reads \"1,8,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\"."},
+      {"an entity line of a thousand values", golden + "5,8" + repeated(",1", 998) + "\r\n", "", "BAD.CDM",
+       "line 36: an entity of type 5 has 1000 values; the line reads "
+       "\"5,8,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,...\"."},
+      {"a path line of one value too many", golden, golden_paths + "1,102,0,0,4,0,0,0,-0.1,12.5,7\r\n", "BAD.TPM",
+       "is not a path file: line 4: a path element has 11 values, not 10; the line reads "
+       "\"1,102,0,0,4,0,0,0,-0.1,12.5,7\"."},
+      {"a path line longer than any record", golden, golden_paths + "1,102,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\r\n",
+       "BAD.TPM",
+       "line 4: a path element has 17 values, not 10; the line reads "
+       "\"1,102,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15\"."},
   };
   const std::string dir = folder();
   make_bracket();
@@ -541,6 +574,188 @@ TEST_F(DrawingPairSave, PathFileThatCannotBeReplacedPutsTheOldDrawingBack) {
   EXPECT_FALSE(frmMain::save_Drawing());
   EXPECT_FALSE(fs::exists(dir_ + "Bracket.cdm"));
   EXPECT_EQ(testing_support::ui().reports.size(), 1u);
+}
+
+// A save stopped at any of its calls on the file system, killed there or
+// by the call failing: the next open finds the old drawing with its old
+// paths or the new one with its new paths, never one with the other's,
+// and nothing else beside them.
+TEST_F(DrawingPairSave, StoppedAnywhereOpensAWholePair) {
+  // The new drawing: the bracket with one more line, and 603 path elements
+  // or none.  Read back: 6 entities (the bracket's type 7 is not written).
+  auto new_drawing = [](bool with_paths) {
+    make_bracket();
+    ASSERT_TRUE(Tesk37_A::grow_seg_arrays(7));
+    entity(7, 1, 8, 0, 2.5f, 4, 2.5f, 0, 0);
+    model::tables().segcount = 7;
+    if (!with_paths) model::tables().pathcount = 0;
+    for (int k = 0; with_paths && k < 600; ++k)
+      ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0.125f * k, 0, 0.125f * k + 0.125f, 0, 0, 0, -0.125f, 12.5f, 100));
+  };
+  struct Case {
+    const char* what;
+    int old_paths;  // -1: no old drawing on disk
+    bool new_paths;
+  } cases[] = {
+      {"new paths over old paths", 3, true},
+      {"no paths over old paths", 3, false},  // the old path file goes
+      {"paths over none", 0, true},           // the path file is created
+      {"a first save", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The old files on disk, as the bracket saved them.
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::map<std::string, std::string> old_files;
+    if (c.old_paths >= 0) {
+      make_bracket();
+      if (c.old_paths == 0) model::tables().pathcount = 0;
+      name_drawing(dir_, "Bracket.cdm");
+      ASSERT_TRUE(frmMain::save_Drawing());
+      for (const std::string& name : names_in(dir_)) old_files[name] = read_file(dir_ + name);
+    }
+    const std::vector<std::string> new_names =
+        c.new_paths ? std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"} : std::vector<std::string>{"Bracket.cdm"};
+    auto put_back_old = [&] {
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      for (const auto& [name, bytes] : old_files) write_file(dir_ + name, bytes);
+      new_drawing(c.new_paths);
+      name_drawing(dir_, "Bracket.cdm");
+      testing_support::ui().reports.clear();
+      testing_support::ui().boxes.clear();
+    };
+    put_back_old();
+    const auto calls = testing_support::file_calls_of([] { ASSERT_TRUE(frmMain::save_Drawing()); });
+    // The call that replaces (or removes) the path file, once the drawing is
+    // replaced: between the two replacements.
+    size_t second = 0;
+    while (second < calls.size() && !(calls[second].call == platform::FileCall::Rename &&
+                                      calls[second].to == dir_ + "Bracket.cdm"))
+      ++second;
+    ASSERT_LT(++second, calls.size());
+    ASSERT_TRUE(calls[second].path == dir_ + "BRACKET.TPM" || calls[second].to == dir_ + "BRACKET.TPM");
+
+    for (const bool kill : {true, false}) {
+      bool is_new = false;
+      for (size_t at = 0; at <= calls.size(); ++at) {
+        SCOPED_TRACE((kill ? "killed before call " : "call failing: ") + std::to_string(at));
+        put_back_old();
+        bool saved = false;
+        if (kill) {
+          EXPECT_EQ(testing_support::killed_before_file_call(at, [] { frmMain::save_Drawing(); }), at < calls.size());
+        } else {
+          testing_support::FailingFileCall failing(at, EIO);
+          saved = frmMain::save_Drawing();
+        }
+        model::tables().segcount = 0;
+        model::tables().pathcount = 0;
+        const bool opened = frmMain::load_Drawing();
+        const auto& t = model::tables();
+        if (opened && t.segcount == 6) {
+          is_new = true;
+          EXPECT_EQ(t.pathcount, c.new_paths ? 603 : 0);
+          EXPECT_EQ(names_in(dir_), new_names);
+        } else {
+          EXPECT_FALSE(is_new) << "old again after new";
+          EXPECT_FALSE(saved);
+          EXPECT_EQ(opened, c.old_paths >= 0);
+          if (opened) {
+            EXPECT_EQ(t.segcount, 5);
+            EXPECT_EQ(t.pathcount, c.old_paths);
+          }
+          std::vector<std::string> old_names;
+          for (const auto& f : old_files) old_names.push_back(f.first);
+          EXPECT_EQ(names_in(dir_), old_names);
+        }
+        // Killed between the two replacements, the save is completed by the
+        // open.
+        if (at == second) {
+          EXPECT_TRUE(is_new);
+        }
+      }
+      EXPECT_TRUE(is_new);
+    }
+  }
+}
+
+// Save flushes both new files to disk, and the folder after them, before
+// either old file is replaced, so that a power cut cannot leave a drawing
+// file that names no data.
+TEST_F(DrawingPairSave, SaveFlushesTheNewFilesBeforeReplacingTheOld) {
+  using platform::FileCall;
+  old_pair_and_a_new_drawing();
+  const auto calls = testing_support::file_calls_of([] { ASSERT_TRUE(frmMain::save_Drawing()); });
+  size_t first = 0;
+  while (first < calls.size() && calls[first].call != FileCall::Rename) ++first;
+  ASSERT_LT(first, calls.size());
+  size_t renames = 0, folder_flush = 0;
+  for (size_t i = 0; i < first; ++i)
+    if (calls[i].call == FileCall::SyncFolder) folder_flush = i;
+  for (size_t i = first; i < calls.size(); ++i) {
+    if (calls[i].call != FileCall::Rename) continue;
+    ++renames;
+    size_t sync = 0;
+    while (sync < first && !(calls[sync].call == FileCall::Sync && calls[sync].path == calls[i].path)) ++sync;
+    EXPECT_LT(sync, first) << calls[i].path << " replaces " << calls[i].to << " unflushed";
+    EXPECT_LT(sync, folder_flush);
+  }
+  EXPECT_EQ(renames, 2u);
+  EXPECT_EQ(read_file(dir_ + "BRACKET.TPM"), document::path_file_text());
+}
+
+// A stopped save that cannot be finished when the drawing is opened (here
+// its first step fails): the open is refused with a message saying so,
+// the current drawing stays; once it can be, the open finishes the save.
+TEST_F(DrawingPairSave, StoppedSaveThatCannotBeFinishedKeepsTheCurrentDrawing) {
+  old_pair_and_a_new_drawing();
+  const auto calls = testing_support::file_calls_of([] { ASSERT_TRUE(frmMain::save_Drawing()); });
+  write_file(dir_ + "Bracket.cdm", "old drawing\r\n");
+  write_file(dir_ + "BRACKET.TPM", "old paths\r\n");
+  size_t second = 0;
+  while (calls[second].call != platform::FileCall::Rename) ++second;
+  ASSERT_TRUE(testing_support::killed_before_file_call(second + 1, [] { frmMain::save_Drawing(); }));
+  model::tables().drawingsaved = 0;
+  const Snapshot before = snapshot();
+  {
+    testing_support::FailingFileCall failing(0, EACCES);
+    EXPECT_FALSE(frmMain::load_Drawing());
+  }
+  EXPECT_TRUE(snapshot() == before);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text,
+            "A save of " + dir_ + "Bracket.cdm was stopped before it was finished, and it cannot be finished now: "
+            "Permission denied.\n\nCouldn't revert to saved drawing.");
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(model::tables().segcount, 5);
+  EXPECT_EQ(model::tables().pathcount, 603);
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"}));
+}
+
+// A drawing named as long as the file system allows saves again and again,
+// with its path file and without, and nothing is left beside it.
+TEST(DrawingFile, LongestNameSavesAgainAndAgain) {
+  const std::string dir = folder();
+  const long longest = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 40);
+  const std::string stem(static_cast<size_t>(longest) - 4, 'b');
+  const std::string paths = std::string(static_cast<size_t>(longest) - 4, 'B') + ".TPM";
+  make_bracket();
+  name_drawing(dir, stem + ".CDM");
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(frmMain::save_Drawing());
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{paths, stem + ".CDM"}));
+    model::tables().pathcount = 0;
+    ASSERT_TRUE(frmMain::load_Drawing());
+    EXPECT_EQ(model::tables().pathcount, 3);
+    model::tables().pathcount = 0;
+    ASSERT_TRUE(frmMain::save_Drawing());
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{stem + ".CDM"}));
+    make_bracket();
+  }
 }
 
 TEST(DrawingFile, ChangedDrawingCounts) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <system_error>
 
+#include "common/file_calls.h"
 #include "common/test_support.h"
 #include "platform/text_file.h"
 
@@ -162,6 +164,264 @@ TEST(ReplaceFilesTogether, AllOrNothing) {
       if (e.path().filename() != "d") after[e.path().filename().string()] = read_file(e.path().string());
     EXPECT_EQ(after, c.after);  // and no temporary or kept file left
     EXPECT_EQ(read_file(folder + "d/keep"), "keep");
+  }
+}
+
+// Every file in a folder and its bytes.
+std::map<std::string, std::string> files_in(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = read_file(e.path().string());
+  return files;
+}
+
+using Files = std::map<std::string, std::string>;
+
+// Files replaced together in a folder of their own: the files there before
+// and the replacement (names relative to the folder).
+struct Together {
+  const char* what;
+  Files old;
+  std::vector<platform::FileReplacement> files;
+  Files after;  // what the folder holds once the replacement is done
+
+  std::string folder(const std::string& name) const {
+    const std::string dir = home() + "/" + name + "/";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& [file, text] : old) write_file(dir + file, text);
+    return dir;
+  }
+  std::vector<platform::FileReplacement> in(const std::string& dir) const {
+    std::vector<platform::FileReplacement> out;
+    for (const auto& f : files) out.push_back({dir + f.path, f.bytes});
+    return out;
+  }
+  std::vector<std::string> paths(const std::string& dir) const {
+    std::vector<std::string> out;
+    for (const auto& f : files) out.push_back(dir + f.path);
+    return out;
+  }
+};
+
+const std::vector<Together>& together_cases() {
+  static const std::vector<Together> cases = {
+      {"both replaced", {{"a.CDM", "old a"}, {"A.TPM", "old b"}}, {{"a.CDM", "new a"}, {"A.TPM", "new b"}},
+       {{"a.CDM", "new a"}, {"A.TPM", "new b"}}},
+      {"one created", {{"a.CDM", "old a"}}, {{"a.CDM", "new a"}, {"A.TPM", "new b"}},
+       {{"a.CDM", "new a"}, {"A.TPM", "new b"}}},
+      {"one removed", {{"a.CDM", "old a"}, {"A.TPM", "old b"}}, {{"a.CDM", "new a"}, {"A.TPM", std::nullopt}},
+       {{"a.CDM", "new a"}}},
+      {"both created", {}, {{"a.CDM", "new a"}, {"A.TPM", "new b"}}, {{"a.CDM", "new a"}, {"A.TPM", "new b"}}},
+  };
+  return cases;
+}
+
+// A replacement stopped at any of its calls on the file system, by a kill
+// or by the call failing, leaves the files all old or all new once they
+// are opened again, and nothing of the replacement beside them; the
+// stopping point past which they are new comes once, and a replacement
+// that reported no failure is done.
+TEST(ReplaceFilesTogether, StoppedAtAnyCallOldOrNewNeverMixed) {
+  for (const Together& c : together_cases()) {
+    SCOPED_TRACE(c.what);
+    const std::string dry = c.folder("dry");
+    const size_t calls = testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); }).size();
+    ASSERT_GT(calls, 4u);
+    for (const bool kill : {true, false}) {
+      bool is_new = false;
+      for (size_t at = 0; at <= calls; ++at) {
+        SCOPED_TRACE((kill ? "killed before call " : "call failing: ") + std::to_string(at));
+        const std::string dir = c.folder("stopped");
+        bool reported = false;
+        if (kill) {
+          EXPECT_EQ(testing_support::killed_before_file_call(at, [&] { platform::replace_files_together(c.in(dir)); }),
+                    at < calls);
+        } else {
+          testing_support::FailingFileCall failing(at, EIO);
+          try {
+            platform::replace_files_together(c.in(dir));
+          } catch (const std::system_error& e) {
+            reported = true;
+            EXPECT_EQ(e.code().value(), EIO);
+          }
+          // Only the journal's removal, the last call, may fail unseen.
+          EXPECT_EQ(reported, at + 1 < calls);
+        }
+        platform::recover_files_together(c.paths(dir));
+        const Files found = files_in(dir);
+        if (found == c.after) {
+          is_new = true;
+        } else {
+          EXPECT_FALSE(is_new) << "old again after new";
+          EXPECT_EQ(found, c.old);
+          EXPECT_TRUE(kill || reported);
+        }
+      }
+      EXPECT_TRUE(is_new);
+    }
+  }
+}
+
+// A replacement made one file at a time and given up before its commit
+// (the caller's next file could not be made) leaves the files as they were
+// and nothing beside them.
+TEST(FilesTogether, GivenUpBeforeCommitLeavesNothing) {
+  const Together& c = together_cases()[0];
+  for (size_t written = 0; written <= c.files.size(); ++written) {
+    SCOPED_TRACE(written);
+    const std::string dir = c.folder("given-up");
+    {
+      platform::FilesTogether together(c.paths(dir));
+      for (size_t i = 0; i < written; ++i) together.write(i, *c.files[i].bytes);
+    }
+    EXPECT_EQ(files_in(dir), c.old);
+  }
+}
+
+// Durability: before any target is touched, every new file (and the
+// journal) has been flushed after it was written, and for files replaced
+// together the folder flushed after that, so that a power cut finds them
+// whole; after the last target is touched, the folder is flushed before
+// anything of the replacement is removed.
+TEST(ReplaceFilesTogether, NewFilesAreOnDiskBeforeAnyTargetChanges) {
+  using platform::FileCall;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> work;
+    std::vector<std::string> targets;
+    bool together;
+  } cases[] = {
+      {"one file", [](const std::string& d) { platform::write_file_atomic(d + "tesk.cfg", "new"); }, {"tesk.cfg"}, false},
+      {"a pair", [](const std::string& d) { platform::replace_files_together({{d + "a.CDM", "a"}, {d + "A.TPM", "b"}}); },
+       {"a.CDM", "A.TPM"}, true},
+      {"a pair, one removed",
+       [](const std::string& d) { platform::replace_files_together({{d + "a.CDM", "a"}, {d + "A.TPM", std::nullopt}}); },
+       {"a.CDM", "A.TPM"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = home() + "/durable/";
+    fs::remove_all(dir);
+    for (const std::string& t : c.targets) write_file(dir + t, "old");
+    const auto calls = testing_support::file_calls_of([&] { c.work(dir); });
+    auto is_target = [&](const std::string& path) {
+      for (const std::string& t : c.targets)
+        if (path == dir + t) return true;
+      return false;
+    };
+    auto touches_target = [&](const platform::FileCallSeen& k) {
+      return (k.call == FileCall::Rename && is_target(k.to)) || (k.call == FileCall::Remove && is_target(k.path));
+    };
+    auto folder_synced = [&](size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i)
+        if (calls[i].call == FileCall::SyncFolder && fs::equivalent(calls[i].path, dir)) return true;
+      return false;
+    };
+    size_t first = 0, last = 0;
+    while (first < calls.size() && !touches_target(calls[first])) ++first;
+    ASSERT_LT(first, calls.size());
+    for (size_t i = first; i < calls.size(); ++i)
+      if (touches_target(calls[i])) last = i;
+    size_t last_sync = 0;
+    for (size_t i = 0; i < first; ++i) {
+      if (calls[i].call == FileCall::Sync) last_sync = i;
+      if (calls[i].call != FileCall::Write) continue;
+      size_t sync = i + 1;
+      while (sync < first && !(calls[sync].call == FileCall::Sync && calls[sync].path == calls[i].path)) ++sync;
+      EXPECT_LT(sync, first) << calls[i].path << " is not flushed before the targets change";
+    }
+    if (c.together) {
+      EXPECT_TRUE(folder_synced(last_sync + 1, first)) << "the folder is not flushed before the targets change";
+    }
+    for (size_t i = last + 1; i < calls.size(); ++i) {
+      EXPECT_NE(calls[i].call, FileCall::Write);
+      if (calls[i].call == FileCall::Remove) {
+        EXPECT_TRUE(folder_synced(last + 1, i)) << calls[i].path;
+      }
+    }
+    for (size_t i = first; i <= last; ++i) EXPECT_NE(calls[i].call, FileCall::Write);
+  }
+}
+
+// A replacement whose journal never took effect: its new files had not all
+// reached the disk, or the journal itself was cut short.  The targets were
+// never touched; opening keeps them and removes the rest.
+TEST(RecoverFilesTogether, AJournalThatNeverTookEffectIsDropped) {
+  const Together& c = together_cases()[0];
+  const std::string dry = c.folder("dry");
+  const auto calls = testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); });
+  // The journal is the last file written; the folder flush after it makes
+  // the replacement count.
+  size_t journal_at = 0, flush_at = 0;
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].call == platform::FileCall::Write) journal_at = i;
+  for (flush_at = journal_at; calls[flush_at].call != platform::FileCall::SyncFolder;) ++flush_at;
+  const std::string journal = fs::path(calls[journal_at].path).filename().string();
+  const std::string new_a = fs::path(calls[0].path).filename().string();
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+  } cases[] = {
+      {"a new file missing", [&](const std::string& d) { fs::remove(d + new_a); }},
+      {"the journal cut short",
+       [&](const std::string& d) { fs::resize_file(d + journal, fs::file_size(d + journal) - 5); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string dir = c.folder("never");
+    ASSERT_TRUE(testing_support::killed_before_file_call(flush_at, [&] { platform::replace_files_together(c.in(dir)); }));
+    ASSERT_TRUE(fs::exists(dir + journal));
+    k.spoil(dir);
+    platform::recover_files_together(c.paths(dir));
+    EXPECT_EQ(files_in(dir), c.old);
+  }
+}
+
+// A journal that comes back after its work was done (a power cut lost its
+// removal), beside new files of a later replacement that was stopped
+// before its own journal: the targets already hold what the journal names,
+// so they stay, and the later new files are only removed.
+TEST(RecoverFilesTogether, AJournalWhoseWorkIsDoneChangesNothing) {
+  const Together& c = together_cases()[0];
+  const std::string dir = c.folder("done");
+  std::string journal, journal_text;
+  size_t calls = 0, journal_at = 0;
+  platform::set_file_call_hook([&](const platform::FileCallSeen& k) {
+    if (k.call == platform::FileCall::Write) journal = k.path, journal_at = calls;
+    if (k.call == platform::FileCall::Remove && k.path == journal) journal_text = read_file(journal);
+    ++calls;
+    return 0;
+  });
+  platform::replace_files_together(c.in(dir));
+  platform::set_file_call_hook({});
+  ASSERT_FALSE(journal_text.empty());
+  const std::vector<platform::FileReplacement> later = {{dir + "a.CDM", "later a"}, {dir + "A.TPM", "later b"}};
+  ASSERT_TRUE(testing_support::killed_before_file_call(journal_at, [&] { platform::replace_files_together(later); }));
+  write_file(journal, journal_text);
+  ASSERT_EQ(files_in(dir).size(), 5u);
+  platform::recover_files_together(c.paths(dir));
+  EXPECT_EQ(files_in(dir), c.after);
+}
+
+// Our own names beside a file are short: a file whose name is as long as
+// the file system allows is replaced again and again, alone or with
+// another, and nothing is left beside it.
+TEST(ReplaceFilesTogether, LongestNamesAgainAndAgain) {
+  const std::string dir = home() + "/long/";
+  fs::create_directories(dir);
+  const long longest = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 40);
+  const std::string name = std::string(static_cast<size_t>(longest) - 4, 'n') + ".CDM";
+  const std::string paths = std::string(static_cast<size_t>(longest) - 4, 'N') + ".TPM";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::string v = std::to_string(round);
+    platform::write_file_atomic(dir + name, "alone " + v);
+    EXPECT_EQ(files_in(dir), (Files{{name, "alone " + v}}));
+    platform::replace_files_together({{dir + name, "drawing " + v}, {dir + paths, "paths " + v}});
+    EXPECT_EQ(files_in(dir), (Files{{name, "drawing " + v}, {paths, "paths " + v}}));
+    platform::replace_files_together({{dir + name, "drawing " + v}, {dir + paths, std::nullopt}});
+    EXPECT_EQ(files_in(dir), (Files{{name, "drawing " + v}}));
   }
 }
 
