@@ -594,6 +594,8 @@ struct ListReplay {
   std::vector<Ent> ents;
   std::vector<Path> paths;
   float ap = 0;
+  bool changed = false;       // a row taken out or a path element put back: the saved flag goes
+  bool path_put_back = false;  // lastpathgroup becomes newpathgroup, as an insert leaves it
 
   static bool near(float a, float b, float ap) { return std::fabs(a - b) <= ap; }
   bool ent_matches(const Ent& e, const clsSegment& r) const {
@@ -609,6 +611,7 @@ struct ListReplay {
       for (size_t i = ents.size(); i-- > 0;)
         if (ent_matches(ents[i], r)) {
           ents.erase(ents.begin() + static_cast<long>(i));
+          changed = true;
           return;
         }
       return;
@@ -620,6 +623,7 @@ struct ListReplay {
           p.xc == r.CenterX && p.yc == r.CenterY && p.z == r.ZDepth && p.feed == r.FeedRate &&
           static_cast<float>(p.attr) == r.SegAttr) {
         paths.erase(paths.begin() + row - 1);
+        changed = true;
         return;
       }
     }
@@ -628,6 +632,7 @@ struct ListReplay {
       if (static_cast<float>(p.type) == r.SegType && near(p.x0, r.x0, ap) && near(p.y0, r.y0, ap) &&
           near(p.x1, r.x1, ap) && near(p.y1, r.y1, ap) && near(p.xc, r.CenterX, ap) && near(p.yc, r.CenterY, ap)) {
         paths.erase(paths.begin() + static_cast<long>(i));
+        changed = true;
         return;
       }
     }
@@ -640,6 +645,7 @@ struct ListReplay {
     }
     int at = r.WhereDeletedFrom;
     if (at < 1 || at > static_cast<int>(paths.size()) + 1) at = static_cast<int>(paths.size()) + 1;
+    changed = path_put_back = true;
     paths.insert(paths.begin() + at - 1, Path{static_cast<int16_t>(r.SegType), static_cast<int32_t>(r.SegAttr), r.x0,
                                               r.y0, r.x1, r.y1, r.CenterX, r.CenterY, r.ZDepth, r.FeedRate, -1});
   }
@@ -667,7 +673,7 @@ struct ListReplay {
 // aperture of one another, with whole-drawing moves, joined actions,
 // records pushed back out of order and new actions between undos: after
 // every Undo and Redo both tables are row for row what the record-by-record
-// replay gives.
+// replay gives, and so are the saved flag and the last path group.
 TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
   struct Run {
     unsigned seed;
@@ -709,6 +715,10 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
       if (what <= 4) {  // Undo or Redo, checked against the lists
         ListReplay ref{entities(), paths(), run.aperture};
         auto& h = Utilities::undo_history();
+        auto& tables = model::tables();
+        tables.drawingsaved = -1;
+        tables.lastpathgroup = 77;
+        tables.newpathgroup = static_cast<int16_t>(pick(9));
         int32_t pos = h.UndoPos;
         if (what <= 2) {
           ref.undo(pos, h.UndoBuffer);
@@ -720,6 +730,8 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
         ASSERT_EQ(entities(), ref.ents) << "step " << step;
         ASSERT_EQ(paths(), ref.paths) << "step " << step;
         ASSERT_EQ(Utilities::UndoCount(), pos) << "step " << step;
+        ASSERT_EQ(tables.drawingsaved, ref.changed ? 0 : -1) << "step " << step;
+        ASSERT_EQ(tables.lastpathgroup, ref.path_put_back ? tables.newpathgroup : 77) << "step " << step;
         continue;
       }
       const int32_t from = Utilities::UndoCount();
