@@ -2,13 +2,9 @@
 
 #include "document/undo_replay.h"
 #include "model/aperture.h"
-#include "model/geometry.h"
-#include "model/records.h"
 #include "model/tables.h"
 #include "support/errors.h"
-#include "support/helpers.h"
 #include "support/shell_hooks.h"
-#include "support/vb.h"
 
 namespace {
 

@@ -49,11 +49,10 @@ int16_t whole16(float v) {
 
 // Start points by cell: the cells of a grid some times the aperture wide,
 // each cell with its rows in a list, highest id first, found through an
-// open hash.  A slot holds a list's head and a tag of its cell, so that a
-// search for a cell that holds nothing (the usual case) reads one slot or
-// two of a table small enough to stay in the processor's cache.  Two cells
-// with the same slot and tag share one list, which only adds rows for the
-// search to reject.  A row whose start point is not finite is left out:
+// open hash.  A slot holds only a list's head and a tag of its cell, eight
+// bytes, so that a search for a cell that holds nothing (the usual case)
+// reads one slot or two of a small table.  Two cells with the same slot
+// and tag share one list, which only adds rows for the search to reject.  A row whose start point is not finite is left out:
 // with a finite aperture it coincides with nothing.
 class StartCells {
  public:
@@ -144,7 +143,8 @@ class StartCells {
 
   int64_t cell_of(double v) const {
     // Clamped, which keeps the order of cells: far points share the
-    // outermost cells.
+    // outermost cells.  The bound, below 2^50, also keeps a search's reach
+    // (widened by 2^-50 of the coordinate) within three cells a side.
     const double q = std::clamp(v * inv_, -1e15, 1e15);
     const auto i = static_cast<int64_t>(q);
     return i - (static_cast<double>(i) > q);  // the floor
@@ -378,12 +378,9 @@ class DrawingReplay {
           if (!added_gone_[k] && matches_added(k, rec)) return n_ + 1 + static_cast<int>(k);
       }
     }
-    auto in_table = [&](int32_t r) { return matches_table_row(r, rec); };
-    if (table_indexed_) return table_cells_.highest(rec.x0, rec.y0, reach_, in_table);
-    if (indexable_ && scanned_ > n_ + kScanAllowance) {
-      index_table();
-      return table_cells_.highest(rec.x0, rec.y0, reach_, in_table);
-    }
+    if (indexable_ && !table_indexed_ && scanned_ > n_ + kScanAllowance) index_table();
+    if (table_indexed_)
+      return table_cells_.highest(rec.x0, rec.y0, reach_, [&](int32_t r) { return matches_table_row(r, rec); });
     // From the highest live table row down: a step usually takes out the
     // rows from the top, so the scan mostly stops at its first row.
     while (top_ >= 1 && gone_[static_cast<size_t>(top_)]) --top_;
@@ -421,47 +418,79 @@ class DrawingReplay {
   int64_t scanned_ = 0;
 };
 
-// The path table during a step: rows 1..base still in the table, then
-// `left` in order, the gap, then `right` from its end back (right.back()
-// is the row just after the gap).  Each change moves the gap to its row;
-// the rows of a step follow each other, so the gap moves a row or so a
-// time.
+// The path table during a step: rows 1..base_ still in the table, then
+// left_ in order, the gap, then right_ from its end back (right_.back() is
+// the row just after the gap).  Each change moves the gap to its row; the
+// rows of a step follow each other, so the gap moves a row or so a time,
+// and only the rows from the lowest it reached are written back.
 class PathReplay {
  public:
-
   void reset() {
-    aperture = model::aperture();
-    base = model::tables().pathcount;
-    left.clear();
-    right.clear();
-    changed = inserted = false;
+    aperture_ = model::aperture();
+    base_ = model::tables().pathcount;
+    left_.clear();
+    right_.clear();
+    changed_ = inserted_ = false;
+  }
+
+  void remove(const clsSegment& rec) {
+    const int row = row_of(rec);
+    if (row < 1) return;
+    move_gap(row - 1);
+    right_.pop_back();
+    changed_ = true;
+  }
+
+  bool restore(const clsSegment& rec) {
+    int at = rec.WhereDeletedFrom;
+    if (at < 1 || at > count() + 1) at = count() + 1;
+    const int32_t attr = whole32(rec.SegAttr);
+    const int16_t type = whole16(rec.SegType);
+    // The growth tells the user when the path table is full.
+    if (count() + 1 > model::kMaxRows && !Tesk37_A::grow_path_arrays(count() + 1)) return false;
+    move_gap(at - 1);
+    left_.push_back({type, attr, rec.x0, rec.y0, rec.x1, rec.y1, rec.CenterX, rec.CenterY, rec.ZDepth, rec.FeedRate, -1});
+    changed_ = inserted_ = true;
+    return true;
+  }
+
+  void commit() {
+    if (!changed_) return;
+    auto& t = model::tables();
+    const int n = count();
+    if (!Tesk37_A::grow_path_arrays(n)) throw std::logic_error("the path table has no room for what it held");
+    int row = base_;
+    for (const PathRow& p : left_) put_path_row(t, ++row, p);
+    for (auto p = right_.rbegin(); p != right_.rend(); ++p) put_path_row(t, ++row, *p);
+    t.pathcount = static_cast<int16_t>(n);
+    if (inserted_) t.lastpathgroup = t.newpathgroup;
+    t.drawingsaved = 0;
   }
 
  private:
-
-  int count() const { return base + static_cast<int>(left.size() + right.size()); }
-  int gap() const { return base + static_cast<int>(left.size()); }
+  int count() const { return base_ + static_cast<int>(left_.size() + right_.size()); }
+  int gap() const { return base_ + static_cast<int>(left_.size()); }
 
   PathRow at(int r) const {
-    if (r <= base) return path_row(model::tables(), r);
-    if (r <= gap()) return left[static_cast<size_t>(r - base - 1)];
-    return right[right.size() - static_cast<size_t>(r - gap())];
+    if (r <= base_) return path_row(model::tables(), r);
+    if (r <= gap()) return left_[static_cast<size_t>(r - base_ - 1)];
+    return right_[right_.size() - static_cast<size_t>(r - gap())];
   }
 
   // Puts the gap just after row g.
   void move_gap(int g) {
     const auto& t = model::tables();
     while (gap() > g) {
-      if (!left.empty()) {
-        right.push_back(left.back());
-        left.pop_back();
+      if (!left_.empty()) {
+        right_.push_back(left_.back());
+        left_.pop_back();
       } else {
-        right.push_back(path_row(t, base--));
+        right_.push_back(path_row(t, base_--));
       }
     }
     while (gap() < g) {
-      left.push_back(right.back());
-      right.pop_back();
+      left_.push_back(right_.back());
+      right_.pop_back();
     }
   }
 
@@ -481,51 +510,15 @@ class PathReplay {
     }
     for (int r = count(); r >= 1; --r) {
       const PathRow p = at(r);
-      if (path_coincides(p.type, p.x0, p.y0, p.x1, p.y1, p.xc, p.yc, rec, aperture)) return r;
+      if (path_coincides(p.type, p.x0, p.y0, p.x1, p.y1, p.xc, p.yc, rec, aperture_)) return r;
     }
     return -1;
   }
 
- public:
-  void remove(const clsSegment& rec) {
-    const int row = row_of(rec);
-    if (row < 1) return;
-    move_gap(row - 1);
-    right.pop_back();
-    changed = true;
-  }
-
-  bool restore(const clsSegment& rec) {
-    int at = rec.WhereDeletedFrom;
-    if (at < 1 || at > count() + 1) at = count() + 1;
-    const int32_t attr = whole32(rec.SegAttr);
-    const int16_t type = whole16(rec.SegType);
-    // The growth tells the user when the path table is full.
-    if (count() + 1 > model::kMaxRows && !Tesk37_A::grow_path_arrays(count() + 1)) return false;
-    move_gap(at - 1);
-    left.push_back({type, attr, rec.x0, rec.y0, rec.x1, rec.y1, rec.CenterX, rec.CenterY, rec.ZDepth, rec.FeedRate, -1});
-    changed = inserted = true;
-    return true;
-  }
-
-  void commit() {
-    if (!changed) return;
-    auto& t = model::tables();
-    const int n = count();
-    if (!Tesk37_A::grow_path_arrays(n)) throw std::logic_error("the path table has no room for what it held");
-    int row = base;
-    for (const PathRow& p : left) put_path_row(t, ++row, p);
-    for (auto p = right.rbegin(); p != right.rend(); ++p) put_path_row(t, ++row, *p);
-    t.pathcount = static_cast<int16_t>(n);
-    if (inserted) t.lastpathgroup = t.newpathgroup;
-    t.drawingsaved = 0;
-  }
-
- private:
-  float aperture = 0;
-  int base = 0;
-  std::vector<PathRow> left, right;
-  bool changed = false, inserted = false;
+  float aperture_ = 0;
+  int base_ = 0;
+  std::vector<PathRow> left_, right_;
+  bool changed_ = false, inserted_ = false;
 };
 
 // Both tables during one step.  Their working memory is kept from one

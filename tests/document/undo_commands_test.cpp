@@ -680,12 +680,16 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
     float aperture;
     int rows;     // entities and path elements made before the history
     int actions;
+    float offset = 0;  // added to every coordinate
   };
   std::vector<Run> runs;
   for (unsigned seed = 1; seed <= 60; ++seed) runs.push_back({seed, seed % 3 == 0 ? 0.01f : 0.0001f, 12, 40});
   runs.push_back({101, 0.0001f, 2500, 12});
   runs.push_back({102, 0.0f, 2500, 12});
   runs.push_back({103, 0.05f, 1500, 12});
+  // An aperture far finer than the coordinates can tell apart.
+  runs.push_back({104, 1e-20f, 300, 12, 1e6f});
+  runs.push_back({105, 0.0001f, 300, 12, -3e12f});
   for (const Run& run : runs) {
     SCOPED_TRACE(testing::Message() << "seed " << run.seed);
     support::reset_all_module_data();
@@ -695,7 +699,7 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
     const float ap = run.aperture > 0 ? run.aperture : 0.0001f;
     const float jitters[] = {0, 0.4f, -0.4f, 0.9f, -0.9f, 1.0f, -1.0f, 1.1f, -1.1f, 2.5f};
     // Few distinct places, each taken with a jitter measured in apertures.
-    auto coord = [&] { return static_cast<float>(pick(6)) * 0.0016f + jitters[pick(10) - 1] * ap; };
+    auto coord = [&] { return run.offset + static_cast<float>(pick(6)) * 0.0016f + jitters[pick(10) - 1] * ap; };
     auto random_ent = [&] {
       const int32_t types[] = {1, 2, 3, 5, 6};
       const int16_t attrs[] = {8, 30008};
