@@ -95,8 +95,9 @@ void delete_selected(bool paths) {
       if (t.sgattr[i] != kSelectedPen8) continue;
       Utilities::RecordSegmentUndo(i, "D", first);
       first = false;
-      undo_tools_updated();
     }
+    // The tool states every record leaves, set once.
+    if (!first) undo_tools_updated();
   }
   // The rows go in one pass over the table, which leaves the rows that
   // stay in their order, as removing them one at a time would.
