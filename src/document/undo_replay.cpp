@@ -530,10 +530,10 @@ class Replay {
     static DrawingReplay drawing;
     static PathReplay paths;
     if (running) throw std::logic_error("an undo or redo is already running");
-    running = true;
     drawing_ = &drawing, paths_ = &paths;
     drawing_->reset();
     paths_->reset();
+    running = true;
   }
   ~Replay() { running = false; }
   Replay(const Replay&) = delete;
