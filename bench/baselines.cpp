@@ -23,10 +23,17 @@
 //   elements; against writing the same bytes with fsync.
 // - Open: the same two files read into the drawing; against reading their
 //   bytes through a stream (the raw read of the start-up benchmark).
+// - Undo and Redo of Move: a plate of 7,500 to 30,000 entities moved as a
+//   whole, then Undo (and Redo); against writing the rows the records of
+//   that step hold back into the drawing (the least either must do).
+// - Delete: every other entity of a 30,000-entity plate selected and
+//   deleted (on a screen that draws nothing); against one pass that
+//   compacts the drawing over the deleted rows.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_baselines [repetitions [rows]]
 //
-// rows: any of dxf, select, window, cnc, files (all when not given).
+// rows: any of dxf, select, window, cnc, files, undo, delete (all when not
+// given).
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <fcntl.h>
@@ -55,11 +62,16 @@
 #include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
+#include "document/undo.h"
+#include "document/undo_commands.h"
 #include "editing/document_reactions.h"
+#include "editing/edit_commands.h"
+#include "editing/move.h"
 #include "editing/selection.h"
 #include "editing/state.h"
 #include "main_window_session.h"
 #include "model/attributes.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
 
@@ -396,6 +408,154 @@ void drawing_rows() {
   add_row({"Open (.CDM + .TPM)", "32k ent.", open32k, exponent(sizes, open), "<= 5x raw read"});
 }
 
+// --- Undo and Delete ----------------------------------------------------------
+
+// A plate of `n` entities: rows of small features 0.1 apart, each two lines
+// meeting at a corner, an arc and a circle.
+void plate(int n) {
+  auto& t = model::tables();
+  if (!Tesk37_A::grow_seg_arrays(n)) bench::fail("no room for the plate");
+  for (int i = 1; i <= n; ++i) {
+    const int k = (i - 1) / 4;
+    const float x = static_cast<float>(k % 200) * 0.1f, y = static_cast<float>(k / 200) * 0.1f;
+    switch ((i - 1) % 4) {
+      case 0: Tesk37_A::set_seg(i, model::SEG_LINE, 8, x, y, x + 0.05f, y, 0, 0); break;
+      case 1: Tesk37_A::set_seg(i, model::SEG_LINE, 8, x + 0.05f, y, x + 0.05f, y + 0.05f, 0, 0); break;
+      case 2: Tesk37_A::set_seg(i, model::SEG_CCW_ARC, 8, x + 0.05f, y + 0.05f, x, y + 0.05f, x + 0.025f, y + 0.05f); break;
+      default: Tesk37_A::set_seg(i, model::SEG_CIRCLE, 8, x + 0.04f, y + 0.02f, x + 0.04f, y + 0.02f, x + 0.03f, y + 0.02f);
+    }
+  }
+  t.segcount = static_cast<int16_t>(n);
+}
+
+// The least an Undo (or Redo) of the step at the undo position must do:
+// write the rows its "D" records (its "A" records) hold into the drawing,
+// in the order the replay meets them.
+void write_back_rows(bool undo) {
+  auto& t = model::tables();
+  const auto& h = Utilities::undo_history();
+  const auto& buffer = h.UndoBuffer;
+  int row = 0;
+  auto write = [&](const clsSegment& r) {
+    ++row;
+    t.sgtype[row] = static_cast<int32_t>(r.SegType), t.sgattr[row] = static_cast<int16_t>(r.SegAttr);
+    t.x0[row] = r.x0, t.y0[row] = r.y0, t.x1[row] = r.x1, t.y1[row] = r.y1, t.xc[row] = r.CenterX, t.yc[row] = r.CenterY;
+  };
+  if (undo) {
+    for (int32_t i = h.UndoPos - 1; i >= 0; --i) {
+      if (buffer[i].AddOrDelete == "D") write(buffer[i]);
+      if (buffer[i].StartOfSegment) break;
+    }
+  } else {
+    for (int32_t i = h.UndoPos; i < h.UndoTop; ++i) {
+      if (i > h.UndoPos && buffer[i].StartOfSegment) break;
+      if (buffer[i].AddOrDelete == "A") write(buffer[i]);
+    }
+  }
+  t.segcount = static_cast<int16_t>(row);
+}
+
+bool same_drawing(const model::Tables& a, const model::Tables& b) {
+  if (a.segcount != b.segcount) return false;
+  for (int i = 1; i <= a.segcount; ++i)
+    if (a.sgtype[i] != b.sgtype[i] || a.sgattr[i] != b.sgattr[i] || a.x0[i] != b.x0[i] || a.y0[i] != b.y0[i] ||
+        a.x1[i] != b.x1[i] || a.y1[i] != b.y1[i] || a.xc[i] != b.xc[i] || a.yc[i] != b.yc[i])
+      return false;
+  return true;
+}
+
+void undo_rows() {
+  const std::vector<int> sizes = {7500, 15000, 30000};
+  std::vector<double> undo_ms, redo_ms, undo_base, redo_base;
+  std::vector<Pair> undo_at, redo_at;
+  for (int n : sizes) {
+    support::reset_all_module_data();
+    plate(n);
+    float dx = 0.5f, dy = 0.25f;
+    Tesk37_B::move_all(dx, dy, 1);
+    const model::Tables moved = model::tables();
+    const int32_t top = Utilities::UndoTopCount();
+    frmMain::Undo_Last_Change();
+    const model::Tables undone = model::tables();
+    const int32_t bottom = Utilities::UndoCount();
+    if (bottom != 0 || undone.segcount != n) bench::fail("the move was not undone");
+    // The tables and the undo position as the step to measure finds them.
+    auto from = [](const model::Tables& tables, int32_t pos) {
+      return [&tables, pos] {
+        model::tables() = tables;
+        model::drawing_rows_changed();
+        Utilities::undo_history().UndoPos = pos;
+      };
+    };
+    const Pair u = measure({from(moved, top), frmMain::Undo_Last_Change}, {from(moved, top), [] { write_back_rows(true); }});
+    const Pair r = measure({from(undone, bottom), frmMain::Redo_Last_Change},
+                           {from(undone, bottom), [] { write_back_rows(false); }});
+    // What each leaves, once more untimed.
+    from(moved, top)();
+    frmMain::Undo_Last_Change();
+    if (!same_drawing(model::tables(), undone)) bench::fail("Undo left another drawing");
+    frmMain::Redo_Last_Change();
+    if (!same_drawing(model::tables(), moved)) bench::fail("Redo left another drawing");
+    from(moved, top)();
+    write_back_rows(true);
+    if (!same_drawing(model::tables(), undone)) bench::fail("the rows written back differ from Undo's");
+    from(undone, bottom)();
+    write_back_rows(false);
+    if (!same_drawing(model::tables(), moved)) bench::fail("the rows written back differ from Redo's");
+    undo_ms.push_back(u.ours), undo_base.push_back(u.baseline), undo_at.push_back(u);
+    redo_ms.push_back(r.ours), redo_base.push_back(r.baseline), redo_at.push_back(r);
+  }
+  // The rows written back grow faster than linearly too, where the records
+  // no longer fit the processor's caches: their exponent is given beside.
+  char undo_work[64], redo_work[64];
+  std::snprintf(undo_work, sizeof undo_work, "Undo of Move (vs write-back, its exp %.2f)", exponent(sizes, undo_base));
+  std::snprintf(redo_work, sizeof redo_work, "Redo of Move (vs write-back, its exp %.2f)", exponent(sizes, redo_base));
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    if (sizes[k] == 15000) continue;
+    const bool last = k + 1 == sizes.size();
+    char label[64];
+    std::snprintf(label, sizeof label, "%.4gk ent.", sizes[k] / 1000.0);
+    add_row({undo_work, label, undo_at[k], last ? exponent(sizes, undo_ms) : NAN, last ? "<= 3x, exp <= 1.1" : ""});
+    add_row({redo_work, label, redo_at[k], last ? exponent(sizes, redo_ms) : NAN, last ? "<= 3x, exp <= 1.1" : ""});
+  }
+}
+
+void delete_rows() {
+  bench::QuietScreen screen;
+  support::reset_all_module_data();
+  display::set_screen_picture(&screen);
+  constexpr int n = 30000;
+  plate(n);
+  for (int i = 1; i <= n; i += 2) model::tables().sgattr[i] = 30008;
+  const model::Tables selected = model::tables();
+  auto from_selected = [&] {
+    model::tables() = selected;
+    model::drawing_rows_changed();
+    Utilities::ResetUndo();
+    editing::AppState().UnselectAll();
+  };
+  const Pair d = measure({from_selected,
+                          [] {
+                            frmMain::mnuEditDelete_Click();
+                            if (model::tables().segcount != n / 2) bench::fail("Delete left another count");
+                          }},
+                         {from_selected, [] {
+                            // One pass: every kept row copied down over the deleted ones.
+                            auto& t = model::tables();
+                            int kept = 0;
+                            for (int i = 1; i <= t.segcount; ++i) {
+                              if (t.sgattr[i] == 30008) continue;
+                              ++kept;
+                              t.sgtype[kept] = t.sgtype[i], t.sgattr[kept] = t.sgattr[i];
+                              t.x0[kept] = t.x0[i], t.y0[kept] = t.y0[i], t.x1[kept] = t.x1[i], t.y1[kept] = t.y1[i];
+                              t.xc[kept] = t.xc[i], t.yc[kept] = t.yc[i];
+                            }
+                            t.segcount = static_cast<int16_t>(kept);
+                          }});
+  add_row({"Delete of every other entity (vs compaction)", "30k ent.", d, NAN, ""});
+  display::set_screen_picture(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,6 +600,8 @@ int main(int argc, char** argv) {
   support::set_ui(&ui);
   if (wanted("cnc")) cnc_rows();
   if (wanted("files")) drawing_rows();
+  if (wanted("undo")) undo_rows();
+  if (wanted("delete")) delete_rows();
   support::set_ui(nullptr);
   std::filesystem::remove_all(home);
   return 0;

@@ -3,10 +3,9 @@
 // know their row count first and ask for the room of all their rows before
 // changing anything (Tesk37_A::room_for_segs / room_for_paths).  Some learn
 // it only by making the rows: a profile placement with its passes, levels,
-// leads and links, or an undo or redo, whose deletions and additions take
-// turns.  Those keep a checkpoint first and put everything back when a
-// growth of either table was refused on the way (the user was told once, by
-// the growth).
+// leads and links.  Those keep a checkpoint first and put everything back
+// when a growth of either table was refused on the way (the user was told
+// once, by the growth).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

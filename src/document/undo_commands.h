@@ -1,8 +1,8 @@
 #pragma once
 // Edit > Undo and Edit > Redo: replay the change records of the undo
-// history against the drawing and path tables.  Undo goes back from the
-// newest record to the start record of the newest action; redo goes
-// forward up to the start record of the next action.
+// history against the drawing and path tables (document/undo_replay.h).
+// Undo goes back from the newest record to the start record of the newest
+// action; redo goes forward up to the start record of the next action.
 #include "document/undo.h"
 
 namespace frmMain {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/draw.h"
 #include "display/redraw.h"
@@ -94,27 +95,30 @@ void delete_selected(bool paths) {
       if (t.sgattr[i] != kSelectedPen8) continue;
       Utilities::RecordSegmentUndo(i, "D", first);
       first = false;
-      undo_tools_updated();
     }
+    // The tool states every record leaves, set once.
+    if (!first) undo_tools_updated();
   }
+  // The rows go in one pass over the table, which leaves the rows that
+  // stay in their order, as removing them one at a time would.
   bool deleted = false;
   if (!paths) {
-    for (int i = t.segcount; i >= 1; --i) {
-      if (t.sgattr[i] != kSelectedPen8) continue;
-      Tesk37_A::delete_seg(i);
-      deleted = true;
-    }
+    std::vector<bool> doomed(static_cast<size_t>(t.segcount) + 1, false);
+    for (int i = 1; i <= t.segcount; ++i) doomed[static_cast<size_t>(i)] = t.sgattr[i] == kSelectedPen8;
+    deleted = Tesk37_A::delete_segs(doomed) > 0;
   } else {
-    // From the highest row down, so each recorded row number is right again
-    // when undo re-inserts the rows in the reverse order.
+    // Recorded from the highest row down, each with the row it has until
+    // the pass: undo re-inserts them in the reverse order, lowest first, so
+    // each recorded row number is right again when its row goes back.
+    std::vector<bool> doomed(static_cast<size_t>(t.pathcount) + 1, false);
     bool first = true;
     for (int i = t.pathcount; i >= 1; --i) {
       if (!model::path_selected(t.psattr[i])) continue;
       Utilities::RecordPathUndo(i, "D", first);
       first = false;
-      Tesk37_A::delete_path_seg(i);
-      deleted = true;
+      doomed[static_cast<size_t>(i)] = true;
     }
+    deleted = Tesk37_A::delete_path_segs(doomed) > 0;
   }
   Tesk37_A::unselect_all();
   if (!deleted) {

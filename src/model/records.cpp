@@ -171,6 +171,23 @@ void delete_path_seg(int i) {
   t.drawingsaved = 0;
 }
 
+int delete_path_segs(const std::vector<bool>& doomed) {
+  Tables& t = model::tables();
+  const int n = std::min<int>(t.pathcount, static_cast<int>(doomed.size()) - 1);
+  int kept = 0;
+  for (int i = 1; i <= t.pathcount; ++i) {
+    if (i <= n && doomed[static_cast<size_t>(i)]) continue;
+    ++kept;
+    if (kept != i) for_each_path_column(t, [&](auto& c) { c[kept] = c[i]; });
+  }
+  const int deleted = t.pathcount - kept;
+  if (deleted > 0) {
+    t.pathcount = static_cast<int16_t>(kept);
+    t.drawingsaved = 0;
+  }
+  return deleted;
+}
+
 void copy_path_seg(int src, int dst) {
   Tables& t = model::tables();
   require_row(src, 0, path_bound(t), "copy_path_seg");

@@ -91,6 +91,10 @@ void swap_var(T& a, T& b) {
 // the former last row stays just past the new count.  An i outside
 // 1..pathcount changes no row.  Clears drawingsaved in every case.
 void delete_path_seg(int i);
+// Deletes every path row i (1..pathcount) with doomed[i] true in one pass,
+// as delete_path_seg would one after the other: the other rows keep their
+// order.  Returns the number deleted; clears drawingsaved when it is above 0.
+int delete_path_segs(const std::vector<bool>& doomed);
 // Copies all eleven fields of path row src onto row dst; clears drawingsaved.
 void copy_path_seg(int src, int dst);
 

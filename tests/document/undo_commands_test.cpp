@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -8,10 +9,12 @@
 #include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/undo_commands.h"
+#include "model/aperture.h"
 #include "model/geom_rows.h"
 #include "model/records.h"
 #include "model/table_rows.h"
 #include "model/tables.h"
+#include "support/helpers.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
 
@@ -413,5 +416,377 @@ TEST_F(UndoCommands, AReplayATableCannotHoldIsRefusedWhole) {
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_EQ(model::tables().segcount, model::kMaxRows);
     EXPECT_NE(Utilities::UndoCount(), done);
+  }
+}
+
+// The row order Undo and Redo leave, step by step, as whole tables worked by
+// hand: an entity put back goes to the end of the drawing, the entity an
+// "A" record names is the highest row that coincides with it within the
+// aperture, a path element goes back to its recorded row, and an "A"
+// path record whose row no longer holds its element takes the highest
+// coinciding element instead.
+TEST_F(UndoCommands, RowOrderAfterEachUndoAndRedo) {
+  const Ent a = line(1), b = line(2), c = line(3), d = line(4), e = line(5), f = line(6);
+  const Ent b2 = line(12);
+  auto moved = [](Ent m) {  // by (10, 5), the centre too
+    m.x0 += 10, m.x1 += 10, m.xc += 10, m.y0 += 5, m.y1 += 5, m.yc += 5;
+    return m;
+  };
+  // Two lines whose starts lie within the aperture (0.0001) of each other.
+  const Ent p{1, 8, 1, 0, 2, 0, 0, 0}, p2{1, 8, 1.00005f, 0, 2, 0, 0, 0}, x = line(5);
+  const Path p1 = cut(1, -0.1f, 101), pp2 = cut(2, -0.1f, 30102), p3 = cut(3, -0.1f, 203),
+             p4 = cut(4, -0.1f, 30204), p5 = cut(5, -0.1f, 105);
+  Path p3f = p3;
+  p3f.feed = 25;
+  const Path pa = cut(1, -0.2f, 101), pb = cut(2, -0.2f, 101), px = cut(7, -0.2f, 101), py = cut(8, -0.2f, 101);
+
+  auto start_with = [](const std::vector<Ent>& ents, const std::vector<Path>& ps) {
+    for (const Ent& en : ents) add_entity(en, true);
+    for (const Path& pt : ps) insert_path(model::tables().pathcount + 1, pt, true);
+    Utilities::ResetUndo();
+  };
+  const std::function<void()> U = frmMain::Undo_Last_Change, R = frmMain::Redo_Last_Change;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    std::vector<Ent> ents;
+    std::vector<Path> paths;
+    int32_t undo_count, undo_top;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> history;  // from an empty document
+    std::vector<Step> steps;        // the first one shows the history's result
+  };
+  const std::function<void()> none = [] {};
+  const Case cases[] = {
+      {"every entity moved, undone and redone twice",
+       [&] {
+         start_with({a, b, c, d}, {});
+         for (int k = 1; k <= 4; ++k) modify_entity(k, moved(entities()[k - 1]), k == 1);
+       },
+       {{"moved", none, {moved(a), moved(b), moved(c), moved(d)}, {}, 8, 8},
+        // Each undone row comes off its place and the old one goes to the
+        // end, newest first: the drawing comes back in reverse.
+        {"undo", U, {d, c, b, a}, {}, 0, 8},
+        {"redo", R, {moved(a), moved(b), moved(c), moved(d)}, {}, 8, 8},
+        {"undo again", U, {d, c, b, a}, {}, 0, 8},
+        {"redo again", R, {moved(a), moved(b), moved(c), moved(d)}, {}, 8, 8}}},
+      {"a changed row, then a deletion",
+       [&] {
+         start_with({a, b, c}, {});
+         modify_entity(2, b2, true);
+         delete_entity(1, true);
+       },
+       {{"done", none, {b2, c}, {}, 3, 3},
+        {"undo the deletion", U, {b2, c, a}, {}, 2, 3},
+        {"undo the change", U, {c, a, b}, {}, 0, 3},
+        {"redo the change", R, {c, a, b2}, {}, 2, 3},
+        {"redo the deletion", R, {c, b2}, {}, 3, 3},
+        {"undo the deletion again", U, {c, b2, a}, {}, 2, 3},
+        {"undo the change again", U, {c, a, b}, {}, 0, 3}}},
+      {"additions and deletions in one action",
+       [&] {
+         start_with({a, b, c, d}, {});
+         add_entity(e, true);     // a b c d e
+         delete_entity(2, false);  // a c d e
+         add_entity(f, false);     // a c d e f
+         delete_entity(1, false);  // c d e f
+       },
+       {{"done", none, {c, d, e, f}, {}, 4, 4},
+        // Undo: a back at the end, f off, b back at the end, e off.
+        {"undo", U, {c, d, a, b}, {}, 0, 4},
+        // Redo: e at the end, b off, f at the end, a off.
+        {"redo", R, {c, d, e, f}, {}, 4, 4},
+        {"undo again", U, {c, d, a, b}, {}, 0, 4}}},
+      {"an entity within the aperture of another",
+       [&] {
+         start_with({p, x}, {});
+         add_entity(p2, true);      // p x p2
+         delete_entity(1, true);    // x p2
+       },
+       {{"done", none, {x, p2}, {}, 2, 2},
+        {"undo the deletion", U, {x, p2, p}, {}, 1, 2},
+        // The record of p2 takes the highest row coinciding with it: p.
+        {"undo the addition", U, {x, p2}, {}, 0, 2},
+        {"redo the addition", R, {x, p2, p2}, {}, 1, 2},
+        // The record of p takes the highest coinciding row: the second p2.
+        {"redo the deletion", R, {x, p2}, {}, 2, 2}}},
+      {"actions joined into one",
+       [&] {
+         start_with({a}, {});
+         add_entity(b, true);      // record 0
+         delete_entity(1, true);   // record 1
+         add_entity(c, true);      // record 2
+         Utilities::JoinUndoActions(1);
+       },
+       {{"done", none, {b, c}, {}, 3, 3},
+        {"undo the joined action", U, {b, a}, {}, 1, 3},
+        {"undo the first", U, {a}, {}, 0, 3},
+        {"redo the first", R, {a, b}, {}, 1, 3},
+        {"redo the joined action", R, {b, c}, {}, 3, 3}}},
+      {"a new action drops what could be redone",
+       [&] {
+         add_entity(a, true);
+         add_entity(b, true);
+       },
+       {{"done", none, {a, b}, {}, 2, 2},
+        {"undo", U, {a}, {}, 1, 2},
+        {"a new action", [&] { add_entity(c, true); }, {a, c}, {}, 2, 2},
+        {"nothing to redo", R, {a, c}, {}, 2, 2},
+        {"undo the new action", U, {a}, {}, 1, 2},
+        {"undo the first", U, {}, {}, 0, 2},
+        {"redo the first", R, {a}, {}, 1, 2},
+        {"redo the new action", R, {a, c}, {}, 2, 2}}},
+      {"path rows deleted from the highest down, then a feed edit",
+       [&] {
+         start_with({}, {p1, pp2, p3, p4, p5});
+         model::tables().psvisible[4] = 0;  // hidden; a row put back is shown
+         delete_path(4, true);
+         delete_path(2, false);          // p1 p3 p5
+         modify_path_feed(2, 25, true);  // p1 p3f p5
+         model::tables().newpathgroup = 9;  // a row put back keeps its recorded attribute
+       },
+       {{"done", none, {}, {p1, p3f, p5}, 4, 4},
+        {"undo the feed edit", U, {}, {p1, p3, p5}, 2, 4},
+        {"undo the deletion", U, {}, {p1, pp2, p3, p4, p5}, 0, 4},
+        {"redo the deletion", R, {}, {p1, p3, p5}, 2, 4},
+        {"redo the feed edit", R, {}, {p1, p3f, p5}, 4, 4}}},
+      {"a path record whose row went stale",
+       [&] {
+         start_with({}, {pa, pb});
+         insert_path(3, px, true);  // pa pb px
+         // As a placement that inserts a link before what it placed: the
+         // record of px is taken back and pushed again after the link's.
+         clsSegment rec = Utilities::PopUndo();
+         insert_path(2, py, true);  // pa py pb px
+         rec.StartOfSegment = false;
+         Utilities::PushUndo(rec);
+       },
+       {{"done", none, {}, {pa, py, pb, px}, 2, 2},
+        // Row 3 holds pb, so px is found by its outline: row 4.
+        {"undo", U, {}, {pa, pb}, 0, 2},
+        // Redo puts each element back at its recorded row.
+        {"redo", R, {}, {pa, py, px, pb}, 2, 2},
+        {"undo again", U, {}, {pa, pb}, 0, 2}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    support::reset_all_module_data();
+    k.history();
+    for (const Step& s : k.steps) {
+      SCOPED_TRACE(s.what);
+      s.run();
+      EXPECT_EQ(entities(), s.ents);
+      EXPECT_EQ(paths(), s.paths);
+      EXPECT_EQ(Utilities::UndoCount(), s.undo_count);
+      EXPECT_EQ(Utilities::UndoTopCount(), s.undo_top);
+    }
+  }
+}
+
+namespace {
+
+// Undo and Redo worked record by record on plain lists, one row found and
+// moved at a time: the meaning of the replay, against which the commands
+// are checked row for row.
+struct ListReplay {
+  std::vector<Ent> ents;
+  std::vector<Path> paths;
+  float ap = 0;
+  bool changed = false;       // a row taken out or a path element put back: the saved flag goes
+  bool path_put_back = false;  // lastpathgroup becomes newpathgroup, as an insert leaves it
+
+  static bool near(float a, float b, float ap) { return std::fabs(a - b) <= ap; }
+  bool ent_matches(const Ent& e, const clsSegment& r) const {
+    if (static_cast<float>(e.type) != r.SegType) return false;
+    if (!near(e.x0, r.x0, ap) || !near(e.y0, r.y0, ap) || !near(e.x1, r.x1, ap) || !near(e.y1, r.y1, ap))
+      return false;
+    if (e.type == 1 || e.type == 6) return true;
+    return Tesk37_X::RoundTo(e.xc, 4) == Tesk37_X::RoundTo(r.CenterX, 4) &&
+           Tesk37_X::RoundTo(e.yc, 4) == Tesk37_X::RoundTo(r.CenterY, 4);
+  }
+  void remove(const clsSegment& r) {
+    if (r.TypeOfSegment != 1) {
+      for (size_t i = ents.size(); i-- > 0;)
+        if (ent_matches(ents[i], r)) {
+          ents.erase(ents.begin() + static_cast<long>(i));
+          changed = true;
+          return;
+        }
+      return;
+    }
+    const int row = r.WhereDeletedFrom;
+    if (row >= 1 && row <= static_cast<int>(paths.size())) {
+      const Path& p = paths[static_cast<size_t>(row - 1)];
+      if (static_cast<float>(p.type) == r.SegType && p.x0 == r.x0 && p.y0 == r.y0 && p.x1 == r.x1 && p.y1 == r.y1 &&
+          p.xc == r.CenterX && p.yc == r.CenterY && p.z == r.ZDepth && p.feed == r.FeedRate &&
+          static_cast<float>(p.attr) == r.SegAttr) {
+        paths.erase(paths.begin() + row - 1);
+        changed = true;
+        return;
+      }
+    }
+    for (size_t i = paths.size(); i-- > 0;) {
+      const Path& p = paths[i];
+      if (static_cast<float>(p.type) == r.SegType && near(p.x0, r.x0, ap) && near(p.y0, r.y0, ap) &&
+          near(p.x1, r.x1, ap) && near(p.y1, r.y1, ap) && near(p.xc, r.CenterX, ap) && near(p.yc, r.CenterY, ap)) {
+        paths.erase(paths.begin() + static_cast<long>(i));
+        changed = true;
+        return;
+      }
+    }
+  }
+  void restore(const clsSegment& r) {
+    if (r.TypeOfSegment != 1) {
+      ents.push_back({static_cast<int32_t>(r.SegType), static_cast<int16_t>(r.SegAttr), r.x0, r.y0, r.x1, r.y1,
+                      r.CenterX, r.CenterY});
+      return;
+    }
+    int at = r.WhereDeletedFrom;
+    if (at < 1 || at > static_cast<int>(paths.size()) + 1) at = static_cast<int>(paths.size()) + 1;
+    changed = path_put_back = true;
+    paths.insert(paths.begin() + at - 1, Path{static_cast<int16_t>(r.SegType), static_cast<int32_t>(r.SegAttr), r.x0,
+                                              r.y0, r.x1, r.y1, r.CenterX, r.CenterY, r.ZDepth, r.FeedRate, -1});
+  }
+  void undo(int32_t& pos, const std::vector<clsSegment>& buf) {
+    while (pos >= 1) {
+      const clsSegment& r = buf[static_cast<size_t>(--pos)];
+      if (r.AddOrDelete == "A") remove(r);
+      else if (r.AddOrDelete == "D") restore(r);
+      if (r.StartOfSegment) break;
+    }
+  }
+  void redo(int32_t& pos, int32_t top, const std::vector<clsSegment>& buf) {
+    while (top > pos) {
+      const clsSegment& r = buf[static_cast<size_t>(pos++)];
+      if (r.AddOrDelete == "D") remove(r);
+      else if (r.AddOrDelete == "A") restore(r);
+      if (static_cast<size_t>(pos) < buf.size() && buf[static_cast<size_t>(pos)].StartOfSegment) break;
+    }
+  }
+};
+
+}  // namespace
+
+// Random histories on points that lie within, on and just past the
+// aperture of one another, with whole-drawing moves, joined actions,
+// records pushed back out of order and new actions between undos: after
+// every Undo and Redo both tables are row for row what the record-by-record
+// replay gives, and so are the saved flag and the last path group.
+TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
+  struct Run {
+    unsigned seed;
+    float aperture;
+    int rows;     // entities and path elements made before the history
+    int actions;
+    float offset = 0;  // added to every coordinate
+  };
+  std::vector<Run> runs;
+  for (unsigned seed = 1; seed <= 60; ++seed) runs.push_back({seed, seed % 3 == 0 ? 0.01f : 0.0001f, 12, 40});
+  runs.push_back({101, 0.0001f, 2500, 12});
+  runs.push_back({102, 0.0f, 2500, 12});
+  runs.push_back({103, 0.05f, 1500, 12});
+  // An aperture far finer than the coordinates can tell apart.
+  runs.push_back({104, 1e-20f, 300, 12, 1e6f});
+  runs.push_back({105, 0.0001f, 300, 12, -3e12f});
+  for (const Run& run : runs) {
+    SCOPED_TRACE(testing::Message() << "seed " << run.seed);
+    support::reset_all_module_data();
+    model::set_aperture(run.aperture);
+    std::mt19937 rng(run.seed);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng); };
+    const float ap = run.aperture > 0 ? run.aperture : 0.0001f;
+    const float jitters[] = {0, 0.4f, -0.4f, 0.9f, -0.9f, 1.0f, -1.0f, 1.1f, -1.1f, 2.5f};
+    // Few distinct places, each taken with a jitter measured in apertures.
+    auto coord = [&] { return run.offset + static_cast<float>(pick(6)) * 0.0016f + jitters[pick(10) - 1] * ap; };
+    auto random_ent = [&] {
+      const int32_t types[] = {1, 2, 3, 5, 6};
+      const int16_t attrs[] = {8, 30008};
+      return Ent{types[pick(5) - 1], attrs[pick(2) - 1], coord(), coord(), coord(), coord(), coord(), coord()};
+    };
+    auto random_path = [&] {
+      return Path{static_cast<int16_t>(pick(3)), pick(5) * 100 + pick(3), coord(), coord(), coord(), coord(),
+                  coord(), coord(), -0.1f * static_cast<float>(pick(2)), 10, -1};
+    };
+    for (int i = 0; i < run.rows; ++i) add_entity(random_ent(), true);
+    for (int i = 0; i < run.rows; ++i) insert_path(pick(model::tables().pathcount + 1), random_path(), true);
+    Utilities::ResetUndo();
+
+    for (int step = 0; step < run.actions * 2; ++step) {
+      const auto& t = model::tables();
+      const int what = pick(12);
+      if (what <= 4) {  // Undo or Redo, checked against the lists
+        ListReplay ref{entities(), paths(), run.aperture};
+        auto& h = Utilities::undo_history();
+        auto& tables = model::tables();
+        tables.drawingsaved = -1;
+        tables.lastpathgroup = 77;
+        tables.newpathgroup = static_cast<int16_t>(pick(9));
+        int32_t pos = h.UndoPos;
+        if (what <= 2) {
+          ref.undo(pos, h.UndoBuffer);
+          frmMain::Undo_Last_Change();
+        } else {
+          ref.redo(pos, h.UndoTop, h.UndoBuffer);
+          frmMain::Redo_Last_Change();
+        }
+        ASSERT_EQ(entities(), ref.ents) << "step " << step;
+        ASSERT_EQ(paths(), ref.paths) << "step " << step;
+        ASSERT_EQ(Utilities::UndoCount(), pos) << "step " << step;
+        ASSERT_EQ(tables.drawingsaved, ref.changed ? 0 : -1) << "step " << step;
+        ASSERT_EQ(tables.lastpathgroup, ref.path_put_back ? tables.newpathgroup : 77) << "step " << step;
+        continue;
+      }
+      const int32_t from = Utilities::UndoCount();
+      switch (what) {
+        case 5:  // every entity moved, within or beyond the aperture
+        case 6: {
+          const float d = jitters[pick(10) - 1] * ap;
+          for (int k = 1; k <= t.segcount; ++k) {
+            Ent m = entities()[static_cast<size_t>(k - 1)];
+            m.x0 += d, m.x1 += d, m.xc += d;
+            modify_entity(k, m, k == 1);
+          }
+          for (int k = 1; k <= t.pathcount; ++k) modify_path_feed(k, static_cast<float>(pick(30)), k == 1);
+          break;
+        }
+        case 7:  // scattered deletion from the highest row down
+          for (int k = t.segcount; k >= 1; --k)
+            if (pick(3) == 1) delete_entity(k, Utilities::UndoCount() == from);
+          for (int k = t.pathcount; k >= 1; --k)
+            if (pick(3) == 1) delete_path(k, Utilities::UndoCount() == from);
+          break;
+        case 8:  // a few changes of every kind
+          for (int c = pick(4); c > 0; --c) {
+            const bool start = Utilities::UndoCount() == from;
+            switch (pick(6)) {
+              case 1: add_entity(random_ent(), start); break;
+              case 2: if (t.segcount > 0) delete_entity(pick(t.segcount), start); break;
+              case 3: if (t.segcount > 0) modify_entity(pick(t.segcount), random_ent(), start); break;
+              case 4: insert_path(pick(t.pathcount + 1), random_path(), start); break;
+              case 5: if (t.pathcount > 0) delete_path(pick(t.pathcount), start); break;
+              case 6: if (t.pathcount > 0) modify_path_feed(pick(t.pathcount), 7, start); break;
+            }
+          }
+          break;
+        case 9:  // a link inserted before what was just placed
+          insert_path(pick(t.pathcount + 1), random_path(), true);
+          {
+            clsSegment rec = Utilities::PopUndo();
+            insert_path(pick(t.pathcount + 1), random_path(), true);
+            rec.StartOfSegment = false;
+            Utilities::PushUndo(rec);
+          }
+          break;
+        case 10:  // the last actions joined into one
+          if (Utilities::UndoCount() > 0) Utilities::JoinUndoActions(pick(Utilities::UndoCount()) - 1);
+          break;
+        default:  // copies of existing entities, so the same place is taken twice
+          for (int c = pick(3); c > 0 && t.segcount > 0; --c)
+            add_entity(entities()[static_cast<size_t>(pick(t.segcount) - 1)], Utilities::UndoCount() == from);
+          break;
+      }
+    }
   }
 }

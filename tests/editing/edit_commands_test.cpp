@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "model/geom_rows.h"
 #include "model/tables.h"
 #include "platform/recording_picture.h"
+#include "support/module_data.h"
 #include "support/shell_hooks.h"
 
 namespace {
@@ -49,6 +51,16 @@ Rows rows() {
   for (int i = 1; i <= t.pathcount; ++i)
     r.paths.emplace_back(t.pstype[i], t.psattr[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
   return r;
+}
+
+void PrintTo(const Rows& r, std::ostream* os) {
+  for (const auto& s : r.segs)
+    *os << "{" << std::get<0>(s) << "," << std::get<1>(s) << "," << std::get<2>(s) << "," << std::get<3>(s) << ","
+        << std::get<4>(s) << "," << std::get<5>(s) << "," << std::get<6>(s) << "," << std::get<7>(s) << "}";
+  *os << " paths ";
+  for (const auto& p : r.paths)
+    *os << "{" << std::get<0>(p) << "," << std::get<1>(p) << "," << std::get<2>(p) << "," << std::get<3>(p) << ","
+        << std::get<4>(p) << "," << std::get<5>(p) << "}";
 }
 
 std::vector<int16_t> seg_attrs() {
@@ -217,6 +229,53 @@ TEST_F(EditCommands, DeleteRemovesExactlyTheSelectedPen8EntitiesAsOneUndoAction)
   EXPECT_EQ(sorted(rows()), sorted(restored));
   frmMain::Redo_Last_Change();
   EXPECT_EQ(rows(), after);
+}
+
+// A scattered selection, deleted, undone and redone twice, as whole tables
+// in row order.  The records go from the highest row down, so Undo puts
+// the rows back at the end of the drawing lowest first, selected as they
+// were; Redo takes them off again, each the highest row that matches.
+// While paths are edited each element goes back to its own row.
+TEST_F(EditCommands, DeleteOfAScatteredSelectionUndoneAndRedoneInRowOrder) {
+  using Seg = std::tuple<int32_t, int16_t, float, float, float, float, float, float>;
+  using PathRow = std::tuple<int16_t, int32_t, float, float, float, float>;
+  auto seg = [](float y, int16_t attr) { return Seg{1, attr, 0, y, 5, y, 0, 0}; };
+  auto path = [](float y, int32_t attr) { return PathRow{1, attr, 0, y, 5, y}; };
+  struct Case {
+    const char* what;
+    bool paths;
+    Rows deleted, undone;
+  } cases[] = {
+      {"entities", false,
+       {{seg(0, 8), seg(2, 8), seg(5, 8)}, {path(0, 100), path(1, 200)}},
+       {{seg(0, 8), seg(2, 8), seg(5, 8), seg(1, 30008), seg(3, 30008), seg(4, 30008)}, {path(0, 100), path(1, 200)}}},
+      // The selected entities stay selected while paths are edited.
+      {"path elements", true,
+       {{seg(0, 8), seg(1, 30008), seg(2, 8), seg(3, 30008), seg(4, 30008), seg(5, 8)},
+        {path(0, 100), path(2, 200), path(5, 300)}},
+       {{seg(0, 8), seg(1, 30008), seg(2, 8), seg(3, 30008), seg(4, 30008), seg(5, 8)},
+        {path(0, 100), path(1, 30100), path(2, 200), path(3, 30201), path(4, 30101), path(5, 300)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    lines({8, 30008, 8, 30008, 30008, 8});
+    if (c.paths) {
+      paths({100, 30100, 200, 30201, 30101, 300});
+      editing::main_fields().EditPaths = -1;
+    } else {
+      paths({100, 200});
+    }
+    frmMain::mnuEditDelete_Click();
+    EXPECT_EQ(rows(), c.deleted);
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      frmMain::Undo_Last_Change();
+      EXPECT_EQ(rows(), c.undone);
+      frmMain::Redo_Last_Change();
+      EXPECT_EQ(rows(), c.deleted);
+    }
+  }
 }
 
 TEST_F(EditCommands, DeleteWithNothingSelectedArmsTheDeletePick) {

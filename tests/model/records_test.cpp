@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "common/test_support.h"
 #include "model/records.h"
@@ -209,6 +210,46 @@ TEST(DeleteSeg, OutOfRangeOnlyClearsTheFlag) {
     EXPECT_EQ(tables().segcount, 3);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(seg(k), sample_seg(k));
     EXPECT_EQ(tables().drawingsaved, 0);
+  }
+}
+
+// Many rows at once, in one pass: the rows that stay keep their order, as
+// deleting the doomed ones one at a time leaves them.  The flag marks of
+// rows past the count (or past the table) are ignored.
+TEST(DeleteRows, ManyInOnePass) {
+  struct Case {
+    const char* what;
+    std::vector<bool> doomed;  // by row, index 0 unused
+    std::vector<int> left;     // the sample rows left, in order
+  } cases[] = {
+      {"scattered", {false, false, true, true, false, true, false}, {1, 4, 6}},
+      {"the first and the last", {false, true, false, false, false, false, true}, {2, 3, 4, 5}},
+      {"every other", {false, true, false, true, false, true, false}, {2, 4, 6}},
+      {"all", {false, true, true, true, true, true, true}, {}},
+      {"none", {false, false, false, false, false, false, false}, {1, 2, 3, 4, 5, 6}},
+      {"marks past the table", {false, false, true, false, false, false, false, true, true}, {1, 3, 4, 5, 6}},
+      {"fewer marks than rows", {false, true, false, true}, {2, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int deleted = 6 - static_cast<int>(c.left.size());
+    support::reset_all_module_data();
+    fill_segs(6);
+    EXPECT_EQ(Tesk37_A::delete_segs(c.doomed), deleted);
+    std::vector<Seg> segs, expected_segs;
+    for (int i = 1; i <= tables().segcount; ++i) segs.push_back(seg(i));
+    for (int k : c.left) expected_segs.push_back(sample_seg(k));
+    EXPECT_EQ(segs, expected_segs);
+    EXPECT_EQ(tables().drawingsaved, deleted > 0 ? 0 : -1);
+
+    support::reset_all_module_data();
+    fill_paths(6);
+    EXPECT_EQ(Tesk37_A::delete_path_segs(c.doomed), deleted);
+    std::vector<Path> paths, expected_paths;
+    for (int i = 1; i <= tables().pathcount; ++i) paths.push_back(path(i));
+    for (int k : c.left) expected_paths.push_back(sample_path(k));
+    EXPECT_EQ(paths, expected_paths);
+    EXPECT_EQ(tables().drawingsaved, deleted > 0 ? 0 : -1);
   }
 }
 
