@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/redraw.h"
 #include "display/targets.h"
@@ -11,6 +13,7 @@
 #include "document/undo.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -62,17 +65,41 @@ double lowest_y(int row) {
   return y0;
 }
 
+// The area the closed outline through `row` encloses (0 when it does not
+// close).
+double enclosed_area(int row) {
+  const auto& t = tables();
+  double area = 0;
+  if (!pocketing::chain_orientation(static_cast<int16_t>(row), t.x0[row], t.y0[row], area)) return 0;
+  return std::fabs(area);
+}
+
 // The selected entity that reaches lowest; 0 when nothing is selected.
 // The pocket outline encloses its islands, so it reaches below them all:
 // the lowest point of an arc's bulge counts, not its end points alone.
+// An island may touch the wall at the lowest point, though: of the
+// outlines that reach that low (within the coincidence tolerance) the one
+// enclosing the most, which holds the others, is taken, whatever the order
+// of the rows.
 int lowest_selected() {
   const auto& t = tables();
-  int best = 0;
-  double best_y = 1e6;
+  std::vector<std::pair<int, double>> reach;
+  double lowest = 1e6;
   for (int i = 1; i <= t.segcount; ++i) {
     if (t.sgattr[i] <= model::kSelectedMark) continue;
     const double y = lowest_y(i);
-    if (y < best_y) best_y = y, best = i;
+    if (y >= 1e6) continue;
+    reach.emplace_back(i, y);
+    lowest = std::min(lowest, y);
+  }
+  const double tie = std::max(static_cast<double>(model::aperture()), 1e-9);
+  int best = 0;
+  double best_area = -1;
+  for (const auto& [row, y] : reach) {
+    if (y > lowest + tie) continue;
+    // Rows of one outline enclose the same: the first of them stands.
+    const double area = enclosed_area(row);
+    if (area > best_area) best_area = area, best = row;
   }
   return best;
 }

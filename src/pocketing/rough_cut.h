@@ -56,7 +56,8 @@ class Preparation {
 // (offset: minimumroughingclearance, 0 when below 0, + Offset), checks them
 // for gouges when gougeavoidance is on, and runs the style's generator.
 // The pocket is the outline that reaches lowest (its arcs' bulges
-// included): it encloses every island.  -1 when nothing usable was
+// included): it encloses every island.  Where an island touches the wall
+// at that lowest point, the outline enclosing the most is the pocket.  -1 when nothing usable was
 // selected, an outline could not be offset or the tool finds no room in
 // the pocket (the user was told), else the generator's result.
 int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep);
