@@ -28,22 +28,34 @@ void drop_path_row(int i) {
 
 namespace pocketing {
 
+GapLinks::GapLinks(const AuxOutlines& outlines, double least)
+    : contours_(contour_pieces(outlines)),
+      contour_index_(contours_),
+      clearance_(outlines),
+      least_(least),
+      // The contours bound the moves within the tolerance of coincidence;
+      // the clearance from the outlines is a promise to the machinist, kept
+      // to what single-precision coordinates can tell.
+      tol_(std::max(static_cast<double>(model::aperture()), 1e-5)) {}
+
+bool GapLinks::joins(float ax, float ay, float bx, float by) const {
+  if (Tesk37_B::points_coincide(ax, ay, bx, by)) return false;
+  if (!contours_.empty() && !move_stays_inside(contours_, contour_index_, ax, ay, bx, by, tol_)) return false;
+  double keep = clearance_.distance;
+  if (least_ >= 0)
+    keep = std::max(least_, std::min({keep, clearance_.nearest(ax, ay), clearance_.nearest(bx, by)}));
+  return clearance_.move_clear(ax, ay, bx, by, kClearanceSlack, keep);
+}
+
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least) {
+  link_path_gaps(FirstPs, LastPs, GapLinks(outlines, least));
+}
+
+void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links) {
   auto& t = tables();
-  const std::vector<ContourPieces> contours = contour_pieces(outlines);
-  const PieceIndex contour_index(contours);
-  const Clearance clearance(outlines);
-  // The contours bound the moves within the tolerance of coincidence; the
-  // clearance from the outlines is a promise to the machinist, kept to
-  // what single-precision coordinates can tell.
-  const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
   for (int i = FirstPs; i < LastPs; ++i) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
-    if (Tesk37_B::points_coincide(ax, ay, bx, by)) continue;
-    if (!contours.empty() && !move_stays_inside(contours, contour_index, ax, ay, bx, by, tol)) continue;
-    double keep = clearance.distance;
-    if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
-    if (!clearance.move_clear(ax, ay, bx, by, kClearanceSlack, keep)) continue;
+    if (!links.joins(ax, ay, bx, by)) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)

@@ -4,7 +4,11 @@
 // that strayed across a verified outline.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "pocketing/clearance.h"
+#include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
 
 namespace Utilities {
@@ -29,11 +33,31 @@ void DiscardCrossingPaths(int16_t FirstPs, const std::string& Kind);
 
 namespace pocketing {
 
-// LinkPathGaps against the given contours (none: every gap is joined).  A
-// link keeps the clearance of the outlines (outlines.offset) from them; with
-// `least` at 0 or above, a link one of whose ends lies nearer (a move onto
-// a finishing contour) keeps what its nearer end keeps, never less than
-// `least`.
+// Which gaps get a link, for the given contours (none: every gap is
+// joined).  A link keeps the clearance of the outlines (outlines.offset)
+// from them; with `least` at 0 or above, a link one of whose ends lies
+// nearer (a move onto a finishing contour) keeps what its nearer end keeps,
+// never less than `least`.  Built once, asked for every gap: the roughing
+// counts its links with it before it places them.
+class GapLinks {
+ public:
+  explicit GapLinks(const AuxOutlines& outlines, double least = -1);
+  // True when the move from the end (ax, ay) of one element to the start
+  // (bx, by) of the next is a gap (the two do not coincide) that is joined.
+  bool joins(float ax, float ay, float bx, float by) const;
+
+ private:
+  std::vector<ContourPieces> contours_;
+  PieceIndex contour_index_;
+  Clearance clearance_;
+  double least_;
+  double tol_;
+};
+
+// Joins each gap between consecutive elements FirstPs..LastPs that `links`
+// joins with a straight move at the depth and feed of the element before.
+void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links);
+// The same with the links of the given contours and `least` (GapLinks).
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least = -1);
 
 // Deletes path rows first..last (last first), each recorded for undo within

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,7 +108,8 @@ int lowest_selected() {
 // Offsets one outline: the one reaching lowest of those still selected.
 // Returns 1 when a contour was built, 0 when nothing is left selected, -1
 // when the preparation must stop (the user was told).
-int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
+int prepare_outline(bool island, float offset, pocketing::Preparation& prep,
+                    const std::function<bool()>& drawing_full) {
   auto& t = tables();
   const int best = lowest_selected();
   if (best == 0) {
@@ -155,6 +157,7 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
   source.island = island;
   for (const auto& parked : r.parked) source.rows.push_back(parked.first);
   prep.outlines().sources.push_back(source);
+  if (drawing_full()) return -1;
   if (!r.walked || !r.closed) {
     refuse("The outline through segment #" + std::to_string(best) + " could not be offset.");
     return -1;
@@ -180,6 +183,8 @@ ScanGenerator scan_generator(int16_t style, int16_t lathe) {
   return Tesk37_A::rough_pocket_horizontal;
 }
 
+Preparation::Preparation() : first_row_(tables().segcount + 1) {}
+
 Preparation::~Preparation() {
   try {
     remove();
@@ -191,8 +196,9 @@ void Preparation::remove() {
   if (removed_) return;
   removed_ = true;
   auto& t = tables();
-  for (auto c = outlines_.contours.rbegin(); c != outlines_.contours.rend(); ++c)
-    for (int row = c->last; row >= c->first; --row) Tesk37_A::delete_seg(row);
+  // Nothing but the preparation appends rows while it lives: all of them
+  // go, the contours and any piece of an offset cut short.
+  for (int row = t.segcount; row >= first_row_; --row) Tesk37_A::delete_seg(row);
   outlines_.contours.clear();
   outlines_.sources.clear();
   for (const auto& [row, attr] : parked_)
@@ -206,11 +212,21 @@ int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep) {
   // as the parallel spiral takes it.
   const float offset = std::max(s.minimumroughingclearance, 0.0f) + Offset;
   prep.outlines().offset = offset;
+  // A contour the full drawing could not take whole (a piece or a join
+  // refused: the user was told "Nothing was added") is no contour to rough
+  // by: the roughing is refused whole, without a second word.
+  const uint64_t refusals = Tesk37_A::full_refusals();
+  const auto drawing_full = [&] {
+    if (Tesk37_A::full_refusals() == refusals) return false;
+    abandon_roughing();
+    return true;
+  };
   for (bool island = false;; island = true) {
-    const int built = prepare_outline(island, offset, prep);
+    const int built = prepare_outline(island, offset, prep, drawing_full);
     if (built < 0) return -1;
     if (built == 0) break;
   }
+  if (drawing_full()) return -1;
   // The pocket's own contour vanishes when the tool cannot enter it.
   const auto& contours = prep.outlines().contours;
   if (std::none_of(contours.begin(), contours.end(), [](const Contour& c) { return !c.island; })) {
@@ -229,7 +245,9 @@ RoughingRun* running = nullptr;
 RoughingRun::RoughingRun()
     : pathcount_(tables().pathcount),
       newpathgroup_(tables().newpathgroup),
+      lastpathgroup_(tables().lastpathgroup),
       drawingsaved_(tables().drawingsaved),
+      refusals_(Tesk37_A::full_refusals()),
       undo_(Utilities::undo_history()),
       undo_enabled_(support::shell().tool_enabled("miUndo")),
       redo_enabled_(support::shell().tool_enabled("miRedo")),
@@ -244,11 +262,14 @@ void RoughingRun::take_back() {
   refused_ = true;
   if (t.pathcount > pathcount_) t.pathcount = static_cast<int16_t>(pathcount_);
   t.newpathgroup = newpathgroup_;
+  t.lastpathgroup = lastpathgroup_;
   t.drawingsaved = drawingsaved_;
   Utilities::undo_history() = undo_;
   support::shell().set_tool_enabled("miUndo", undo_enabled_);
   support::shell().set_tool_enabled("miRedo", redo_enabled_);
 }
+
+bool RoughingRun::table_refused() const { return Tesk37_A::full_refusals() != refusals_; }
 
 void RoughingRun::refuse(const std::string& why) {
   support::msg_box(why, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
@@ -325,6 +346,7 @@ RoughCutEnd rough_cut_pocket() {
   pocketing::RoughingRun run;
   pocketing::Preparation prep;
   pocketing::ActiveOutlines active(prep.outlines());
+  std::optional<pocketing::GapLinks> links;
   if (s.pocketingstyle == 1 && s.lathestylepocketing != 0) {
     // One motion at depth 0.  Its cuts keep the tool's radius from the part
     // as every other path does: a path is where the tool's centre goes.
@@ -335,32 +357,34 @@ RoughCutEnd rough_cut_pocket() {
     f.RoughPassZ = levels->front().z;
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
-    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0 &&
-        pocketing::levels_fit(P0 + 1, levels->size(), s.connectpocketingpaths != 0)) {
-      for (size_t k = 1; k < levels->size(); ++k) {
-        f.RoughPassZ = (*levels)[k].z;
-        const int before = t.pathcount;
-        Tesk37_A::repeat_last_path_group(t.newpathgroup, f.RoughPassZ, (*levels)[k].feed);
-        if (t.pathcount == before) {  // the table is full (the user was told): nothing half placed
-          run.take_back();
-          break;
+    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0) {
+      // The links are counted with the rows before any copy is made.
+      if (s.connectpocketingpaths != 0) links.emplace(prep.outlines());
+      if (pocketing::levels_fit(P0 + 1, levels->size(), links ? &*links : nullptr))
+        for (size_t k = 1; k < levels->size() && !run.table_refused(); ++k) {
+          f.RoughPassZ = (*levels)[k].z;
+          Tesk37_A::repeat_last_path_group(t.newpathgroup, f.RoughPassZ, (*levels)[k].feed);
         }
-      }
     }
   }
   // A generator that ran and placed nothing found no room for the tool.
   if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0) run.refuse(pocketing::too_small_for_tool());
-  if (t.pathcount > P0) {
+  if (t.pathcount > P0 && !run.refused() && !run.table_refused()) {
     vs.showtoolpaths = 1;
     frmMain::Update_menu_checks();
     // The screen is redrawn once, below, when the contours are gone: a
     // redraw of the passes before their links would be drawn over at once.
-    if (s.connectpocketingpaths != 0) pocketing::link_path_gaps(P0 + 1, t.pathcount, prep.outlines());
+    if (s.connectpocketingpaths != 0) {
+      if (!links) links.emplace(prep.outlines());
+      pocketing::link_path_gaps(P0 + 1, t.pathcount, *links);
+    }
   }
   prep.remove();
-  // Removing the contours touched the drawing's saved flag: a refused
-  // roughing leaves it, and everything else, as it found it.
-  if (run.refused()) run.take_back();
+  // Whatever placed nothing, or was cut short by a full table (the user
+  // was told "Nothing was added"), leaves the paths, the group numbers, the
+  // saved flag (which removing the contours touched) and the undo history
+  // as they were.
+  if (run.refused() || run.table_refused() || t.pathcount == P0) run.take_back();
   full_redraw();
   Utilities::ReselectVerifiedEntities();
   if (!run.refused()) Utilities::JoinUndoActions(undo_from);

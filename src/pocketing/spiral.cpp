@@ -530,6 +530,9 @@ void rough_cut_pocket(int16_t Seg) {
   const auto levels = toolpath::depth_levels(kTitle);
   if (!levels) return;
   if (!pocketing::step_over_set(kTitle)) return;
+  // What a refused roughing puts back, the group numbers as they were
+  // before this one took its own.
+  pocketing::RoughingRun run;
   f.RoughPassZ = levels->front().z;
   const int16_t group = Utilities::NextPathNumber();
   if (group == 0) return;  // no group number left (the user was told)
@@ -588,7 +591,6 @@ void rough_cut_pocket(int16_t Seg) {
 
   // Whatever ends the run before it is done (the table full, a failing
   // step), nothing of it stays: no half roughing can reach a program.
-  pocketing::RoughingRun run;
   struct TakeBack {
     pocketing::RoughingRun& run;
     bool done = false;
@@ -596,6 +598,10 @@ void rough_cut_pocket(int16_t Seg) {
       if (!done && !run.refused()) run.take_back();
     }
   } unfinished{run};
+  // The links are counted before the rows they join are copied.
+  std::optional<pocketing::GapLinks> links;
+  if (linked) links.emplace(walls_aux, r0);
+  const pocketing::GapLinks* counted = links ? &*links : nullptr;
 
   int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
   bool finishing = false, finished = false;
@@ -615,6 +621,11 @@ void rough_cut_pocket(int16_t Seg) {
     const std::vector<Piece> chain = exact_walk(walk, radii, moved);
     const auto loops = cuttable_loops(chain, s_side, D, moved, finishing ? r0 : rough_keep, r0,
                                       (s_side == 1) != island ? -1 : 1, index, walls);
+    // Refused before any of it is placed when even its rows alone, on
+    // every level, would not fit.
+    size_t more = 0;
+    for (const auto& loop : loops) more += loop.size();
+    if (more > 0 && !pocketing::levels_fit(n + 1, levels->size(), counted, more)) return;
     if (!append_loops(loops, f.RoughPassZ, s.finishingfeedrate, attr)) return;  // the table is full (the user was told)
     if (t.pathcount >= first) {
       pocketing::remove_tiny_path_rows(first, t.pathcount);
@@ -623,7 +634,7 @@ void rough_cut_pocket(int16_t Seg) {
     }
     // Refused as soon as what is placed, copied to every level and linked,
     // would not fit.
-    if (!pocketing::levels_fit(n + 1, levels->size(), linked)) return;
+    if (!pocketing::levels_fit(n + 1, levels->size(), counted)) return;
     if (D <= r0) finished = true;
     if (clearance >= D) {
       if (s.autoplacefinishpath == 0) {
@@ -655,7 +666,10 @@ void rough_cut_pocket(int16_t Seg) {
       f.RoughPassZ = (*levels)[k].z;
       Tesk37_A::repeat_last_path_group(group, f.RoughPassZ, (*levels)[k].feed);
     }
-  if (linked && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, walls_aux, r0);
+  if (links && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, *links);
+  // A copy or a link the table refused (the user was told "Nothing was
+  // added"): the guard takes the whole roughing back.
+  if (run.table_refused()) return;
   unfinished.done = true;
   vs.showtoolpaths = 1;
   frmMain::Update_menu_checks();
