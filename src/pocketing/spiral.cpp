@@ -13,6 +13,7 @@
 #include "document/undo.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -495,6 +496,30 @@ bool append_loops(const std::vector<std::vector<Piece>>& loops, float Z, float F
   return true;
 }
 
+// Two row ends the program writer takes for one point (within the aperture
+// in both coordinates) that are not one: it would cut on from where the
+// tool stands, not from where the row starts.
+bool taken_for_joined(int end_row, int start_row) {
+  const auto& t = model::tables();
+  const float ax = t.psx1[end_row], ay = t.psy1[end_row], bx = t.psx0[start_row], by = t.psy0[start_row];
+  return (ax != bx || ay != by) && Tesk37_B::points_coincide(ax, ay, bx, by);
+}
+
+// RemoveTinyPathSegments over the rows first..last, except that a tiny row
+// stays where taking it out would leave the rows round it apart by no more
+// than the aperture: a short move of its own is cut as it is, a gap that
+// small would be taken for none.  Rows before `floor` belong to no row
+// before them.  Returns how many rows went.
+int remove_tiny_rows(int floor, int first, int last) {
+  const auto& t = model::tables();
+  int removed = 0;
+  for (int i = std::min(last, static_cast<int>(t.pathcount)); i >= std::max(first, 1); --i) {
+    if (i > floor && i < t.pathcount && taken_for_joined(i - 1, i + 1)) continue;
+    removed += pocketing::remove_tiny_path_rows(i, i);
+  }
+  return removed;
+}
+
 // Which verified outline holds drawing row `row`.
 std::optional<size_t> outline_of(const pocketing::AuxOutlines& aux, int row) {
   for (size_t c = 0; c < aux.sources.size(); ++c)
@@ -576,6 +601,21 @@ void rough_cut_pocket(int16_t Seg) {
       return;
     D = clearance;
   }
+  // Two contours whose offsets differ by no more than this may pass within
+  // the aperture of each other in both coordinates: the program writer
+  // would take the move from one to the next for none and cut on from
+  // where the tool stands.  A contour that near the one at the clearance
+  // is that one; the one at the clearance that near the finishing contour
+  // is left to it.
+  const float hair = static_cast<float>(std::sqrt(2.0) * model::aperture() + 1e-6);
+  const bool finish_near = s.autoplacefinishpath != 0 && clearance > r0 && clearance - r0 <= hair;
+  int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
+  bool finishing = false, finished = false;
+  const auto settle = [&] {
+    if (D < clearance + hair) D = clearance;
+    if (D == clearance && finish_near) mode = 2, D = r0, finishing = true;
+  };
+  settle();
 
   const OutlineIndex index(walls.outlines);
   const bool island = own && walls_aux.sources[*own].island;
@@ -603,8 +643,6 @@ void rough_cut_pocket(int16_t Seg) {
   if (linked) links.emplace(walls_aux, r0);
   const pocketing::GapLinks* counted = links ? &*links : nullptr;
 
-  int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
-  bool finishing = false, finished = false;
   while (D >= r0 && !finished) {
     const bool backward = against_entity(side, mode);
     std::vector<double> radii;
@@ -628,7 +666,7 @@ void rough_cut_pocket(int16_t Seg) {
     if (more > 0 && !pocketing::levels_fit(n + 1, levels->size(), counted, more)) return;
     if (!append_loops(loops, f.RoughPassZ, s.finishingfeedrate, attr)) return;  // the table is full (the user was told)
     if (t.pathcount >= first) {
-      pocketing::remove_tiny_path_rows(first, t.pathcount);
+      remove_tiny_rows(n + 1, first, t.pathcount);
       pocketing::remove_backtrack_path_rows(first, t.pathcount);
       if (t.pathcount >= first) Utilities::DiscardCrossingPaths(static_cast<int16_t>(first), "Path");
     }
@@ -646,7 +684,7 @@ void rough_cut_pocket(int16_t Seg) {
       }
     } else {
       D -= step;
-      if (D < clearance) D = clearance;
+      settle();
     }
   }
 

@@ -36,7 +36,12 @@ namespace frmMain {
 // tool radius plus the roughing clearance (the tool radius for the
 // finishing contour), is left out and the rest are cut, each a closed path;
 // so a pocket is cleared as far as the tool reaches, save round an island
-// its contours cannot pass.  With conventional milling the pocket lies right
+// its contours cannot pass.  No contour lies within the aperture of the one
+// before it (the program writer would take the move between them for
+// none): one that near the contour at the clearance is that contour, and
+// the one at the clearance that near the finishing contour is left to it;
+// a piece too short to keep is taken out only where the rows round it
+// still meet.  With conventional milling the pocket lies right
 // of the tool, with climb milling left of it (the finishing contour always
 // climbs).  Contours take the finishing feed; the deeper levels are copies.
 // One new path group, one undoable action, appended to the path table;

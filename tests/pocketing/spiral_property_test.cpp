@@ -7,11 +7,13 @@
 // islands the tool sweeps at least 99 % of the region its centre may reach.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editing/state.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
 #include "pocket_oracle.h"
@@ -50,6 +52,12 @@ class SpiralProperty : public pocket_test::PocketTest {
       s.gougeavoidance = gen.below(2) ? -1 : 0;
       s.cuttingmode = static_cast<int16_t>(1 + gen.below(3));
       s.viewscalex = s.viewscaley = 1440;
+      // Every other pocket at the shop setup's aperture of 0.001 (the
+      // generator's draws stay as they were).
+      if (fig.pockets % 2 == 1) {
+        s.aperture = 0.001f;
+        model::set_aperture(0.001f);
+      }
 
       const RandomPocket p = gen.pocket(4.0, max_islands);
       const std::vector<int> wall_rows = gen.write_rows(p.wall);
@@ -82,6 +90,15 @@ class SpiralProperty : public pocket_test::PocketTest {
         continue;
       }
       ++fig.roughed;
+      // Every row starts where the one before ends, or far enough off (more
+      // than the aperture in some coordinate) for the program writer to
+      // reach it with a move of its own.
+      const double ap = s.aperture;
+      for (int i = 1; i < t.pathcount; ++i) {
+        const double dx = std::fabs(static_cast<double>(t.psx0[i + 1]) - t.psx1[i]);
+        const double dy = std::fabs(static_cast<double>(t.psy0[i + 1]) - t.psy1[i]);
+        EXPECT_FALSE((dx > 0 || dy > 0) && dx <= ap && dy <= ap) << where.str() << " row " << i + 1;
+      }
       std::vector<Outline> islands;
       for (const auto& rows : island_rows) islands.push_back(outline_of_rows(rows));
       const Judge judge(outline_of_rows(wall_rows), islands, keep);
