@@ -79,13 +79,35 @@ AuxOutlines verified_outlines(float offset) {
     }
     aux.sources[static_cast<size_t>(at - roots.begin())].rows.push_back(rows[k]);
   }
-  // An outline inside an odd number of others is an island.
+  // An outline inside an odd number of others is an island.  It is told
+  // at a point of the outline that lies on no other: an island may touch
+  // the wall, and a point where they meet is on both.
   const Clearance all(aux);
-  for (size_t c = 0; c < aux.sources.size(); ++c) {
-    const int first = aux.sources[c].rows.front();
+  const double touch = std::max(static_cast<double>(model::aperture()), 1e-6);
+  std::vector<PieceRef> near;
+  for (size_t c = 0; c < aux.sources.size() && c < all.outlines.size(); ++c) {
+    const auto& pieces = all.outlines[c].pieces;
+    double x = pieces.front().x0, y = pieces.front().y0;
+    for (const Piece& p : pieces) {
+      double px = (p.x0 + p.x1) / 2, py = (p.y0 + p.y1) / 2;
+      if (p.type != 1) {
+        const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
+        px = p.xc + r * std::cos(a), py = p.yc + r * std::sin(a);
+      }
+      near.clear();
+      all.index().near_box(px, py, px, py, touch, near);
+      const bool alone = std::none_of(near.begin(), near.end(), [&](const PieceRef& ref) {
+        return static_cast<size_t>(ref.contour) != c &&
+               distance_to_piece(all.outlines[ref.contour].pieces[ref.piece], px, py) <= touch;
+      });
+      if (alone) {
+        x = px, y = py;
+        break;
+      }
+    }
     int around = 0;
     for (size_t k = 0; k < all.outlines.size(); ++k)
-      if (k != c && inside_region({all.outlines[k]}, t.x0[first], t.y0[first])) ++around;
+      if (k != c && inside_region({all.outlines[k]}, x, y)) ++around;
     aux.sources[c].island = around % 2 == 1;
   }
   return aux;

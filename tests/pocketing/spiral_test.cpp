@@ -238,6 +238,31 @@ TEST_F(Spiral, EveryContourDroppedMakesNoCopiesBesideEarlierPaths) {
   EXPECT_EQ(model::tables().pathcount, 1);
 }
 
+// A round boss touching the wall of the 4 x 3 pocket where its circle
+// starts, on each wall in turn: that point lies on both outlines, and the
+// boss is still the island.
+TEST_F(Spiral, ABossTouchingTheWallIsAnIsland) {
+  const struct {
+    const char* wall;
+    float sx, sy, cx, cy;
+  } cases[] = {{"bottom", 2.3f, 0, 2.3f, 0.7f},
+               {"right", 4, 1.3f, 3.4f, 1.3f},
+               {"top", 1.1f, 3, 1.1f, 2.5f},
+               {"left", 0, 1.7f, 0.45f, 1.7f}};
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    SetUp();
+    geom_test::seg(model::SEG_CW_ARC, c.sx, c.sy, c.sx, c.sy, c.cx, c.cy, model::kVerifiedSelected);
+    rect(0, 0, 4, 3, model::kVerifiedSelected);
+    const pocketing::AuxOutlines aux = pocketing::verified_outlines(0.135f);
+    ASSERT_EQ(aux.sources.size(), 2u) << c.wall;
+    EXPECT_EQ(aux.sources[0].rows, std::vector<int>{1}) << c.wall;
+    EXPECT_TRUE(aux.sources[0].island) << c.wall;
+    EXPECT_EQ(aux.sources[1].rows, (std::vector<int>{2, 3, 4, 5})) << c.wall;
+    EXPECT_FALSE(aux.sources[1].island) << c.wall;
+  }
+}
+
 TEST_F(Spiral, NoVerifiedOutlineIsTold) {
   rect(0, 0, 4, 2, 30008);
   frmMain::rough_cut_pocket(0);
