@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "model/tools.h"
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
+#include "pocketing/coverage.h"
 #include "pocketing/gouge.h"
 #include "pocketing/linking.h"
 #include "pocketing/path_room.h"
@@ -37,6 +39,36 @@
 #include "toolpath/profile.h"
 
 namespace pocketing {
+
+namespace {
+
+// A point of outline c (the middle of one of its pieces) that lies on no
+// other outline, where there is one; else the start of its first piece.
+void point_alone(const Clearance& all, size_t c, double& x, double& y) {
+  const double touch = std::max(static_cast<double>(model::aperture()), 1e-6);
+  const auto& pieces = all.outlines[c].pieces;
+  x = pieces.front().x0, y = pieces.front().y0;
+  std::vector<PieceRef> near;
+  for (const Piece& p : pieces) {
+    double px = (p.x0 + p.x1) / 2, py = (p.y0 + p.y1) / 2;
+    if (p.type != 1) {
+      const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
+      px = p.xc + r * std::cos(a), py = p.yc + r * std::sin(a);
+    }
+    near.clear();
+    all.index().near_box(px, py, px, py, touch, near);
+    const bool alone = std::none_of(near.begin(), near.end(), [&](const PieceRef& ref) {
+      return static_cast<size_t>(ref.contour) != c &&
+             distance_to_piece(all.outlines[ref.contour].pieces[ref.piece], px, py) <= touch;
+    });
+    if (alone) {
+      x = px, y = py;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 AuxOutlines verified_outlines(float offset) {
   const auto& t = model::tables();
@@ -83,34 +115,51 @@ AuxOutlines verified_outlines(float offset) {
   // at a point of the outline that lies on no other: an island may touch
   // the wall, and a point where they meet is on both.
   const Clearance all(aux);
-  const double touch = std::max(static_cast<double>(model::aperture()), 1e-6);
-  std::vector<PieceRef> near;
   for (size_t c = 0; c < aux.sources.size() && c < all.outlines.size(); ++c) {
-    const auto& pieces = all.outlines[c].pieces;
-    double x = pieces.front().x0, y = pieces.front().y0;
-    for (const Piece& p : pieces) {
-      double px = (p.x0 + p.x1) / 2, py = (p.y0 + p.y1) / 2;
-      if (p.type != 1) {
-        const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
-        px = p.xc + r * std::cos(a), py = p.yc + r * std::sin(a);
-      }
-      near.clear();
-      all.index().near_box(px, py, px, py, touch, near);
-      const bool alone = std::none_of(near.begin(), near.end(), [&](const PieceRef& ref) {
-        return static_cast<size_t>(ref.contour) != c &&
-               distance_to_piece(all.outlines[ref.contour].pieces[ref.piece], px, py) <= touch;
-      });
-      if (alone) {
-        x = px, y = py;
-        break;
-      }
-    }
+    double x, y;
+    point_alone(all, c, x, y);
     int around = 0;
     for (size_t k = 0; k < all.outlines.size(); ++k)
       if (k != c && inside_region({all.outlines[k]}, x, y)) ++around;
     aux.sources[c].island = around % 2 == 1;
   }
   return aux;
+}
+
+AuxOutlines pocket_of(const AuxOutlines& verified, size_t picked) {
+  AuxOutlines out;
+  out.offset = verified.offset;
+  const Clearance all(verified);
+  if (picked >= verified.sources.size() || picked >= all.outlines.size()) return out;
+  std::vector<std::pair<double, double>> at(all.outlines.size());
+  for (size_t c = 0; c < at.size(); ++c) point_alone(all, c, at[c].first, at[c].second);
+  const auto holds = [&](size_t outer, size_t inner) {
+    return outer != inner && inside_region({ContourPieces{false, all.outlines[outer].pieces}}, at[inner].first,
+                                           at[inner].second);
+  };
+  const auto box_area = [&](size_t c) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Piece& p : all.outlines[c].pieces) {
+      double a, b, e, d;
+      piece_box(p, a, b, e, d);
+      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, e), y1 = std::max(y1, d);
+    }
+    return (x1 - x0) * (y1 - y0);
+  };
+  // The pocket: the picked outline, or the smallest pocket outline round
+  // the picked island.
+  size_t pocket = picked;
+  if (verified.sources[picked].island) {
+    bool found = false;
+    for (size_t c = 0; c < at.size(); ++c)
+      if (!verified.sources[c].island && holds(c, picked) && (!found || box_area(c) < box_area(pocket)))
+        pocket = c, found = true;
+    if (!found) return out;
+  }
+  out.sources.push_back(verified.sources[pocket]);
+  for (size_t c = 0; c < at.size(); ++c)
+    if (verified.sources[c].island && holds(pocket, c)) out.sources.push_back(verified.sources[c]);
+  return out;
 }
 
 }  // namespace pocketing
@@ -549,6 +598,36 @@ std::optional<size_t> outline_of(const pocketing::AuxOutlines& aux, int row) {
   return std::nullopt;
 }
 
+// Tells the user when the contours of the first level (rows from `first`
+// at depth z, its links included) leave more than kLeftToTell of what the
+// tool can reach in the pocket; the paths stay as they are.
+void tell_what_is_left(const pocketing::AuxOutlines& pocket, int first, float z, float radius) {
+  // Below this the rest is slivers in sharp corners and between contours.
+  constexpr double kLeftToTell = 0.02;
+  const auto& t = model::tables();
+  if (pocket.sources.empty()) return;
+  std::vector<Piece> moves;
+  for (int i = first; i <= t.pathcount; ++i)
+    if (t.psz[i] == z && t.pstype[i] >= model::PATH_LINE && t.pstype[i] <= model::PATH_CCW_ARC)
+      moves.push_back({t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]});
+  const Clearance walls(pocket);
+  const double left = pocketing::uncut_share(walls, moves, radius);
+  if (left <= kLeftToTell) return;
+  const bool islands = pocket.sources.size() > 1;
+  // A share under ten per cent to a tenth, so that what is told is never
+  // the threshold itself.
+  char share[16];
+  std::snprintf(share, sizeof share, left < 0.0995 ? "%.1f" : "%.0f", left * 100);
+  std::string text = "The parallel spiral leaves " + std::string(share) + " % of the pocket that the tool can reach uncut";
+  if (islands)
+    text += ": a contour that cannot pass an island keeping the tool radius and the roughing clearance (" +
+            vb::CStr(pocket.offset) + ") from it is left out.  The paths placed stay; the Horizontal or Vertical "
+            "style roughs round islands.";
+  else
+    text += ".  The paths placed stay.";
+  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+}
+
 std::string tool_diameter_question(float r0) {
   const auto& f = pocketing::fields();
   const auto& s = document::machining();
@@ -735,6 +814,7 @@ void rough_cut_pocket(int16_t Seg) {
   frmMain::Update_menu_checks();
   frmMain::redrawscreen(nullptr, true, true, true);
   Utilities::JoinUndoActions(undo_from);
+  if (own) tell_what_is_left(pocketing::pocket_of(walls_aux, *own), n + 1, levels->front().z, r0);
 }
 
 }  // namespace frmMain

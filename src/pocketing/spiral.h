@@ -5,6 +5,7 @@
 // last at the tool radius plus the roughing clearance and, with "Auto Place
 // Finish Path" on, one more at the tool radius; then the deeper passes as
 // copies, and the gaps linked.
+#include <cstddef>
 #include <cstdint>
 
 #include "pocketing/pocket_state.h"
@@ -16,6 +17,11 @@ namespace pocketing {
 // outline, an island when it lies inside another.  `offset` is the
 // clearance to keep.
 AuxOutlines verified_outlines(float offset);
+
+// Of those outlines, the pocket the outline `picked` (an index of
+// verified.sources) belongs to with its islands: the picked pocket
+// outline, or the smallest pocket outline round a picked island.
+AuxOutlines pocket_of(const AuxOutlines& verified, size_t picked);
 
 }  // namespace pocketing
 
@@ -46,7 +52,10 @@ namespace frmMain {
 // climbs).  Contours take the finishing feed; the deeper levels are copies.
 // One new path group, one undoable action, appended to the path table;
 // refused with a message when nothing fits (nothing placed) or when the
-// whole roughing would overflow the path table (nothing kept).  The tool
+// whole roughing would overflow the path table (nothing kept).  When the
+// contours leave more than 2 % of what the tool can reach in the pocket
+// uncut (pocketing::uncut_share: round islands they cannot pass, mostly),
+// the user is told the share left; the paths stay.  The tool
 // chest and the cutting mode are never changed.
 void rough_cut_pocket(int16_t Seg);
 

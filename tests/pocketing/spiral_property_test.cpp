@@ -4,10 +4,14 @@
 // independent oracle: every pocket is roughed or refused with a message; no
 // contour or link comes nearer to the wall or an island than the tool
 // radius plus the roughing clearance (to a millionth of an inch); without
-// islands the tool sweeps at least 99 % of the region its centre may reach.
+// islands the tool sweeps at least 99 % of the region its centre may reach;
+// where more than 2 % of it is left the user is told the share the oracle
+// finds; every row starts where the one before ends or far enough off for
+// the program writer to move there.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,7 +33,7 @@ using namespace pocket_oracle;
 class SpiralProperty : public pocket_test::PocketTest {
  protected:
   struct Figures {
-    int pockets = 0, roughed = 0, refused = 0, with_islands = 0;
+    int pockets = 0, roughed = 0, refused = 0, with_islands = 0, told = 0;
     double worst_clearance = 1e9, least_cleared = 1, cleared_sum = 0;
   };
 
@@ -108,11 +112,26 @@ class SpiralProperty : public pocket_test::PocketTest {
         fig.worst_clearance = std::min(fig.worst_clearance, c);
         EXPECT_GE(c, keep - 1e-6) << where.str() << " row " << k + 1;
       }
+      const double cleared = judge.cleared_fraction(moves, radius);
       if (p.islands.empty()) {
-        const double cleared = judge.cleared_fraction(moves, radius);
         fig.least_cleared = std::min(fig.least_cleared, cleared);
         fig.cleared_sum += cleared;
         EXPECT_GE(cleared, 0.99) << where.str();
+      }
+      // The share left that the user is told is the share the oracle
+      // finds left (to half a per cent); it is told when that is more than
+      // 2 %, and not when it is clearly less.
+      const std::string opening = "The parallel spiral leaves ";
+      std::optional<double> told;
+      for (size_t b = told_before; b < boxes.size(); ++b)
+        if (boxes[b].text.rfind(opening, 0) == 0) told = std::stod(boxes[b].text.substr(opening.size()));
+      const double left = 100 * (1 - cleared);
+      if (left > 2.2) {
+        ++fig.told;
+        if (told) EXPECT_NEAR(*told, left, 0.5) << where.str();
+        else ADD_FAILURE() << where.str() << ": " << left << " % left and nothing said";
+      } else if (left < 1.8) {
+        EXPECT_FALSE(told) << where.str() << ": " << left << " % left and " << *told << " % told";
       }
     }
     return fig;
@@ -127,12 +146,14 @@ TEST_F(SpiralProperty, PocketsWithoutIslandsAreClearedAsFarAsTheToolReachesAndKe
             << f.worst_clearance << "\n";
 }
 
-TEST_F(SpiralProperty, PocketsWithIslandsKeepTheClearance) {
+TEST_F(SpiralProperty, PocketsWithIslandsKeepTheClearanceAndTellWhatTheyLeave) {
   const Figures f = run(40, 5, 27002);
   EXPECT_GT(f.with_islands, 25);
   EXPECT_GT(f.roughed, 20);
-  std::cout << "spiral with islands: " << f.roughed << " roughed, " << f.refused << " refused, worst clearance "
-            << f.worst_clearance << "\n";
+  // Most of them leave much round their islands, and say so.
+  EXPECT_GT(f.told, 10);
+  std::cout << "spiral with islands: " << f.roughed << " roughed, " << f.refused << " refused, " << f.told
+            << " told what they leave, worst clearance " << f.worst_clearance << "\n";
 }
 
 }  // namespace

@@ -157,18 +157,31 @@ TEST_F(SpiralRoughing, TheUOfPocket125IsClearedWithNoDiscLeft) {
   EXPECT_LT(nearest, 0.25);
 }
 
-TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedWithoutTheIterationMessage) {
+TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedAndTheShareLeftToldWithoutTheIterationMessage) {
   large_pocket();
   auto& s = document::settings();
   s.finaldepth = 0.1f, s.minimumzfinish = 0;  // one level
   s.cuttingmode = 3, s.connectpocketingpaths = -1;
   spiral_on(0);
-  for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << b.title << ": " << b.text;
+  // The one thing said is how much the contours leave round the islands
+  // (they cannot pass them), never the gouge check's iteration message.
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u) << boxes.front().title << ": " << boxes.front().text;
+  EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+  const std::string& told = boxes[0].text;
+  const std::string opening = "The parallel spiral leaves ";
+  ASSERT_EQ(told.rfind(opening, 0), 0u) << told;
+  const double share = std::stod(told.substr(opening.size()));
+  EXPECT_EQ(told.substr(told.find(" % of")),
+            " % of the pocket that the tool can reach uncut: a contour that cannot pass an island keeping the tool "
+            "radius and the roughing clearance (0.135) from it is left out.  The paths placed stay; the Horizontal "
+            "or Vertical style roughs round islands.");
   const auto& t = model::tables();
   ASSERT_GT(t.pathcount, 1000);
   // Every contour keeps the tool radius and the clearance from the wall and
   // the islands (checked with the oracle on the outer wall only where it
-  // matters least: the islands' rows follow the wall's).
+  // matters least: the islands' rows follow the wall's), and the share told
+  // is what the oracle finds left.
   std::vector<int> wall(500), islands[5];
   for (int i = 0; i < 500; ++i) wall[i] = i + 1;
   std::vector<pocket_oracle::Outline> isl;
@@ -179,6 +192,7 @@ TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedWithoutTheIterationM
   }
   const pocket_oracle::Judge judge(pocket_oracle::outline_of_rows(wall), isl, 0.135);
   for (const auto& e : pocket_oracle::path_edges(1, t.pathcount)) ASSERT_GE(judge.clearance(e), 0.135 - 1e-6);
+  EXPECT_NEAR(share, 100 * (1 - judge.cleared_fraction(pocket_oracle::path_edges(1, t.pathcount), 0.125)), 0.5);
 }
 
 // The rows as the program writer follows them: a row whose start lies
@@ -248,6 +262,8 @@ TEST_F(SpiralRoughing, NoContourLiesWithinTheApertureOfTheOneBefore) {
 // without, at the shop's aperture of 0.001: pieces too short to keep are
 // taken out only where the rows round them still meet, so every row starts
 // where the one before ends or far enough off to be reached by a move.
+// (Some of its contours fold over the outline's small arcs and are left
+// out; what that leaves is told, and nothing else is said.)
 TEST_F(SpiralRoughing, TheRowsOfALargeOutlineAreFollowedAsDrawn) {
   for (bool linked : {false, true}) {
     support::reset_all_module_data();
@@ -261,7 +277,8 @@ TEST_F(SpiralRoughing, TheRowsOfALargeOutlineAreFollowedAsDrawn) {
     wavy(0, 0, 2, 0.2, 7, 1000);
     frmMain::mnuCAMVerifyAcceptPocket_Click();
     spiral_on(1);
-    for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << b.title << ": " << b.text;
+    for (const auto& b : testing_support::ui().boxes)
+      if (b.text.rfind("The parallel spiral leaves ", 0) != 0) ADD_FAILURE() << b.title << ": " << b.text;
     ASSERT_GT(model::tables().pathcount, 5000);
     expect_rows_followed(0.001f, linked ? "linked" : "not linked");
   }

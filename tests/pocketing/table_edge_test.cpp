@@ -133,7 +133,16 @@ TEST_F(TableEdge, ARoughingWithRoomForExactlyItsRowsIsPlacedWholeAndWithOneRowLe
     testing_support::fill_one_group(3);
     pocket(c);
     rough(c, 1);
-    for (const auto& b : ui_.shown) ADD_FAILURE() << b.title << ": " << b.text;
+    // The spiral leaves the middle round the island and says so.
+    const auto said = [&] {
+      std::vector<std::string> texts;
+      for (const auto& b : ui_.shown) texts.push_back(b.title + ": " + b.text);
+      return texts;
+    };
+    const std::vector<std::string> told = said();
+    for (const auto& text : told)
+      if (c.style != Style::Spiral || text.rfind("Rough Cut Pocket: The parallel spiral leaves ", 0) != 0)
+        ADD_FAILURE() << text;
     const std::vector<table_rows::Path> placed = paths_from(4);
     const int rows = static_cast<int>(placed.size());
     ASSERT_GT(rows, 15);
@@ -143,7 +152,7 @@ TEST_F(TableEdge, ARoughingWithRoomForExactlyItsRowsIsPlacedWholeAndWithOneRowLe
     testing_support::fill_one_group(model::kMaxRows - rows);
     pocket(c);
     rough(c, 1);
-    for (const auto& b : ui_.shown) ADD_FAILURE() << "exact room: " << b.title << ": " << b.text;
+    EXPECT_EQ(said(), told) << "exact room";
     EXPECT_EQ(model::tables().pathcount, model::kMaxRows);
     EXPECT_EQ(paths_from(model::kMaxRows - rows + 1), placed);
     EXPECT_EQ(model::tables().lastpathgroup, 2);
