@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "document/undo.h"
 #include "model/aperture.h"
@@ -21,23 +20,6 @@ namespace {
 
 using model::tables;
 
-// The ends of a gap, bit for bit.
-struct GapEnds {
-  uint32_t bits[4];
-  GapEnds(float ax, float ay, float bx, float by) {
-    const float v[4] = {ax, ay, bx, by};
-    std::memcpy(bits, v, sizeof bits);
-  }
-  bool operator==(const GapEnds& o) const { return std::equal(bits, bits + 4, o.bits); }
-};
-struct GapEndsHash {
-  size_t operator()(const GapEnds& g) const {
-    uint64_t h = 0x9e3779b97f4a7c15ULL;
-    for (uint32_t b : g.bits) h = (h ^ b) * 0x100000001b3ULL;
-    return static_cast<size_t>(h ^ (h >> 29));
-  }
-};
-
 // Deletes path row i, recorded for undo within the action that placed it.
 void drop_path_row(int i) {
   Utilities::RecordPathUndo(i, "D", false);
@@ -48,31 +30,54 @@ void drop_path_row(int i) {
 
 namespace pocketing {
 
+GapLinks::Ends GapLinks::ends(float ax, float ay, float bx, float by) {
+  Ends e;
+  const float v[4] = {ax, ay, bx, by};
+  std::memcpy(e.bits, v, sizeof e.bits);
+  return e;
+}
+
+size_t GapLinks::EndsHash::operator()(const Ends& e) const {
+  uint64_t h = 0x9e3779b97f4a7c15ULL;
+  for (uint32_t b : e.bits) h = (h ^ b) * 0x100000001b3ULL;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+GapLinks::GapLinks(const AuxOutlines& outlines, double least)
+    : contours_(contour_pieces(outlines)),
+      contour_index_(contours_),
+      clearance_(outlines),
+      least_(least),
+      // The contours bound the moves within the tolerance of coincidence;
+      // the clearance from the outlines is a promise to the machinist, kept
+      // to what single-precision coordinates can tell.
+      tol_(std::max(static_cast<double>(model::aperture()), 1e-5)) {}
+
+bool GapLinks::joins(float ax, float ay, float bx, float by) const {
+  if (Tesk37_B::points_coincide(ax, ay, bx, by)) return false;
+  // Whether the gap from A to B gets a link depends on its ends alone.
+  const auto [at, fresh] = decided_.try_emplace(ends(ax, ay, bx, by), false);
+  if (fresh) at->second = decide(ax, ay, bx, by);
+  return at->second;
+}
+
+bool GapLinks::decide(float ax, float ay, float bx, float by) const {
+  if (!contours_.empty() && !move_stays_inside(contours_, contour_index_, ax, ay, bx, by, tol_)) return false;
+  double keep = clearance_.distance;
+  if (least_ >= 0)
+    keep = std::max(least_, std::min({keep, clearance_.nearest(ax, ay), clearance_.nearest(bx, by)}));
+  return clearance_.move_clear(ax, ay, bx, by, kClearanceSlack, keep);
+}
+
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least) {
+  link_path_gaps(FirstPs, LastPs, GapLinks(outlines, least));
+}
+
+void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links) {
   auto& t = tables();
-  const std::vector<ContourPieces> contours = contour_pieces(outlines);
-  const PieceIndex contour_index(contours);
-  const Clearance clearance(outlines);
-  // The contours bound the moves within the tolerance of coincidence; the
-  // clearance from the outlines is a promise to the machinist, kept to
-  // what single-precision coordinates can tell.
-  const double tol = std::max(static_cast<double>(model::aperture()), 1e-5);
-  // Whether the gap from A to B gets a link depends on its ends alone: the
-  // passes at every depth below the first are copies of it, so each gap
-  // of theirs is a gap already decided.
-  const auto linked = [&](float ax, float ay, float bx, float by) {
-    if (!contours.empty() && !move_stays_inside(contours, contour_index, ax, ay, bx, by, tol)) return false;
-    double keep = clearance.distance;
-    if (least >= 0) keep = std::max(least, std::min({keep, clearance.nearest(ax, ay), clearance.nearest(bx, by)}));
-    return clearance.move_clear(ax, ay, bx, by, kClearanceSlack, keep);
-  };
-  std::unordered_map<GapEnds, bool, GapEndsHash> decided;
   for (int i = FirstPs; i < LastPs; ++i) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
-    if (Tesk37_B::points_coincide(ax, ay, bx, by)) continue;
-    const auto [at, fresh] = decided.try_emplace(GapEnds{ax, ay, bx, by}, false);
-    if (fresh) at->second = linked(ax, ay, bx, by);
-    if (!at->second) continue;
+    if (!links.joins(ax, ay, bx, by)) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)

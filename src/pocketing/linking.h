@@ -2,9 +2,15 @@
 // Clean-up of roughing paths: negligible elements, a first move that
 // doubles straight back, gaps between consecutive cuts, and whole passes
 // that strayed across a verified outline.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "pocketing/clearance.h"
+#include "pocketing/contours.h"
+#include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
 
 namespace Utilities {
@@ -29,11 +35,45 @@ void DiscardCrossingPaths(int16_t FirstPs, const std::string& Kind);
 
 namespace pocketing {
 
-// LinkPathGaps against the given contours (none: every gap is joined).  A
-// link keeps the clearance of the outlines (outlines.offset) from them; with
-// `least` at 0 or above, a link one of whose ends lies nearer (a move onto
-// a finishing contour) keeps what its nearer end keeps, never less than
-// `least`.
+// Which gaps get a link, for the given contours (none: every gap is
+// joined).  A link keeps the clearance of the outlines (outlines.offset)
+// from them; with `least` at 0 or above, a link one of whose ends lies
+// nearer (a move onto a finishing contour) keeps what its nearer end keeps,
+// never less than `least`.  Built once, asked for every gap: the roughing
+// counts its links with it before it places them.
+class GapLinks {
+ public:
+  explicit GapLinks(const AuxOutlines& outlines, double least = -1);
+  // True when the move from the end (ax, ay) of one element to the start
+  // (bx, by) of the next is a gap (the two do not coincide) that is joined.
+  bool joins(float ax, float ay, float bx, float by) const;
+
+ private:
+  // The ends of a gap, bit for bit.
+  struct Ends {
+    uint32_t bits[4];
+    bool operator==(const Ends&) const = default;
+  };
+  struct EndsHash {
+    size_t operator()(const Ends& e) const;
+  };
+  static Ends ends(float ax, float ay, float bx, float by);
+  bool decide(float ax, float ay, float bx, float by) const;
+
+  std::vector<ContourPieces> contours_;
+  PieceIndex contour_index_;
+  Clearance clearance_;
+  double least_;
+  double tol_;
+  // Each gap's answer, worked once: the deeper passes repeat the first
+  // pass's gaps, and the count before placing asks what the placing asks.
+  mutable std::unordered_map<Ends, bool, EndsHash> decided_;
+};
+
+// Joins each gap between consecutive elements FirstPs..LastPs that `links`
+// joins with a straight move at the depth and feed of the element before.
+void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links);
+// The same with the links of the given contours and `least` (GapLinks).
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least = -1);
 
 // Deletes path rows first..last (last first), each recorded for undo within

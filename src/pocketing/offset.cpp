@@ -318,11 +318,16 @@ pocketing::OffsetResult OffsetWalk::run(int16_t start, float wx, float wy, float
       walk.push_back({current, cx, cy, ex, ey});
     }
   }
+  // A full drawing refuses a piece or a join once (the user is told): the
+  // contour is not finished then, and no further row is tried.
+  const uint64_t refusals = Tesk37_A::full_refusals();
+  const auto room = [&] { return Tesk37_A::full_refusals() == refusals; };
   bool ok = true;
-  for (size_t k = 0; ok && k < walk.size(); ++k) ok = add_piece(walk[k].row, walk[k].cx, walk[k].cy, walk[k].ex, walk[k].ey);
+  for (size_t k = 0; ok && k < walk.size(); ++k)
+    ok = add_piece(walk[k].row, walk[k].cx, walk[k].cy, walk[k].ex, walk[k].ey) && room();
   if (ok && closed) {
     if (first_piece_ != 0) connect(first_piece_, wx, wy, true);
-    result_.closed = true;
+    result_.closed = room();
   }
   if (first_piece_ != 0) {
     result_.first = first_row;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "display/redraw.h"
 #include "display/targets.h"
@@ -11,6 +14,7 @@
 #include "document/undo.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -62,17 +66,41 @@ double lowest_y(int row) {
   return y0;
 }
 
+// The area the closed outline through `row` encloses (0 when it does not
+// close).
+double enclosed_area(int row) {
+  const auto& t = tables();
+  double area = 0;
+  if (!pocketing::chain_orientation(static_cast<int16_t>(row), t.x0[row], t.y0[row], area)) return 0;
+  return std::fabs(area);
+}
+
 // The selected entity that reaches lowest; 0 when nothing is selected.
 // The pocket outline encloses its islands, so it reaches below them all:
 // the lowest point of an arc's bulge counts, not its end points alone.
+// An island may touch the wall at the lowest point, though: of the
+// outlines that reach that low (within the coincidence tolerance) the one
+// enclosing the most, which holds the others, is taken, whatever the order
+// of the rows.
 int lowest_selected() {
   const auto& t = tables();
-  int best = 0;
-  double best_y = 1e6;
+  std::vector<std::pair<int, double>> reach;
+  double lowest = 1e6;
   for (int i = 1; i <= t.segcount; ++i) {
     if (t.sgattr[i] <= model::kSelectedMark) continue;
     const double y = lowest_y(i);
-    if (y < best_y) best_y = y, best = i;
+    if (y >= 1e6) continue;
+    reach.emplace_back(i, y);
+    lowest = std::min(lowest, y);
+  }
+  const double tie = std::max(static_cast<double>(model::aperture()), 1e-9);
+  int best = 0;
+  double best_area = -1;
+  for (const auto& [row, y] : reach) {
+    if (y > lowest + tie) continue;
+    // Rows of one outline enclose the same: the first of them stands.
+    const double area = enclosed_area(row);
+    if (area > best_area) best_area = area, best = row;
   }
   return best;
 }
@@ -80,7 +108,8 @@ int lowest_selected() {
 // Offsets one outline: the one reaching lowest of those still selected.
 // Returns 1 when a contour was built, 0 when nothing is left selected, -1
 // when the preparation must stop (the user was told).
-int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
+int prepare_outline(bool island, float offset, pocketing::Preparation& prep,
+                    const std::function<bool()>& drawing_full) {
   auto& t = tables();
   const int best = lowest_selected();
   if (best == 0) {
@@ -132,6 +161,7 @@ int prepare_outline(bool island, float offset, pocketing::Preparation& prep) {
   source.island = island;
   for (const auto& parked : r.parked) source.rows.push_back(parked.first);
   prep.outlines().sources.push_back(source);
+  if (drawing_full()) return -1;
   if (!r.walked || !r.closed) {
     refuse("The outline through segment #" + std::to_string(best) + " could not be offset.");
     return -1;
@@ -157,6 +187,8 @@ ScanGenerator scan_generator(int16_t style, int16_t lathe) {
   return Tesk37_A::rough_pocket_horizontal;
 }
 
+Preparation::Preparation() : first_row_(tables().segcount + 1) {}
+
 Preparation::~Preparation() {
   try {
     remove();
@@ -168,8 +200,9 @@ void Preparation::remove() {
   if (removed_) return;
   removed_ = true;
   auto& t = tables();
-  for (auto c = outlines_.contours.rbegin(); c != outlines_.contours.rend(); ++c)
-    for (int row = c->last; row >= c->first; --row) Tesk37_A::delete_seg(row);
+  // Nothing but the preparation appends rows while it lives: all of them
+  // go, the contours and any piece of an offset cut short.
+  for (int row = t.segcount; row >= first_row_; --row) Tesk37_A::delete_seg(row);
   outlines_.contours.clear();
   outlines_.sources.clear();
   for (const auto& [row, attr] : parked_)
@@ -183,11 +216,21 @@ int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep) {
   // as the parallel spiral takes it.
   const float offset = std::max(s.minimumroughingclearance, 0.0f) + Offset;
   prep.outlines().offset = offset;
+  // A contour the full drawing could not take whole (a piece or a join
+  // refused: the user was told "Nothing was added") is no contour to rough
+  // by: the roughing is refused whole, without a second word.
+  const uint64_t refusals = Tesk37_A::full_refusals();
+  const auto drawing_full = [&] {
+    if (Tesk37_A::full_refusals() == refusals) return false;
+    abandon_roughing();
+    return true;
+  };
   for (bool island = false;; island = true) {
-    const int built = prepare_outline(island, offset, prep);
+    const int built = prepare_outline(island, offset, prep, drawing_full);
     if (built < 0) return -1;
     if (built == 0) break;
   }
+  if (drawing_full()) return -1;
   // The pocket's own contour vanishes when the tool cannot enter it.
   const auto& contours = prep.outlines().contours;
   if (std::none_of(contours.begin(), contours.end(), [](const Contour& c) { return !c.island; })) {
@@ -206,7 +249,9 @@ RoughingRun* running = nullptr;
 RoughingRun::RoughingRun()
     : pathcount_(tables().pathcount),
       newpathgroup_(tables().newpathgroup),
+      lastpathgroup_(tables().lastpathgroup),
       drawingsaved_(tables().drawingsaved),
+      refusals_(Tesk37_A::full_refusals()),
       undo_(Utilities::undo_history()),
       undo_enabled_(support::shell().tool_enabled("miUndo")),
       redo_enabled_(support::shell().tool_enabled("miRedo")),
@@ -221,11 +266,14 @@ void RoughingRun::take_back() {
   refused_ = true;
   if (t.pathcount > pathcount_) t.pathcount = static_cast<int16_t>(pathcount_);
   t.newpathgroup = newpathgroup_;
+  t.lastpathgroup = lastpathgroup_;
   t.drawingsaved = drawingsaved_;
   Utilities::undo_history() = undo_;
   support::shell().set_tool_enabled("miUndo", undo_enabled_);
   support::shell().set_tool_enabled("miRedo", redo_enabled_);
 }
+
+bool RoughingRun::table_refused() const { return Tesk37_A::full_refusals() != refusals_; }
 
 void RoughingRun::refuse(const std::string& why) {
   support::msg_box(why, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
@@ -302,6 +350,7 @@ RoughCutEnd rough_cut_pocket() {
   pocketing::RoughingRun run;
   pocketing::Preparation prep;
   pocketing::ActiveOutlines active(prep.outlines());
+  std::optional<pocketing::GapLinks> links;
   if (s.pocketingstyle == 1 && s.lathestylepocketing != 0) {
     // One motion at depth 0.  Its cuts keep the tool's radius from the part
     // as every other path does: a path is where the tool's centre goes.
@@ -312,32 +361,34 @@ RoughCutEnd rough_cut_pocket() {
     f.RoughPassZ = levels->front().z;
     f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
                                                 prep);
-    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0 &&
-        pocketing::levels_fit(P0 + 1, levels->size(), s.connectpocketingpaths != 0)) {
-      for (size_t k = 1; k < levels->size(); ++k) {
-        f.RoughPassZ = (*levels)[k].z;
-        const int before = t.pathcount;
-        Tesk37_A::repeat_last_path_group(t.newpathgroup, f.RoughPassZ, (*levels)[k].feed);
-        if (t.pathcount == before) {  // the table is full (the user was told): nothing half placed
-          run.take_back();
-          break;
+    if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0) {
+      // The links are counted with the rows before any copy is made.
+      if (s.connectpocketingpaths != 0) links.emplace(prep.outlines());
+      if (pocketing::levels_fit(P0 + 1, levels->size(), links ? &*links : nullptr))
+        for (size_t k = 1; k < levels->size() && !run.table_refused(); ++k) {
+          f.RoughPassZ = (*levels)[k].z;
+          Tesk37_A::repeat_last_path_group(t.newpathgroup, f.RoughPassZ, (*levels)[k].feed);
         }
-      }
     }
   }
   // A generator that ran and placed nothing found no room for the tool.
   if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0) run.refuse(pocketing::too_small_for_tool());
-  if (t.pathcount > P0) {
+  if (t.pathcount > P0 && !run.refused() && !run.table_refused()) {
     vs.showtoolpaths = 1;
     frmMain::Update_menu_checks();
     // The screen is redrawn once, below, when the contours are gone: a
     // redraw of the passes before their links would be drawn over at once.
-    if (s.connectpocketingpaths != 0) pocketing::link_path_gaps(P0 + 1, t.pathcount, prep.outlines());
+    if (s.connectpocketingpaths != 0) {
+      if (!links) links.emplace(prep.outlines());
+      pocketing::link_path_gaps(P0 + 1, t.pathcount, *links);
+    }
   }
   prep.remove();
-  // Removing the contours touched the drawing's saved flag: a refused
-  // roughing leaves it, and everything else, as it found it.
-  if (run.refused()) run.take_back();
+  // Whatever placed nothing, or was cut short by a full table (the user
+  // was told "Nothing was added"), leaves the paths, the group numbers, the
+  // saved flag (which removing the contours touched) and the undo history
+  // as they were.
+  if (run.refused() || run.table_refused() || t.pathcount == P0) run.take_back();
   full_redraw();
   Utilities::ReselectVerifiedEntities();
   if (!run.refused()) Utilities::JoinUndoActions(undo_from);

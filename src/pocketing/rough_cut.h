@@ -26,11 +26,13 @@ using ScanGenerator = std::function<int16_t(const AuxOutlines&, float, float)>;
 ScanGenerator scan_generator(int16_t style, int16_t lathe);
 
 // The work of one preparation: the contours built and the entities parked
-// while they exist.  Whatever ends the command, the contours are deleted
-// and every parked entity gets its attribute back.
+// while they exist.  Whatever ends the command, every drawing row appended
+// since the preparation began (the contours, and whatever part of one a
+// refused or failing offset left) is deleted and every parked entity gets
+// its attribute back.
 class Preparation {
  public:
-  Preparation() = default;
+  Preparation();
   ~Preparation();
   Preparation(const Preparation&) = delete;
   Preparation& operator=(const Preparation&) = delete;
@@ -41,11 +43,13 @@ class Preparation {
   // Whether an outline was walked (offset) for it.
   bool walked() const { return walked_; }
   void set_walked() { walked_ = true; }
-  // Deletes the contours (highest row first) and restores the parked
-  // entities.  Called once; later calls do nothing.
+  // Deletes the rows appended since the preparation began (highest row
+  // first) and restores the parked entities.  Called once; later calls do
+  // nothing.
   void remove();
 
  private:
+  int first_row_;  // the first row a contour may take
   AuxOutlines outlines_;
   std::vector<std::pair<int, int16_t>> parked_;
   bool removed_ = false;
@@ -56,16 +60,18 @@ class Preparation {
 // (offset: minimumroughingclearance, 0 when below 0, + Offset), checks them
 // for gouges when gougeavoidance is on, and runs the style's generator.
 // The pocket is the outline that reaches lowest (its arcs' bulges
-// included): it encloses every island.  -1 when nothing usable was
+// included): it encloses every island.  Where an island touches the wall
+// at that lowest point, the outline enclosing the most is the pocket.  -1 when nothing usable was
 // selected, an outline could not be offset or the tool finds no room in
 // the pocket (the user was told), else the generator's result.
 int16_t pocket_selected(float Z, float Feed, float Offset, Preparation& prep);
 
 // One roughing of a pocket, whatever the style: what the path table, the
-// new path group, the saved flag and the undo history were when it began.
-// A roughing that cannot be done whole is refused here, in one place: the
-// user is told why and everything the run placed is taken back.  While it
-// lives it is the running roughing that refuse_roughing reaches.
+// path group numbers (new and last placed), the saved flag and the undo
+// history were when it began.  A roughing that cannot be done whole is
+// refused here, in one place: the user is told why and everything the run
+// placed is taken back.  While it lives it is the running roughing that
+// refuse_roughing reaches.
 class RoughingRun {
  public:
   RoughingRun();
@@ -82,10 +88,14 @@ class RoughingRun {
   // Takes back whatever the run placed, without a word: the user was told
   // already (a full path table).
   void take_back();
+  // Some growth of the drawing or the path table was refused (the table was
+  // full, the user told) since the run began.
+  bool table_refused() const;
 
  private:
   int pathcount_;
-  int16_t newpathgroup_, drawingsaved_;
+  int16_t newpathgroup_, lastpathgroup_, drawingsaved_;
+  uint64_t refusals_;
   Utilities::UndoHistory undo_;
   bool undo_enabled_, redo_enabled_;
   bool refused_ = false;

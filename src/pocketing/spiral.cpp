@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "document/undo.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
 #include "model/geometry.h"
@@ -21,6 +23,7 @@
 #include "model/tools.h"
 #include "pocketing/clearance.h"
 #include "pocketing/contours.h"
+#include "pocketing/coverage.h"
 #include "pocketing/gouge.h"
 #include "pocketing/linking.h"
 #include "pocketing/path_room.h"
@@ -36,6 +39,36 @@
 #include "toolpath/profile.h"
 
 namespace pocketing {
+
+namespace {
+
+// A point of outline c (the middle of one of its pieces) that lies on no
+// other outline, where there is one; else the start of its first piece.
+void point_alone(const Clearance& all, size_t c, double& x, double& y) {
+  const double touch = std::max(static_cast<double>(model::aperture()), 1e-6);
+  const auto& pieces = all.outlines[c].pieces;
+  x = pieces.front().x0, y = pieces.front().y0;
+  std::vector<PieceRef> near;
+  for (const Piece& p : pieces) {
+    double px = (p.x0 + p.x1) / 2, py = (p.y0 + p.y1) / 2;
+    if (p.type != 1) {
+      const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
+      px = p.xc + r * std::cos(a), py = p.yc + r * std::sin(a);
+    }
+    near.clear();
+    all.index().near_box(px, py, px, py, touch, near);
+    const bool alone = std::none_of(near.begin(), near.end(), [&](const PieceRef& ref) {
+      return static_cast<size_t>(ref.contour) != c &&
+             distance_to_piece(all.outlines[ref.contour].pieces[ref.piece], px, py) <= touch;
+    });
+    if (alone) {
+      x = px, y = py;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 AuxOutlines verified_outlines(float offset) {
   const auto& t = model::tables();
@@ -78,16 +111,55 @@ AuxOutlines verified_outlines(float offset) {
     }
     aux.sources[static_cast<size_t>(at - roots.begin())].rows.push_back(rows[k]);
   }
-  // An outline inside an odd number of others is an island.
+  // An outline inside an odd number of others is an island.  It is told
+  // at a point of the outline that lies on no other: an island may touch
+  // the wall, and a point where they meet is on both.
   const Clearance all(aux);
-  for (size_t c = 0; c < aux.sources.size(); ++c) {
-    const int first = aux.sources[c].rows.front();
+  for (size_t c = 0; c < aux.sources.size() && c < all.outlines.size(); ++c) {
+    double x, y;
+    point_alone(all, c, x, y);
     int around = 0;
     for (size_t k = 0; k < all.outlines.size(); ++k)
-      if (k != c && inside_region({all.outlines[k]}, t.x0[first], t.y0[first])) ++around;
+      if (k != c && inside_region({all.outlines[k]}, x, y)) ++around;
     aux.sources[c].island = around % 2 == 1;
   }
   return aux;
+}
+
+AuxOutlines pocket_of(const AuxOutlines& verified, size_t picked) {
+  AuxOutlines out;
+  out.offset = verified.offset;
+  const Clearance all(verified);
+  if (picked >= verified.sources.size() || picked >= all.outlines.size()) return out;
+  std::vector<std::pair<double, double>> at(all.outlines.size());
+  for (size_t c = 0; c < at.size(); ++c) point_alone(all, c, at[c].first, at[c].second);
+  const auto holds = [&](size_t outer, size_t inner) {
+    return outer != inner && inside_region({ContourPieces{false, all.outlines[outer].pieces}}, at[inner].first,
+                                           at[inner].second);
+  };
+  const auto box_area = [&](size_t c) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Piece& p : all.outlines[c].pieces) {
+      double a, b, e, d;
+      piece_box(p, a, b, e, d);
+      x0 = std::min(x0, a), y0 = std::min(y0, b), x1 = std::max(x1, e), y1 = std::max(y1, d);
+    }
+    return (x1 - x0) * (y1 - y0);
+  };
+  // The pocket: the picked outline, or the smallest pocket outline round
+  // the picked island.
+  size_t pocket = picked;
+  if (verified.sources[picked].island) {
+    bool found = false;
+    for (size_t c = 0; c < at.size(); ++c)
+      if (!verified.sources[c].island && holds(c, picked) && (!found || box_area(c) < box_area(pocket)))
+        pocket = c, found = true;
+    if (!found) return out;
+  }
+  out.sources.push_back(verified.sources[pocket]);
+  for (size_t c = 0; c < at.size(); ++c)
+    if (verified.sources[c].island && holds(pocket, c)) out.sources.push_back(verified.sources[c]);
+  return out;
 }
 
 }  // namespace pocketing
@@ -495,11 +567,65 @@ bool append_loops(const std::vector<std::vector<Piece>>& loops, float Z, float F
   return true;
 }
 
+// Two row ends the program writer takes for one point (within the aperture
+// in both coordinates) that are not one: it would cut on from where the
+// tool stands, not from where the row starts.
+bool taken_for_joined(int end_row, int start_row) {
+  const auto& t = model::tables();
+  const float ax = t.psx1[end_row], ay = t.psy1[end_row], bx = t.psx0[start_row], by = t.psy0[start_row];
+  return (ax != bx || ay != by) && Tesk37_B::points_coincide(ax, ay, bx, by);
+}
+
+// RemoveTinyPathSegments over the rows first..last, except that a tiny row
+// stays where taking it out would leave the rows round it apart by no more
+// than the aperture: a short move of its own is cut as it is, a gap that
+// small would be taken for none.  Rows before `floor` belong to no row
+// before them.  Returns how many rows went.
+int remove_tiny_rows(int floor, int first, int last) {
+  const auto& t = model::tables();
+  int removed = 0;
+  for (int i = std::min(last, static_cast<int>(t.pathcount)); i >= std::max(first, 1); --i) {
+    if (i > floor && i < t.pathcount && taken_for_joined(i - 1, i + 1)) continue;
+    removed += pocketing::remove_tiny_path_rows(i, i);
+  }
+  return removed;
+}
+
 // Which verified outline holds drawing row `row`.
 std::optional<size_t> outline_of(const pocketing::AuxOutlines& aux, int row) {
   for (size_t c = 0; c < aux.sources.size(); ++c)
     if (std::find(aux.sources[c].rows.begin(), aux.sources[c].rows.end(), row) != aux.sources[c].rows.end()) return c;
   return std::nullopt;
+}
+
+// Tells the user when the contours of the first level (rows from `first`
+// at depth z, its links included) leave more than kLeftToTell of what the
+// tool can reach in the pocket; the paths stay as they are.
+void tell_what_is_left(const pocketing::AuxOutlines& pocket, int first, float z, float radius) {
+  // Below this the rest is slivers in sharp corners and between contours.
+  constexpr double kLeftToTell = 0.02;
+  const auto& t = model::tables();
+  if (pocket.sources.empty()) return;
+  std::vector<Piece> moves;
+  for (int i = first; i <= t.pathcount; ++i)
+    if (t.psz[i] == z && t.pstype[i] >= model::PATH_LINE && t.pstype[i] <= model::PATH_CCW_ARC)
+      moves.push_back({t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]});
+  const Clearance walls(pocket);
+  const double left = pocketing::uncut_share(walls, moves, radius);
+  if (left <= kLeftToTell) return;
+  const bool islands = pocket.sources.size() > 1;
+  // A share under ten per cent to a tenth, so that what is told is never
+  // the threshold itself.
+  char share[16];
+  std::snprintf(share, sizeof share, left < 0.0995 ? "%.1f" : "%.0f", left * 100);
+  std::string text = "The parallel spiral leaves " + std::string(share) + " % of the pocket that the tool can reach uncut";
+  if (islands)
+    text += ": a contour that cannot pass an island keeping the tool radius and the roughing clearance (" +
+            vb::CStr(pocket.offset) + ") from it is left out.  The paths placed stay; the Horizontal or Vertical "
+            "style roughs round islands.";
+  else
+    text += ".  The paths placed stay.";
+  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
 }
 
 std::string tool_diameter_question(float r0) {
@@ -530,6 +656,9 @@ void rough_cut_pocket(int16_t Seg) {
   const auto levels = toolpath::depth_levels(kTitle);
   if (!levels) return;
   if (!pocketing::step_over_set(kTitle)) return;
+  // What a refused roughing puts back, the group numbers as they were
+  // before this one took its own.
+  pocketing::RoughingRun run;
   f.RoughPassZ = levels->front().z;
   const int16_t group = Utilities::NextPathNumber();
   if (group == 0) return;  // no group number left (the user was told)
@@ -573,6 +702,21 @@ void rough_cut_pocket(int16_t Seg) {
       return;
     D = clearance;
   }
+  // Two contours whose offsets differ by no more than this may pass within
+  // the aperture of each other in both coordinates: the program writer
+  // would take the move from one to the next for none and cut on from
+  // where the tool stands.  A contour that near the one at the clearance
+  // is that one; the one at the clearance that near the finishing contour
+  // is left to it.
+  const float hair = static_cast<float>(std::sqrt(2.0) * model::aperture() + 1e-6);
+  const bool finish_near = s.autoplacefinishpath != 0 && clearance > r0 && clearance - r0 <= hair;
+  int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
+  bool finishing = false, finished = false;
+  const auto settle = [&] {
+    if (D < clearance + hair) D = clearance;
+    if (D == clearance && finish_near) mode = 2, D = r0, finishing = true;
+  };
+  settle();
 
   const OutlineIndex index(walls.outlines);
   const bool island = own && walls_aux.sources[*own].island;
@@ -588,7 +732,6 @@ void rough_cut_pocket(int16_t Seg) {
 
   // Whatever ends the run before it is done (the table full, a failing
   // step), nothing of it stays: no half roughing can reach a program.
-  pocketing::RoughingRun run;
   struct TakeBack {
     pocketing::RoughingRun& run;
     bool done = false;
@@ -596,9 +739,11 @@ void rough_cut_pocket(int16_t Seg) {
       if (!done && !run.refused()) run.take_back();
     }
   } unfinished{run};
+  // The links are counted before the rows they join are copied.
+  std::optional<pocketing::GapLinks> links;
+  if (linked) links.emplace(walls_aux, r0);
+  const pocketing::GapLinks* counted = links ? &*links : nullptr;
 
-  int mode = s.cuttingmode;  // the finishing contour climbs; the setting stays
-  bool finishing = false, finished = false;
   while (D >= r0 && !finished) {
     const bool backward = against_entity(side, mode);
     std::vector<double> radii;
@@ -615,15 +760,20 @@ void rough_cut_pocket(int16_t Seg) {
     const std::vector<Piece> chain = exact_walk(walk, radii, moved);
     const auto loops = cuttable_loops(chain, s_side, D, moved, finishing ? r0 : rough_keep, r0,
                                       (s_side == 1) != island ? -1 : 1, index, walls);
+    // Refused before any of it is placed when even its rows alone, on
+    // every level, would not fit.
+    size_t more = 0;
+    for (const auto& loop : loops) more += loop.size();
+    if (more > 0 && !pocketing::levels_fit(n + 1, levels->size(), counted, more)) return;
     if (!append_loops(loops, f.RoughPassZ, s.finishingfeedrate, attr)) return;  // the table is full (the user was told)
     if (t.pathcount >= first) {
-      pocketing::remove_tiny_path_rows(first, t.pathcount);
+      remove_tiny_rows(n + 1, first, t.pathcount);
       pocketing::remove_backtrack_path_rows(first, t.pathcount);
       if (t.pathcount >= first) Utilities::DiscardCrossingPaths(static_cast<int16_t>(first), "Path");
     }
     // Refused as soon as what is placed, copied to every level and linked,
     // would not fit.
-    if (!pocketing::levels_fit(n + 1, levels->size(), linked)) return;
+    if (!pocketing::levels_fit(n + 1, levels->size(), counted)) return;
     if (D <= r0) finished = true;
     if (clearance >= D) {
       if (s.autoplacefinishpath == 0) {
@@ -635,7 +785,7 @@ void rough_cut_pocket(int16_t Seg) {
       }
     } else {
       D -= step;
-      if (D < clearance) D = clearance;
+      settle();
     }
   }
 
@@ -655,12 +805,16 @@ void rough_cut_pocket(int16_t Seg) {
       f.RoughPassZ = (*levels)[k].z;
       Tesk37_A::repeat_last_path_group(group, f.RoughPassZ, (*levels)[k].feed);
     }
-  if (linked && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, walls_aux, r0);
+  if (links && t.pathcount > n) pocketing::link_path_gaps(n + 1, t.pathcount, *links);
+  // A copy or a link the table refused (the user was told "Nothing was
+  // added"): the guard takes the whole roughing back.
+  if (run.table_refused()) return;
   unfinished.done = true;
   vs.showtoolpaths = 1;
   frmMain::Update_menu_checks();
   frmMain::redrawscreen(nullptr, true, true, true);
   Utilities::JoinUndoActions(undo_from);
+  if (own) tell_what_is_left(pocketing::pocket_of(walls_aux, *own), n + 1, levels->front().z, r0);
 }
 
 }  // namespace frmMain

@@ -5,6 +5,7 @@
 // last at the tool radius plus the roughing clearance and, with "Auto Place
 // Finish Path" on, one more at the tool radius; then the deeper passes as
 // copies, and the gaps linked.
+#include <cstddef>
 #include <cstdint>
 
 #include "pocketing/pocket_state.h"
@@ -16,6 +17,11 @@ namespace pocketing {
 // outline, an island when it lies inside another.  `offset` is the
 // clearance to keep.
 AuxOutlines verified_outlines(float offset);
+
+// Of those outlines, the pocket the outline `picked` (an index of
+// verified.sources) belongs to with its islands: the picked pocket
+// outline, or the smallest pocket outline round a picked island.
+AuxOutlines pocket_of(const AuxOutlines& verified, size_t picked);
 
 }  // namespace pocketing
 
@@ -36,12 +42,20 @@ namespace frmMain {
 // tool radius plus the roughing clearance (the tool radius for the
 // finishing contour), is left out and the rest are cut, each a closed path;
 // so a pocket is cleared as far as the tool reaches, save round an island
-// its contours cannot pass.  With conventional milling the pocket lies right
+// its contours cannot pass.  No contour lies within the aperture of the one
+// before it (the program writer would take the move between them for
+// none): one that near the contour at the clearance is that contour, and
+// the one at the clearance that near the finishing contour is left to it;
+// a piece too short to keep is taken out only where the rows round it
+// still meet.  With conventional milling the pocket lies right
 // of the tool, with climb milling left of it (the finishing contour always
 // climbs).  Contours take the finishing feed; the deeper levels are copies.
 // One new path group, one undoable action, appended to the path table;
 // refused with a message when nothing fits (nothing placed) or when the
-// whole roughing would overflow the path table (nothing kept).  The tool
+// whole roughing would overflow the path table (nothing kept).  When the
+// contours leave more than 2 % of what the tool can reach in the pocket
+// uncut (pocketing::uncut_share: round islands they cannot pass, mostly),
+// the user is told the share left; the paths stay.  The tool
 // chest and the cutting mode are never changed.
 void rough_cut_pocket(int16_t Seg);
 

@@ -8,6 +8,7 @@
 #include "common/test_support.h"
 #include "document/drawing_file.h"
 #include "model/attributes.h"
+#include "model/geom_rows.h"
 #include "pocket_fixture.h"
 #include "pocket_oracle.h"
 #include "pocketing/rough_cut.h"
@@ -36,6 +37,35 @@ class PocketDrawing : public pocket_test::PocketTest {
     else
       frmMain::mnuCAMVerifyAcceptPocket_Click();
     for (int i : rows) ASSERT_EQ(model::tables().sgattr[i], model::kVerifiedSelected) << i;
+  }
+  // Rough Cut Pocket in `style` with a tool of `radius`, one level; then the
+  // pocket must be roughed round its island with nothing said: every cut
+  // and link keeps the tool radius and the clearance from the wall and the
+  // island, and what the tool can reach beside the island is cleared.
+  static void expect_roughed_round(const std::vector<int>& wall, const std::vector<int>& island, int16_t style,
+                                   float radius, const std::string& what) {
+    auto& s = document::settings();
+    s.pocketingstyle = style;
+    s.lathestylepocketing = 0;
+    s.finaldepth = 0.1f, s.minimumzfinish = 0, s.startdepth = 0;
+    s.connectpocketingpaths = -1;
+    s.cutwidthtype = 1, s.toolspacing = 40;
+    model::tools().toolradius[model::tools().selectedtool] = radius;
+    const double keep = radius + s.minimumroughingclearance;
+    frmMain::mnuCAMRoughCutPocket_Click();
+
+    const auto& t = model::tables();
+    for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << what << ": " << b.title << ": " << b.text;
+    ASSERT_GT(t.pathcount, 10) << what;
+    const Judge judge(outline_of_rows(wall), {outline_of_rows(island)}, keep);
+    double least = 1e9;
+    for (const Edge& m : path_edges(1, t.pathcount)) least = std::min(least, judge.clearance(m));
+    EXPECT_GE(least, keep - 1e-6) << what;
+    EXPECT_GE(judge.cleared_fraction(path_edges(1, t.pathcount), radius), 0.995) << what;
+    // The outlines are selected again and no contour is left behind.
+    for (int i : wall) EXPECT_EQ(t.sgattr[i], model::kVerifiedSelected) << what << " row " << i;
+    for (int i : island) EXPECT_EQ(t.sgattr[i], model::kVerifiedSelected) << what << " row " << i;
+    EXPECT_EQ(t.segcount, static_cast<int16_t>(wall.size() + island.size())) << what;
   }
 };
 
@@ -77,6 +107,34 @@ TEST_F(PocketDrawing, ACircleOfTwoArcsIsRoughedRoundItsIsland) {
     for (const Edge& m : path_edges(1, t.pathcount)) least = std::min(least, judge.clearance(m));
     EXPECT_GE(least, keep - 1e-6) << style;
     EXPECT_GE(judge.cleared_fraction(path_edges(1, t.pathcount), 0.25), 0.995) << style;
+  }
+}
+
+// A 4 x 3 pocket with a diamond whose lowest corner lies on the bottom
+// wall, the diamond's rows first: both outlines reach as low; the pocket
+// is the one that holds the other, whatever the order of the rows.
+TEST_F(PocketDrawing, ADiamondTouchingTheBottomWallIsAnIslandWhateverTheRowOrder) {
+  for (int16_t style : {1, 2}) {
+    support::reset_all_module_data();
+    SetUp();
+    open("ISLANDTIE.CDM");
+    verify({5, 6, 7, 8}, false);
+    verify({1, 2, 3, 4}, true);
+    expect_roughed_round({5, 6, 7, 8}, {1, 2, 3, 4}, style, 0.1f, "style " + std::to_string(style));
+  }
+}
+
+// The same with a round boss: a full-turn arc drawn from its lowest point,
+// which lies on the bottom wall, its row before the wall's.
+TEST_F(PocketDrawing, ARoundBossTouchingTheBottomWallIsAnIslandWhateverTheRowOrder) {
+  for (int16_t style : {1, 2}) {
+    support::reset_all_module_data();
+    SetUp();
+    geom_test::seg(model::SEG_CW_ARC, 2.3f, 0, 2.3f, 0, 2.3f, 0.7f, 8);
+    rect(0, 0, 4, 3, 8);
+    verify({2, 3, 4, 5}, false);
+    verify({1}, true);
+    expect_roughed_round({2, 3, 4, 5}, {1}, style, 0.125f, "style " + std::to_string(style));
   }
 }
 

@@ -237,11 +237,13 @@ class PocketProperty : public pocket_test::PocketTest {
         ASSERT_EQ(editing::AppState().pendingaction(), editing::paRoughCutPick);
         toolpath::pocketing().rough_cut_pocket(1);
       }
-      // A spiral that can place nothing says so.
+      // A spiral that can place nothing says so, and one that leaves much of
+      // the pocket uncut (round islands it cannot pass) tells how much.
       for (size_t b = boxes_before; b < testing_support::ui().boxes.size(); ++b) {
         const auto& box = testing_support::ui().boxes[b];
+        const bool leaves = box.text.rfind("The parallel spiral leaves ", 0) == 0;
         ASSERT_TRUE(box.title == "Gouge Detection" ||
-                    (spiral && box.title == "Rough Cut Pocket" && model::tables().pathcount == 0))
+                    (spiral && box.title == "Rough Cut Pocket" && (model::tables().pathcount == 0 || leaves)))
             << "pocket " << pockets << ": " << box.text;
       }
       const auto& t = model::tables();

@@ -4,14 +4,20 @@
 // independent oracle: every pocket is roughed or refused with a message; no
 // contour or link comes nearer to the wall or an island than the tool
 // radius plus the roughing clearance (to a millionth of an inch); without
-// islands the tool sweeps at least 99 % of the region its centre may reach.
+// islands the tool sweeps at least 99 % of the region its centre may reach;
+// where more than 2 % of it is left the user is told the share the oracle
+// finds; every row starts where the one before ends or far enough off for
+// the program writer to move there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "editing/state.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
 #include "pocket_oracle.h"
@@ -27,7 +33,7 @@ using namespace pocket_oracle;
 class SpiralProperty : public pocket_test::PocketTest {
  protected:
   struct Figures {
-    int pockets = 0, roughed = 0, refused = 0, with_islands = 0;
+    int pockets = 0, roughed = 0, refused = 0, with_islands = 0, told = 0;
     double worst_clearance = 1e9, least_cleared = 1, cleared_sum = 0;
   };
 
@@ -50,6 +56,12 @@ class SpiralProperty : public pocket_test::PocketTest {
       s.gougeavoidance = gen.below(2) ? -1 : 0;
       s.cuttingmode = static_cast<int16_t>(1 + gen.below(3));
       s.viewscalex = s.viewscaley = 1440;
+      // Every other pocket at the shop setup's aperture of 0.001 (the
+      // generator's draws stay as they were).
+      if (fig.pockets % 2 == 1) {
+        s.aperture = 0.001f;
+        model::set_aperture(0.001f);
+      }
 
       const RandomPocket p = gen.pocket(4.0, max_islands);
       const std::vector<int> wall_rows = gen.write_rows(p.wall);
@@ -82,6 +94,15 @@ class SpiralProperty : public pocket_test::PocketTest {
         continue;
       }
       ++fig.roughed;
+      // Every row starts where the one before ends, or far enough off (more
+      // than the aperture in some coordinate) for the program writer to
+      // reach it with a move of its own.
+      const double ap = s.aperture;
+      for (int i = 1; i < t.pathcount; ++i) {
+        const double dx = std::fabs(static_cast<double>(t.psx0[i + 1]) - t.psx1[i]);
+        const double dy = std::fabs(static_cast<double>(t.psy0[i + 1]) - t.psy1[i]);
+        EXPECT_FALSE((dx > 0 || dy > 0) && dx <= ap && dy <= ap) << where.str() << " row " << i + 1;
+      }
       std::vector<Outline> islands;
       for (const auto& rows : island_rows) islands.push_back(outline_of_rows(rows));
       const Judge judge(outline_of_rows(wall_rows), islands, keep);
@@ -91,11 +112,26 @@ class SpiralProperty : public pocket_test::PocketTest {
         fig.worst_clearance = std::min(fig.worst_clearance, c);
         EXPECT_GE(c, keep - 1e-6) << where.str() << " row " << k + 1;
       }
+      const double cleared = judge.cleared_fraction(moves, radius);
       if (p.islands.empty()) {
-        const double cleared = judge.cleared_fraction(moves, radius);
         fig.least_cleared = std::min(fig.least_cleared, cleared);
         fig.cleared_sum += cleared;
         EXPECT_GE(cleared, 0.99) << where.str();
+      }
+      // The share left that the user is told is the share the oracle
+      // finds left (to half a per cent); it is told when that is more than
+      // 2 %, and not when it is clearly less.
+      const std::string opening = "The parallel spiral leaves ";
+      std::optional<double> told;
+      for (size_t b = told_before; b < boxes.size(); ++b)
+        if (boxes[b].text.rfind(opening, 0) == 0) told = std::stod(boxes[b].text.substr(opening.size()));
+      const double left = 100 * (1 - cleared);
+      if (left > 2.2) {
+        ++fig.told;
+        if (told) EXPECT_NEAR(*told, left, 0.5) << where.str();
+        else ADD_FAILURE() << where.str() << ": " << left << " % left and nothing said";
+      } else if (left < 1.8) {
+        EXPECT_FALSE(told) << where.str() << ": " << left << " % left and " << *told << " % told";
       }
     }
     return fig;
@@ -110,12 +146,14 @@ TEST_F(SpiralProperty, PocketsWithoutIslandsAreClearedAsFarAsTheToolReachesAndKe
             << f.worst_clearance << "\n";
 }
 
-TEST_F(SpiralProperty, PocketsWithIslandsKeepTheClearance) {
+TEST_F(SpiralProperty, PocketsWithIslandsKeepTheClearanceAndTellWhatTheyLeave) {
   const Figures f = run(40, 5, 27002);
   EXPECT_GT(f.with_islands, 25);
   EXPECT_GT(f.roughed, 20);
-  std::cout << "spiral with islands: " << f.roughed << " roughed, " << f.refused << " refused, worst clearance "
-            << f.worst_clearance << "\n";
+  // Most of them leave much round their islands, and say so.
+  EXPECT_GT(f.told, 10);
+  std::cout << "spiral with islands: " << f.roughed << " roughed, " << f.refused << " refused, " << f.told
+            << " told what they leave, worst clearance " << f.worst_clearance << "\n";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "editing/state.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/records.h"
 #include "pocket_fixture.h"
@@ -156,18 +157,31 @@ TEST_F(SpiralRoughing, TheUOfPocket125IsClearedWithNoDiscLeft) {
   EXPECT_LT(nearest, 0.25);
 }
 
-TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedWithoutTheIterationMessage) {
+TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedAndTheShareLeftToldWithoutTheIterationMessage) {
   large_pocket();
   auto& s = document::settings();
   s.finaldepth = 0.1f, s.minimumzfinish = 0;  // one level
   s.cuttingmode = 3, s.connectpocketingpaths = -1;
   spiral_on(0);
-  for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << b.title << ": " << b.text;
+  // The one thing said is how much the contours leave round the islands
+  // (they cannot pass them), never the gouge check's iteration message.
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u) << boxes.front().title << ": " << boxes.front().text;
+  EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+  const std::string& told = boxes[0].text;
+  const std::string opening = "The parallel spiral leaves ";
+  ASSERT_EQ(told.rfind(opening, 0), 0u) << told;
+  const double share = std::stod(told.substr(opening.size()));
+  EXPECT_EQ(told.substr(told.find(" % of")),
+            " % of the pocket that the tool can reach uncut: a contour that cannot pass an island keeping the tool "
+            "radius and the roughing clearance (0.135) from it is left out.  The paths placed stay; the Horizontal "
+            "or Vertical style roughs round islands.");
   const auto& t = model::tables();
   ASSERT_GT(t.pathcount, 1000);
   // Every contour keeps the tool radius and the clearance from the wall and
   // the islands (checked with the oracle on the outer wall only where it
-  // matters least: the islands' rows follow the wall's).
+  // matters least: the islands' rows follow the wall's), and the share told
+  // is what the oracle finds left.
   std::vector<int> wall(500), islands[5];
   for (int i = 0; i < 500; ++i) wall[i] = i + 1;
   std::vector<pocket_oracle::Outline> isl;
@@ -178,6 +192,96 @@ TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedWithoutTheIterationM
   }
   const pocket_oracle::Judge judge(pocket_oracle::outline_of_rows(wall), isl, 0.135);
   for (const auto& e : pocket_oracle::path_edges(1, t.pathcount)) ASSERT_GE(judge.clearance(e), 0.135 - 1e-6);
+  EXPECT_NEAR(share, 100 * (1 - judge.cleared_fraction(pocket_oracle::path_edges(1, t.pathcount), 0.125)), 0.5);
+}
+
+// The rows as the program writer follows them: a row whose start lies
+// within the aperture of the previous row's end in both coordinates is cut
+// on from that end, so it must start exactly there; a start further off is
+// reached by moves of its own (up, across and down, or a link row).
+void expect_rows_followed(float aperture, const std::string& what) {
+  const auto& t = model::tables();
+  int faults = 0;
+  for (int i = 1; i < t.pathcount; ++i) {
+    const double dx = std::fabs(static_cast<double>(t.psx0[i + 1]) - t.psx1[i]);
+    const double dy = std::fabs(static_cast<double>(t.psy0[i + 1]) - t.psy1[i]);
+    if ((dx > 0 || dy > 0) && dx <= aperture && dy <= aperture && ++faults <= 3)
+      ADD_FAILURE() << what << ": row " << i + 1 << " starts " << std::hypot(dx, dy) << " from where row " << i
+                    << " ends";
+  }
+  EXPECT_EQ(faults, 0) << what;
+}
+
+// A round pocket of radius 1.0355 and the quarter-inch tool: offsets
+// 1.0355 (nothing), 0.9355, ... 0.1355, each a full circle, radius 0.1,
+// 0.2, ... 0.9; the next, 0.0355, is raised to the clearance.  Where the
+// clearance's contour would lie within the aperture of the one before (in
+// both coordinates), the two are one contour; so are the clearance's and the
+// finishing contour.  Every row is then followed as drawn.
+TEST_F(SpiralRoughing, NoContourLiesWithinTheApertureOfTheOneBefore) {
+  const struct {
+    const char* name;
+    float aperture, clearance;
+    bool finish;
+    std::vector<float> radii;
+  } cases[] = {
+      {"0.0005 inside the clearance's, aperture 0.001", 0.001f, 0.01f, false,
+       {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9005f}},
+      {"0.0005 inside the clearance's, aperture 0.0001", 0.0001f, 0.01f, false,
+       {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.9005f}},
+      {"a clearance of 0.0005 and the finishing contour, aperture 0.001", 0.001f, 0.0005f, true,
+       {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 0.9105f}},
+      {"a clearance of 0.01 and the finishing contour, aperture 0.001", 0.001f, 0.01f, true,
+       {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9005f, 0.9105f}},
+  };
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    SetUp();
+    auto& s = document::settings();
+    s.aperture = c.aperture;
+    model::set_aperture(c.aperture);
+    s.minimumroughingclearance = c.clearance;
+    s.autoplacefinishpath = c.finish ? -1 : 0;
+    s.finaldepth = 0.1f, s.minimumzfinish = 0;
+    geom_test::seg(model::SEG_CCW_ARC, 3.0355f, 2, 3.0355f, 2, 2, 2, 30008);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    spiral_on(1);
+    for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << c.name << ": " << b.title << ": " << b.text;
+    const auto& t = model::tables();
+    std::vector<float> radii;
+    for (int i = 1; i <= t.pathcount; ++i) {
+      EXPECT_EQ(t.psx0[i], t.psx1[i]) << c.name << " row " << i;
+      radii.push_back(std::round(std::hypot(t.psx0[i] - 2.0f, t.psy0[i] - 2.0f) * 1e5f) / 1e5f);
+    }
+    EXPECT_EQ(radii, c.radii) << c.name;
+    expect_rows_followed(c.aperture, c.name);
+  }
+}
+
+// A wavy outline of 1,000 entities, roughed at two levels, with links and
+// without, at the shop's aperture of 0.001: pieces too short to keep are
+// taken out only where the rows round them still meet, so every row starts
+// where the one before ends or far enough off to be reached by a move.
+// (Some of its contours fold over the outline's small arcs and are left
+// out; what that leaves is told, and nothing else is said.)
+TEST_F(SpiralRoughing, TheRowsOfALargeOutlineAreFollowedAsDrawn) {
+  for (bool linked : {false, true}) {
+    support::reset_all_module_data();
+    SetUp();
+    auto& s = document::settings();
+    s.aperture = 0.001f;
+    model::set_aperture(0.001f);
+    s.finaldepth = 0.2f, s.minimumzfinish = 0;
+    s.cutwidthtype = 2, s.toolspacingdistance = 0.13f;
+    s.connectpocketingpaths = linked ? -1 : 0;
+    wavy(0, 0, 2, 0.2, 7, 1000);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    spiral_on(1);
+    for (const auto& b : testing_support::ui().boxes)
+      if (b.text.rfind("The parallel spiral leaves ", 0) != 0) ADD_FAILURE() << b.title << ": " << b.text;
+    ASSERT_GT(model::tables().pathcount, 5000);
+    expect_rows_followed(0.001f, linked ? "linked" : "not linked");
+  }
 }
 
 TEST_F(SpiralRoughing, ARoughingThePathTableCannotHoldIsRefusedAndNothingStays) {

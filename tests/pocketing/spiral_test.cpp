@@ -174,13 +174,19 @@ TEST_F(Spiral, TheToolDiameterQuestion) {
   EXPECT_EQ(offsets(), (std::vector<float>{0.25f, 0.125f}));
 
   // A first offset exactly at the clearance asks nothing: one contour.
+  // What it leaves is told: the tool centre may reach 3.5 x 1.5 inside the
+  // wall, the contour sweeps the band 0.375 wide along it, and 3.25 x 1.25,
+  // 77.4 %, is left.
   support::reset_all_module_data();
   SetUp();
   pocket();
   s.pocketdistancefromcenter = 0.75f;
   const size_t asked = testing_support::ui().boxes.size();
   frmMain::rough_cut_pocket(1);
-  EXPECT_EQ(testing_support::ui().boxes.size(), asked);
+  ASSERT_EQ(testing_support::ui().boxes.size(), asked + 1);
+  EXPECT_EQ(testing_support::ui().boxes.back().title, "Rough Cut Pocket");
+  EXPECT_EQ(testing_support::ui().boxes.back().text,
+            "The parallel spiral leaves 77 % of the pocket that the tool can reach uncut.  The paths placed stay.");
   EXPECT_EQ(offsets(), (std::vector<float>{0.25f}));
 }
 
@@ -193,6 +199,39 @@ TEST_F(Spiral, ContoursMeetingAnIslandOrComingTooNearItAreDropped) {
   // than the tool radius and the clearance (0.25); the rest stay.
   EXPECT_EQ(offsets(), (std::vector<float>{0.5f, 0.375f, 0.25f}));
   EXPECT_EQ(model::tables().pathcount, 12);
+}
+
+// The same pocket: the tool centre may reach the rectangle 0.25 in from
+// the wall, 3.5 x 1.5 = 5.25, less the island grown by 0.25 (1.5 x 1,
+// its corners rounded: 1.5 - (4 - pi) / 16), 3.80365 in all.  The contours
+// at 0.5, 0.375 and 0.25 sweep all of it 0.625 from the wall and nearer;
+// the rest, the rectangle 2.75 x 0.75 = 2.0625 less the grown island's
+// part in it (0.75 between its straight sides, and two bands 0.125 high
+// of 1 + 2 x 0.0298941 each, the rounded corners: 1.11958), 0.94292, is
+// left: 24.8 %.  The user is told, and the paths stay.
+TEST_F(Spiral, WhatTheContoursLeaveRoundAnIslandIsTold) {
+  pocket();
+  rect(1.5f, 0.75f, 2.5f, 1.25f);
+  frmMain::mnuCAMVerifyAcceptIsland_Click();
+  frmMain::rough_cut_pocket(1);
+  EXPECT_EQ(model::tables().pathcount, 12);
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+  EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(boxes[0].text,
+            "The parallel spiral leaves 25 % of the pocket that the tool can reach uncut: a contour that cannot pass "
+            "an island keeping the tool radius and the roughing clearance (0.25) from it is left out.  The paths "
+            "placed stay; the Horizontal or Vertical style roughs round islands.");
+}
+
+// Without the island every contour is placed and the pocket is cleared:
+// nothing is said.
+TEST_F(Spiral, APocketClearedAsFarAsTheToolReachesIsRoughedWithoutAWord) {
+  pocket();
+  frmMain::rough_cut_pocket(1);
+  EXPECT_EQ(model::tables().pathcount, 25);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
 TEST_F(Spiral, DeeperLevelsAreCopiesAtTheRoughingFeedAndTheFloorAtTheFinishingFeed) {
@@ -236,6 +275,31 @@ TEST_F(Spiral, EveryContourDroppedMakesNoCopiesBesideEarlierPaths) {
   document::settings().finaldepth = 0.35f;
   frmMain::rough_cut_pocket(1);
   EXPECT_EQ(model::tables().pathcount, 1);
+}
+
+// A round boss touching the wall of the 4 x 3 pocket where its circle
+// starts, on each wall in turn: that point lies on both outlines, and the
+// boss is still the island.
+TEST_F(Spiral, ABossTouchingTheWallIsAnIsland) {
+  const struct {
+    const char* wall;
+    float sx, sy, cx, cy;
+  } cases[] = {{"bottom", 2.3f, 0, 2.3f, 0.7f},
+               {"right", 4, 1.3f, 3.4f, 1.3f},
+               {"top", 1.1f, 3, 1.1f, 2.5f},
+               {"left", 0, 1.7f, 0.45f, 1.7f}};
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    SetUp();
+    geom_test::seg(model::SEG_CW_ARC, c.sx, c.sy, c.sx, c.sy, c.cx, c.cy, model::kVerifiedSelected);
+    rect(0, 0, 4, 3, model::kVerifiedSelected);
+    const pocketing::AuxOutlines aux = pocketing::verified_outlines(0.135f);
+    ASSERT_EQ(aux.sources.size(), 2u) << c.wall;
+    EXPECT_EQ(aux.sources[0].rows, std::vector<int>{1}) << c.wall;
+    EXPECT_TRUE(aux.sources[0].island) << c.wall;
+    EXPECT_EQ(aux.sources[1].rows, (std::vector<int>{2, 3, 4, 5})) << c.wall;
+    EXPECT_FALSE(aux.sources[1].island) << c.wall;
+  }
 }
 
 TEST_F(Spiral, NoVerifiedOutlineIsTold) {

@@ -110,7 +110,18 @@ TEST_F(StylesWindow, SpiralRoughingByAClickOnThePocketAndItsProgram) {
   editing::main_fields().cursorx = 3;
   editing::main_fields().cursory = 0.02f;
   frmMain::hand_off_click(display::ScreenProxy());
-  ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes.front().text;
+  // The contours from 0.6 in from the wall out pass the island; those
+  // nearer the middle cannot, and what they would have cut is told: the
+  // rectangle 0.725 in from the wall (2.55 x 0.55) less the island grown by
+  // 0.135 there (0.69842), 0.70408 of the 5.49064 the tool centre may reach
+  // (3.73 x 1.73 less the grown island, 0.96226): 12.8 %.
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u) << boxes.front().text;
+  EXPECT_EQ(boxes[0].title, "Rough Cut Pocket");
+  EXPECT_EQ(boxes[0].text,
+            "The parallel spiral leaves 13 % of the pocket that the tool can reach uncut: a contour that cannot pass "
+            "an island keeping the tool radius and the roughing clearance (0.135) from it is left out.  The paths "
+            "placed stay; the Horizontal or Vertical style roughs round islands.");
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
   const auto& t = model::tables();
   ASSERT_GT(t.pathcount, 12);
