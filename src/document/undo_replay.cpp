@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace {
 
 inline bool coincide(float a, float b, float aperture) { return std::fabs(a - b) <= aperture; }
 
+// Whether two centre coordinates are equal to 4 decimals.
+[[gnu::noinline]] bool round_alike(float a, float b) { return Tesk37_X::RoundTo(a, 4) == Tesk37_X::RoundTo(b, 4); }
+
 inline bool entity_match(int32_t type, float x0, float y0, float x1, float y1, float xc, float yc,
                          const clsSegment& rec, float aperture) {
   if (static_cast<float>(type) != rec.SegType) return false;
@@ -26,8 +30,7 @@ inline bool entity_match(int32_t type, float x0, float y0, float x1, float y1, f
     return false;
   if (type == model::SEG_LINE || type == model::SEG_RECT) return true;
   // Equal values round alike: only unequal ones need rounding.
-  return (xc == rec.CenterX || Tesk37_X::RoundTo(xc, 4) == Tesk37_X::RoundTo(rec.CenterX, 4)) &&
-         (yc == rec.CenterY || Tesk37_X::RoundTo(yc, 4) == Tesk37_X::RoundTo(rec.CenterY, 4));
+  return (xc == rec.CenterX || round_alike(xc, rec.CenterX)) && (yc == rec.CenterY || round_alike(yc, rec.CenterY));
 }
 
 // The whole numbers a record holds as singles, as CLng and CInt give them;
@@ -47,186 +50,216 @@ int16_t whole16(float v) {
   return vb::CInt(v);
 }
 
-// Start points by cell: the cells of a grid some times the aperture wide,
-// each cell with its rows in a list, highest id first, found through an
-// open hash.  A slot holds only a list's head and a tag of its cell, eight
-// bytes, so that a search for a cell that holds nothing (the usual case)
-// reads one slot or two of a small table.  Two cells with the same slot
-// and tag share one list, which only adds rows for the search to reject.  A row whose start point is not finite is left out:
+// Start points by cell, for the rows of one type: the cells of a grid some
+// times the aperture wide, found through an open table of slots.  Rows are
+// numbered by the caller, each added higher than the one before; each slot
+// heads a chain of the rows whose cell and type fall in it, highest first
+// (rows of other cells or types in the same slot only add rows for the
+// search to reject by their key).  Keyed by type too, because rows of
+// different types often share a start point (a line ending where an arc
+// starts), and a search need never look at them.
+//
+// A slot holds the tag of its newest row, the step's base plus the row's
+// number, so a slot whose tag is below the base is empty: a step starts
+// without clearing the slots an earlier one used, and a search of an
+// empty cell (the usual case) reads one word.  A row taken out is only
+// flagged; the first search that walks past it unlinks it, so no search
+// passes it twice.  A row whose start point is not finite is left out:
 // with a finite aperture it coincides with nothing.
 class StartCells {
  public:
-  // Empties the index for a grid of cells `cell` wide, with room for about
-  // `rows` rows before it grows.  The slots of earlier replays are kept
-  // and only marked free, so a small replay in a large drawing costs
-  // nothing to start.
-  void reset(double cell, size_t rows) {
+  // Empties the index for a grid of cells `cell` wide and searches
+  // `reach` wide, with room for about `rows` rows before it grows.
+  void reset(double cell, double reach, size_t rows) {
     inv_ = 1 / cell;
+    reach_ = reach;
+    // Near the origin (cell coordinates below 2^40) a point within the
+    // reach of another has a cell coordinate within d of the other's: the
+    // reach in cells widened by what the products may round (2^-53 of
+    // each, below 2^-12 there).  With d below a quarter, a search looks
+    // into the point's own cell, and also its neighbours when its
+    // coordinate lies within d of a border (more than h_ from the middle
+    // of its cell).
+    const double d = reach * inv_ + 0x1p-10;
+    h_ = 0.5 - d;
+    near_ = d < 0.25 ? kNear : 0;
     size_t capacity = 1024;
     while (capacity < 2 * rows) capacity *= 2;
-    if (slots_.size() < capacity) {
-      slots_.assign(capacity, Slot{});
-      era_ = 1;
-    } else if (++era_ == kEras) {
-      std::fill(slots_.begin(), slots_.end(), Slot{});
-      era_ = 1;
+    // The tags of the last step all lie below the new base.
+    base_ += end_;
+    end_ = 0;
+    linked_ = 0;
+    if (heads_.size() < capacity || base_ > kTagLimit / 2) {
+      heads_.assign(std::max(capacity, heads_.size()), 0);
+      base_ = 1;
     }
-    used_ = 0;
-    next_.clear(), prev_.clear(), hash_.clear();
+    if (rows_.size() < rows) rows_.resize(rows);
+    mask_ = heads_.size() - 1;
+    set_room();
   }
 
-  // Adds row `id`, higher than every id added before.
-  void add(int32_t id, float x, float y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    const size_t i = static_cast<size_t>(id);
-    if (next_.size() <= i) {
-      const size_t size = std::max<size_t>({i + 1, next_.size() * 2, 64});
-      next_.resize(size), prev_.resize(size, kAbsent), hash_.resize(size);
+  // Adds row `id`, higher than every id added before, of type `type` (as a
+  // record holds it) with its start at (x, y).
+  void add(uint32_t id, float x, float y, float type) {
+    const double px = static_cast<double>(x) * inv_, py = static_cast<double>(y) * inv_;
+    // Near the origin a cell coordinate needs no clamping; a value that is
+    // not finite fails the test too.
+    if (id == end_ && room_ > 0 && std::fabs(px) < kNear && std::fabs(py) < kNear) {
+      --room_;
+      end_ = id + 1;
+      link(id, key_of(floor_of(px), floor_of(py), type));
+    } else {
+      add_with_room(id, x, y, type);
     }
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    const uint64_t h = hash(cell_of(x), cell_of(y));
-    Slot& s = slot_for(h);
-    hash_[i] = h;
-    next_[i] = s.head;
-    prev_[i] = -1;
-    if (s.head >= 0) prev_[static_cast<size_t>(s.head)] = id;
-    s.head = id;
   }
 
   // Takes row `id` out (nothing when it was left out).
-  void erase(int32_t id) {
-    const size_t i = static_cast<size_t>(id);
-    if (i >= prev_.size() || prev_[i] == kAbsent) return;
-    const int32_t before = prev_[i], after = next_[i];
-    if (before >= 0)
-      next_[static_cast<size_t>(before)] = after;
-    else
-      const_cast<Slot*>(find(hash_[i]))->head = after;
-    if (after >= 0) prev_[static_cast<size_t>(after)] = before;
-    prev_[i] = kAbsent;
+  void erase(uint32_t id) { rows_[id].key |= kDead; }
+
+  // The highest row of type `type` whose start point may lie within the
+  // reach of (x, y) (in each coordinate) and that `match` takes; -1 when
+  // none.
+  template <class Match>
+  int64_t highest(float x, float y, float type, const Match& match) {
+    const double px = static_cast<double>(x) * inv_, py = static_cast<double>(y) * inv_;
+    // The usual case; a value that is not finite fails the test.  The
+    // fractions are exact but in the last bit, which d covers.
+    if (std::fabs(px) < near_ && std::fabs(py) < near_) {
+      const int64_t cx = floor_of(px), cy = floor_of(py);
+      const double fx = px - static_cast<double>(cx), fy = py - static_cast<double>(cy);
+      if (std::fabs(fx - 0.5) <= h_ && std::fabs(fy - 0.5) <= h_) {
+        const uint32_t key = key_of(cx, cy, type);
+        if (heads_[key & mask_] < base_) return -1;  // an empty slot
+        return highest_in(key, -1, match);
+      }
+      const double d = 0.5 - h_;
+      return highest_in(cx - (fx < d), cx + (fx > 1 - d), cy - (fy < d), cy + (fy > 1 - d), type, match);
+    }
+    return highest_far(x, y, type, match);
   }
 
-  // The highest row whose start point may lie within `reach` of (x, y)
-  // (in each coordinate) and that `match` takes; -1 when none.
+ private:
+  struct Row {
+    uint32_t next;  // the tag of the next lower row of the chain (below the base: none)
+    uint32_t key;   // the key of the row's cell and type; kDead: taken out or left out
+  };
+  static constexpr uint32_t kDead = 0x80000000u;
+  static constexpr uint32_t kTagLimit = 0xffffffffu;
+  static constexpr double kNear = 0x1p40;
+  // Cell coordinates are clamped to this bound, which keeps the order of
+  // cells: far points share the outermost cells.  Below 2^50, it also
+  // keeps a search's reach (widened by 2^-50 of the coordinate) within
+  // three cells a side.
+  static constexpr double kBound = 1e15;
+
+  static double clamped(double q) { return std::clamp(q, -kBound, kBound); }
+  static int64_t floor_of(double q) {
+    const auto i = static_cast<int64_t>(q);
+    return i - (static_cast<double>(i) > q);
+  }
+  // The key of the rows of type `type` with their start in cell (cx, cy).
+  // The cells of a drawing lie in regular rows and columns: the cell and
+  // the type are mixed by multiplications, and the key is taken from the
+  // high bits, where every bit of them has reached.  Types equal as
+  // singles give one key (-0 is taken as 0); a type that is not a number
+  // matches no row, whatever its key.
+  static uint32_t key_of(int64_t cx, int64_t cy, float type) {
+    const float plain = type == 0 ? 0.0f : type;
+    uint32_t t = 0;
+    std::memcpy(&t, &plain, sizeof t);
+    const uint64_t k = (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy) ^
+                        static_cast<uint64_t>(t) * 0xC2B2AE3D27D4EB4Full) *
+                       0xD6E8FEB86659FD93ull;
+    return static_cast<uint32_t>(k >> 33);
+  }
+
+  void link(uint32_t id, uint32_t key) {
+    Row& r = rows_[id];
+    r.key = key;
+    uint32_t& head = heads_[key & mask_];
+    r.next = head;
+    head = base_ + id;
+    ++linked_;
+  }
+
+  // How many more rows `add` takes as they come without growing anything:
+  // ids within rows_ and below the last tag, and chains that keep at least
+  // half the slots empty.
+  void set_room() {
+    const uint64_t ids = std::min<uint64_t>(rows_.size(), kTagLimit - base_);
+    const uint64_t links = heads_.size() / 2;
+    room_ = std::min(ids > end_ ? ids - end_ : 0, links > linked_ ? links - linked_ : 0);
+  }
+
+  [[gnu::noinline]] void add_with_room(uint32_t id, float x, float y, float type) {
+    if (id >= rows_.size()) rows_.resize(std::max<size_t>({id + size_t{1}, 2 * rows_.size(), 64}));
+    if (id >= kTagLimit - base_) relink(heads_.size(), 1);
+    if (linked_ >= heads_.size() / 2) relink(2 * heads_.size(), base_);
+    while (end_ < id) rows_[end_++].key = kDead;  // the rows skipped are not in the index
+    end_ = id + 1;
+    if (std::isfinite(x) && std::isfinite(y))
+      link(id, key_of(floor_of(clamped(x * inv_)), floor_of(clamped(y * inv_)), type));
+    else
+      rows_[id].key = kDead;
+    set_room();
+  }
+
+  // A search far from the origin, or reaching across cells: the cells
+  // between the two ends of the reach, each end widened by what its sum
+  // may round away, so no cell a coinciding point lies in is missed.
   template <class Match>
-  int32_t highest(float x, float y, double reach, const Match& match) const {
+  [[gnu::noinline]] int64_t highest_far(float x, float y, float type, const Match& match) {
     if (!std::isfinite(x) || !std::isfinite(y)) return -1;
-    // Widened by what the sums below may round away, so no cell a
-    // coinciding point lies in is missed.
-    const double rx = reach + std::fabs(x) * 0x1p-50, ry = reach + std::fabs(y) * 0x1p-50;
-    const int64_t cx0 = cell_of(x - rx), cx1 = cell_of(x + rx);
-    const int64_t cy0 = cell_of(y - ry), cy1 = cell_of(y + ry);
-    int32_t best = -1;
-    for (int64_t cx = cx0; cx <= cx1; ++cx) {
-      for (int64_t cy = cy0; cy <= cy1; ++cy) {
-        const Slot* s = find(hash(cx, cy));
-        if (!s) continue;
-        // Each list runs from its highest row down: the first taken is the
-        // cell's best, and rows below the best so far need no look.
-        for (int32_t id = s->head; id > best; id = next_[static_cast<size_t>(id)])
-          if (match(id)) {
-            best = id;
-            break;
-          }
-      }
+    const double rx = reach_ + std::fabs(x) * 0x1p-50, ry = reach_ + std::fabs(y) * 0x1p-50;
+    return highest_in(floor_of(clamped((x - rx) * inv_)), floor_of(clamped((x + rx) * inv_)),
+                      floor_of(clamped((y - ry) * inv_)), floor_of(clamped((y + ry) * inv_)), type, match);
+  }
+
+  template <class Match>
+  [[gnu::noinline]] int64_t highest_in(int64_t cx0, int64_t cx1, int64_t cy0, int64_t cy1, float type,
+                                       const Match& match) {
+    int64_t best = -1;
+    for (int64_t cx = cx0; cx <= cx1; ++cx)
+      for (int64_t cy = cy0; cy <= cy1; ++cy) best = highest_in(key_of(cx, cy, type), best, match);
+    return best;
+  }
+  // The highest row with `key` above `best` that match takes, or best.
+  template <class Match>
+  [[gnu::noinline]] int64_t highest_in(uint32_t key, int64_t best, const Match& match) {
+    // The chain runs from its highest row down: the first taken is the
+    // best of its cell, and rows below the best so far need no look.
+    uint32_t* link = &heads_[key & mask_];
+    while (*link >= base_ && static_cast<int64_t>(*link - base_) > best) {
+      const uint32_t id = *link - base_;
+      Row& r = rows_[id];
+      if (r.key == key && match(id)) return id;
+      if (r.key & kDead)
+        *link = r.next;
+      else
+        link = &r.next;
     }
     return best;
   }
 
- private:
-  struct Slot {
-    uint32_t mark = 0;  // the era (low byte) and the cell's tag; another era: a free slot
-    int32_t head = -1;  // -1: a cell whose rows have all gone
-  };
-  static constexpr uint32_t kEras = 256;
-  static constexpr int32_t kAbsent = -2;  // in prev_: a row not in the index
-
-  int64_t cell_of(double v) const {
-    // Clamped, which keeps the order of cells: far points share the
-    // outermost cells.  The bound, below 2^50, also keeps a search's reach
-    // (widened by 2^-50 of the coordinate) within three cells a side.
-    const double q = std::clamp(v * inv_, -1e15, 1e15);
-    const auto i = static_cast<int64_t>(q);
-    return i - (static_cast<double>(i) > q);  // the floor
-  }
-  // The cells of a drawing lie in regular rows and columns: the cell is
-  // mixed well before the bits of the slot and the tag are taken.
-  static uint64_t hash(int64_t cx, int64_t cy) {
-    uint64_t k = static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdull;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ull;
-    k ^= k >> 33;
-    return k;
-  }
-  uint32_t mark(uint64_t h) const { return static_cast<uint32_t>(h >> 32) << 8 | era_; }
-  const Slot* find(uint64_t h) const {
-    const size_t mask = slots_.size() - 1;
-    const uint32_t m = mark(h);
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-      const Slot& s = slots_[i];
-      if ((s.mark & 0xff) != era_) return nullptr;
-      if (s.mark == m) return &s;
-    }
-  }
-  Slot& slot_for(uint64_t h) {
-    const size_t mask = slots_.size() - 1;
-    const uint32_t m = mark(h);
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if ((s.mark & 0xff) != era_) {
-        ++used_;
-        s = Slot{m, -1};
-        return s;
-      }
-      if (s.mark == m) return s;
-    }
-  }
-  void grow() {
-    // The rows are linked again into a table twice the size; the old
-    // slots go to the spare, whose memory is kept for the next growth.
-    spare_.assign(slots_.size() * 2, Slot{});
-    spare_.swap(slots_);
-    era_ = 1;
-    used_ = 0;
-    for (size_t i = 0; i < prev_.size(); ++i) {
-      if (prev_[i] == kAbsent) continue;
-      // Lowest first, so every list again runs from its highest row down.
-      Slot& s = slot_for(hash_[i]);
-      next_[i] = s.head;
-      prev_[i] = -1;
-      if (s.head >= 0) prev_[static_cast<size_t>(s.head)] = static_cast<int32_t>(i);
-      s.head = static_cast<int32_t>(i);
-    }
+  // The rows linked again, lowest first so every chain again runs from its
+  // highest row down, into `slots` slots from tag `base` on.
+  void relink(size_t slots, uint32_t base) {
+    heads_.assign(slots, 0);
+    mask_ = slots - 1;
+    base_ = base;
+    linked_ = 0;
+    for (uint32_t id = 0; id < end_; ++id)
+      if (!(rows_[id].key & kDead)) link(id, rows_[id].key);
   }
 
-  double inv_ = 1;
-  std::vector<Slot> slots_, spare_;
-  uint32_t era_ = 0;
-  size_t used_ = 0;
-  std::vector<int32_t> next_, prev_;  // by row id; prev_ -1 at the head of a list
-  std::vector<uint64_t> hash_;        // the hash of each row's cell
-};
-
-// Drawing rows kept aside, one array per column as in the table.
-struct SegRows {
-  std::vector<int32_t> type;
-  std::vector<int16_t> attr;
-  std::vector<float> x0, y0, x1, y1, xc, yc;
-
-  size_t size() const { return type.size(); }
-  bool empty() const { return type.empty(); }
-  void clear() { type.clear(), attr.clear(), x0.clear(), y0.clear(), x1.clear(), y1.clear(), xc.clear(), yc.clear(); }
-  void reserve(size_t n) {
-    type.reserve(n), attr.reserve(n), x0.reserve(n), y0.reserve(n), x1.reserve(n), y1.reserve(n), xc.reserve(n),
-        yc.reserve(n);
-  }
-  void push_back(int32_t t, int16_t a, const clsSegment& r) {
-    type.push_back(t), attr.push_back(a);
-    x0.push_back(r.x0), y0.push_back(r.y0), x1.push_back(r.x1), y1.push_back(r.y1);
-    xc.push_back(r.CenterX), yc.push_back(r.CenterY);
-  }
+  double inv_ = 1, reach_ = 0, h_ = 0, near_ = 0;
+  std::vector<uint32_t> heads_;  // by slot: the tag of the chain's highest row
+  size_t mask_ = 0;
+  uint32_t base_ = 1;  // the tag of row 0
+  uint32_t end_ = 0;   // one past the highest row added
+  size_t linked_ = 0;  // rows in the chains, taken out ones included
+  uint64_t room_ = 0;  // rows add takes without growing anything
+  std::vector<Row> rows_;
 };
 
 // One path row.
@@ -253,49 +286,55 @@ void put_path_row(model::Tables& t, int i, const PathRow& p) {
 // about twice what building it does.
 constexpr int64_t kScanAllowance = 64;
 
+// Whether a row is taken out.  Not a character type, so that writing a
+// flag does not make the compiler read every other value again.
+enum class Flag : uint8_t { live, gone };
+
 // The drawing during a step.  The table stays as it is: a row taken out
-// is only marked, a row put back is kept aside.  Rows are named by id:
-// 1..n for the table's rows, n + 1 + k for the k-th row put back; ids rise
-// with the row order, so the highest id is the highest row.
+// is only flagged, a row put back is kept aside, one array per column as
+// in the table.  Rows are named by id: 1..n for the table's rows,
+// n + 1 + k for the k-th row put back; ids rise with the row order, so the
+// highest id is the highest row.
 class DrawingReplay {
  public:
   void reset() {
     t_ = &model::tables();
     aperture_ = model::aperture();
     indexable_ = std::isfinite(aperture_) && aperture_ >= 0;
-    // A point coincides within the aperture plus what comparing in single
-    // precision may round; the cells are wide enough that a search mostly
-    // looks into one.
-    reach_ = static_cast<double>(aperture_) * (1 + 0x1p-20);
-    cell_ = aperture_ > 0 ? 32.0 * aperture_ : 0.0032;
     n_ = count_ = top_ = t_->segcount;
-    first_gone_ = 0;
+    first_gone_ = n_ + 1;
+    table_gone_ = 0;
     removed_ = false;
-    gone_.assign(static_cast<size_t>(n_) + 1, 0);
-    added_.clear();
-    added_.reserve(static_cast<size_t>(n_));
-    added_gone_.clear();
-    added_gone_count_ = 0;
+    // Row 0 stays live, which stops the walk down to the highest live row.
+    gone_.assign(static_cast<size_t>(n_) + 1, Flag::live);
+    added_count_ = added_gone_count_ = 0;
+    if (added_.capacity() < static_cast<size_t>(n_)) added_.grow(static_cast<size_t>(n_));
     table_indexed_ = false;
-    scanned_ = 0;
-    if (indexable_) added_cells_.reset(cell_, static_cast<size_t>(n_));
+    passed_ = 0;
+    if (indexable_) {
+      // A point coincides within the aperture plus what comparing in single
+      // precision may round; the cells are wide enough that a search mostly
+      // looks into one.
+      reach_ = static_cast<double>(aperture_) * (1 + 0x1p-20);
+      cell_ = aperture_ > 0 ? 32.0 * aperture_ : 0.0032;
+      added_cells_.reset(cell_, reach_, static_cast<size_t>(n_));
+    }
   }
 
   void remove(const clsSegment& rec) {
-    const int id = find(rec);
-    if (id < 0) return;
-    if (id <= n_) {
-      gone_[static_cast<size_t>(id)] = 1;
-      if (first_gone_ == 0 || id < first_gone_) first_gone_ = id;
-      if (table_indexed_) table_cells_.erase(id);
-    } else {
-      const size_t k = static_cast<size_t>(id - n_ - 1);
-      added_gone_[k] = 1;
-      ++added_gone_count_;
-      if (indexable_) added_cells_.erase(static_cast<int32_t>(k));
+    if (!indexable_) return remove_unindexed(rec);
+    // The rows put back lie above every table row, so they are searched
+    // first.
+    if (added_count_ > 0) {
+      const int64_t k =
+          added_cells_.highest(rec.x0, rec.y0, rec.SegType, [&](uint32_t id) { return matches_added(id, rec); });
+      if (k >= 0) return take_added(static_cast<size_t>(k));
     }
-    --count_;
-    removed_ = true;
+    // A step usually takes the rows out from the top: the highest live
+    // row, when it matches, is the one.
+    if (!table_indexed_ && top_ >= 1 && matches_table_row(top_, rec)) return take_row(top_);
+    const int r = find_in_table(rec);
+    if (r >= 1) take_row(r);
   }
 
   bool restore(const clsSegment& rec) {
@@ -303,9 +342,13 @@ class DrawingReplay {
     if (count_ + 1 > model::kMaxRows && !Tesk37_A::grow_seg_arrays(count_ + 1)) return false;
     const int32_t type = whole32(rec.SegType);
     const int16_t attr = whole16(rec.SegAttr);
-    added_.push_back(type, attr, rec);
-    added_gone_.push_back(0);
-    if (indexable_) added_cells_.add(static_cast<int32_t>(added_.size() - 1), rec.x0, rec.y0);
+    const size_t k = added_count_;
+    if (k == added_.capacity()) added_.grow(2 * k);
+    added_.type[k] = type, added_.attr[k] = attr, added_.gone[k] = Flag::live;
+    added_.x0[k] = rec.x0, added_.y0[k] = rec.y0, added_.x1[k] = rec.x1, added_.y1[k] = rec.y1;
+    added_.xc[k] = rec.CenterX, added_.yc[k] = rec.CenterY;
+    if (indexable_) added_cells_.add(static_cast<uint32_t>(k), rec.x0, rec.y0, static_cast<float>(type));
+    added_count_ = k + 1;
     ++count_;
     return true;
   }
@@ -314,31 +357,37 @@ class DrawingReplay {
   // the rows put back after them in the order they came; each column in
   // one pass.
   void commit() {
-    if (!removed_ && added_.empty()) return;
+    if (!removed_ && added_count_ == 0) return;
     model::Tables& w = model::tables();
     if (!Tesk37_A::grow_seg_arrays(count_)) throw std::logic_error("the drawing has no room for what it held");
     int row = n_;
-    if (first_gone_ > 0) {
-      kept_.clear();
-      for (int r = first_gone_ + 1; r <= n_; ++r)
-        if (!gone_[static_cast<size_t>(r)]) kept_.push_back(r);
-      auto compact = [&](auto& column) {
-        auto to = column.begin() + first_gone_;
-        for (const int32_t r : kept_) *to++ = column[static_cast<size_t>(r)];
-      };
-      compact(w.x0), compact(w.y0), compact(w.x1), compact(w.y1), compact(w.xc), compact(w.yc), compact(w.sgtype),
-          compact(w.sgattr);
-      row = first_gone_ - 1 + static_cast<int>(kept_.size());
+    if (first_gone_ <= n_) {
+      row = first_gone_ - 1;
+      // A step over the whole drawing leaves nothing above its lowest
+      // removed row: nothing moves down.
+      if (table_gone_ < n_ - first_gone_ + 1) {
+        kept_.clear();
+        for (int r = first_gone_ + 1; r <= n_; ++r)
+          if (gone_[static_cast<size_t>(r)] == Flag::live) kept_.push_back(r);
+        auto compact = [&](auto& column) {
+          auto to = column.begin() + first_gone_;
+          for (const int32_t r : kept_) *to++ = column[static_cast<size_t>(r)];
+        };
+        compact(w.x0), compact(w.y0), compact(w.x1), compact(w.y1), compact(w.xc), compact(w.yc), compact(w.sgtype),
+            compact(w.sgattr);
+        row += static_cast<int>(kept_.size());
+      }
     }
+    const auto n = static_cast<ptrdiff_t>(added_count_);
     if (added_gone_count_ == 0) {
-      auto append = [&](const auto& from, auto& column) { std::copy(from.begin(), from.end(), column.begin() + row + 1); };
+      auto append = [&](const auto& from, auto& column) { std::copy_n(from.begin(), n, column.begin() + row + 1); };
       append(added_.x0, w.x0), append(added_.y0, w.y0), append(added_.x1, w.x1), append(added_.y1, w.y1);
       append(added_.xc, w.xc), append(added_.yc, w.yc), append(added_.type, w.sgtype), append(added_.attr, w.sgattr);
-      row += static_cast<int>(added_.size());
+      row += static_cast<int>(n);
     } else {
       kept_.clear();
-      for (size_t k = 0; k < added_.size(); ++k)
-        if (!added_gone_[k]) kept_.push_back(static_cast<int32_t>(k));
+      for (ptrdiff_t k = 0; k < n; ++k)
+        if (added_.gone[static_cast<size_t>(k)] == Flag::live) kept_.push_back(static_cast<int32_t>(k));
       auto append = [&](const auto& from, auto& column) {
         auto to = column.begin() + row + 1;
         for (const int32_t k : kept_) *to++ = from[static_cast<size_t>(k)];
@@ -353,69 +402,105 @@ class DrawingReplay {
   }
 
  private:
+  // Rows put back, one array per column; the arrays are only grown, and
+  // kept from one step to the next.
+  struct Rows {
+    std::vector<int32_t> type;
+    std::vector<int16_t> attr;
+    std::vector<Flag> gone;
+    std::vector<float> x0, y0, x1, y1, xc, yc;
+
+    size_t capacity() const { return type.size(); }
+    void grow(size_t n) {
+      n = std::max<size_t>(n, 64);
+      type.resize(n), attr.resize(n), gone.resize(n);
+      x0.resize(n), y0.resize(n), x1.resize(n), y1.resize(n), xc.resize(n), yc.resize(n);
+    }
+  };
+
   bool matches_table_row(int r, const clsSegment& rec) const {
     const model::Tables& w = *t_;
     return entity_match(w.sgtype[r], w.x0[r], w.y0[r], w.x1[r], w.y1[r], w.xc[r], w.yc[r], rec, aperture_);
   }
   bool matches_added(size_t k, const clsSegment& rec) const {
-    const SegRows& a = added_;
+    const Rows& a = added_;
     return entity_match(a.type[k], a.x0[k], a.y0[k], a.x1[k], a.y1[k], a.xc[k], a.yc[k], rec, aperture_);
   }
 
-  // The id of the highest live row matching rec; -1 when none.  The rows
-  // put back lie above every table row, so they are searched first.
-  int find(const clsSegment& rec) {
-    // A negative or undefined aperture lets no point coincide.
-    if (!(aperture_ >= 0)) return -1;
-    if (!added_.empty()) {
-      if (indexable_) {
-        const int32_t k = added_cells_.highest(rec.x0, rec.y0, reach_, [&](int32_t id) {
-          return matches_added(static_cast<size_t>(id), rec);
-        });
-        if (k >= 0) return n_ + 1 + k;
-      } else {
-        for (size_t k = added_.size(); k-- > 0;)
-          if (!added_gone_[k] && matches_added(k, rec)) return n_ + 1 + static_cast<int>(k);
+  void take_added(size_t k) {
+    added_.gone[k] = Flag::gone;
+    ++added_gone_count_;
+    if (indexable_) added_cells_.erase(static_cast<uint32_t>(k));
+    --count_;
+    removed_ = true;
+  }
+  void take_row(int r) {
+    gone_[static_cast<size_t>(r)] = Flag::gone;
+    ++table_gone_;
+    first_gone_ = std::min(first_gone_, r);
+    if (table_indexed_) table_cells_.erase(static_cast<uint32_t>(r));
+    if (r == top_)
+      while (gone_[static_cast<size_t>(--top_)] == Flag::gone) {
       }
+    --count_;
+    removed_ = true;
+  }
+
+  // Without an index (an aperture that is not finite, or negative): the
+  // rows put back, then the table, each from its highest live row down.
+  [[gnu::noinline]] void remove_unindexed(const clsSegment& rec) {
+    if (!(aperture_ >= 0)) return;  // a negative or undefined aperture lets no point coincide
+    for (size_t k = added_count_; k-- > 0;)
+      if (added_.gone[k] == Flag::live && matches_added(k, rec)) return take_added(k);
+    for (int r = top_; r >= 1; --r)
+      if (gone_[static_cast<size_t>(r)] == Flag::live && matches_table_row(r, rec)) return take_row(r);
+  }
+
+  // The highest live table row that matches rec; -1 when none.  From the
+  // highest live row down; a search that keeps passing rows indexes the
+  // table instead.
+  [[gnu::noinline]] int find_in_table(const clsSegment& rec) {
+    if (!table_indexed_) {
+      for (int r = top_; r >= 1; --r) {
+        if (gone_[static_cast<size_t>(r)] == Flag::gone) continue;
+        if (matches_table_row(r, rec)) return r;
+        if (++passed_ > n_ + kScanAllowance) {
+          index_table();
+          break;
+        }
+      }
+      if (!table_indexed_) return -1;
     }
-    if (indexable_ && !table_indexed_ && scanned_ > n_ + kScanAllowance) index_table();
-    if (table_indexed_)
-      return table_cells_.highest(rec.x0, rec.y0, reach_, [&](int32_t r) { return matches_table_row(r, rec); });
-    // From the highest live table row down: a step usually takes out the
-    // rows from the top, so the scan mostly stops at its first row.
-    while (top_ >= 1 && gone_[static_cast<size_t>(top_)]) --top_;
-    for (int r = top_; r >= 1; --r) {
-      if (gone_[static_cast<size_t>(r)]) continue;
-      ++scanned_;
-      if (matches_table_row(r, rec)) return r;
-    }
-    return -1;
+    return static_cast<int>(
+        table_cells_.highest(rec.x0, rec.y0, rec.SegType,
+                             [&](uint32_t r) { return matches_table_row(static_cast<int>(r), rec); }));
   }
 
   void index_table() {
-    table_cells_.reset(cell_, static_cast<size_t>(n_));
+    table_cells_.reset(cell_, reach_, static_cast<size_t>(n_) + 1);
     for (int r = 1; r <= n_; ++r)
-      if (!gone_[static_cast<size_t>(r)]) table_cells_.add(r, t_->x0[r], t_->y0[r]);
+      if (gone_[static_cast<size_t>(r)] == Flag::live)
+        table_cells_.add(static_cast<uint32_t>(r), t_->x0[r], t_->y0[r], static_cast<float>(t_->sgtype[r]));
     table_indexed_ = true;
   }
 
   const model::Tables* t_ = nullptr;
   float aperture_ = 0;
-  bool indexable_ = false;  // a finite aperture: the index finds what the scans find
+  bool indexable_ = false;  // a finite aperture, not negative: the index finds what the scans find
   double reach_ = 0, cell_ = 0;
   int n_ = 0;           // the table's rows
   int count_ = 0;       // live rows now
-  int top_ = 0;         // no table row above this one is live
-  int first_gone_ = 0;  // the lowest table row taken out (0: none)
+  int top_ = 0;         // the highest live table row (0: none)
+  int first_gone_ = 0;  // the lowest table row taken out (n + 1: none)
+  int table_gone_ = 0;  // table rows taken out
   bool removed_ = false;
-  std::vector<uint8_t> gone_;  // by table row
-  SegRows added_;
-  std::vector<uint8_t> added_gone_;
-  size_t added_gone_count_ = 0;
+  std::vector<Flag> gone_;  // by table row
+  Rows added_;
+  size_t added_count_ = 0, added_gone_count_ = 0;
   std::vector<int32_t> kept_;  // commit's rows that stay
   StartCells added_cells_, table_cells_;
   bool table_indexed_ = false;
-  int64_t scanned_ = 0;
+  int64_t passed_ = 0;  // table rows the scans passed
 };
 
 // The path table during a step: rows 1..base_ still in the table, then
@@ -562,31 +647,6 @@ class Replay {
 // The change a record holds ("A" or "D", exactly; a cleared record holds "").
 inline bool is(const clsSegment& r, char change) { return r.AddOrDelete.size() == 1 && r.AddOrDelete[0] == change; }
 
-// One step: records in the order `next` gives them (nullptr after the
-// last), each taken out when it holds `out` and put back when it holds the
-// other change.
-template <class Next>
-bool replay(char out, char back, const Next& next) {
-  auto& h = Utilities::undo_history();
-  const int32_t from = h.UndoPos;
-  Replay r;
-  try {
-    while (const clsSegment* rec = next()) {
-      if (is(*rec, out)) {
-        r.remove(*rec);
-      } else if (is(*rec, back) && !r.restore(*rec)) {
-        h.UndoPos = from;
-        return false;
-      }
-    }
-  } catch (...) {
-    r.commit();
-    throw;
-  }
-  r.commit();
-  return true;
-}
-
 }  // namespace
 
 bool entity_matches(int32_t type, float x0, float y0, float x1, float y1, float xc, float yc, const clsSegment& rec,
@@ -601,35 +661,64 @@ bool path_coincides(int16_t type, float x0, float y0, float x1, float y1, float 
          coincide(yc, rec.CenterY, aperture);
 }
 
+// Each record is taken off the history (the undo position moved past it)
+// before it is replayed, so a failure leaves it taken.  The position is
+// kept in a local while the step runs and written back when it ends.
 bool replay_undo() {
   auto& h = Utilities::undo_history();
-  const auto& buffer = h.UndoBuffer;
-  bool started = false;
-  // Newest first, down to the start record of the action (included).
-  auto next = [&]() -> const clsSegment* {
-    if (started || h.UndoPos < 1) return nullptr;
-    const clsSegment& rec = buffer[static_cast<size_t>(--h.UndoPos)];
-    started = rec.StartOfSegment;
-    return &rec;
-  };
-  return replay('A', 'D', next);
+  const clsSegment* const buffer = h.UndoBuffer.data();
+  const int32_t from = h.UndoPos;
+  int32_t pos = from;
+  Replay r;
+  try {
+    // Newest first, down to the start record of the action (included).
+    while (pos >= 1) {
+      const clsSegment& rec = buffer[--pos];
+      if (is(rec, 'A')) {
+        r.remove(rec);
+      } else if (is(rec, 'D') && !r.restore(rec)) {
+        h.UndoPos = from;
+        return false;
+      }
+      if (rec.StartOfSegment) break;
+    }
+  } catch (...) {
+    h.UndoPos = pos;
+    r.commit();
+    throw;
+  }
+  h.UndoPos = pos;
+  r.commit();
+  return true;
 }
 
 bool replay_redo() {
   auto& h = Utilities::undo_history();
-  const auto& buffer = h.UndoBuffer;
-  bool first = true;
-  // Oldest first, up to the start record of the next action (not
-  // included; none past the buffer).
-  auto next = [&]() -> const clsSegment* {
-    if (h.UndoTop <= h.UndoPos) return nullptr;
-    const auto at = static_cast<size_t>(h.UndoPos);
-    if (!first && at < buffer.size() && buffer[at].StartOfSegment) return nullptr;
-    first = false;
-    ++h.UndoPos;
-    return &buffer[at];
-  };
-  return replay('D', 'A', next);
+  const clsSegment* const buffer = h.UndoBuffer.data();
+  const int32_t from = h.UndoPos;
+  const int32_t top = static_cast<int32_t>(std::min<int64_t>(h.UndoTop, static_cast<int64_t>(h.UndoBuffer.size())));
+  int32_t pos = from;
+  Replay r;
+  try {
+    // Oldest first, up to the start record of the next action (not
+    // included; none past the buffer).
+    while (pos < top && (pos == from || !buffer[pos].StartOfSegment)) {
+      const clsSegment& rec = buffer[pos++];
+      if (is(rec, 'D')) {
+        r.remove(rec);
+      } else if (is(rec, 'A') && !r.restore(rec)) {
+        h.UndoPos = from;
+        return false;
+      }
+    }
+  } catch (...) {
+    h.UndoPos = pos;
+    r.commit();
+    throw;
+  }
+  h.UndoPos = pos;
+  r.commit();
+  return true;
 }
 
 }  // namespace document

@@ -17,9 +17,11 @@
 //   over the marked rows, with the kept rows after them, once at the end;
 // - the entity a record names is the highest live row coinciding with it;
 //   the rows put back lie above every row of the table, so they are
-//   searched first, through an index of their start points, then the
-//   table from its highest unmarked row down; a search that keeps passing
-//   rows builds an index of the table's start points instead;
+//   searched first, through an index of their start points by cell and
+//   type, then the table from its highest unmarked row down (a step over
+//   the whole drawing names the rows from the top, so the first row
+//   looked at is the one); a search that keeps passing rows builds the
+//   same index of the table's start points instead;
 // - the path table is edited through a gap that follows the step's
 //   changes (steps touch rows in order, so the gap moves a row or so a
 //   time) and is written back from the lowest row it reached.

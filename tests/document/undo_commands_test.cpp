@@ -428,6 +428,10 @@ TEST_F(UndoCommands, AReplayATableCannotHoldIsRefusedWhole) {
 TEST_F(UndoCommands, RowOrderAfterEachUndoAndRedo) {
   const Ent a = line(1), b = line(2), c = line(3), d = line(4), e = line(5), f = line(6);
   const Ent b2 = line(12);
+  // b and c selected: told apart from a and b by the attribute alone, which
+  // is not compared.
+  Ent sb = b, sc = c;
+  sb.attr = sc.attr = 30008;
   auto moved = [](Ent m) {  // by (10, 5), the centre too
     m.x0 += 10, m.x1 += 10, m.xc += 10, m.y0 += 5, m.y1 += 5, m.yc += 5;
     return m;
@@ -472,6 +476,19 @@ TEST_F(UndoCommands, RowOrderAfterEachUndoAndRedo) {
         {"redo", R, {moved(a), moved(b), moved(c), moved(d)}, {}, 8, 8},
         {"undo again", U, {d, c, b, a}, {}, 0, 8},
         {"redo again", R, {moved(a), moved(b), moved(c), moved(d)}, {}, 8, 8}}},
+      {"every entity moved onto the place of the next",
+       [&] {
+         start_with({a, sb}, {});
+         modify_entity(1, b, true);  // a onto b's place
+         modify_entity(2, sc, false);
+       },
+       {{"moved", none, {b, sc}, {}, 4, 4},
+        // The record of the moved a takes the highest row coinciding with
+        // it: b, put back just before by the same undo, above row 1.
+        {"undo", U, {b, a}, {}, 0, 4},
+        // Likewise the record of a takes the a put back just before.
+        {"redo", R, {b, sc}, {}, 4, 4},
+        {"undo again", U, {b, a}, {}, 0, 4}}},
       {"a changed row, then a deletion",
        [&] {
          start_with({a, b, c}, {});
@@ -681,6 +698,8 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
     int rows;     // entities and path elements made before the history
     int actions;
     float offset = 0;  // added to every coordinate
+    int places = 6;    // distinct places a coordinate takes
+    float pitch = 0;   // when not 0, half the whole-drawing moves go this far
   };
   std::vector<Run> runs;
   for (unsigned seed = 1; seed <= 60; ++seed) runs.push_back({seed, seed % 3 == 0 ? 0.01f : 0.0001f, 12, 40});
@@ -690,6 +709,10 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
   // An aperture far finer than the coordinates can tell apart.
   runs.push_back({104, 1e-20f, 300, 12, 1e6f});
   runs.push_back({105, 0.0001f, 300, 12, -3e12f});
+  // Moves by the distance between places, so entities land on one another:
+  // a row the undo puts back may coincide with the highest row of the
+  // table, and is above it.
+  for (unsigned seed = 106; seed <= 125; ++seed) runs.push_back({seed, 0.0001f, 40, 30, 0, 2, 0.0016f});
   for (const Run& run : runs) {
     SCOPED_TRACE(testing::Message() << "seed " << run.seed);
     support::reset_all_module_data();
@@ -699,7 +722,9 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
     const float ap = run.aperture > 0 ? run.aperture : 0.0001f;
     const float jitters[] = {0, 0.4f, -0.4f, 0.9f, -0.9f, 1.0f, -1.0f, 1.1f, -1.1f, 2.5f};
     // Few distinct places, each taken with a jitter measured in apertures.
-    auto coord = [&] { return run.offset + static_cast<float>(pick(6)) * 0.0016f + jitters[pick(10) - 1] * ap; };
+    auto coord = [&] {
+      return run.offset + static_cast<float>(pick(run.places)) * 0.0016f + jitters[pick(10) - 1] * ap;
+    };
     auto random_ent = [&] {
       const int32_t types[] = {1, 2, 3, 5, 6};
       const int16_t attrs[] = {8, 30008};
@@ -742,7 +767,7 @@ TEST_F(UndoCommands, ReplayMatchesTheRecordByRecordReplayRowForRow) {
       switch (what) {
         case 5:  // every entity moved, within or beyond the aperture
         case 6: {
-          const float d = jitters[pick(10) - 1] * ap;
+          const float d = run.pitch != 0 && pick(2) == 1 ? run.pitch : jitters[pick(10) - 1] * ap;
           for (int k = 1; k <= t.segcount; ++k) {
             Ent m = entities()[static_cast<size_t>(k - 1)];
             m.x0 += d, m.x1 += d, m.xc += d;
