@@ -5,11 +5,19 @@
 // measured at several sizes, the growth exponent is the slope of log time
 // over log size of our medians (1 linear, 2 quadratic).
 //
+// Every row runs with the program's own allocator setting, made here as
+// the program makes it at start-up (platform::tune_allocator); the rows
+// "first after start-up" time the work in a program just started: this
+// benchmark run again as a fresh process for each repetition, the main
+// window started as at start-up (the splash window's wait included), then
+// the one step timed, ours and the baseline alternately in processes of
+// their own.
+//
 // - DXF import: a file of 30,000 entities read and imported as the import
 //   window does it (the file dropped, then "Import to Tesk" with
-//   Auto-Align), into a new drawing of a running program and as the first
-//   import after start-up; against dxflib parsing the same file into a
-//   handler that keeps nothing.
+//   Auto-Align, on a screen that draws nothing), into a new drawing of a
+//   running program and as the first import after start-up; against dxflib
+//   parsing the same file into a handler that keeps nothing.
 // - Select Contiguous (core): an open chain of lines selected from its
 //   first line on a screen that draws nothing; against a walk over a hash
 //   of end points (built in the walk) that marks the same entities.
@@ -21,8 +29,10 @@
 //   library's buffer.
 // - Save: the drawing and path files of 32,000 entities and 32,000 path
 //   elements; against writing the same bytes with fsync.
-// - Open: the same two files read into the drawing; against reading their
-//   bytes through a stream (the raw read of the start-up benchmark).
+// - Open: the same two files read into the drawing, in a running program
+//   and as the first open after start-up (on a screen that draws nothing);
+//   against reading their bytes through a stream (the raw read of the
+//   start-up benchmark).
 // - Undo and Redo of Move: a plate of 7,500 to 30,000 entities moved as a
 //   whole, then Undo (and Redo); against writing the rows the records of
 //   that step hold back into the drawing (the least either must do).
@@ -33,11 +43,13 @@
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_baselines [repetitions [rows]]
 //
 // rows: any of dxf, select, window, cnc, files, undo, delete (all when not
-// given).
+// given).  Each row "first after start-up" starts 2 x repetitions programs,
+// each waiting out its splash window's two seconds.
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 #include <fcntl.h>
-#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +74,7 @@
 #include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/dxf_import.h"
+#include "document/file_state.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "editing/document_reactions.h"
@@ -73,6 +86,7 @@
 #include "model/attributes.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "platform/allocator.h"
 #include "support/module_data.h"
 
 namespace {
@@ -151,42 +165,111 @@ void add_row(Row r) {
   g_rows.push_back(std::move(r));
 }
 
+// Said below the table.
+std::vector<std::string> g_notes;
+
+// --- A program just started -------------------------------------------------
+
+long minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// One step in a program of its own: the time it took and the pages it
+// touched for the first time (minor page faults).
+struct FreshRun {
+  double ms = 0, faults = 0;
+};
+
+// Runs this benchmark again as a fresh program that does one step (see
+// fresh_step) and reads the n numbers it reports.
+std::vector<double> run_fresh(const std::vector<std::string>& args, int n) {
+  static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "'" + self + "' --fresh";
+  for (const std::string& a : args) command += " '" + a + "'";
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) bench::fail("cannot start a fresh program");
+  std::vector<double> numbers(static_cast<size_t>(n));
+  bool read = true;
+  for (double& x : numbers) read = read && std::fscanf(p, "%lf", &x) == 1;
+  if (pclose(p) != 0 || !read) bench::fail("a fresh program failed");
+  return numbers;
+}
+
+FreshRun run_fresh(const std::vector<std::string>& args) {
+  const std::vector<double> r = run_fresh(args, 2);
+  return {r[0], r[1]};
+}
+
+// Ours and the baseline alternately, each in a program just started (every
+// run is a first one, so none is left out).
+Pair measure_fresh(const std::vector<std::string>& ours, const std::vector<std::string>& baseline,
+                   const char* what) {
+  std::vector<double> a, b, fa, fb;
+  for (int r = 0; r < g_repetitions; ++r) {
+    const FreshRun o = run_fresh(ours), x = run_fresh(baseline);
+    a.push_back(o.ms), fa.push_back(o.faults);
+    b.push_back(x.ms), fb.push_back(x.faults);
+  }
+  char note[160];
+  std::snprintf(note, sizeof note, "%s: %.0f pages touched first by ours, %.0f by the baseline (medians)", what,
+                median(fa), median(fb));
+  g_notes.push_back(note);
+  return {median(a), median(b)};
+}
+
 // --- DXF import ---------------------------------------------------------
 
 class KeepNothing : public DL_CreationAdapter {};
 
+// The file of `groups` x 7.5 entities (groups x 7 rows) as the import
+// window takes it: dropped, then "Import to Tesk" (Auto-Align on).
+void import_dxf(const std::string& folder, const std::string& name, int groups) {
+  auto& w = document::dxf_import();
+  w.OpenDXFFile_From_DragDrop(folder, name);
+  w.cmdImport2Tesk_Click();
+  if (model::tables().segcount != groups * 7) bench::fail("DXF rows lost");
+}
+
+void parse_dxf(const std::string& path) {
+  KeepNothing handler;
+  DL_Dxf dxf;
+  if (!dxf.in(path, &handler)) bench::fail("dxflib cannot read the file");
+}
+
+std::string dxf_name(int groups) { return "PART" + std::to_string(groups) + ".DXF"; }
+
 void dxf_rows() {
   const std::string folder = bench::bench_folder("ferrowen-bench-baselines-dxf");
-  const int sizes[] = {1000, 2000, 4000};  // groups of 7.5 entities
+  const std::vector<int> sizes = {1000, 2000, 4000};  // groups of 7.5 entities
   std::vector<int> entities;
-  std::vector<double> warm, cold;
-  Pair warm30k, cold30k;
+  std::vector<double> warm;
+  Pair warm30k;
   for (int groups : sizes) {
-    const std::string name = "PART" + std::to_string(groups) + ".DXF";
+    const std::string name = dxf_name(groups);
     bench::write_dxf_file(folder + name, groups);
-    const Step dxflib{nullptr, [&] {
-                        KeepNothing handler;
-                        DL_Dxf dxf;
-                        if (!dxf.in(folder + name, &handler)) bench::fail("dxflib cannot read the file");
-                      }};
-    auto import = [&] {
-      auto& w = document::dxf_import();
-      w.OpenDXFFile_From_DragDrop(folder, name);
-      w.cmdImport2Tesk_Click();
-      if (model::tables().segcount != groups * 7) bench::fail("DXF rows lost");
-    };
     // A running program: a new drawing, the import window as it was left.
-    const Pair w = measure({[] { frmMain::new_drawing(); }, import}, dxflib);
-    // The first import after start-up: every table, buffer and window fresh.
-    const Pair c = measure({[] { support::reset_all_module_data(); }, import}, dxflib);
+    const Pair w = measure({[] { frmMain::new_drawing(); }, [&] { import_dxf(folder, name, groups); }},
+                           {nullptr, [&] { parse_dxf(folder + name); }});
     entities.push_back(groups * 15 / 2);
     warm.push_back(w.ours);
-    cold.push_back(c.ours);
     warm30k = w;
-    cold30k = c;
   }
   add_row({"DXF import, into a new drawing", "30k ent.", warm30k, exponent(entities, warm), "<= 1.25x dxflib parse"});
-  add_row({"DXF import, first after start-up", "30k ent.", cold30k, exponent(entities, cold), "<= 1.25x dxflib parse"});
+  // The first import after start-up: every table, buffer and window fresh,
+  // as the program has them once started.
+  const std::string groups = std::to_string(sizes.back());
+  const Pair first = measure_fresh({"import", folder, groups}, {"parse", folder, groups}, "DXF import, first");
+  add_row({"DXF import, first after start-up", "30k ent.", first, NAN, "<= 1.25x dxflib parse"});
+  // What the program holds meanwhile: the allocator keeps what it frees.
+  const std::vector<double> mib = run_fresh({"memory", folder, groups}, 3);
+  char note[200];
+  std::snprintf(note, sizeof note,
+                "Resident memory: %.0f MiB once started, %.0f MiB after the import of 30k entities, %.0f MiB after "
+                "File New",
+                mib[0], mib[1], mib[2]);
+  g_notes.push_back(note);
 }
 
 // --- Selection ------------------------------------------------------------
@@ -368,6 +451,27 @@ void cnc_rows() {
   }
 }
 
+// LARGE.CDM of `n` entities and its paths, from `folder`.
+void open_drawing(const std::string& folder, int n) {
+  auto& s = document::file_state();
+  s.selecteddir = folder;
+  s.selectedname = "LARGE.CDM";
+  if (!frmMain::load_Drawing() || model::tables().segcount != n) bench::fail("open failed");
+}
+
+// The raw read of the start-up benchmark: the two files' bytes through a
+// stream.
+size_t raw_read(const std::string& folder) {
+  size_t read = 0;
+  for (const char* name : {"LARGE.CDM", "LARGE.TPM"}) {
+    std::ifstream in(folder + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    read += bytes.str().size();
+  }
+  return read;
+}
+
 void drawing_rows() {
   const std::string folder = bench::bench_folder("ferrowen-bench-baselines-drawing");
   const std::vector<int> sizes = {8000, 16000, 32000};
@@ -385,27 +489,19 @@ void drawing_rows() {
                               raw_write(folder + "RAW.CDM", cdm, true);
                               raw_write(folder + "RAW.TPM", tpm, true);
                             }});
-    const Pair o = measure({nullptr, [n] {
-                              if (!frmMain::load_Drawing() || model::tables().segcount != n) bench::fail("open failed");
-                            }},
-                           {nullptr, [&] {
-                              // The raw read of the start-up benchmark: the bytes through a stream.
-                              size_t read = 0;
-                              for (const char* name : {"LARGE.CDM", "LARGE.TPM"}) {
-                                std::ifstream in(folder + name, std::ios::binary);
-                                std::ostringstream bytes;
-                                bytes << in.rdbuf();
-                                read += bytes.str().size();
-                              }
-                              if (read != cdm.size() + tpm.size()) bench::fail("short read");
-                            }});
+    const Pair o = measure({nullptr, [&] { open_drawing(folder, n); }}, {nullptr, [&] {
+                             if (raw_read(folder) != cdm.size() + tpm.size()) bench::fail("short read");
+                           }});
     save.push_back(s.ours);
     open.push_back(o.ours);
     save32k = s;
     open32k = o;
   }
   add_row({"Save (.CDM + .TPM)", "32k ent.", save32k, exponent(sizes, save), "<= 3x write with fsync"});
-  add_row({"Open (.CDM + .TPM)", "32k ent.", open32k, exponent(sizes, open), "<= 5x raw read"});
+  add_row({"Open (.CDM + .TPM), running program", "32k ent.", open32k, exponent(sizes, open), "<= 5x raw read"});
+  const std::string n = std::to_string(sizes.back());
+  const Pair first = measure_fresh({"open", folder, n}, {"read", folder, n}, "Open, first");
+  add_row({"Open (.CDM + .TPM), first after start-up", "32k ent.", first, NAN, "<= 5x raw read"});
 }
 
 // --- Undo and Delete ----------------------------------------------------------
@@ -556,10 +652,63 @@ void delete_rows() {
   display::set_screen_picture(nullptr);
 }
 
+// What the program holds in memory (its resident set), in MiB.
+double resident_mib() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f || std::fscanf(f, "%ld %ld", &pages, &resident) != 2) bench::fail("no /proc/self/statm");
+  std::fclose(f);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The step a fresh program times (argv: --fresh step folder size): the
+// program's allocator setting and its main window started as at start-up,
+// on a screen that draws nothing, then the step once.  Prints the
+// milliseconds and the minor page faults of the step; for the step
+// "memory", what the program holds once started, after the import and
+// after File New.
+int fresh_step(char** argv) {
+  // An offscreen start's warnings would be printed once per program.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const std::string step = argv[2], folder = argv[3];
+  const int size = std::atoi(argv[4]);
+  std::function<void()> work;
+  if (step == "import" || step == "memory") work = [&] { import_dxf(folder, dxf_name(size), size); };
+  else if (step == "parse") work = [&] { parse_dxf(folder + dxf_name(size)); };
+  else if (step == "open") work = [&] { open_drawing(folder, size); };
+  else if (step == "read") work = [&] { raw_read(folder); };
+  else bench::fail("no such step");
+  bench::MainWindowSession session;
+  bench::QuietScreen screen;
+  display::set_screen_picture(&screen);
+  if (step == "memory") {
+    const double started = resident_mib();
+    work();
+    const double imported = resident_mib();
+    frmMain::new_drawing();
+    std::printf("%.1f %.1f %.1f\n", started, imported, resident_mib());
+    display::set_screen_picture(nullptr);
+    return 0;
+  }
+  const long faults = minor_faults();
+  const double t0 = now_ms();
+  work();
+  const double t = now_ms() - t0;
+  std::printf("%.4f %ld\n", t, minor_faults() - faults);
+  display::set_screen_picture(nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it, first thing at start-up.
+  platform::tune_allocator();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 5 && std::string(argv[1]) == "--fresh") {
+    QApplication app(argc, argv);
+    return fresh_step(argv);
+  }
   if (argc > 1) g_repetitions = std::max(1, std::atoi(argv[1]));
   const std::string home = std::filesystem::temp_directory_path() / "ferrowen-bench-baselines";
   std::filesystem::remove_all(home);
@@ -570,22 +719,20 @@ int main(int argc, char** argv) {
   editing::connect_document_reactions();
 
   // What touching new memory costs here: on some virtual machines a page
-  // fault costs a hundred times what it costs elsewhere, and would then
-  // decide every figure below.  The allocator keeps freed memory for reuse
-  // instead (the same for ours and the baselines), so the figures are the
-  // work itself; the probe says how much that leaves out.
+  // fault costs a hundred times what it costs elsewhere.  The rows of a
+  // running program reuse the memory their earlier runs touched, as the
+  // program does; the rows "first after start-up" touch what start-up left.
   {
     constexpr size_t kProbe = 8 << 20;
+    void* map = mmap(nullptr, kProbe, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) bench::fail("no memory for the probe");
+    auto* p = static_cast<volatile char*>(map);
     const double t0 = now_ms();
-    auto* p = static_cast<volatile char*>(std::malloc(kProbe));
     for (size_t i = 0; i < kProbe; i += 4096) p[i] = 1;
     const double t = now_ms() - t0;
-    std::free(const_cast<char*>(p));
-    std::printf("Touching new memory: %.2f us per 4 KiB page (fresh memory is not counted below).\n",
-                t * 1000 / (kProbe / 4096));
+    munmap(map, kProbe);
+    std::printf("Touching new memory: %.2f us per 4 KiB page.\n", t * 1000 / (kProbe / 4096));
   }
-  mallopt(M_MMAP_THRESHOLD, 256 << 20);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   std::printf("Medians of %d interleaved repetitions, milliseconds of wall time.\n\n", g_repetitions);
   std::printf("| %-44s | %-10s | %9s | %9s | %7s | %-8s | %-24s |\n", "work", "size", "ours", "baseline", "ratio",
               "exponent", "goal");
@@ -603,6 +750,8 @@ int main(int argc, char** argv) {
   if (wanted("undo")) undo_rows();
   if (wanted("delete")) delete_rows();
   support::set_ui(nullptr);
+  if (!g_notes.empty()) std::printf("\n");
+  for (const std::string& note : g_notes) std::printf("%s.\n", note.c_str());
   std::filesystem::remove_all(home);
   return 0;
 }

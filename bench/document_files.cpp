@@ -1,6 +1,7 @@
 // Saving and opening a large drawing: 32,000 entities and 32,000 path
 // elements, the most the 16-bit counts allow, written and read through the
-// drawing and path files.
+// drawing and path files; and the drawing file's text split into lines with
+// each kind of line end.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "document/drawing_file.h"
 #include "editing/document_reactions.h"
 #include "model/tables.h"
+#include "platform/allocator.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -35,6 +38,36 @@ void BM_OpenDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDrawing)->Unit(benchmark::kMillisecond);
 
+// The drawing file's text split into its lines as Open reads them, with
+// its own line ends (CR LF) and with every line ended by CR alone or LF
+// alone, as files from older systems have them.
+void BM_SplitLines(benchmark::State& state) {
+  make_drawing();
+  std::string text = document::drawing_file_text();
+  const char* ends[] = {"CR LF", "CR", "LF"};
+  const int kind = static_cast<int>(state.range(0));
+  if (kind != 0) {
+    std::string alone;
+    for (char c : text)
+      if (c != (kind == 1 ? '\n' : '\r')) alone += c;
+    text = std::move(alone);
+  }
+  size_t lines = 0;
+  for (auto _ : state) lines = platform::split_lines(text).size();
+  state.SetLabel(ends[kind]);
+  state.counters["lines"] = static_cast<double>(lines);
+  state.counters["KB"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_SplitLines)->ArgName("ends")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The allocator as the program sets it, first thing at start-up.
+  platform::tune_allocator();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -15,6 +15,7 @@
 #include "document/dxf_import.h"
 #include "editing/document_reactions.h"
 #include "model/tables.h"
+#include "platform/allocator.h"
 #include "platform/dxf_reader.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -91,5 +92,13 @@ BENCHMARK(BM_DxflibParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportToDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConversionOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The allocator as the program sets it, first thing at start-up.
+  platform::tune_allocator();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 

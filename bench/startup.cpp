@@ -39,6 +39,7 @@
 #include "editing/document_reactions.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "platform/allocator.h"
 #include "platform/program_folder.h"
 #include "shell/frm_main.h"
 #include "shell/main_window.h"
@@ -163,6 +164,8 @@ BENCHMARK(BM_LargeDrawingDropToIdle)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it, first thing at start-up.
+  platform::tune_allocator();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // A program folder of its own, seeded from the shipped data.
   const std::string home = std::filesystem::temp_directory_path() / "ferrowen-bench-startup";

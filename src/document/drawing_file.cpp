@@ -64,14 +64,39 @@ char* write_int(char* o, int32_t v) { return std::to_chars(o, o + kRoom, v).ptr;
 // when that reads back as the same single, else the shortest text that does.
 char* write_number(char* o, float value) {
   static_assert(vb::kCStrRoom <= kRoom);
-  bool reads_back = false;
-  char* end = vb::WriteCStr(o, value, reads_back);
-  if (reads_back) return end;
-  end = std::to_chars(o, o + kRoom, value).ptr;
-  for (char* c = o; c != end; ++c)
-    if (*c == 'e') *c = 'E';
-  return end;
+  return vb::WriteSingleExact(o, value);
 }
+
+// The texts of the numbers written last, by their bits: a drawing repeats
+// its values (an entity starts where the one before it ended, a path keeps
+// its depth and feed for many elements), and a number's text is the same
+// wherever it stands.
+class RecentNumbers {
+ public:
+  char* write(char* o, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Text& t = texts_[(bits * 0x9E3779B1u) >> (32 - kBits)];
+    if (t.length == 0 || t.bits != bits) {
+      t.bits = bits;
+      t.length = static_cast<uint8_t>(write_number(t.text, value) - t.text);
+    }
+    // A text is shorter than kCopied; the line has room for kRoom.
+    static_assert(kCopied <= kRoom);
+    std::memcpy(o, t.text, kCopied);
+    return o + t.length;
+  }
+
+ private:
+  static constexpr int kBits = 8;
+  static constexpr size_t kCopied = 16;
+  struct Text {
+    uint32_t bits = 0;
+    uint8_t length = 0;  // 0: nothing held
+    char text[kRoom];
+  };
+  Text texts_[size_t{1} << kBits];
+};
 
 // A record line: the values joined by commas, each written by write, then
 // CR LF, appended in one piece.
@@ -164,6 +189,7 @@ std::string drawing_file_contents(bool code_page) {
   raw(s.partmaterial);
   floats({s.partdimx, s.partdimy, s.partdimz});
   floats({s.finaldepth});
+  RecentNumbers numbers;
   for (int i = 1; i <= t.segcount; ++i) {
     const int n = coordinates_of(t.sgtype[i]);
     if (n < 0) continue;
@@ -174,7 +200,7 @@ std::string drawing_file_contents(bool code_page) {
     const float c[6] = {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
     for (int k = 0; k < n; ++k) {
       *o++ = ',';
-      o = write_number(o, c[k]);
+      o = numbers.write(o, c[k]);
     }
     *o++ = '\r';
     *o++ = '\n';
@@ -422,6 +448,7 @@ std::string path_file_text() {
   const auto& t = model::tables();
   std::string out;
   out.reserve(96 * static_cast<size_t>(std::max<int>(t.pathcount, 0)));
+  RecentNumbers numbers;
   for (int i = 1; i <= t.pathcount; ++i) {
     char line[10 * kRoom];
     char* o = write_int(line, t.pstype[i]);
@@ -429,7 +456,7 @@ std::string path_file_text() {
     o = write_int(o, t.psattr[i]);
     for (float v : {t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]}) {
       *o++ = ',';
-      o = write_number(o, v);
+      o = numbers.write(o, v);
     }
     *o++ = '\r';
     *o++ = '\n';

@@ -318,7 +318,12 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
   Conversion conv;
   Notes notes;
   for (const auto& c : other_cuts) note_cut(notes, nullptr, c);
+  // Room for every row the entities can give (one each, a polyline one per
+  // vertex), so the rows are not moved while they are collected.
   std::vector<FileRow> rows;
+  size_t most_rows = 0;
+  for (const auto& e : entities) most_rows += std::max<size_t>(1, e.Vertexes.size());
+  rows.reserve(most_rows);
   for (const auto& e : entities) {
     for (const auto& c : e.cut_values) note_cut(notes, &e, c);
     try {
@@ -359,6 +364,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
     if (auto_align && align_shift(first, rows, dx, dy)) {
       // The alignment is one undoable move of the imported rows: each is
       // recorded as imported ("D") and as aligned ("A").
+      Utilities::ReserveUndo(2 * rows.size());
       for (size_t k = 0; k < rows.size(); ++k) {
         const int row = first + static_cast<int>(k);
         store_dxf_row(row, rows[k].stored());

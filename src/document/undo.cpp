@@ -82,6 +82,12 @@ void PushUndo(const clsSegment& rec, bool new_action) {
   if (new_action || h.UndoPos > h.UndoTop) h.UndoTop = h.UndoPos;
 }
 
+void ReserveUndo(size_t records) {
+  auto& h = undo_history();
+  // PushUndo keeps a slot beyond the last record.
+  h.UndoBuffer.reserve(std::max(h.UndoBuffer.size(), static_cast<size_t>(h.UndoPos) + records + 1));
+}
+
 void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_segment) {
   if (seg <= 0) return;
   const auto& t = model::tables();

@@ -8,6 +8,7 @@
 // user action carries StartOfSegment, which is where undo stops and redo
 // stops before.  The same record type is the element of the internal
 // clipboard.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -59,6 +60,10 @@ int32_t UndoTopCount();
 // Appends a copy of rec.  new_action: the redo side is dropped (every maker
 // passes true).
 void PushUndo(const clsSegment& rec, bool new_action = true);
+// Makes room for `records` more records in one go (the slots stay as they
+// are), for a step that records thousands of rows: the buffer is then
+// moved once, not at every doubling, and new memory is touched once.
+void ReserveUndo(size_t records);
 // Records drawing row seg (nothing for seg <= 0); tool states untouched.
 void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_segment);
 // Records path row ps with its row number (nothing for ps <= 0), then

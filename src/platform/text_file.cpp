@@ -160,16 +160,28 @@ bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
   if (pos >= bytes.size()) return false;
   const char* const end = bytes.data() + bytes.size();
   const char* const start = bytes.data() + pos;
-  // The next line feed, and a carriage return before it (ending the line
-  // there, alone or as the first half of CR LF).
-  const auto* lf = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(end - start)));
-  const char* const stop = lf ? lf : end;
-  const auto* cr = static_cast<const char*>(std::memchr(start, '\r', static_cast<size_t>(stop - start)));
-  const char* const line_end = cr ? cr : stop;
+  // The line ends at the first CR (alone or the first half of CR LF) or
+  // LF.  Both are looked for one stretch of the text at a time: searched
+  // for in the whole rest, the line end a file does not use would be
+  // looked for to the file's end at every line.
+  constexpr size_t kStretch = 256;
+  const char* line_end = end;
+  for (const char* from = start; from < end; from += kStretch) {
+    const size_t n = std::min(kStretch, static_cast<size_t>(end - from));
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', n));
+    const size_t before_lf = lf ? static_cast<size_t>(lf - from) : n;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', before_lf));
+    if (cr || lf) {
+      line_end = cr ? cr : lf;
+      break;
+    }
+  }
   line = std::string_view(start, static_cast<size_t>(line_end - start));
   const char* next = end;
-  if (cr) next = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
-  else if (lf) next = lf + 1;
+  if (line_end != end) {
+    const bool cr_lf = *line_end == '\r' && line_end + 1 < end && line_end[1] == '\n';
+    next = line_end + (cr_lf ? 2 : 1);
+  }
   pos = static_cast<size_t>(next - bytes.data());
   return true;
 }

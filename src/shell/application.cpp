@@ -10,6 +10,7 @@
 #include "editing/gui/install.h"
 #include "editing/gui/pick_install.h"
 #include "engraving/gui/install.h"
+#include "platform/allocator.h"
 #include "support/gui/qt_ui.h"
 #include "pocketing/gui/install.h"
 #include "shell/frm_main.h"
@@ -41,6 +42,9 @@ void install_commands() {
 }
 
 int run(int argc, char** argv) {
+  // Before anything large is allocated: the allocator keeps what commands
+  // free for the next ones (see platform/allocator.h).
+  platform::tune_allocator();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Ferrowen Mill");
   // Qt hands the user's locale to the C library.  Drawings, setups, DXF

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,29 +96,31 @@ constexpr auto kPow10 = [] {
   return p;
 }();
 
-// The seven digits of |f| x 10^s = q + rem / den (rem < den) for the
-// exponent p = 6 - s: 0 with q_out (and p) set when q has seven digits,
-// rounded half to even; -1 or +1 when p must move that way first.
-template <class U>
-int settle_seven(U q, U rem, U den, int& p, uint32_t& q_out) {
-  if (q < 1000000) return -1;
-  if (q >= 10000000) return 1;
+// The N digits of |f| x 10^s = q + rem / den (rem < den) for the exponent
+// p = N - 1 - s: 0 with q_out (and p) set when q has N digits, rounded half
+// to even; -1 or +1 when p must move that way first.
+template <int N, class U>
+int settle_digits(U q, U rem, U den, int& p, uint64_t& q_out) {
+  constexpr uint64_t kLow = kPow10u64[N - 1], kHigh = kPow10u64[N];
+  if (q < kLow) return -1;
+  if (q >= kHigh) return 1;
   const U twice = rem * 2;  // rem < den <= 2^127: no overflow
   if (twice > den || (twice == den && (q & 1) != 0)) ++q;
-  if (q == 10000000) {
-    q = 1000000;
+  if (q == kHigh) {
+    q = kLow;
     ++p;
   }
-  q_out = static_cast<uint32_t>(q);
+  q_out = static_cast<uint64_t>(q);
   return 0;
 }
 
-// |f| rounded to seven significant digits, q x 10^(p - 6) with 10^6 <= q <
-// 10^7, rounded half to even on the exact binary value (as to_chars rounds
-// at a given precision), computed exactly in integers.  False for zero,
-// values that are not finite and magnitudes below 1e-24 or beyond 1e30,
-// which take the general route.
-bool seven_digits(float f, uint32_t& q_out, int& p_out) {
+// |f| rounded to N significant digits, q x 10^(p - N + 1) with 10^(N-1) <=
+// q < 10^N, rounded half to even on the exact binary value (as to_chars
+// rounds at a given precision), computed exactly in integers.  False for
+// zero, values that are not finite and magnitudes below about 1e-24 or
+// beyond 1e30, which take the general route.
+template <int N>
+bool round_digits(float f, uint64_t& q_out, int& p_out) {
   uint32_t bits = 0;
   std::memcpy(&bits, &f, sizeof bits);
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
@@ -133,29 +136,29 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
       std::fabs(static_cast<double>(f)) >= kPow10d[static_cast<size_t>(p + 1 + kMaxPow10)])
     ++p;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const int s = 6 - p;  // |f| x 10^s has seven digits before its point
+    const int s = N - 1 - p;  // |f| x 10^s has N digits before its point
     // |f| x 10^s = q + rem / den; the usual sizes (1e-6 to 1e6) in 64 bits,
     // as m x 10^12 < 2^64.
     int moved = 0;
     if (s >= 0 && s <= 12 && e < 0 && e > -64) {
       const uint64_t num = static_cast<uint64_t>(m) * kPow10u64[s];
       const uint64_t den = uint64_t{1} << -e;
-      moved = settle_seven<uint64_t>(num >> -e, num & (den - 1), den, p, q_out);
+      moved = settle_digits<N, uint64_t>(num >> -e, num & (den - 1), den, p, q_out);
     } else if (s >= 0) {
       if (s > kMaxPow10 || e < -127) return false;
       const u128 num = static_cast<u128>(m) * kPow10[static_cast<size_t>(s)];
       if (e >= 0) {
         if (e > 40) return false;
-        moved = settle_seven<u128>(num << e, 0, 1, p, q_out);
+        moved = settle_digits<N, u128>(num << e, 0, 1, p, q_out);
       } else {
         const u128 den = static_cast<u128>(1) << -e;
-        moved = settle_seven<u128>(num >> -e, num & (den - 1), den, p, q_out);
+        moved = settle_digits<N, u128>(num >> -e, num & (den - 1), den, p, q_out);
       }
     } else {
       if (-s > kMaxPow10 || e < 0 || e > 100) return false;
       const u128 num = static_cast<u128>(m) << e;
       const u128 den = kPow10[static_cast<size_t>(-s)];
-      moved = settle_seven<u128>(num / den, num % den, den, p, q_out);
+      moved = settle_digits<N, u128>(num / den, num % den, den, p, q_out);
     }
     if (moved == 0) {
       p_out = p;
@@ -164,6 +167,14 @@ bool seven_digits(float f, uint32_t& q_out, int& p_out) {
     p += moved;
   }
   return false;
+}
+
+// The seven digits of CStr: |f| = q x 10^(p - 6).
+bool seven_digits(float f, uint32_t& q_out, int& p_out) {
+  uint64_t q = 0;
+  if (!round_digits<kSingleDigits>(f, q, p_out)) return false;
+  q_out = static_cast<uint32_t>(q);
+  return true;
 }
 
 // The digits of q (not 0) without its trailing zeros.
@@ -247,33 +258,41 @@ void append_general(std::string& out, const Decimal& d, int significant) {
   }
 }
 
-// The general text of seven digits q x 10^(p - 6), written straight from q
-// at o (16 characters at most); the end returned.
-char* write_general_seven(char* o, bool negative, uint32_t q, int p) {
-  // The seven digits, then without their trailing zeros.
-  char d[8];
-  uint32_t v = q;
-  for (int i = 5; i >= 1; i -= 2) {
-    const uint32_t pair = (v % 100) * 2;
-    v /= 100;
-    d[i] = kDigitPairs[pair];
-    d[i + 1] = kDigitPairs[pair + 1];
+// The n digits of q (n <= 9) at d, without their trailing zeros; their
+// count.  d has room for 24, so that nine can be moved from any digit.
+int put_digits(char* d, uint64_t q, int n) {
+  int i = n;
+  for (; i >= 2; i -= 2) {
+    const auto pair = static_cast<size_t>(q % 100) * 2;
+    q /= 100;
+    d[i - 2] = kDigitPairs[pair];
+    d[i - 1] = kDigitPairs[pair + 1];
   }
-  d[0] = static_cast<char>('0' + v);
-  int n = 7;
+  if (i == 1) d[0] = static_cast<char>('0' + q);
   while (d[n - 1] == '0') --n;
+  return n;
+}
 
+// count characters (at most 9) from `from` to o, the end returned: nine
+// are always moved, in two fixed moves, so both must have room for them.
+char* put(char* o, const char* from, int count) {
+  std::memcpy(o, from, 8);
+  o[8] = from[8];
+  return o + count;
+}
+
+// The general text of seven digits q x 10^(p - 6), written straight from q
+// at o (13 characters at most, 20 touched); the end returned.
+char* write_general_seven(char* o, bool negative, uint32_t q, int p) {
+  char d[24] = {};
+  const int n = put_digits(d, q, kSingleDigits);
   if (negative) *o++ = '-';
   const int point = p + 1;
-  auto copy = [&](const char* from, int count) {
-    std::memcpy(o, from, static_cast<size_t>(count));
-    o += count;
-  };
   if (p < -4 || p >= kSingleDigits) {
     *o++ = d[0];
     if (n > 1) {
       *o++ = '.';
-      copy(d + 1, n - 1);
+      o = put(o, d + 1, n - 1);
     }
     *o++ = 'E';
     *o++ = p < 0 ? '-' : '+';
@@ -284,14 +303,14 @@ char* write_general_seven(char* o, bool negative, uint32_t q, int p) {
     *o++ = '0';
     *o++ = '.';
     for (int i = 0; i < -point; ++i) *o++ = '0';
-    copy(d, n);
+    o = put(o, d, n);
   } else if (point >= n) {
-    copy(d, n);
+    o = put(o, d, n);
     for (int i = 0; i < point - n; ++i) *o++ = '0';
   } else {
-    copy(d, point);
+    o = put(o, d, point);
     *o++ = '.';
-    copy(d + point, n - point);
+    o = put(o, d + point, n - point);
   }
   return o;
 }
@@ -674,22 +693,31 @@ std::string CStr(float value) {
   return out;
 }
 
+namespace {
+// Whether the seven digits q x 10^(p - 6) of value read back as value,
+// when one single operation tells (known): q < 2^24 and a power of ten up
+// to 10^10 are exact singles, so one single multiplication or division
+// rounds as reading the text does.
+bool seven_read_back(float value, uint32_t q, int p, bool& known) {
+  static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const int x = p - 6;
+  known = x >= -10 && x <= 10;
+  if (!known) return false;
+  const auto qf = static_cast<float>(q);
+  const float back = x >= 0 ? qf * kPow10f[x] : qf / kPow10f[-x];
+  return back == std::fabs(value);
+}
+}  // namespace
+
 char* WriteCStr(char* out, float value, bool& reads_back) {
   uint32_t q = 0;
   int p = 0;
   char* end = out;
   if (seven_digits(value, q, p)) {
     end = write_general_seven(out, value < 0, q, p);
-    // q < 2^24 and a power of ten up to 10^10 are exact singles, so one
-    // single multiplication or division rounds as reading the text does.
-    static constexpr float kPow10f[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const int x = p - 6;
-    if (x >= -10 && x <= 10) {
-      const auto qf = static_cast<float>(q);
-      const float back = x >= 0 ? qf * kPow10f[x] : qf / kPow10f[-x];
-      reads_back = back == std::fabs(value);
-      return end;
-    }
+    bool known = false;
+    reads_back = seven_read_back(value, q, p, known);
+    if (known) return end;
   } else {
     std::string text;
     if (!std::isfinite(value))
@@ -703,6 +731,119 @@ char* WriteCStr(char* out, float value, bool& reads_back) {
   const auto [ptr, ec] = std::from_chars(out, end, back);
   reads_back = ec == std::errc() && ptr == end && back == value;
   return end;
+}
+
+namespace {
+
+// 10^0 to 10^22, exact doubles.
+constexpr double kPow10Exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Whether q x 10^x reads back as the normal single target: 1 yes, 0 no,
+// -1 where one double operation does not tell.  q (nine digits at most)
+// and the power are exact doubles, so the product or quotient is the
+// decimal rounded once; rounding that to a single gives what reading the
+// text gives unless it fell exactly halfway between two singles.
+int decimal_reads_back(uint64_t q, int x, float target) {
+  if (x < -22 || x > 22) return -1;
+  const auto d = static_cast<double>(q);
+  const double v = x >= 0 ? d * kPow10Exact[x] : d / kPow10Exact[-x];
+  if (v < static_cast<double>(FLT_MIN)) return -1;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  if ((bits & ((uint64_t{1} << 29) - 1)) == uint64_t{1} << 28) return -1;
+  return static_cast<float>(v) == target ? 1 : 0;
+}
+
+// value's shortest decimal q x 10^(p - n + 1) of n digits (n <= 9) in
+// to_chars' shortest form, with a capital E: fixed notation unless
+// scientific notation is shorter (15 characters at most, 20 touched).  A
+// whole number with fewer digits than its fixed notation has is written
+// with all its own digits, as to_chars writes it, not with zeros after its
+// shortest ones.
+char* write_shortest_form(char* o, float value, uint64_t q, int n, int p) {
+  char d[24] = {};
+  n = put_digits(d, q, n);
+  const int point = p + 1;  // digits before the decimal point
+  const int fixed = point <= 0 ? 2 - point + n : point >= n ? point : n + 1;
+  const int scientific = n + (n > 1 ? 1 : 0) + 2 + (std::abs(p) >= 100 ? 3 : 2);
+  if (value < 0) *o++ = '-';
+  if (fixed <= scientific) {
+    if (point <= 0) {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = 0; i < -point; ++i) *o++ = '0';
+      o = put(o, d, n);
+    } else if (point > n) {
+      // Below 10^15 here: the whole number is an exact integer.
+      const auto whole = static_cast<uint64_t>(std::fabs(value));
+      o = std::to_chars(o, o + kCStrRoom, whole).ptr;
+    } else if (point == n) {
+      o = put(o, d, n);
+    } else {
+      o = put(o, d, point);
+      *o++ = '.';
+      o = put(o, d + point, n - point);
+    }
+    return o;
+  }
+  *o++ = d[0];
+  if (n > 1) {
+    *o++ = '.';
+    o = put(o, d + 1, n - 1);
+  }
+  *o++ = 'E';
+  *o++ = p < 0 ? '-' : '+';
+  const int ax = std::abs(p);
+  if (ax >= 100) *o++ = static_cast<char>('0' + ax / 100);
+  *o++ = static_cast<char>('0' + ax / 10 % 10);
+  *o++ = static_cast<char>('0' + ax % 10);
+  return o;
+}
+
+// The shortest text that reads back as value when its seven digits do not
+// (eight or nine then do), nullptr where that does not hold for certain:
+// below a power of two the singles lie closer than above it, so a decimal
+// farther than the nearest may read back where the nearest does not.
+char* write_beyond_seven(char* out, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  if ((bits & 0x7FFFFF) == 0) return nullptr;
+  const float target = std::fabs(value);
+  uint64_t q = 0;
+  int p = 0;
+  if (!round_digits<8>(value, q, p)) return nullptr;
+  int reads_back = decimal_reads_back(q, p - 7, target);
+  if (reads_back == 1) return write_shortest_form(out, value, q, 8, p);
+  if (reads_back < 0 || !round_digits<9>(value, q, p) || decimal_reads_back(q, p - 8, target) != 1) return nullptr;
+  return write_shortest_form(out, value, q, 9, p);
+}
+
+}  // namespace
+
+char* WriteSingleExact(char* out, float value) {
+  auto shortest = [out, value] {
+    char* const end = std::to_chars(out, out + kCStrRoom, value).ptr;
+    for (char* c = out; c != end; ++c)
+      if (*c == 'e') *c = 'E';
+    return end;
+  };
+  uint32_t q = 0;
+  int p = 0;
+  // Most singles are told by their seven digits alone, before any text is
+  // made.
+  if (seven_digits(value, q, p)) {
+    bool known = false;
+    const bool reads_back = seven_read_back(value, q, p, known);
+    if (known) {
+      if (reads_back) return write_general_seven(out, value < 0, q, p);
+      if (char* end = write_beyond_seven(out, value)) return end;
+      return shortest();
+    }
+  }
+  bool reads_back = false;
+  char* end = WriteCStr(out, value, reads_back);
+  return reads_back ? end : shortest();
 }
 
 bool AppendCStr(std::string& out, float value) {

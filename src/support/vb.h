@@ -36,6 +36,11 @@ bool AppendCStr(std::string& out, float value);
 // the text returned, reads_back set as AppendCStr answers.
 inline constexpr int kCStrRoom = 24;
 char* WriteCStr(char* out, float value, bool& reads_back);
+// The drawing and path files' form of a single: CStr's text when it reads
+// back as exactly the same single, else the shortest text that does, as
+// to_chars writes it with a capital E ("1.2345678E-05").  Written at out,
+// which has room for kCStrRoom characters; the end returned.
+char* WriteSingleExact(char* out, float value);
 // Shortest text of a double: at most 15 significant digits.
 std::string CStrD(double value);
 // Str$: the shortest text with one leading blank when not negative

@@ -28,6 +28,7 @@
 #include "document/undo.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "platform/text_file.h"
 #include "support/shell_hooks.h"
 
 namespace fs = std::filesystem;
@@ -809,6 +810,43 @@ TEST(DrawingFile, RecordNumbersReadBackExactly) {
   } cases[] = {{0, "0"}, {0.5f, "0.5"}, {-1.25f, "-1.25"}, {1.0f / 3.0f, "0.33333334"}, {-0.00001f, "-1E-05"},
                {12345.67f, "12345.67"}};
   for (const auto& c : cases) EXPECT_EQ(document::record_number(c.v), c.text) << c.v;
+}
+
+// Values written again and again, and values the writer keeps apart only
+// by their bits (such as 0 and -0, or many that share a place among the
+// texts it keeps at hand): each number in the path file is its own text.
+TEST(DrawingFile, RepeatedValuesAreWrittenEachAsItself) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.125f, 12.5f, 1.0f / 3.0f};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> any(-500.0f, 500.0f);
+  for (int i = 0; i < 600; ++i) values.push_back(any(rng));
+  auto& t = model::tables();
+  const int rows = 3000;
+  ASSERT_TRUE(Tesk37_A::grow_path_arrays(rows));
+  std::vector<float> written;
+  for (int i = 1; i <= rows; ++i) {
+    float v[8];
+    for (int k = 0; k < 8; ++k) {
+      // Runs of one value, then values drawn from the pool.
+      v[k] = values[static_cast<size_t>(i % 7 < 3 ? k : (i * 31 + k * 17) % static_cast<int>(values.size()))];
+      written.push_back(v[k]);
+    }
+    path(i, 1, 100, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+  }
+  t.pathcount = rows;
+  const std::vector<std::string_view> lines = [&] {
+    static std::string text;
+    text = document::path_file_text();
+    return platform::split_lines(text);
+  }();
+  ASSERT_EQ(lines.size(), static_cast<size_t>(rows));
+  int shown = 0;
+  for (int i = 0; i < rows; ++i) {
+    std::string expected = "1,100";
+    for (int k = 0; k < 8; ++k) expected += "," + document::record_number(written[static_cast<size_t>(i * 8 + k)]);
+    if (lines[static_cast<size_t>(i)] != expected && shown++ < 10)
+      ADD_FAILURE() << "row " << i + 1 << ": " << lines[static_cast<size_t>(i)] << " instead of " << expected;
+  }
 }
 
 // The reader takes the files' usual number forms on a short road of its

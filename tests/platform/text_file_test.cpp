@@ -37,6 +37,39 @@ TEST(ReadLines, AnyLineEnd) {
   }
 }
 
+using Views = std::vector<std::string_view>;
+
+TEST(SplitLines, EveryLineEndAndTheirMixture) {
+  const std::pair<std::string_view, Views> cases[] = {
+      {"a\rbb\r\rc", {"a", "bb", "", "c"}},
+      {"a\rbb\r", {"a", "bb"}},
+      {"a\nbb\n\nc", {"a", "bb", "", "c"}},
+      {"a\r\nbb\r\n\r\nc\r\n", {"a", "bb", "", "c"}},
+      {"a\rb\nc\r\nd\n\re\r\r\nf", {"a", "b", "c", "d", "", "e", "", "f"}},
+      {"\r", {""}},
+      {"\n\r", {"", ""}},
+      {"", {}},
+  };
+  for (const auto& [bytes, lines] : cases) EXPECT_EQ(platform::split_lines(bytes), lines) << bytes;
+}
+
+// Lines far longer and far shorter than any stretch the ends are looked
+// for in, many of them: each kind of line end gives the same lines.
+TEST(SplitLines, LongTextsInEachKindOfLineEnd) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    const size_t length = static_cast<size_t>(i % 7 == 0 ? 700 + i : i % 13);
+    lines.push_back(std::string(length, 'x') + std::to_string(i));
+  }
+  for (const char* end : {"\r", "\n", "\r\n"}) {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    const Views got = platform::split_lines(text);
+    ASSERT_EQ(got.size(), lines.size()) << "line end " << static_cast<int>(end[0]);
+    for (size_t k = 0; k < lines.size(); ++k) ASSERT_EQ(got[k], lines[k]) << "line " << k;
+  }
+}
+
 TEST(ReadLines, MissingFileThrowsWithSystemText) {
   const std::string path = home() + "/missing.msu";
   try {

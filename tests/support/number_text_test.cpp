@@ -369,6 +369,45 @@ TEST(NumberText, CStrGivesTheDigitsOfTheStringFormatterAndKnowsWhenTheyReadBack)
   }
 }
 
+// The drawing and path files' form of a single: CStr's text when it reads
+// back as the same single, else the library's shortest text with a capital
+// E.  Held against both over every kind of value, the powers of two and
+// their neighbours among them (below a power of two the singles lie closer
+// than above it).
+TEST(NumberText, SingleExactIsCStrWhenItReadsBackElseTheShortestText) {
+  std::vector<float> values = single_values();
+  for (int e = -149; e <= 127; ++e) {
+    const float f = std::ldexp(1.0f, e);
+    for (float g : {f, std::nextafter(f, 0.0f), std::nextafter(f, std::numeric_limits<float>::infinity())}) {
+      values.push_back(g);
+      values.push_back(-g);
+    }
+  }
+  std::mt19937 rng(1207);
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < 300000; ++i) {
+    const uint32_t b = bits(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    values.push_back(f);
+  }
+  int shown = 0;
+  for (float f : values) {
+    std::string expected = reference::CStr(f);
+    float back = 0;
+    const auto [p, ec] = std::from_chars(expected.data(), expected.data() + expected.size(), back);
+    if (ec != std::errc() || p != expected.data() + expected.size() || back != f) {
+      char buf[64];
+      expected.assign(buf, std::to_chars(buf, buf + sizeof buf, f).ptr);
+      for (char& c : expected)
+        if (c == 'e') c = 'E';
+    }
+    char out[vb::kCStrRoom];
+    const std::string got(out, vb::WriteSingleExact(out, f));
+    if (got != expected && shown++ < 10) ADD_FAILURE() << text_of(f) << ": " << got << " instead of " << expected;
+  }
+}
+
 TEST(NumberText, DoublesKeepTheirFifteenDigits) {
   std::mt19937_64 rng(7);
   std::uniform_int_distribution<uint64_t> bits;
