@@ -7,7 +7,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <system_error>
 
@@ -727,16 +726,6 @@ void commit(const DrawingContents& c) {
   s.showtoolpaths = 1;
 }
 
-// make() on a thread of its own, or when none can be started, when its
-// result is asked for.
-std::future<std::string> in_background(std::string (*make)()) {
-  try {
-    return std::async(std::launch::async, make);
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, make);
-  }
-}
-
 }  // namespace
 
 bool save_Drawing() {
@@ -751,13 +740,8 @@ bool save_Drawing() {
     // (also one differing in case), or it would come back with the drawing.
     // The path file holds numbers only: its text is already its bytes.
     platform::FilesTogether pair({file, document::path_file_name(file)});
-    // The path file's text is made on a second thread while this one makes
-    // the drawing's and hands it to the disk: it reads only the path table,
-    // which stays as it is until both are written.
-    std::future<std::string> path_text;
-    if (t.pathcount > 0) path_text = in_background(document::path_file_text);
     pair.write(0, document::drawing_file_bytes());
-    if (path_text.valid()) pair.write(1, path_text.get());
+    if (t.pathcount > 0) pair.write(1, document::path_file_text());
     else pair.remove(1);
     pair.commit();
   } catch (...) {
