@@ -12,6 +12,9 @@ namespace {
 // mapping of its own that freeing it would give back, and once freed it
 // stays there for the next command.
 TEST(TuneAllocator, DrawingSizedBlocksComeFromTheHeapAndStayThereWhenFreed) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer serves every block from an allocator of its own";
+#endif
   platform::tune_allocator();
   constexpr size_t kBlock = size_t{8} << 20;
   const size_t mappings = mallinfo2().hblks;
