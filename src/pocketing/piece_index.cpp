@@ -84,6 +84,13 @@ bool PieceIndex::nearest_box(double x, double y, PieceRef& out) const {
   return found;
 }
 
+void PieceIndex::within(double x, double y, double r, std::vector<PieceRef>& out) const {
+  const Box query(Point(x - r, y - r), Point(x + r, y + r));
+  tree_->rtree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const Value& v) {
+    if (box_distance(x, y, v.first) < r) out.push_back(v.second);
+  }));
+}
+
 void PieceIndex::by_distance(double x, double y, const std::function<bool(PieceRef, double)>& visit) const {
   const Point p(x, y);
   const auto size = static_cast<unsigned>(tree_->rtree.size());

@@ -244,7 +244,7 @@ class OutlineIndex {
       last_ = r;
     }
     found_.clear();
-    index_.near_box(x, y, x, y, nearest, found_);
+    index_.within(x, y, nearest, found_);
     for (const pocketing::PieceRef& q : found_) {
       const double dq = distance_to(q, x, y);
       if (dq < nearest) nearest = dq, last_ = q;
