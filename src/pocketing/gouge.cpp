@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <unordered_map>
@@ -445,7 +447,8 @@ namespace pocketing {
 
 bool thin_loop(const std::vector<Piece>& loop) { return std::fabs(closed_area(loop)) <= kThin * perimeter(loop); }
 
-std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn) {
+std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn,
+                                              const std::function<double(const Piece&)>& fold_depth, double slack) {
   const size_t n = contour.size();
   if (n == 0) return {};
   // Node k is where piece k starts (and piece k - 1 ends).
@@ -511,7 +514,9 @@ std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour,
   std::vector<std::vector<Piece>> loops;
   const int whole = turn != 0 ? turn : (closed_area(contour) > 0 ? 1 : -1);
   if (!met) {
-    if (runs_as(contour, whole)) loops.push_back(contour);
+    const auto shallow = [&](const Piece& p) { return fold_depth(p) <= slack; };
+    if (runs_as(contour, whole) && (!fold_depth || std::all_of(contour.begin(), contour.end(), shallow)))
+      loops.push_back(contour);
     return loops;
   }
 
@@ -533,28 +538,26 @@ std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour,
   // cross (as where two roads cross and are made into two bends); the loops
   // keep the contour's direction of travel.
   const size_t m = stretches.size();
+  // Each stretch's depth, asked once and only where it is needed.
+  std::vector<double> depths(m, std::numeric_limits<double>::quiet_NaN());
+  const auto depth = [&](size_t k) {
+    if (!fold_depth) return 0.0;
+    if (std::isnan(depths[k])) depths[k] = fold_depth(stretches[k].piece);
+    return depths[k];
+  };
+  const auto keeps_distance = [&depth](size_t k) { return depth(k) <= 0; };
   std::unordered_map<int, std::vector<size_t>> arrivals;
   for (size_t k = 0; k < m; ++k) arrivals[stretches[k].to].push_back(k);
   std::vector<size_t> next(m);
-  for (const auto& [node, in] : arrivals) {
-    if (in.size() == 1) {
-      next[in[0]] = (in[0] + 1) % m;
-      continue;
-    }
-    // The ways in and out as rays from the node, counter-clockwise; each
-    // way in is paired with a way out as brackets are, round the node.
-    struct Ray {
-      double angle;
-      bool in;
-      size_t stretch;
-    };
-    std::vector<Ray> rays;
-    for (size_t k : in) {
-      const XY back = heading(stretches[k].piece, false);
-      const XY out = heading(stretches[(k + 1) % m].piece, true);
-      rays.push_back({ray_angle(-back.x, -back.y), true, k});
-      rays.push_back({ray_angle(out.x, out.y), false, (k + 1) % m});
-    }
+  // The ways in and out as rays from the node, counter-clockwise.
+  struct Ray {
+    double angle;
+    bool in;
+    size_t stretch;
+  };
+  // Each way in paired with a way out as brackets are, round the node; the
+  // rays left without a partner are appended to `left`.
+  const auto pair_up = [&next](std::vector<Ray>& rays, std::vector<Ray>& left) {
     std::sort(rays.begin(), rays.end(), [](const Ray& a, const Ray& b) {
       if (std::fabs(a.angle - b.angle) > 1e-9) return a.angle < b.angle;
       return a.in && !b.in;  // a way in and a way out along one line: the contour turns back there
@@ -562,31 +565,94 @@ std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour,
     // Start where the count of ways in less ways out is lowest: from there
     // on every way out has a way in open before it.
     size_t from = 0;
-    int depth = 0, lowest = 0;
+    int balance = 0, lowest = 0;
     for (size_t q = 0; q < rays.size(); ++q) {
-      depth += rays[q].in ? 1 : -1;
-      if (depth < lowest) lowest = depth, from = q + 1;
+      balance += rays[q].in ? 1 : -1;
+      if (balance < lowest) lowest = balance, from = q + 1;
     }
     std::vector<size_t> open;
     for (size_t q = 0; q < rays.size(); ++q) {
       const Ray& r = rays[(from + q) % rays.size()];
       if (r.in) {
-        open.push_back(r.stretch);
+        open.push_back(q);
       } else if (!open.empty()) {
-        next[open.back()] = r.stretch;
+        next[rays[(from + open.back()) % rays.size()].stretch] = r.stretch;
         open.pop_back();
+      } else {
+        left.push_back(r);
       }
     }
-  }
-  std::vector<char> taken(m, 0);
-  for (size_t k0 = 0; k0 < m; ++k0) {
-    if (taken[k0]) continue;
-    std::vector<Piece> loop;
-    for (size_t k = k0; !taken[k]; k = next[k]) {
-      taken[k] = 1;
-      loop.push_back(stretches[k].piece);
+    for (size_t q : open) left.push_back(rays[(from + q) % rays.size()]);
+  };
+  // Pairs the ways in and out at every node, by their directions alone or,
+  // `by_depth`, those that keep their distance among themselves first.
+  const auto pair_all = [&](bool by_depth) {
+    std::vector<Ray> first, rest, unpaired;
+    for (const auto& [node, in] : arrivals) {
+      if (in.size() == 1) {
+        next[in[0]] = (in[0] + 1) % m;
+        continue;
+      }
+      first.clear();
+      rest.clear();
+      for (size_t k : in) {
+        const size_t after = (k + 1) % m;
+        const XY back = heading(stretches[k].piece, false);
+        const XY out = heading(stretches[after].piece, true);
+        (!by_depth || keeps_distance(k) ? first : rest).push_back({ray_angle(-back.x, -back.y), true, k});
+        (!by_depth || keeps_distance(after) ? first : rest).push_back({ray_angle(out.x, out.y), false, after});
+      }
+      // As many ways in as out keep their distance here; the surplus with
+      // the least to spare are a fold's.
+      for (;;) {
+        const auto ins = std::count_if(first.begin(), first.end(), [](const Ray& r) { return r.in; });
+        const auto outs = static_cast<std::ptrdiff_t>(first.size()) - ins;
+        if (ins == outs) break;
+        auto worst = first.end();
+        for (auto it = first.begin(); it != first.end(); ++it)
+          if (it->in == (ins > outs) && (worst == first.end() || depth(it->stretch) > depth(worst->stretch)))
+            worst = it;
+        rest.push_back(*worst);
+        first.erase(worst);
+      }
+      pair_up(first, rest);
+      pair_up(rest, unpaired);
     }
-    if (runs_as(loop, whole)) loops.push_back(std::move(loop));
+  };
+  // The loops that run the wanted way and hold no stretch deeper than
+  // `slack`; true when such a loop went that also held a stretch that
+  // keeps its distance (a fold joined to the rest).
+  const auto collect = [&]() {
+    loops.clear();
+    bool joined = false;
+    std::vector<char> taken(m, 0);
+    std::vector<size_t> ks;
+    for (size_t k0 = 0; k0 < m; ++k0) {
+      if (taken[k0]) continue;
+      std::vector<Piece> loop;
+      ks.clear();
+      for (size_t k = k0; !taken[k]; k = next[k]) {
+        taken[k] = 1;
+        ks.push_back(k);
+        loop.push_back(stretches[k].piece);
+      }
+      if (!runs_as(loop, whole)) continue;
+      if (std::all_of(ks.begin(), ks.end(), [&](size_t k) { return depth(k) <= slack; }))
+        loops.push_back(std::move(loop));
+      else
+        joined = joined || std::any_of(ks.begin(), ks.end(), keeps_distance);
+    }
+    return joined;
+  };
+  // The directions alone part most contours as they should; only where a
+  // loop running the wanted way holds both a fold's stretches and stretches
+  // that keep their distance (a fold whose crossings lie too close together
+  // for the directions to tell it from the rest) are the stretches' depths
+  // asked at every node.
+  pair_all(false);
+  if (collect()) {
+    pair_all(true);
+    collect();
   }
   return loops;
 }

@@ -5,6 +5,7 @@
 // between the two crossing elements is cut out and both are trimmed to the
 // crossing.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,23 @@ std::vector<std::pair<int, int>> gouge_check_contour(int first, int last, int tu
 // narrower than the offset.  Each loop ends where it starts; a contour that
 // never meets itself comes back as it was.  No count of loops stops the
 // check: the crossings are found through a spatial index of the pieces.
-std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn);
+//
+// With `fold_depth` (how much nearer to what the contour was drawn round
+// than it should a stretch of it comes at its middle, a stretch being a
+// piece between the points where the contour meets itself: 0 or less
+// where it keeps its distance), only loops none of whose stretches lies
+// deeper than `slack` come back.  An offset's stretches that come nearer
+// to its outline than the offset are its folds.  Where crossings lie
+// closer together than one point (a fold over a short arc, its pieces
+// nearly along each other) the directions alone cannot tell which way goes
+// on and which is the fold, and a loop can come out holding both; then the
+// contour is parted again, the stretches that keep their distance joined
+// to each other first wherever it passes a point more than once.  Of more
+// such stretches arriving at a point than leaving it (or the other way
+// round), those with the least distance to spare are taken for the fold's.
+std::vector<std::vector<Piece>> contour_loops(const std::vector<Piece>& contour, int turn,
+                                              const std::function<double(const Piece&)>& fold_depth = nullptr,
+                                              double slack = 0);
 // True when a loop is too thin to run either way round (a contour that
 // became a line down a pocket's middle, there and back).
 bool thin_loop(const std::vector<Piece>& loop);

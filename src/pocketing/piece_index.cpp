@@ -75,6 +75,22 @@ void PieceIndex::near_box(double x0, double y0, double x1, double y1, double mar
   }));
 }
 
+bool PieceIndex::nearest_box(double x, double y, PieceRef& out) const {
+  bool found = false;
+  tree_->rtree.query(bgi::nearest(Point(x, y), 1), boost::make_function_output_iterator([&](const Value& v) {
+    out = v.second;
+    found = true;
+  }));
+  return found;
+}
+
+void PieceIndex::within(double x, double y, double r, std::vector<PieceRef>& out) const {
+  const Box query(Point(x - r, y - r), Point(x + r, y + r));
+  tree_->rtree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const Value& v) {
+    if (box_distance(x, y, v.first) < r) out.push_back(v.second);
+  }));
+}
+
 void PieceIndex::by_distance(double x, double y, const std::function<bool(PieceRef, double)>& visit) const {
   const Point p(x, y);
   const auto size = static_cast<unsigned>(tree_->rtree.size());

@@ -35,6 +35,13 @@ class PieceIndex {
   // `margin` on every side, appended to `out` in no particular order.
   void near_box(double x0, double y0, double x1, double y1, double margin, std::vector<PieceRef>& out) const;
 
+  // The piece whose box lies nearest to (x, y); false when there is none.
+  bool nearest_box(double x, double y, PieceRef& out) const;
+
+  // The pieces whose boxes come nearer to (x, y) than r, appended to `out`
+  // in no particular order.
+  void within(double x, double y, double r, std::vector<PieceRef>& out) const;
+
   // Visits the pieces in order of the distance from (x, y) to their boxes,
   // passing that distance (never more than the distance to the piece
   // itself); the walk stops when `visit` returns false.

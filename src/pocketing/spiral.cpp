@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <numeric>
 #include <optional>
@@ -228,11 +229,38 @@ class OutlineIndex {
       if (pocketing::piece_distance(p, outlines_[r.contour].pieces[r.piece]) < d) return false;
     return true;
   }
+  // How much nearer than d the outlines come to (x, y): d less the nearest
+  // piece's distance, 0 when no piece comes nearer.  A piece's distance
+  // bounds the answer, and only the pieces whose boxes lie within the bound
+  // are asked then: the bound is the distance to the piece nearest to the
+  // point asked before (points asked one after another along a contour
+  // mostly share it), or else to the piece of the nearest box.
+  double shortfall(double x, double y, double d) const {
+    double nearest = last_.contour >= 0 ? distance_to(last_, x, y) : std::numeric_limits<double>::infinity();
+    if (nearest > d) {
+      pocketing::PieceRef r;
+      if (!index_.nearest_box(x, y, r)) return 0;
+      nearest = std::min(d, distance_to(r, x, y));
+      last_ = r;
+    }
+    found_.clear();
+    index_.within(x, y, nearest, found_);
+    for (const pocketing::PieceRef& q : found_) {
+      const double dq = distance_to(q, x, y);
+      if (dq < nearest) nearest = dq, last_ = q;
+    }
+    return d - nearest;
+  }
 
  private:
+  double distance_to(const pocketing::PieceRef& r, double x, double y) const {
+    return pocketing::distance_to_piece(outlines_[r.contour].pieces[r.piece], x, y);
+  }
+
   const std::vector<pocketing::ContourPieces>& outlines_;
   pocketing::PieceIndex index_;
   mutable std::vector<pocketing::PieceRef> found_;
+  mutable pocketing::PieceRef last_{-1, -1};
 };
 
 // A point of a loop: the middle of its first piece.
@@ -486,24 +514,37 @@ std::vector<Piece> raw_offset(const std::vector<Piece>& walk, int s, double D) {
 // The loops of the offset at D of the outline walked in `walk` (the exact
 // chain, `moved` from the drawing), to side s, that may be cut: those
 // running round as `turn` says (a loop running the other way is where the
-// offset folded over a neck or a corner narrower than D) that keep D from
-// their own outline, keep `keep` from every wall and island once written as
-// single-precision rows, and lie in the pocket.  Each loop's pieces join
+// offset folded over a neck or a corner narrower than D) that hold no
+// stretch of a fold (one coming nearer to their own outline than D), keep
+// `keep` from every wall and island once written as single-precision rows,
+// and lie in the pocket.  Each loop's pieces join
 // end to start in single precision.
 std::vector<std::vector<Piece>> cuttable_loops(const std::vector<Piece>& walk, int s, double D, double moved,
                                                double keep, double tool_radius, int turn,
                                                const OutlineIndex& walls_index, const Clearance& walls) {
-  // A loop coming nearer to the walked outline than its offset, less this
-  // (what single-precision offsets and drawings leave), is part of a fold.
-  constexpr double kFold = 1e-6;
   // The clearance is kept to a millionth of an inch: the rows' own
   // single-precision rounding.
   constexpr double kPromise = 1e-6;
+  // The offset is worked in double precision from the walked outline
+  // itself: its own stretches keep their distance from it to far less than
+  // this, and where the parting cannot tell a fold from the rest, the
+  // stretches that keep it are joined first.
+  constexpr double kKeeps = 1e-9;
+  // A stretch whose middle comes nearer to the walked outline than the
+  // offset, less this (what single-precision offsets and drawings leave:
+  // an offset of half a pocket's width is a single-precision number), lies
+  // in a fold, and so does any loop it belongs to.
+  constexpr double kFold = 1e-6;
   const double offset = D + moved;
   const std::vector<pocketing::ContourPieces> own{{false, walk}};
   const OutlineIndex own_index(own);
+  const auto fold_depth = [&](const Piece& p) {
+    double x, y, ux, uy;
+    middle(p, x, y, ux, uy);
+    return own_index.shortfall(x, y, offset - kKeeps);
+  };
   std::vector<std::vector<Piece>> kept;
-  for (auto& loop : pocketing::contour_loops(raw_offset(walk, s, offset), turn)) {
+  for (auto& loop : pocketing::contour_loops(raw_offset(walk, s, offset), turn, fold_depth, kFold - kKeeps)) {
     // What is left where the offset folds at a corner the drawing all but
     // rounds is a loop too small, or a line there and back too short, to
     // cut anything the next contour does not: the line down a pocket's
@@ -513,12 +554,6 @@ std::vector<std::vector<Piece>> cuttable_loops(const std::vector<Piece>& walk, i
       perimeter += p.type == model::SEG_LINE ? std::hypot(p.x1 - p.x0, p.y1 - p.y0)
                                              : pocketing::arc_radius(p) * std::fabs(pocketing::arc_sweep(p));
     if (perimeter < 1e-4 || (pocketing::thin_loop(loop) && perimeter < 2 * tool_radius)) continue;
-    bool clear = true;
-    for (const Piece& p : loop) {
-      clear = own_index.keeps(p, offset - kFold);
-      if (!clear) break;
-    }
-    if (!clear) continue;
     // As the rows will hold it.
     for (size_t k = 0; k < loop.size(); ++k) {
       Piece& p = loop[k];
@@ -540,6 +575,7 @@ std::vector<std::vector<Piece>> cuttable_loops(const std::vector<Piece>& walk, i
       if (rows.empty()) continue;
       loop = std::move(rows);
     }
+    bool clear = true;
     for (const Piece& p : loop) {
       clear = walls_index.keeps(p, keep - kPromise);
       if (!clear) break;

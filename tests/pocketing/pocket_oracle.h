@@ -33,6 +33,7 @@
 #include <iterator>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +251,32 @@ inline Outline placed(const Outline& o, double angle, double cx, double cy) {
     out.push_back({e.type, tx(e.x0, e.y0), ty(e.x0, e.y0), tx(e.x1, e.y1), ty(e.x1, e.y1),
                    e.type == 1 ? 0 : tx(e.xc, e.yc), e.type == 1 ? 0 : ty(e.xc, e.yc)});
   return out;
+}
+
+// A closed wavy outline about (cx, cy) of n entities between the points at
+// radius r + wave sin(lobes a), every third entity an arc bulging gently
+// outward (its centre on the chord's bisector, inside, four chords away:
+// many short entities and small arcs, as a machinist's spline comes out of
+// a drawing program), counter-clockwise, in single precision as the drawing
+// holds it.
+inline Outline wavy_outline(double cx, double cy, double r, double wave, int lobes, int n) {
+  const auto at = [&](int k) {
+    const double a = 2 * kPi * (k % n) / n, rr = r + wave * std::sin(lobes * a);
+    return Pt(cx + rr * std::cos(a), cy + rr * std::sin(a));
+  };
+  const auto single = [](double v) { return static_cast<double>(static_cast<float>(v)); };
+  Outline o;
+  for (int k = 0; k < n; ++k) {
+    const Pt a = at(k), b = at(k + 1);
+    Edge e{1, single(a.x()), single(a.y()), single(b.x()), single(b.y()), 0, 0};
+    if (k % 3 == 0) {
+      e.type = 3;
+      e.xc = single((a.x() + b.x()) / 2 - 4 * (b.y() - a.y()));
+      e.yc = single((a.y() + b.y()) / 2 + 4 * (b.x() - a.x()));
+    }
+    o.push_back(e);
+  }
+  return o;
 }
 
 // The kinds of outline the generator draws.
@@ -565,6 +592,16 @@ class Judge {
       const bs::end_round end(kCirclePoints);
       const bs::point_circle circle(kCirclePoints);
       const bs::side_straight side;
+      // Boost.Geometry's buffer first simplifies what it buffers, to a
+      // thousandth of the distance, and the flattened arcs and circles lose
+      // a little more: a corner of the region may lie that much nearer.
+      const double slack = keep_ / 1000 + 1e-4;
+      const Line ring(wall_.outer().begin(), wall_.outer().end());
+      const auto boundary_distance = [&](const Pt& p) {
+        double d = bg::distance(p, ring);
+        for (const Poly& q : islands_) d = std::min(d, bg::distance(p, q));
+        return d;
+      };
       Region region;
       bg::buffer(wall_, region, bs::distance_symmetric<double>(-keep_), side, join, end, circle);
       // Each island grown on its own and taken out in turn (Boost.Geometry
@@ -581,7 +618,7 @@ class Judge {
           holes.erase(std::remove_if(holes.begin(), holes.end(),
                                      [&](const auto& hole) {
                                        for (const Pt& p : hole)
-                                         if (bg::distance(p, q) < keep_ - 1e-4) return true;
+                                         if (bg::distance(p, q) < keep_ - slack) return true;
                                        return false;
                                      }),
                       holes.end());
@@ -589,19 +626,22 @@ class Judge {
         bg::difference(region, one, rest);
         region = std::move(rest);
       }
-      // Every corner of the region lies keep from the wall and the islands
-      // (less what the flattened arcs and circles lose).  The inward buffer
-      // of a pocket narrower than twice keep everywhere can come back with
-      // a part running along the wall itself: such a part is none of it.
-      const Line ring(wall_.outer().begin(), wall_.outer().end());
+      // The inward buffer of a pocket narrower than twice keep everywhere
+      // can come back with a part running along the wall itself: a point
+      // inside it lies nearer to the wall, and it is none of the region.
+      // Every corner of every other part lies keep from the wall and the
+      // islands (less the slack); a part that does not is a buffer no
+      // roughing can be judged by, and the judge says so rather than leave
+      // the part out (a region left empty passes every roughing).
       for (Poly& part : region) {
-        bool sound = true;
-        for (const Pt& p : part.outer()) {
-          double d = bg::distance(p, ring);
-          for (const Poly& q : islands_) d = std::min(d, bg::distance(p, q));
-          sound = sound && d >= keep_ - 1e-4;
-        }
-        if (sound) region_.push_back(std::move(part));
+        Pt inner;
+        bg::point_on_surface(part, inner);
+        if (boundary_distance(inner) < keep_ - slack) continue;
+        for (const Pt& p : part.outer())
+          if (boundary_distance(p) < keep_ - slack)
+            throw std::logic_error("the centre region has a corner " + std::to_string(boundary_distance(p)) +
+                                   " from the wall or an island, keep " + std::to_string(keep_));
+        region_.push_back(std::move(part));
       }
       region_built_ = true;
     }

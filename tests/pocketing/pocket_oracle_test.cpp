@@ -74,6 +74,52 @@ TEST(PocketOracle, ClearedFractionOfTheCentreRegion) {
   EXPECT_EQ(Judge(square(0, 0, 0.4, 3), {}, 0.25).centre_area(), 0);
 }
 
+// The region measured by sampling: the share of the points of a grid
+// (cell centres, `step` apart) whose clearance reaches the keep, times the
+// grid's area.  Worked with the distance measure alone, not with the
+// buffers that give centre_area.
+double sampled_centre_area(const Judge& judge, const Outline& wall, double step) {
+  Box box;
+  bg::envelope(polygon_of(wall), box);
+  int in = 0;
+  for (double y = box.min_corner().y() + step / 2; y < box.max_corner().y(); y += step)
+    for (double x = box.min_corner().x() + step / 2; x < box.max_corner().x(); x += step)
+      if (judge.clearance({1, x, y, x, y}) >= judge.keep()) ++in;
+  return in * step * step;
+}
+
+// Outlines of many short entities with small arcs (a drawn arc's end lies
+// a rounding off its circle, beside the circle's own point at that angle)
+// used to leave the buffers with a corner nearer to the wall than the keep
+// and the region with nothing in it, so that every roughing passed.  The
+// region the tool centre may reach is what the distance measure finds (to
+// what the grid can tell), and none of it lies nearer to the wall than the
+// keep, less the thousandth of it that Boost.Geometry's buffer simplifies
+// its input by and the sagitta of the flattened arcs.
+TEST(PocketOracle, TheCentreRegionOfAnOutlineOfManyShortEntitiesIsFound) {
+  const struct {
+    const char* what;
+    Outline wall;
+    double keep;
+  } cases[] = {
+      {"1,000 entities, 4 in across", wavy_outline(0, 0, 2, 0.2, 7, 1000), 0.135},
+      {"1,000 entities, 8 in across", wavy_outline(0, 0, 4, 0.3, 7, 1000), 0.135},
+      {"500 entities, 4 in across, off the origin", wavy_outline(3, -1, 2, 0.2, 7, 500), 0.26},
+      {"100 entities, 4 in across", wavy_outline(0, 0, 2, 0.2, 7, 100), 0.135},
+  };
+  for (const auto& c : cases) {
+    const Judge judge(c.wall, {}, c.keep);
+    const double area = judge.centre_area();
+    const double sampled = sampled_centre_area(judge, c.wall, 0.02);
+    EXPECT_GT(area, 0) << c.what;
+    EXPECT_NEAR(area, sampled, 0.01 * sampled) << c.what;
+    const Poly wall = polygon_of(c.wall);
+    const Line ring(wall.outer().begin(), wall.outer().end());
+    for (const Poly& part : judge.centre_region())
+      for (const Pt& p : part.outer()) ASSERT_GE(bg::distance(p, ring), c.keep - c.keep / 1000 - 1e-4) << c.what;
+  }
+}
+
 TEST(PocketOracle, GeneratorIsSeededAndWritesEveryOutlineAsClosedRows) {
   std::set<int> kinds;
   int islands = 0, reversed = 0, rows = 0;

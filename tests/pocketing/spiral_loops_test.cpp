@@ -5,9 +5,11 @@
 // count of folds stops the parting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "pocketing/contours.h"
 #include "pocketing/gouge.h"
 
 namespace {
@@ -99,6 +101,43 @@ TEST(ContourLoops, NoCountOfFoldsStopsTheParting) {
   EXPECT_NEAR(top, 2.5, 1e-12);
   EXPECT_EQ(kept[0].size(), 3 + 4 * static_cast<size_t>(teeth));
   EXPECT_EQ(pocketing::contour_loops(comb, -1).size(), static_cast<size_t>(teeth));
+}
+
+// An offset folding over at a shallow crossing: line A runs up x = 0 to
+// X (0, 1); the fold comes back down beside it to Q, 5e-7 left of A (the
+// end of a piece nearer to another than a millionth is taken to touch
+// it); line B leaves Q a hundredth off A's way to the right, crossing A at
+// C (0, 0); then round the top, the right side and the bottom back to A's
+// start, clockwise.  A below C and B above it are the offset by 1 (the
+// pocket on their right) of an outline that turns toward the pocket at K,
+// its lines 1 left of them; the sliver C X Q comes nearer to that outline
+// and is the fold.  Parted by the directions alone, the fold is joined to
+// the offset where Q touches A and again at C, and one loop takes both;
+// the fold's depth parts them.
+TEST(ContourLoops, AFoldTouchingTheOffsetNearItsCrossingGoesAndTheOffsetStays) {
+  const double s = 0.01, q = 5e-5;  // B's slope off A; Q lies q below C, s q left of A
+  const std::vector<Piece> contour{line(0, -1, 0, 1),    line(0, 1, -s * q, -q), line(-s * q, -q, 2 * s, 2),
+                                   line(2 * s, 2, 2, 2), line(2, 2, 2, -1),      line(2, -1, 0, -1)};
+  // The outline: x = -1 up to its corner K, then B's line moved 1 left.
+  const double len = std::hypot(s, 1), nx = -1 / len, ny = s / len;  // left of B's way
+  const double kt = (nx + 1) / -s;                                   // K on B moved left, x = -1
+  const std::vector<Piece> outline{line(-1, -3, -1, kt + ny), line(-1, kt + ny, 3 * s + nx, 3 + ny)};
+  const auto fold_depth = [&](const Piece& p) {
+    const double x = (p.x0 + p.x1) / 2, y = (p.y0 + p.y1) / 2;
+    double d = 1e9;
+    for (const Piece& o : outline) d = std::min(d, pocketing::distance_to_piece(o, x, y));
+    return 1 - 1e-9 - d;
+  };
+  const auto joined = pocketing::contour_loops(contour, -1);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined[0].size(), 9u);  // the offset's six stretches and the fold's three
+  EXPECT_TRUE(std::any_of(joined[0].begin(), joined[0].end(), [](const Piece& p) { return p.x1 == 0 && p.y1 == 1; }))
+      << "through X, the fold's far end";
+  // The offset alone, A parted where Q touched it.
+  const auto kept = pocketing::contour_loops(contour, -1, fold_depth, 1e-6);
+  ASSERT_EQ(kept.size(), 1u);
+  expect_loop(kept[0], {line(0, -1, 0, -q), line(0, -q, 0, 0), line(0, 0, 2 * s, 2), line(2 * s, 2, 2, 2),
+                        line(2, 2, 2, -1), line(2, -1, 0, -1)});
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The parallel spiral on drawings found wrong by use: the U of POCKET125
 // cleared as far as the tool reaches (no disc left uncut), its contours
 // worked by hand; a large wavy pocket round five islands roughed without
-// the gouge check's iteration message; and a roughing the path table cannot
-// hold whole refused before anything is kept, the undo history (its redo
-// side included) as it was.
+// the gouge check's iteration message; plain wavy outlines of many small
+// arcs cleared as far as the tool reaches; and a roughing the path table
+// cannot hold whole refused before anything is kept, the undo history (its
+// redo side included) as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,6 +196,67 @@ TEST_F(SpiralRoughing, ALargeWavyPocketRoundIslandsIsRoughedAndTheShareLeftToldW
   EXPECT_NEAR(share, 100 * (1 - judge.cleared_fraction(pocket_oracle::path_edges(1, t.pathcount), 0.125)), 0.5);
 }
 
+// Plain wavy outlines of many short entities, every third a small arc: the
+// offsets fold over where the outline turns toward the pocket, the folds'
+// crossings lying closer together than one point along the small arcs.
+// The contours keep the tool radius and the clearance (0.135) from the
+// wall, clear what the tool can reach as on any other plain outline, and
+// say nothing; they run from the centre out, each round the one before it
+// and one step-over (0.1) from it but the last, which lies at the clearance
+// (a loop kept from a fold would lie inside a step-over).
+TEST_F(SpiralRoughing, APlainWavyOutlineOfManySmallArcsIsClearedAsFarAsTheToolReaches) {
+  using namespace pocket_oracle;
+  const struct {
+    const char* name;
+    double r, wave;
+    int n;
+  } cases[] = {
+      {"1,000 entities, 4 in across", 2, 0.2, 1000},
+      {"500 entities, 8 in across", 4, 0.3, 500},
+  };
+  for (const auto& c : cases) {
+    support::reset_all_module_data();
+    SetUp();
+    testing_support::ui().boxes.clear();
+    auto& s = document::settings();
+    s.finaldepth = 0.1f, s.minimumzfinish = 0;  // one level
+    const std::vector<int> wall = wavy(0, 0, c.r, c.wave, 7, c.n);
+    frmMain::mnuCAMVerifyAcceptPocket_Click();
+    spiral_on(1);
+    for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << c.name << ": " << b.title << ": " << b.text;
+    const auto& t = model::tables();
+    ASSERT_GT(t.pathcount, 0) << c.name;
+    const Judge judge(outline_of_rows(wall), {}, 0.135);
+    const std::vector<Edge> moves = path_edges(1, t.pathcount);
+    for (size_t k = 0; k < moves.size(); ++k)
+      ASSERT_GE(judge.clearance(moves[k]), 0.135 - 1e-6) << c.name << " row " << k + 1;
+    EXPECT_GE(judge.cleared_fraction(moves, 0.125), 0.995) << c.name;
+
+    // The contours: runs of rows each ending where it started.
+    std::vector<Poly> loops;
+    std::vector<Line> rings;
+    for (int first = 1, i = 1; i <= t.pathcount; ++i) {
+      if (t.psx1[i] != t.psx0[first] || t.psy1[i] != t.psy0[first]) {
+        ASSERT_TRUE(i < t.pathcount && t.psx0[i + 1] == t.psx1[i] && t.psy0[i + 1] == t.psy1[i])
+            << c.name << ": row " << i << " neither closes its contour nor goes on";
+        continue;
+      }
+      loops.push_back(polygon_of(path_edges(first, i), 1e-5));
+      rings.emplace_back(loops.back().outer().begin(), loops.back().outer().end());
+      first = i + 1;
+    }
+    ASSERT_GT(loops.size(), 10u) << c.name;
+    for (size_t k = 0; k + 1 < loops.size(); ++k) {
+      EXPECT_TRUE(bg::within(loops[k], loops[k + 1])) << c.name << ": contour " << k + 1;
+      const double apart = bg::distance(rings[k], rings[k + 1]);
+      if (k + 2 < loops.size())
+        EXPECT_NEAR(apart, 0.1, 1e-4) << c.name << ": contour " << k + 1;
+      else
+        EXPECT_LT(apart, 0.1) << c.name << ": the last contour";
+    }
+  }
+}
+
 // The rows as the program writer follows them: a row whose start lies
 // within the aperture of the previous row's end in both coordinates is cut
 // on from that end, so it must start exactly there; a start further off is
@@ -261,9 +323,8 @@ TEST_F(SpiralRoughing, NoContourLiesWithinTheApertureOfTheOneBefore) {
 // A wavy outline of 1,000 entities, roughed at two levels, with links and
 // without, at the shop's aperture of 0.001: pieces too short to keep are
 // taken out only where the rows round them still meet, so every row starts
-// where the one before ends or far enough off to be reached by a move.
-// (Some of its contours fold over the outline's small arcs and are left
-// out; what that leaves is told, and nothing else is said.)
+// where the one before ends or far enough off to be reached by a move,
+// and nothing is said.
 TEST_F(SpiralRoughing, TheRowsOfALargeOutlineAreFollowedAsDrawn) {
   for (bool linked : {false, true}) {
     support::reset_all_module_data();
@@ -277,8 +338,7 @@ TEST_F(SpiralRoughing, TheRowsOfALargeOutlineAreFollowedAsDrawn) {
     wavy(0, 0, 2, 0.2, 7, 1000);
     frmMain::mnuCAMVerifyAcceptPocket_Click();
     spiral_on(1);
-    for (const auto& b : testing_support::ui().boxes)
-      if (b.text.rfind("The parallel spiral leaves ", 0) != 0) ADD_FAILURE() << b.title << ": " << b.text;
+    for (const auto& b : testing_support::ui().boxes) ADD_FAILURE() << b.title << ": " << b.text;
     ASSERT_GT(model::tables().pathcount, 5000);
     expect_rows_followed(0.001f, linked ? "linked" : "not linked");
   }
