@@ -8,7 +8,7 @@
 
 namespace document {
 
-TableCheckpoint::TableCheckpoint() : refusals_(Tesk37_A::full_refusals()), tables_(model::tables()) {
+UndoCheckpoint::UndoCheckpoint() {
   const auto& h = Utilities::undo_history();
   undo_pos_ = h.UndoPos;
   undo_top_ = h.UndoTop;
@@ -20,11 +20,7 @@ TableCheckpoint::TableCheckpoint() : refusals_(Tesk37_A::full_refusals()), table
   redo_enabled_ = support::shell().tool_enabled("miRedo");
 }
 
-bool TableCheckpoint::refused() const { return Tesk37_A::full_refusals() != refusals_; }
-
-void TableCheckpoint::restore() const {
-  model::tables() = tables_;
-  model::drawing_rows_changed();
+void UndoCheckpoint::restore() const {
   auto& h = Utilities::undo_history();
   // The buffer only grew since: the redo side goes back where it was.
   std::copy(redo_.begin(), redo_.end(), h.UndoBuffer.begin() + undo_pos_);
@@ -34,6 +30,16 @@ void TableCheckpoint::restore() const {
   h.undoavailable = undo_available_;
   support::shell().set_tool_enabled("miUndo", undo_enabled_);
   support::shell().set_tool_enabled("miRedo", redo_enabled_);
+}
+
+TableCheckpoint::TableCheckpoint() : refusals_(Tesk37_A::full_refusals()), tables_(model::tables()) {}
+
+bool TableCheckpoint::refused() const { return Tesk37_A::full_refusals() != refusals_; }
+
+void TableCheckpoint::restore() const {
+  model::tables() = tables_;
+  model::drawing_rows_changed();
+  undo_.restore();
 }
 
 }  // namespace document

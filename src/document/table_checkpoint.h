@@ -15,6 +15,29 @@
 
 namespace document {
 
+// The undo history as it stands, kept for a command that may have to take
+// back what it recorded: its position, the redo side that new records
+// would write over, and the states of the tools "miUndo" and "miRedo".
+// What lies before the position is not copied, so keeping it costs the
+// redo side only, however long the history.
+class UndoCheckpoint {
+ public:
+  UndoCheckpoint();
+
+  // Puts the history and the tool states back.  The command must only have
+  // appended undo records at the undo position or moved that position (as
+  // recording, undo and redo do): the history before the checkpoint's
+  // position is not kept.
+  void restore() const;
+
+ private:
+  int32_t undo_pos_ = 0, undo_top_ = 0;
+  int16_t undo_available_ = 0;
+  std::size_t undo_size_ = 0;
+  std::vector<clsSegment> redo_;
+  bool undo_enabled_ = false, redo_enabled_ = false;
+};
+
 class TableCheckpoint {
  public:
   // Keeps both tables with their counts, group bookkeeping and saved flag,
@@ -34,11 +57,7 @@ class TableCheckpoint {
  private:
   uint64_t refusals_;
   model::Tables tables_;
-  int32_t undo_pos_ = 0, undo_top_ = 0;
-  int16_t undo_available_ = 0;
-  std::size_t undo_size_ = 0;
-  std::vector<clsSegment> redo_;
-  bool undo_enabled_ = false, redo_enabled_ = false;
+  UndoCheckpoint undo_;
 };
 
 }  // namespace document

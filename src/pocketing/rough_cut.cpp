@@ -94,10 +94,13 @@ int lowest_selected() {
     lowest = std::min(lowest, y);
   }
   const double tie = std::max(static_cast<double>(model::aperture()), 1e-9);
+  std::erase_if(reach, [&](const std::pair<int, double>& r) { return r.second > lowest + tie; });
+  if (reach.size() < 2) return reach.empty() ? 0 : reach.front().first;
+  // The walks round the tied outlines share one index of end points.
+  const model::ChainSearchScope scope;
   int best = 0;
   double best_area = -1;
   for (const auto& [row, y] : reach) {
-    if (y > lowest + tie) continue;
     // Rows of one outline enclose the same: the first of them stands.
     const double area = enclosed_area(row);
     if (area > best_area) best_area = area, best = row;
@@ -252,9 +255,6 @@ RoughingRun::RoughingRun()
       lastpathgroup_(tables().lastpathgroup),
       drawingsaved_(tables().drawingsaved),
       refusals_(Tesk37_A::full_refusals()),
-      undo_(Utilities::undo_history()),
-      undo_enabled_(support::shell().tool_enabled("miUndo")),
-      redo_enabled_(support::shell().tool_enabled("miRedo")),
       previous_(running) {
   running = this;
 }
@@ -268,9 +268,7 @@ void RoughingRun::take_back() {
   t.newpathgroup = newpathgroup_;
   t.lastpathgroup = lastpathgroup_;
   t.drawingsaved = drawingsaved_;
-  Utilities::undo_history() = undo_;
-  support::shell().set_tool_enabled("miUndo", undo_enabled_);
-  support::shell().set_tool_enabled("miRedo", redo_enabled_);
+  undo_.restore();
 }
 
 bool RoughingRun::table_refused() const { return Tesk37_A::full_refusals() != refusals_; }

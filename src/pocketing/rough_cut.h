@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/table_checkpoint.h"
 #include "document/undo.h"
 #include "pocketing/pocket_state.h"
 
@@ -96,8 +97,7 @@ class RoughingRun {
   int pathcount_;
   int16_t newpathgroup_, lastpathgroup_, drawingsaved_;
   uint64_t refusals_;
-  Utilities::UndoHistory undo_;
-  bool undo_enabled_, redo_enabled_;
+  document::UndoCheckpoint undo_;
   bool refused_ = false;
   RoughingRun* previous_;
 };
