@@ -10,8 +10,8 @@
 #include "document/drawing_file.h"
 #include "editing/document_reactions.h"
 #include "model/tables.h"
-#include "platform/allocator.h"
 #include "platform/text_file.h"
+#include "program_main.h"
 
 namespace {
 
@@ -62,12 +62,4 @@ BENCHMARK(BM_SplitLines)->ArgName("ends")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmar
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The allocator as the program sets it, first thing at start-up.
-  platform::tune_allocator();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+FERROWEN_BENCHMARK_MAIN_AS_PROGRAM()

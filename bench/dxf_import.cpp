@@ -15,8 +15,8 @@
 #include "document/dxf_import.h"
 #include "editing/document_reactions.h"
 #include "model/tables.h"
-#include "platform/allocator.h"
 #include "platform/dxf_reader.h"
+#include "program_main.h"
 #include "support/module_data.h"
 #include "support/ui.h"
 
@@ -92,13 +92,5 @@ BENCHMARK(BM_DxflibParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportToDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConversionOnly)->Unit(benchmark::kMillisecond);
-int main(int argc, char** argv) {
-  // The allocator as the program sets it, first thing at start-up.
-  platform::tune_allocator();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+FERROWEN_BENCHMARK_MAIN_AS_PROGRAM()
 

@@ -18,9 +18,9 @@
 #include "model/chains.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/allocator.h"
 #include "support/module_data.h"
 #include "toolpath/profile.h"
+#include "program_main.h"
 
 namespace {
 
@@ -122,12 +122,4 @@ BENCHMARK(FirstSearchInFullDrawing)->ArgName("indexed")->Arg(0)->Arg(1)->Unit(be
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The allocator as the program sets it, first thing at start-up.
-  platform::tune_allocator();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+FERROWEN_BENCHMARK_MAIN_AS_PROGRAM()

@@ -661,26 +661,26 @@ bool path_coincides(int16_t type, float x0, float y0, float x1, float y1, float 
          coincide(yc, rec.CenterY, aperture);
 }
 
-// Each record is taken off the history (the undo position moved past it)
-// before it is replayed, so a failure leaves it taken.  The position is
-// kept in a local while the step runs and written back when it ends.
-bool replay_undo() {
+// Replays the records `next` hands out one by one, each taken off the
+// history (the undo position moved past it) before it is replayed, so a
+// failure leaves it taken: records of kind `take_out` take their rows out,
+// those of kind `put_back` put theirs back.  The position is kept in a
+// local while the step runs and written back when it ends; a record that
+// cannot be put back leaves the position where the step began.
+template <class Next>
+bool replay_step(char take_out, char put_back, Next next) {
   auto& h = Utilities::undo_history();
-  const clsSegment* const buffer = h.UndoBuffer.data();
   const int32_t from = h.UndoPos;
   int32_t pos = from;
   Replay r;
   try {
-    // Newest first, down to the start record of the action (included).
-    while (pos >= 1) {
-      const clsSegment& rec = buffer[--pos];
-      if (is(rec, 'A')) {
-        r.remove(rec);
-      } else if (is(rec, 'D') && !r.restore(rec)) {
+    while (const clsSegment* rec = next(pos)) {
+      if (is(*rec, take_out)) {
+        r.remove(*rec);
+      } else if (is(*rec, put_back) && !r.restore(*rec)) {
         h.UndoPos = from;
         return false;
       }
-      if (rec.StartOfSegment) break;
     }
   } catch (...) {
     h.UndoPos = pos;
@@ -692,33 +692,30 @@ bool replay_undo() {
   return true;
 }
 
+bool replay_undo() {
+  const auto& h = Utilities::undo_history();
+  const clsSegment* const buffer = h.UndoBuffer.data();
+  bool reached_start = false;
+  // Newest first, down to the start record of the action (included).
+  return replay_step('A', 'D', [&](int32_t& pos) -> const clsSegment* {
+    if (reached_start || pos < 1) return nullptr;
+    const clsSegment* rec = &buffer[--pos];
+    reached_start = rec->StartOfSegment;
+    return rec;
+  });
+}
+
 bool replay_redo() {
-  auto& h = Utilities::undo_history();
+  const auto& h = Utilities::undo_history();
   const clsSegment* const buffer = h.UndoBuffer.data();
   const int32_t from = h.UndoPos;
   const int32_t top = static_cast<int32_t>(std::min<int64_t>(h.UndoTop, static_cast<int64_t>(h.UndoBuffer.size())));
-  int32_t pos = from;
-  Replay r;
-  try {
-    // Oldest first, up to the start record of the next action (not
-    // included; none past the buffer).
-    while (pos < top && (pos == from || !buffer[pos].StartOfSegment)) {
-      const clsSegment& rec = buffer[pos++];
-      if (is(rec, 'D')) {
-        r.remove(rec);
-      } else if (is(rec, 'A') && !r.restore(rec)) {
-        h.UndoPos = from;
-        return false;
-      }
-    }
-  } catch (...) {
-    h.UndoPos = pos;
-    r.commit();
-    throw;
-  }
-  h.UndoPos = pos;
-  r.commit();
-  return true;
+  // Oldest first, up to the start record of the next action (not included;
+  // none past the buffer).
+  return replay_step('D', 'A', [&](int32_t& pos) -> const clsSegment* {
+    if (pos >= top || (pos != from && buffer[pos].StartOfSegment)) return nullptr;
+    return &buffer[pos++];
+  });
 }
 
 }  // namespace document

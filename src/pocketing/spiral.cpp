@@ -43,6 +43,21 @@ namespace pocketing {
 
 namespace {
 
+// The middle of a piece and the unit direction of travel there.
+void middle(const Piece& p, double& x, double& y, double& ux, double& uy) {
+  if (p.type == model::SEG_LINE) {
+    x = (p.x0 + p.x1) / 2, y = (p.y0 + p.y1) / 2;
+    const double len = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+    ux = len > 0 ? (p.x1 - p.x0) / len : 1, uy = len > 0 ? (p.y1 - p.y0) / len : 0;
+    return;
+  }
+  const double sweep = arc_sweep(p), r = arc_radius(p);
+  const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + sweep / 2;
+  x = p.xc + r * std::cos(a), y = p.yc + r * std::sin(a);
+  const double turn = sweep > 0 ? 1 : -1;
+  ux = -turn * std::sin(a), uy = turn * std::cos(a);
+}
+
 // A point of outline c (the middle of one of its pieces) that lies on no
 // other outline, where there is one; else the start of its first piece.
 void point_alone(const Clearance& all, size_t c, double& x, double& y) {
@@ -51,11 +66,8 @@ void point_alone(const Clearance& all, size_t c, double& x, double& y) {
   x = pieces.front().x0, y = pieces.front().y0;
   std::vector<PieceRef> near;
   for (const Piece& p : pieces) {
-    double px = (p.x0 + p.x1) / 2, py = (p.y0 + p.y1) / 2;
-    if (p.type != 1) {
-      const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + arc_sweep(p) / 2, r = arc_radius(p);
-      px = p.xc + r * std::cos(a), py = p.yc + r * std::sin(a);
-    }
+    double px, py, ux, uy;
+    middle(p, px, py, ux, uy);
     near.clear();
     all.index().near_box(px, py, px, py, touch, near);
     const bool alone = std::none_of(near.begin(), near.end(), [&](const PieceRef& ref) {
@@ -169,6 +181,7 @@ namespace {
 
 using pocketing::Clearance;
 using pocketing::Piece;
+using pocketing::middle;
 
 constexpr const char* kTitle = "Rough Cut Pocket";
 
@@ -180,21 +193,6 @@ bool seg_piece(int seg, Piece& p) {
     return true;
   }
   return pocketing::piece_of_row(seg, p);
-}
-
-// The middle of a piece and the unit direction of travel there.
-void middle(const Piece& p, double& x, double& y, double& ux, double& uy) {
-  if (p.type == model::SEG_LINE) {
-    x = (p.x0 + p.x1) / 2, y = (p.y0 + p.y1) / 2;
-    const double len = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
-    ux = len > 0 ? (p.x1 - p.x0) / len : 1, uy = len > 0 ? (p.y1 - p.y0) / len : 0;
-    return;
-  }
-  const double sweep = pocketing::arc_sweep(p), r = pocketing::arc_radius(p);
-  const double a = std::atan2(p.y0 - p.yc, p.x0 - p.xc) + sweep / 2;
-  x = p.xc + r * std::cos(a), y = p.yc + r * std::sin(a);
-  const double turn = sweep > 0 ? 1 : -1;
-  ux = -turn * std::sin(a), uy = turn * std::cos(a);
 }
 
 // +1 when the area to rough (inside a pocket outline, outside the islands)

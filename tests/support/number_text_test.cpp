@@ -286,6 +286,17 @@ const char* const kPatterns[] = {
     "\\X0.0#", "\"mm \"0.0##", "0.#####", ".###", "#0#.0#0", "", "0.000000000", "##0.0####;-##0.0####", "0.00000000000000000000#",
 };
 
+// `count` singles of any bit pattern, drawn from rng, appended to v.
+void add_bit_patterns(std::vector<float>& v, std::mt19937& rng, int count) {
+  std::uniform_int_distribution<uint32_t> bits;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t b = bits(rng);
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    v.push_back(f);
+  }
+}
+
 // Singles spread over every magnitude and sign, the values that sit on a
 // rounding edge of a pattern or of the seven digits, and bit patterns of
 // every kind (subnormals, the largest values, zeros of both signs).
@@ -320,14 +331,7 @@ std::vector<float> single_values() {
       with_neighbours((i & 1) ? -f : f);
     }
   }
-  // Any bit pattern of a single.
-  std::uniform_int_distribution<uint32_t> bits;
-  for (int i = 0; i < 20000; ++i) {
-    const uint32_t b = bits(rng);
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    v.push_back(f);
-  }
+  add_bit_patterns(v, rng, 20000);
   return v;
 }
 
@@ -384,13 +388,7 @@ TEST(NumberText, SingleExactIsCStrWhenItReadsBackElseTheShortestText) {
     }
   }
   std::mt19937 rng(1207);
-  std::uniform_int_distribution<uint32_t> bits;
-  for (int i = 0; i < 300000; ++i) {
-    const uint32_t b = bits(rng);
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    values.push_back(f);
-  }
+  add_bit_patterns(values, rng, 300000);
   int shown = 0;
   for (float f : values) {
     std::string expected = reference::CStr(f);
