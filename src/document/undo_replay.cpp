@@ -158,19 +158,23 @@ class StartCells {
     return i - (static_cast<double>(i) > q);
   }
   // The key of the rows of type `type` with their start in cell (cx, cy).
-  // The cells of a drawing lie in regular rows and columns: the cell and
-  // the type are mixed by multiplications, and the key is taken from the
-  // high bits, where every bit of them has reached.  Types equal as
-  // singles give one key (-0 is taken as 0); a type that is not a number
-  // matches no row, whatever its key.
+  // A key only narrows the rows a search compares, so keys may be shared.
+  // Neighbouring cells along a row of cells get neighbouring keys, eight
+  // apart, so a step that follows the drawing along a row of features
+  // reads and writes slots that lie together in memory rather than one
+  // far slot per row; rows of cells are spread by an odd multiplier, so
+  // two cells share a key only when far apart.  The type takes the low
+  // three bits: 1, 2, 3, 5 and 6 (line, arcs, circle, rectangle) each
+  // have their own, from the single's exponent and first mantissa bits.
+  // Types equal as singles give one key (-0 is taken as 0); a type that
+  // is not a number matches no row, whatever its key.  A key keeps clear of
+  // the flag bit.
   static uint32_t key_of(int64_t cx, int64_t cy, float type) {
     const float plain = type == 0 ? 0.0f : type;
     uint32_t t = 0;
     std::memcpy(&t, &plain, sizeof t);
-    const uint64_t k = (static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy) ^
-                        static_cast<uint64_t>(t) * 0xC2B2AE3D27D4EB4Full) *
-                       0xD6E8FEB86659FD93ull;
-    return static_cast<uint32_t>(k >> 33);
+    const uint32_t k = static_cast<uint32_t>(cx) * 8u + static_cast<uint32_t>(cy) * 0x9E3779B9u + ((t >> 21) & 7u);
+    return k & ~kDead;
   }
 
   void link(uint32_t id, uint32_t key) {
