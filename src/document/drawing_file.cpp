@@ -264,7 +264,9 @@ void values_of(std::string_view line, Values& out) {
 // division or multiplication rounds the decimal value correctly; rounding
 // that to a single gives what from_chars gives unless the double fell
 // exactly halfway between two singles, which is left to from_chars too.
-const char* scan_plain_single(const char* b, const char* e, float& out) {
+// Worked inside the loop of its caller: a call for each of the half a
+// million numbers of a large drawing's files cost a fifth of the Open.
+[[gnu::always_inline]] inline const char* scan_plain_single(const char* b, const char* e, float& out) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const char* p = b;
