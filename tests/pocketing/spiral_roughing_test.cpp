@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -56,30 +55,15 @@ class SpiralRoughing : public pocket_test::PocketTest {
     frmMain::rough_cut_pocket(seg);
   }
 
-  // A closed wavy outline about (cx, cy) of n entities, every third one an
-  // arc bulging gently outward, all selected; returns the rows.
+  // The oracle's wavy outline about (cx, cy) of n entities, every third one
+  // an arc bulging gently outward, written as drawing rows in walking order,
+  // all selected; returns the rows.
   static std::vector<int> wavy(double cx, double cy, double r, double wave, int lobes, int n) {
     std::vector<int> rows;
-    const auto at = [&](int k, double& x, double& y) {
-      const double a = 2 * std::numbers::pi * (k % n) / n, rr = r + wave * std::sin(lobes * a);
-      x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-    };
-    for (int k = 0; k < n; ++k) {
-      double x0, y0, x1, y1;
-      at(k, x0, y0);
-      at(k + 1, x1, y1);
-      if (k % 3 == 0) {
-        // The centre on the chord's bisector, inside, four chords away.
-        const double mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-        rows.push_back(geom_test::seg(model::SEG_CCW_ARC, static_cast<float>(x0), static_cast<float>(y0),
-                                      static_cast<float>(x1), static_cast<float>(y1),
-                                      static_cast<float>(mx - 4 * (y1 - y0)), static_cast<float>(my + 4 * (x1 - x0)),
-                                      30008));
-      } else {
-        rows.push_back(geom_test::line(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
-                                       static_cast<float>(y1), 30008));
-      }
-    }
+    for (const pocket_oracle::Edge& e : pocket_oracle::wavy_outline(cx, cy, r, wave, lobes, n))
+      rows.push_back(geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0),
+                                    static_cast<float>(e.x1), static_cast<float>(e.y1), static_cast<float>(e.xc),
+                                    static_cast<float>(e.yc), 30008));
     return rows;
   }
 
