@@ -21,6 +21,18 @@ namespace support {
 
 enum class NumberNeed { Any, NotZero, AboveZero, NotNegative };
 
+// The largest distance from the origin, along either axis, that a drawing
+// holds: a million units (25 km in inches, a kilometre in millimetres) is
+// far beyond any machine's travel, yet small enough that every product the
+// commands form from such values (a mirror, a rotation, a scale, the view's
+// extents, a CNC word) stays a finite single that Open reads back.  A
+// coordinate, centre, depth or path value outside it is refused wherever it
+// would enter the drawing: typed, read from a file or made by an edit.
+inline constexpr double kDrawingLimit = 1.0e6;
+
+// Whether v is a value a drawing holds: finite and within kDrawingLimit.
+inline bool drawing_holds(double v) { return v >= -kDrawingLimit && v <= kDrawingLimit; }
+
 // Whether v meets need.
 bool meets(float v, NumberNeed need);
 
