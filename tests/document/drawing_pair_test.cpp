@@ -6,6 +6,8 @@
 // followed by a copy of the folder opens a whole pair.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -427,6 +429,86 @@ TEST(DrawingPairUndo, AReplacementThatFailsPutsTheOldPairBack) {
     ASSERT_TRUE(frmMain::save_Drawing());
     ASSERT_TRUE(open(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), std::make_pair(6, c.with_paths ? 603 : 0));
+  }
+}
+
+// Files made unchangeable, as chattr +i makes them, for as long as it
+// lives.
+class Unchangeable {
+ public:
+  Unchangeable() = default;
+  Unchangeable(const Unchangeable&) = delete;
+  Unchangeable& operator=(const Unchangeable&) = delete;
+  ~Unchangeable() { release(); }
+  // False when the file system or the user's rights do not allow it.
+  bool add(const std::string& path) {
+    if (!set(path, true)) return false;
+    files_.push_back(path);
+    return true;
+  }
+  void release() {
+    for (const std::string& f : files_) set(f, false);
+    files_.clear();
+  }
+
+ private:
+  static bool set(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  }
+  std::vector<std::string> files_;
+};
+
+// A save of a drawing whose path file, or drawing file, or both, cannot be
+// changed: told, the old pair on disk byte for byte with nothing beside it,
+// and it opens as before; once they can be changed, the save saves.
+TEST(DrawingPairUndo, FilesThatCannotBeChangedKeepTheOldPair) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> locked;
+    const char* named;  // the file the message names
+  } cases[] = {
+      {"the path file", {"PLATE.TPM"}, "PLATE.TPM"},
+      {"the drawing file", {"PLATE.CDM"}, "PLATE.CDM"},
+      {"both", {"PLATE.CDM", "PLATE.TPM"}, "PLATE.CDM"},
+  };
+  const std::string dir = testing_support::home() + "/locked/";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    put_old_pair(dir);
+    make_new_drawing(dir, "PLATE.CDM");
+    model::tables().drawingsaved = 0;
+    Unchangeable locked;
+    for (const std::string& f : c.locked)
+      if (!locked.add(dir + f)) GTEST_SKIP() << "files cannot be made unchangeable here";
+    auto& ui = testing_support::ui();
+    ui.reports.clear();
+    EXPECT_FALSE(frmMain::save_Drawing());
+    ASSERT_EQ(ui.reports.size(), 1u);
+    EXPECT_NE(ui.reports[0].find("The save of " + dir + "PLATE.CDM could not be finished (" + dir + c.named +
+                                 ": Operation not permitted), so it was undone: PLATE.CDM and PLATE.TPM are as they "
+                                 "were before it, and nothing of the save is left."),
+              std::string::npos)
+        << ui.reports[0];
+    EXPECT_EQ(names_in(dir), kPairAlone);
+    EXPECT_EQ(read_file(dir + "PLATE.CDM"), old_drawing());
+    EXPECT_EQ(read_file(dir + "PLATE.TPM"), old_paths());
+    ui.boxes.clear();
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    EXPECT_EQ(counts(), kOld);
+    EXPECT_TRUE(ui.boxes.empty());
+    locked.release();
+    make_new_drawing(dir, "PLATE.CDM");
+    ASSERT_TRUE(frmMain::save_Drawing());
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    EXPECT_EQ(counts(), kNew);
   }
 }
 
