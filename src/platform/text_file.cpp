@@ -751,7 +751,7 @@ std::string own_files_left(const std::vector<Member>& ms, const Folder& journal_
 
 // What to do with a replacement stuck half-way, after saying why.
 std::string stuck_advice(const std::vector<Member>& ms, const Folder& f, const std::string& journal) {
-  return names_of(ms) + " are left as they stand, which may be part from that save and part from before it. " +
+  return names_of(ms) + " are left as they stand, which may be part from that save and part from before it.\n\n" +
          "The hidden files " + own_files_left(ms, f, journal) +
          " hold what is needed to finish or undo it: keep them, and once the files can be changed again "
          "(a locked or read-only file, the folder's permissions, a full disk), open " +
@@ -981,7 +981,7 @@ void clear_own_names(const std::vector<Member>& ms, Notes& notes) {
       if (!S_ISDIR(st.st_mode)) {
         if (const int err = f.remove(*name))
           notes.add("The hidden file " + f.full(*name) + ", left by an earlier save of " + m.target() +
-                    ", could not be removed (" + system_text(err) + "); delete it yourself.");
+                    ", could not be removed (" + system_text(err) + "); delete it once it can be.");
         continue;
       }
       std::string moved;

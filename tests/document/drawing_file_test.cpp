@@ -786,7 +786,7 @@ TEST_F(DrawingPairSave, StoppedSaveThatCannotBeFinishedIsUndoneOrOpensAsItStands
   const std::string stuck =
       opening + "can be neither finished nor undone now (" + dir_ +
       "BRACKET.TPM: Operation not permitted). Bracket.cdm and BRACKET.TPM are left as they stand, which may be part "
-      "from that save and part from before it. The hidden files " + journal + ", " + kept_cdm + " and " + kept_tpm +
+      "from that save and part from before it.\n\nThe hidden files " + journal + ", " + kept_cdm + " and " + kept_tpm +
       " in " + dir_.substr(0, dir_.size() - 1) +
       " hold what is needed to finish or undo it: keep them, and once the files can be changed again (a locked or "
       "read-only file, the folder's permissions, a full disk), open Bracket.cdm again to have the save finished or "

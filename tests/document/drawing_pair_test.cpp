@@ -512,6 +512,47 @@ TEST(DrawingPairUndo, FilesThatCannotBeChangedKeepTheOldPair) {
   }
 }
 
+// A save stopped between its two replacements, and its path file made
+// unchangeable before the drawing is opened again: the save cannot be
+// finished, so it is undone (the old path file was never replaced), and the
+// second name the save kept for the old path file, which cannot be removed
+// while the file is locked, is told; once it can be, the next open removes
+// it without a word.
+TEST(DrawingPairUndo, APathFileLockedAfterACrashOpensTheOldPair) {
+  const OwnNames own = own_names("PLATE");
+  const std::string dir = testing_support::home() + "/locked-after/";
+  put_old_pair(dir);
+  make_new_drawing(dir, "PLATE.CDM");
+  const auto calls = testing_support::file_calls_of([] { EXPECT_TRUE(frmMain::save_Drawing()); });
+  size_t second = 0;
+  while (second < calls.size() && !(calls[second].call == FileCall::Rename && calls[second].to == dir + "PLATE.TPM"))
+    ++second;
+  ASSERT_LT(second, calls.size());
+  fs::remove_all(dir);
+  put_old_pair(dir);
+  make_new_drawing(dir, "PLATE.CDM");
+  ASSERT_TRUE(testing_support::killed_before_file_call(second, [] { frmMain::save_Drawing(); }));
+  Unchangeable locked;
+  if (!locked.add(dir + "PLATE.TPM")) GTEST_SKIP() << "files cannot be made unchangeable here";
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  ASSERT_TRUE(open(dir, "PLATE.CDM"));
+  EXPECT_EQ(counts(), kOld);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "A save of " + dir + "PLATE.CDM was stopped before it was finished, and it could not be finished now (" +
+                dir + "PLATE.TPM: Operation not permitted), so it was undone: PLATE.CDM and PLATE.TPM are as they "
+                "were before that save.\n\nThe hidden file " + dir + own.kept_paths + ", left by an earlier save of " +
+                dir + "PLATE.TPM, could not be removed (Operation not permitted); delete it once it can be.");
+  EXPECT_EQ(read_file(dir + "PLATE.CDM"), old_drawing());
+  EXPECT_EQ(read_file(dir + "PLATE.TPM"), old_paths());
+  locked.release();
+  ui.boxes.clear();
+  ASSERT_TRUE(open(dir, "PLATE.CDM"));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(names_in(dir), kPairAlone);
+}
+
 // A save killed at any of its calls on the file system, then the folder
 // copied (the copy's files are new files, with new inode numbers, as cp -a,
 // a backup or a sync makes them): the copy opens as the old pair or as the
