@@ -742,6 +742,8 @@ bool save_Drawing() {
     // (also one differing in case), or it would come back with the drawing.
     // The path file holds numbers only: its text is already its bytes.
     platform::FilesTogether pair({file, document::path_file_name(file)});
+    if (!pair.notice().empty())
+      support::msg_box(pair.notice(), support::MsgButtons::OK, support::MsgIcon::Exclamation);
     pair.write(0, document::drawing_file_bytes());
     if (t.pathcount > 0) pair.write(1, document::path_file_text());
     else pair.remove(1);
@@ -767,14 +769,11 @@ bool load_Drawing() {
                      support::MsgIcon::Exclamation);
     return false;
   };
-  // A save of this drawing that a crash stopped is completed first, so
-  // that the drawing is never read beside paths of another save.
-  try {
-    platform::recover_files_together({file, document::path_file_name(file)});
-  } catch (const std::system_error& e) {
-    return cannot_open("A save of " + file + " was stopped before it was finished, and it cannot be finished now: " +
-                       mWinError::WinError(e.code().value()) + ".");
-  }
+  // A save of this drawing that a crash stopped is finished (or undone)
+  // first, so that the drawing is never read beside paths of another save.
+  // What could not be done is told, and the files are read as they stand.
+  const std::string recovered = platform::recover_files_together({file, document::path_file_name(file)});
+  if (!recovered.empty()) support::msg_box(recovered, support::MsgButtons::OK, support::MsgIcon::Exclamation);
   try {
     bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {

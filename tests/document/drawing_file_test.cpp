@@ -671,8 +671,8 @@ TEST_F(DrawingPairSave, StoppedAnywhereOpensAWholePair) {
           EXPECT_EQ(names_in(dir_), old_names);
         }
         // Killed between the two replacements, the save is completed by the
-        // open.
-        if (at == second) {
+        // open; failing there, it is undone at once (above).
+        if (kill && at == second) {
           EXPECT_TRUE(is_new);
         }
       }
@@ -706,33 +706,112 @@ TEST_F(DrawingPairSave, SaveFlushesTheNewFilesBeforeReplacingTheOld) {
   EXPECT_EQ(read_file(dir_ + "BRACKET.TPM"), document::path_file_text());
 }
 
-// A stopped save that cannot be finished when the drawing is opened (here
-// its first step fails): the open is refused with a message saying so,
-// the current drawing stays; once it can be, the open finishes the save.
-TEST_F(DrawingPairSave, StoppedSaveThatCannotBeFinishedKeepsTheCurrentDrawing) {
-  old_pair_and_a_new_drawing();
+// A save stopped between its two replacements, met by an open that cannot
+// finish it (the path file cannot be replaced): the save is undone, the
+// drawing opens as it was before that save, and that is told.  When it can
+// be neither finished nor undone (no file can be renamed), the drawing
+// opens as the files stand and the message names the hidden files kept and
+// what to do; a save is refused with the same; once the files can be
+// changed again, the next open undoes it and nothing is left.
+TEST_F(DrawingPairSave, StoppedSaveThatCannotBeFinishedIsUndoneOrOpensAsItStands) {
+  // The old pair as the bracket saves it (5 entities, 3 path elements read
+  // back); the new drawing has one more line and 600 more path elements.
+  make_bracket();
+  name_drawing(dir_, "Bracket.cdm");
+  ASSERT_TRUE(frmMain::save_Drawing());
+  const std::string old_cdm = read_file(dir_ + "Bracket.cdm");
+  const std::string old_tpm = read_file(dir_ + "BRACKET.TPM");
+  auto new_drawing = [&] {
+    make_bracket();
+    ASSERT_TRUE(Tesk37_A::grow_seg_arrays(7));
+    entity(7, 1, 8, 0, 2.5f, 4, 2.5f, 0, 0);
+    model::tables().segcount = 7;
+    for (int k = 0; k < 600; ++k)
+      ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0.125f * k, 0, 0.125f * k + 0.125f, 0, 0, 0, -0.125f, 12.5f, 100));
+    name_drawing(dir_, "Bracket.cdm");
+  };
+  new_drawing();
   const auto calls = testing_support::file_calls_of([] { ASSERT_TRUE(frmMain::save_Drawing()); });
-  write_file(dir_ + "Bracket.cdm", "old drawing\r\n");
-  write_file(dir_ + "BRACKET.TPM", "old paths\r\n");
+  // The names the save keeps beside the pair: its journal (the last file it
+  // writes) and the old files it keeps; and its second replacement.
+  std::string journal, kept_cdm, kept_tpm;
   size_t second = 0;
-  while (calls[second].call != platform::FileCall::Rename) ++second;
-  ASSERT_TRUE(testing_support::killed_before_file_call(second + 1, [] { frmMain::save_Drawing(); }));
-  model::tables().drawingsaved = 0;
-  const Snapshot before = snapshot();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const auto& c = calls[i];
+    if (c.call == platform::FileCall::Write) journal = fs::path(c.path).filename().string();
+    if (c.call == platform::FileCall::Link && c.path == dir_ + "Bracket.cdm") kept_cdm = fs::path(c.to).filename().string();
+    if (c.call == platform::FileCall::Link && c.path == dir_ + "BRACKET.TPM") kept_tpm = fs::path(c.to).filename().string();
+    if (c.call == platform::FileCall::Rename && c.to == dir_ + "BRACKET.TPM") second = i;
+  }
+  ASSERT_GT(second, 0u);
+  auto stopped_between = [&] {
+    fs::remove_all(dir_);
+    write_file(dir_ + "Bracket.cdm", old_cdm);
+    write_file(dir_ + "BRACKET.TPM", old_tpm);
+    new_drawing();
+    ASSERT_TRUE(testing_support::killed_before_file_call(second, [] { frmMain::save_Drawing(); }));
+    model::tables().segcount = 0;
+    model::tables().pathcount = 0;
+    testing_support::ui().boxes.clear();
+    testing_support::ui().reports.clear();
+  };
+  const std::string opening = "A save of " + dir_ + "Bracket.cdm was stopped before it was finished, and it ";
+  auto& ui = testing_support::ui();
+
+  // The path file cannot be replaced: undone.
+  stopped_between();
   {
     testing_support::FailingFileCall failing(0, EACCES);
-    EXPECT_FALSE(frmMain::load_Drawing());
+    ASSERT_TRUE(frmMain::load_Drawing());
   }
-  EXPECT_TRUE(snapshot() == before);
-  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
-  EXPECT_EQ(testing_support::ui().boxes[0].text,
-            "A save of " + dir_ + "Bracket.cdm was stopped before it was finished, and it cannot be finished now: "
-            "Permission denied.\n\nCouldn't revert to saved drawing.");
-  EXPECT_TRUE(testing_support::ui().reports.empty());
+  EXPECT_EQ(model::tables().segcount, 5);
+  EXPECT_EQ(model::tables().pathcount, 3);
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"}));
+  EXPECT_EQ(read_file(dir_ + "Bracket.cdm"), old_cdm);
+  EXPECT_EQ(read_file(dir_ + "BRACKET.TPM"), old_tpm);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, opening + "could not be finished now (" + dir_ +
+                                  "BRACKET.TPM: Permission denied), so it was undone: Bracket.cdm and BRACKET.TPM "
+                                  "are as they were before that save.");
+  EXPECT_TRUE(ui.reports.empty());
+
+  // Nothing can be renamed: the drawing opens as the files stand, the new
+  // outline beside the old paths, and the message says so.
+  stopped_between();
+  platform::set_file_call_hook(
+      [](const platform::FileCallSeen& c) { return c.call == platform::FileCall::Rename ? EPERM : 0; });
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(model::tables().segcount, 6);
+  EXPECT_EQ(model::tables().pathcount, 3);
+  const std::string stuck =
+      opening + "can be neither finished nor undone now (" + dir_ +
+      "BRACKET.TPM: Operation not permitted). Bracket.cdm and BRACKET.TPM are left as they stand, which may be part "
+      "from that save and part from before it.\n\nThe hidden files " + journal + ", " + kept_cdm + " and " + kept_tpm +
+      " in " + dir_.substr(0, dir_.size() - 1) +
+      " hold what is needed to finish or undo it: keep them, and once the files can be changed again (a locked or "
+      "read-only file, the folder's permissions, a full disk), open Bracket.cdm again to have the save finished or "
+      "undone.";
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, stuck);
+  std::vector<std::string> kept_beside = {journal, kept_cdm, kept_tpm, "BRACKET.TPM", "Bracket.cdm"};
+  std::sort(kept_beside.begin(), kept_beside.end());
+  EXPECT_EQ(names_in(dir_), kept_beside);
+  // A save meanwhile is refused with the same, and changes nothing.
+  model::tables().drawingsaved = 0;
+  EXPECT_FALSE(frmMain::save_Drawing());
+  platform::set_file_call_hook({});
+  ASSERT_EQ(ui.reports.size(), 1u);
+  EXPECT_NE(ui.reports[0].find(stuck + "\n\n" + dir_ + "Bracket.cdm was not saved."), std::string::npos)
+      << ui.reports[0];
+  EXPECT_EQ(names_in(dir_), kept_beside);
+  // The files can be changed again: undone, nothing told, nothing left.
+  ui.boxes.clear();
   ASSERT_TRUE(frmMain::load_Drawing());
   EXPECT_EQ(model::tables().segcount, 5);
-  EXPECT_EQ(model::tables().pathcount, 603);
+  EXPECT_EQ(model::tables().pathcount, 3);
+  EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"BRACKET.TPM", "Bracket.cdm"}));
+  EXPECT_EQ(read_file(dir_ + "Bracket.cdm"), old_cdm);
 }
 
 // A drawing named as long as the file system allows saves again and again,

@@ -253,13 +253,23 @@ const std::vector<Together>& together_cases() {
 // or by the call failing, leaves the files all old or all new once they
 // are opened again, and nothing of the replacement beside them; the
 // stopping point past which they are new comes once, and a replacement
-// that reported no failure is done.
+// that reported no failure is done.  A failure it reports has already put
+// the old files back, with nothing of it left.
 TEST(ReplaceFilesTogether, StoppedAtAnyCallOldOrNewNeverMixed) {
   for (const Together& c : together_cases()) {
     SCOPED_TRACE(c.what);
     const std::string dry = c.folder("dry");
-    const size_t calls = testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); }).size();
+    const auto dry_calls = testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); });
+    const size_t calls = dry_calls.size();
     ASSERT_GT(calls, 4u);
+    // The folder flushed once every new file is in place: what follows
+    // only removes what the replacement kept, and may fail unseen.
+    size_t settled = calls - 1;
+    while (dry_calls[settled].call != platform::FileCall::SyncFolder) --settled;
+    // The folder flushed after the journal: from there the replacement
+    // counts, and a crash is finished by the next open.
+    size_t counts = 0;
+    while (dry_calls[counts].call != platform::FileCall::SyncFolder) ++counts;
     for (const bool kill : {true, false}) {
       bool is_new = false;
       for (size_t at = 0; at <= calls; ++at) {
@@ -277,11 +287,16 @@ TEST(ReplaceFilesTogether, StoppedAtAnyCallOldOrNewNeverMixed) {
             reported = true;
             EXPECT_EQ(e.code().value(), EIO);
           }
-          // Only the journal's removal, the last call, may fail unseen.
-          EXPECT_EQ(reported, at + 1 < calls);
+          EXPECT_EQ(reported, at <= settled);
+          if (reported) {
+            EXPECT_EQ(files_in(dir), c.old);
+          }
         }
-        platform::recover_files_together(c.paths(dir));
+        EXPECT_EQ(platform::recover_files_together(c.paths(dir)), "");
         const Files found = files_in(dir);
+        if (kill && at > counts) {
+          EXPECT_EQ(found, c.after);
+        }
         if (found == c.after) {
           is_new = true;
         } else {
@@ -343,7 +358,8 @@ TEST(ReplaceFilesTogether, NewFilesAreOnDiskBeforeAnyTargetChanges) {
       return false;
     };
     auto touches_target = [&](const platform::FileCallSeen& k) {
-      return (k.call == FileCall::Rename && is_target(k.to)) || (k.call == FileCall::Remove && is_target(k.path));
+      return (k.call == FileCall::Rename && (is_target(k.to) || is_target(k.path))) ||
+             (k.call == FileCall::Remove && is_target(k.path));
     };
     auto folder_synced = [&](size_t from, size_t to) {
       for (size_t i = from; i < to; ++i)
@@ -398,6 +414,8 @@ TEST(RecoverFilesTogether, AJournalThatNeverTookEffectIsDropped) {
       {"a new file missing", [&](const std::string& d) { fs::remove(d + new_a); }},
       {"the journal cut short",
        [&](const std::string& d) { fs::resize_file(d + journal, fs::file_size(d + journal) - 5); }},
+      {"a new file of its size but other bytes (a power cut before its bytes reached the disk)",
+       [&](const std::string& d) { write_file(d + new_a, std::string(read_file(d + new_a).size(), '\0')); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -405,9 +423,110 @@ TEST(RecoverFilesTogether, AJournalThatNeverTookEffectIsDropped) {
     ASSERT_TRUE(testing_support::killed_before_file_call(flush_at, [&] { platform::replace_files_together(c.in(dir)); }));
     ASSERT_TRUE(fs::exists(dir + journal));
     k.spoil(dir);
-    platform::recover_files_together(c.paths(dir));
+    EXPECT_EQ(platform::recover_files_together(c.paths(dir)), "");
     EXPECT_EQ(files_in(dir), c.old);
   }
+}
+
+// A recovery stopped at any of its own calls, by a kill or by the call
+// failing, is recovered in turn by the next one: the files are then all
+// old or all new with nothing beside them, and after a kill just as a
+// recovery left alone leaves them.  (The stopped saves are recovered on
+// copies of the folder: a copy recovers as the folder itself would.)  The
+// files replaced, and one of them removed: every kind of step a recovery
+// takes, each killed once at every stopping point of a save.
+TEST(RecoverFilesTogether, StoppedAtAnyCallOfItsOwn) {
+  for (const Together* k : {&together_cases()[0], &together_cases()[2]}) {
+    const Together& c = *k;
+    SCOPED_TRACE(c.what);
+    const std::string dry = c.folder("dry");
+    const size_t calls = testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); }).size();
+    for (size_t at = 0; at < calls; ++at) {
+      SCOPED_TRACE("the save killed before call " + std::to_string(at));
+      const std::string crashed = c.folder("crashed");
+      ASSERT_TRUE(testing_support::killed_before_file_call(at, [&] { platform::replace_files_together(c.in(crashed)); }));
+      auto copy_of_crashed = [&](const std::string& name) {
+        const std::string dir = home() + "/" + name + "/";
+        fs::remove_all(dir);
+        fs::copy(crashed, dir, fs::copy_options::recursive);
+        return dir;
+      };
+      const std::string alone = copy_of_crashed("alone");
+      const size_t own = testing_support::file_calls_of([&] { platform::recover_files_together(c.paths(alone)); }).size();
+      const Files settled = files_in(alone);
+      ASSERT_TRUE(settled == c.old || settled == c.after);
+      for (size_t r = 0; r < own; ++r) {
+        for (const bool kill : {true, false}) {
+          SCOPED_TRACE((kill ? "the recovery killed before call " : "the recovery's call failing: ") +
+                       std::to_string(r));
+          const std::string dir = copy_of_crashed("trial");
+          if (kill) {
+            ASSERT_TRUE(testing_support::killed_before_file_call(r, [&] { platform::recover_files_together(c.paths(dir)); }));
+          } else {
+            testing_support::FailingFileCall failing(r, EIO);
+            platform::recover_files_together(c.paths(dir));
+          }
+          platform::recover_files_together(c.paths(dir));
+          const Files found = files_in(dir);
+          if (kill) {
+            EXPECT_EQ(found, settled);
+          } else {
+            EXPECT_TRUE(found == c.old || found == c.after) << found.size();
+          }
+        }
+      }
+    }
+  }
+}
+
+// Journals of the first version named each new file by its inode alone and
+// kept no old file.  A crash of that version between its renames is still
+// finished, and a journal whose work was done is removed; once the folder
+// has been copied (new inode numbers) the new files cannot be known again,
+// so the journal is set aside and told and the files stay as they stand.
+TEST(RecoverFilesTogether, JournalsOfTheFirstVersion) {
+  const Together& c = together_cases()[0];
+  const std::string dry = c.folder("dry");
+  std::vector<std::string> written;
+  for (const auto& k : testing_support::file_calls_of([&] { platform::replace_files_together(c.in(dry)); }))
+    if (k.call == platform::FileCall::Write) written.push_back(fs::path(k.path).filename().string());
+  ASSERT_EQ(written.size(), 3u);  // the two new files, then the journal
+  const std::string new_a = written[0], new_b = written[1], journal = written[2];
+  auto inode = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return std::to_string(st.st_ino);
+  };
+  // As that version left a crash between its renames: a.CDM already the
+  // new file, the new A.TPM beside it.
+  std::string text;
+  auto crashed = [&](const std::string& name) {
+    const std::string dir = c.folder(name);
+    write_file(dir + new_a, "new a");
+    const std::string ino_a = inode(dir + new_a);
+    fs::rename(dir + new_a, dir + "a.CDM");
+    write_file(dir + new_b, "new b");
+    text = "Ferrowen files replaced together 1\nnew " + ino_a + " 5 a.CDM\nnew " + inode(dir + new_b) +
+           " 5 A.TPM\nend\n";
+    write_file(dir + journal, text);
+    return dir;
+  };
+  const std::string dir = crashed("first");
+  EXPECT_EQ(platform::recover_files_together(c.paths(dir)), "");
+  EXPECT_EQ(files_in(dir), c.after);
+  write_file(dir + journal, text);
+  EXPECT_EQ(platform::recover_files_together(c.paths(dir)), "");
+  EXPECT_EQ(files_in(dir), c.after);
+
+  const std::string copy = home() + "/first-copied/";
+  fs::copy(crashed("first-original"), copy, fs::copy_options::recursive);
+  EXPECT_EQ(platform::recover_files_together(c.paths(copy)),
+            "The hidden file " + copy + journal + " was not used to finish a save of " + copy +
+                "a.CDM, because it was written by an earlier version, and the new files it names cannot be found by "
+                "their inode numbers, which change when a folder is copied: check that a.CDM and A.TPM are from the "
+                "same save. It was renamed " + journal +
+                ".set-aside in the same folder, and nothing it names was touched; you may delete it.");
+  EXPECT_EQ(files_in(copy), (Files{{"a.CDM", "new a"}, {"A.TPM", "old b"}, {journal + ".set-aside", text}}));
 }
 
 // A journal that comes back after its work was done (a power cut lost its
