@@ -249,7 +249,9 @@ TEST_F(WriterRules, LatheToolChangesHappenOverTheStockAndLatheCyclesGoInFromTher
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
                    "G00 Z-0.5", "G00 X3.14375",           // along, down to tool 2's level
                    "G84 X0.0 Y0.0 Z-0.5 F20 D0.2",        // the cycle goes in from there, its Z written
-                   "G00 X3.14375",  // out the way the cycle went in before the reset
+                   // out the way the cycle went in, and on out to tool 1's
+                   // level before the reset: tool 1 goes in where it is clear
+                   "G00 X3.175",
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
 }
 
