@@ -63,7 +63,9 @@ void write_cycle(WriterState& w, int i) {
   if (w.lathe) {
     // The cycle goes in from where the tool stands, over the stock; it
     // leaves the same way.
-    const std::optional<float> from = formatter_state().lastx;
+    const auto& m = formatter_state();
+    std::optional<WriterState::CycleStart> from;
+    if (m.lastx && m.lastz) from = WriterState::CycleStart{*m.lastx, *m.lastz};
     emit(w, g, w.cury, 0, w.curx, {.f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
     w.cycle_from = from;
     return;
@@ -168,16 +170,27 @@ void write_mill_positioning_row(WriterState& w, int i) {
 // `level` (drawing Y).  Its disc is clear of the stock from the free level
 // on; below it the way out may meet metal, so it goes at the feed, unless
 // the tool stands where a cycle took it: it leaves the way the cycle went
-// in, at rapid, up to where the cycle began.  `tool`: the tool in the
+// in, at rapid, back to where the cycle began (a drilling cycle, which went
+// straight in, goes on straight out at rapid from there when that was
+// clear of the stock; a slot cycle, which ran along the axis as it went in,
+// goes back along its own way to its start first).  `tool`: the tool in the
 // spindle.
 void lathe_out_to(WriterState& w, int tool, float level) {
   const auto& m = formatter_state();
   if (!m.lastx || !m.lastz) return;
-  const float z = *m.lastz;
-  if (w.cycle_from && *m.lastx < *w.cycle_from) emit(w, "G00", std::min(level, *w.cycle_from), 0, z);
-  w.cycle_from.reset();
+  const float free = lathe_free_level(tool - 1);
+  if (w.cycle_from) {
+    const WriterState::CycleStart from = *w.cycle_from;
+    w.cycle_from.reset();
+    if (*m.lastz != from.z) {
+      emit(w, "G00", from.x, 0, from.z);
+    } else if (*m.lastx < from.x) {
+      emit(w, "G00", from.x >= free && level > from.x ? level : std::min(level, from.x), 0, from.z);
+    }
+  }
   if (*m.lastx >= level) return;
-  if (*m.lastx >= lathe_free_level(tool - 1)) {
+  const float z = *m.lastz;
+  if (*m.lastx >= free) {
     emit(w, "G00", level, 0, z);
   } else {
     emit(w, "G01", level, 0, z, {.f = w.feed});
@@ -189,9 +202,9 @@ void lathe_out_to(WriterState& w, int tool, float level) {
 // it stands to the clear level (or further out, to a start beyond it), along
 // at that level, in at rapid no further than the clear level and on in at
 // the segment's feed.  A cycle is brought over its start at the clear
-// level: the cycle itself goes in.  With nothing written yet (where the tool
-// stands is not known) the first line goes straight to the clear level over
-// the start.
+// level: the cycle itself goes in.  With nothing written yet the tool
+// stands where the program starts (the header's start: the clear level over
+// the Z start), and the first line runs along Z at that level.
 void lathe_reach(WriterState& w, int i, float x, float y) {
   const auto& m = formatter_state();
   const auto& t = model::tables();
@@ -202,6 +215,8 @@ void lathe_reach(WriterState& w, int i, float x, float y) {
   if (m.lastx && m.lastz) {
     lathe_out_to(w, w.curtool, level);
     level = std::max(level, *m.lastx);  // further out already: along where it is
+  } else {
+    emit(w, "G00", clear, 0, x);
   }
   emit(w, "G00", level, 0, x);
   emit(w, "G00", std::max(target, clear), 0, x);
@@ -213,13 +228,15 @@ void lathe_reach(WriterState& w, int i, float x, float y) {
 
 }  // namespace
 
-void write_retract(WriterState& w) {
+void write_retract(WriterState& w, int next) {
   const auto& s = document::cnc_output();
   const auto& m = formatter_state();
   // Nothing written yet: the tool has not moved.
   if (!m.lastz) return;
   if (w.lathe) {
-    lathe_out_to(w, w.prevtool, lathe_clear_level(w.prevtool - 1));
+    float level = lathe_clear_level(w.prevtool - 1);
+    if (next > 0) level = std::max(level, lathe_clear_level(next - 1));
+    lathe_out_to(w, w.prevtool, level);
     return;
   }
   // Straight up, never across.
@@ -256,7 +273,7 @@ void write_movement(WriterState& w) {
     const int type = t.pstype[i];
     w.curtool = model::path_tool_number(t.psattr.at(i));
     if (w.curtool != w.prevtool) {
-      write_retract(w);
+      write_retract(w, w.curtool);
       write_tool_block(w, w.curtool);
       // The lathe's new tool comes back from the clear level to the
       // segment's start the same safe way.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "cnc/cnc_line.h"
+#include "cnc/lathe_clearance.h"
 #include "cnc/writer_state.h"
 #include "document/cnc_output.h"
 #include "document/file_state.h"
@@ -63,7 +64,10 @@ void write_header(WriterState& w, const std::string& filename) {
     rem(w, "*  {PART LENGTH}: " + H(std::abs(s.partdimx)) + "  {O.D.}: " + H(2 * s.partdimy) +
                "  {I.D.}:  " + H(0));
     rem(w, "*  {{Z ORIGIN ZERO}: " + signed_text((s.partdimx > 0) - (s.partdimx < 0)));
-    rem(w, "*  Setup==>  {X Start}: " + H(s.partdimy) + "   {Z Start}: " + H(prog.xstartpos));
+    // The tool starts where it may stand and move along Z at rapid: at the
+    // first tool's clear level over the stock, not on the stock's outside.
+    rem(w, "*  Setup==>  {X Start}: " + H(lathe_clear_level(tool_of_row(1) - 1)) +
+               "   {Z Start}: " + H(prog.xstartpos));
   } else {
     std::string stock = "*  {SLENGTH}: " + H(s.partdimx) + "  {SWIDTH}: " + H(s.partdimy) +
                         "  {SHEIGHT}: " + H(s.partdimz);
@@ -169,7 +173,7 @@ void write_program(std::string& out, const std::string& kind, const std::string&
   // Whatever the trailer holds, the program leaves the tool clear of the
   // work after its last cut, and the spindle stops and the first tool goes
   // back in only from there.
-  write_retract(w);
+  write_retract(w, w.firsttool);
   if (w.firsttool != w.curtool) {
     rem(w, kDashes);
     rem(w, "     << Reset to first tool used.  Tool #" + std::to_string(w.firsttool) + " >>");

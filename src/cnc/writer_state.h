@@ -15,8 +15,12 @@ struct WriterState {
   bool rapid = false;                  // lathe: the line is a rapid move
   int row = 0;                         // the path segment being written
   float feed = 0;                      // the feed of the last cutting line written
-  std::optional<float> cycle_from{};   // lathe: the radius a cycle went in from, while
-                                       // the tool stands at the cycle's point
+  // Lathe: where a cycle went in from (X the radius, Z along the axis),
+  // while the tool stands where the cycle left it.
+  struct CycleStart {
+    float x = 0, z = 0;
+  };
+  std::optional<CycleStart> cycle_from{};
 };
 
 // The optional words of one formatter call.  forcez: write the Z word
@@ -35,9 +39,11 @@ void write_tool_block(WriterState& w, int tool);
 
 // Takes the tool clear of the work before a tool change and at the end: on
 // the mill up to the start height, on the lathe straight out to the clear
-// level of the tool in the spindle (nothing is written when it is already
-// there).
-void write_retract(WriterState& w);
+// level of the tool in the spindle or, when tool `next` (its number, 0 for
+// none) is to go in there, to the higher of the two tools' clear levels, so
+// that neither tool meets the stock at the change (nothing is written when
+// the tool is already there).
+void write_retract(WriterState& w, int next = 0);
 
 // The movement section: the first positioning, then every path segment with
 // its tool changes, positioning and movement lines.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "cnc/program_writer.h"
 #include "common/test_support.h"
@@ -68,6 +69,19 @@ inline std::string write(const std::string& kind, const std::string& name) {
   std::ostringstream out;
   cnc::write_program(out, kind, name);
   return out.str();
+}
+
+// A program's lines, split at their CR LF ends (a text after the last one
+// fails the calling test).
+inline std::vector<std::string> program_lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t from = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    out.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  EXPECT_EQ(from, text.size()) << "text after the last CR LF";
+  return out;
 }
 
 // A golden program with the version of this build put in.

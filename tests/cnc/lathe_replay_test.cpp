@@ -1,14 +1,21 @@
 // Lathe programs of profiles and cycles placed as a machinist places them,
-// replayed on the stock by the tests' own G-code reader
-// (pocketing/lathe_program.h): no rapid meets metal, no cut reaches into
-// the part, the tool starts and ends clear of the stock.  The reader itself
-// is tried first on programs worked out by hand.
+// and of drawings with two tools, replayed on the stock by the tests' own
+// G-code reader (pocketing/lathe_program.h) from the start the program's
+// header names: no rapid meets metal, no cut reaches into the part, the
+// tool starts and ends clear of the stock, every tool change stands both
+// tools clear of it.  The reader itself is tried first on programs worked
+// out by hand.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cnc_fixture.h"
+#include "common/sample_plate.h"
 #include "document/settings.h"
 #include "model/aperture.h"
 #include "model/geom_rows.h"
@@ -81,6 +88,144 @@ TEST(LatheReplay, TheReaderFindsEachFaultItLooksFor) {
     ASSERT_FALSE(v.faults.empty());
     EXPECT_EQ(v.faults.front(), c.fault) << lp::listed(v.faults);
   }
+}
+
+// The program's own start (the header's start line), its tool changes and
+// its return to the reference point, on the bar -2..0 of radius 1 with
+// tool 1 of radius 0.1 and tool 2 of radius 0.25.  The good program starts
+// at X1.15 over Z0.5 (tool 1's edge 0.05 off the stock's outside), moves
+// along Z at that level, plunges at Z-0.5 to 0.8 and back, goes out to
+// tool 2's level 1.3 before the change, plunges tool 2 at Z-1.5 to 0.9 and
+// back, changes back to tool 1 at 1.3 and returns home.
+TEST(LatheReplay, TheReaderStartsAtTheHeadersStartAndChecksEveryToolChangeAndTheReturnHome) {
+  const Region stock = lp::bar(-2, 0, 1);
+  Region part = stock;
+  for (const auto& [z, bottom, r] : {std::tuple{-0.5, 0.8, 0.1}, std::tuple{-1.5, 0.9, 0.25}}) {
+    lp::Line way;
+    way.emplace_back(z, bottom);
+    way.emplace_back(z, 2);
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, r), rest);
+    part = rest;
+  }
+  const std::map<int, double> radii{{1, 0.1}, {2, 0.25}};
+  const std::vector<std::string> good = {
+      "%",         ";*  Setup==>  {X Start}: 1.15   {Z Start}: 0.5",
+      "G70",       "M06 T1",
+      "G00 X1.15 Z-0.5", "G01 X0.8 F50",
+      "G01 X1.15", "G00 X1.3",
+      "M06 T2",    "G00 Z-1.5",
+      "G01 X0.9",  "G01 X1.3",
+      "M06 T1",    "G91 G28 Z0",
+      "G90",       "M30"};
+  auto text = [](const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+  };
+  const auto fine = lp::replay(text(good), stock, part, radii, 0);
+  EXPECT_TRUE(fine.faults.empty()) << lp::listed(fine.faults);
+  EXPECT_EQ(fine.rapids, 3);  // the first move too: it runs from the header's start
+  EXPECT_EQ(fine.feeds, 4);
+
+  struct Case {
+    const char* name;
+    size_t line;        // the line of the good program changed ...
+    std::string text;   // ... into this ("" leaves it out)
+    std::string fault;  // one of the faults the reader finds
+  };
+  const Case cases[] = {
+      // The tool set on the stock's outside: its first move, straight out,
+      // goes through the metal under it.
+      {"a start on the stock's outside", 1, ";*  Setup==>  {X Start}: 1.0   {Z Start}: -0.5",
+       "line 5 (G00 X1.15 Z-0.5): a rapid move meets metal"},
+      {"a start under the stock's outside", 1, ";*  Setup==>  {X Start}: 1.05   {Z Start}: -1.0",
+       "line 4 (M06 T1): tool 1 stands in the stock at the change"},
+      {"a change at the smaller tool's level", 7, "", "line 8 (M06 T2): tool 2 stands in the stock at the change"},
+      {"a change where the tool came out of its cut", 11, "G01 X1.12",
+       "line 13 (M06 T1): tool 2 stands in the stock at the change"},
+      // In the hole tool 2 made, tool 1 meets no metal; along the bar it
+      // would.
+      {"home from under the stock's outside", 12, "M06 T1\r\nG00 X1.05",
+       "line 15 (G91 G28 Z0): the return to the reference point runs tool 1 along the stock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = good;
+    if (c.text.empty()) {
+      lines.erase(lines.begin() + static_cast<long>(c.line));
+    } else {
+      lines[c.line] = c.text;
+    }
+    const auto v = lp::replay(text(lines), stock, part, radii, 0);
+    EXPECT_THAT(v.faults, ::testing::Contains(c.fault)) << lp::listed(v.faults);
+  }
+}
+
+// TWOTOOLS, opened under the shipped setup: a 4 x 2 plate profiled round
+// its outside with tool 1 (radius 0.125) at two depths, then a G81 with
+// tool 2 (radius 0.0625) at (2, 1).  As a lathe program the plate is the
+// bar's section, Z 0 to 4 out to radius 2.  The step-over is 40 % of the
+// tool's diameter and the tool is retracted half of it off the stock's
+// outside: tool 1 moves at rapid at 2 + 0.125 + 0.05 = 2.175, tool 2 at
+// 2 + 0.0625 + 0.025 = 2.0875.  Both changes happen at 2.175, where tool
+// 1's edge is 0.05 and tool 2's 0.1125 off the stock; the program starts
+// there too.
+TEST(LatheToolChanges, TwoToolsChangeWhereBothToolsStandClearOfTheStock) {
+  const std::string dir = testing_support::home() + "/twotools/";
+  ASSERT_NO_FATAL_FAILURE(testing_support::load_shipped_setup());
+  ASSERT_NO_FATAL_FAILURE(
+      testing_support::open_drawing_copy(testing_support::fixture("cnc/fixtures/"), "TWOTOOLS.CDM", dir));
+  const std::string text = cnc_test::write("Lathe", "TWOTOOLS.CNC");
+  const auto lines = cnc_test::program_lines(text);
+
+  EXPECT_THAT(lines, ::testing::Contains(";*  Setup==>  {X Start}: 2.175   {Z Start}: 0.0"));
+  const std::string dashes = ";" + std::string(75, '-');
+  // One pass round the plate, in lathe words: the drawing's Y is X, its X
+  // is Z; arcs carry the centre's offset from their start, I along the
+  // radius and K along the axis.
+  const std::vector<std::string> pass = {
+      "G01 Z4.0",  "G03 X0.0 Z4.125 I0.125", "G01 X2.0",  "G03 X2.125 Z4.0 K-0.125",
+      "G01 Z0.0",  "G03 X2.0 Z-0.125 I-0.125", "G01 X0.0", "G03 X-0.125 Z0.0 K0.125"};
+  const std::vector<std::string> before = {
+      "G70", "G90", "G75", ";", dashes, ";     << Tool #1 code >>", dashes, "M06 T1", "M03 S3000", ";",
+      ";-- Begin Machine Movement Here.",
+      "G00 X2.175 Z0.0",   // along Z from the start (there already), over the profile's start
+      "G01 X-0.125 F100",  // in at the feed
+  };
+  const std::vector<std::string> after = {
+      "G01 X2.175",  // out at the feed (tool 1 is clear of the stock from 2.125), to the higher level
+      dashes, ";     << Tool #2 code >>", dashes, "M06 T2", "M03 S5000",
+      "G00 Z2.0",     // along at 2.175
+      "G00 X2.0875",  // down to tool 2's level
+      "G81 X1.0 Y0.0 Z2.0 F50",
+      "G00 X2.175",  // out the way the drill went in and on to tool 1's level
+      dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";",
+      "G91 G28 Z0", "G90", "M05", "M09", "M30", "%"};
+  // The second depth gives the same lathe lines as the first.
+  std::vector<std::string> expected;
+  for (const auto* part : {&before, &pass, &pass, &after}) expected.insert(expected.end(), part->begin(), part->end());
+  const auto from = std::find(lines.begin(), lines.end(), "G70");
+  EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
+
+  // Replayed on the bar: the part is the plate less the hole (the drill's
+  // way from over the stock down to radius 1) and less the band the way in
+  // to the profile takes straight down the plate's end at Z 0 (the program
+  // goes in at the feed from over the stock wherever a path starts; it does
+  // not know the part).
+  const Region stock = lp::bar(0, 4, 2);
+  Region part = stock;
+  for (const auto& [z, bottom, r] : {std::tuple{2.0, 1.0, 0.0625}, std::tuple{0.0, -0.125, 0.125}}) {
+    lp::Line way;
+    way.emplace_back(z, bottom);
+    way.emplace_back(z, 3);
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, r), rest);
+    part = rest;
+  }
+  const auto v = lp::replay(text, stock, part, {{1, 0.125}, {2, 0.0625}}, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+  EXPECT_EQ(v.rapids, 4);
 }
 
 class LatheReplayOfPlacedPaths : public ::testing::Test {
@@ -183,6 +328,142 @@ TEST_F(LatheReplayOfPlacedPaths, CyclesGoInFromOverTheStockAndComeOutTheWayTheyW
   EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
   EXPECT_EQ(v.feeds, 3);  // the cycles alone: every other move is a rapid
   EXPECT_GE(v.rapids, 4);
+}
+
+// A small tool first and a large one after: a turning tool (radius 0.03)
+// turns the bar (radius 1) down to 0.8 from its end to Z -1, then a tool
+// of radius 0.25 drills a radial hole to radius 0.5 at Z -2, and the
+// program goes back to the first tool and home.  Step-over 40 % of the
+// diameter: the turning tool moves at rapid at 1 + 0.03 + 0.012 = 1.042,
+// the large tool at 1 + 0.25 + 0.1 = 1.35.  Every change happens at 1.35,
+// where the large tool's edge is 0.1 off the stock.
+TEST_F(LatheReplayOfPlacedPaths, ASmallToolThenALargeOneChangeAtTheLargeOnesLevel) {
+  auto& s = document::settings();
+  s.xstartpos = 0.5f;
+  s.trailertext = "G91 G28 Z0\r\nG90\r\nM30";
+  auto& tools = model::tools();
+  tools.spindlespeed[0] = 1200;
+  tools.toolname[3] = "1/2 DRILL";
+  tools.toolradius[3] = 0.25f;
+  tools.spindlespeed[3] = 800;
+  cnc_test::add_rows({{1, 0.1f, 0.83f, -0.97f, 0.83f, 0, 0, -0.1f, 5, 100},   // group 1, tool 1
+                      {81, -2, 0.5f, -2, 0.5f, 0, 0, -0.5f, 2, 203}});       // group 2, tool 4
+  const std::string text = cnc_test::write("Lathe", "STEP.CNC");
+  const auto lines = cnc_test::program_lines(text);
+  EXPECT_THAT(lines, ::testing::Contains(";*  Setup==>  {X Start}: 1.042   {Z Start}: 0.5"));
+  const std::string dashes = ";" + std::string(75, '-');
+  const std::vector<std::string> expected = {
+      "M06 T1", "M03 S1200",
+      "G00 X1.042 Z0.1",  // along Z from the start at the turning tool's level
+      "G01 X0.83 F50", "G01 Z-0.97",
+      "G01 X1.35",  // out at the feed (metal is left above the cut) to the large tool's level
+      dashes, ";     << Tool #4 code >>", dashes, "M06 T4", "M03 S800",
+      "G00 Z-2.0",  // along at 1.35
+      "G81 X0.5 Y0.0 Z-2.0 F20",
+      "G00 X1.35",  // out the way the drill went in: the higher of the two levels already
+      dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";",
+      "G91 G28 Z0", "G90", "M30"};
+  const auto from = std::find(lines.begin(), lines.end(), "M06 T1");
+  EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
+
+  // The part: the bar turned down to 0.8 from its end to Z -1, less the
+  // hole (the drill's way from over the stock to radius 0.5).
+  const Region stock = lp::bar(-3, 0.5, 1);
+  Region turned, part;
+  boost::geometry::difference(stock, lp::rect(-1, 0.8, 0.5, 1), turned);
+  const lp::Line way{Pt(-2, 0.5), Pt(-2, 2)};
+  boost::geometry::difference(turned, lp::swept(way, 0.25), part);
+  const auto v = lp::replay(text, stock, part, {{1, 0.03}, {4, 0.25}}, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+}
+
+// "G79 Slot Mill" from the marker (0.5, 0.5) to a click at (1, 1), then a
+// G81 at (2.5, 1.2), with a tool of radius 0.125 on a bar of radius 2 (it
+// moves at rapid at 2 + 0.125 + 0.05 = 2.175).  A lathe cycle goes in from
+// where the tool stands over its start, so the slot runs from over the
+// stock at Z 0.5 to its end at Z 1, radius 1; the tool leaves back along
+// it, never straight out through the metal beside it.
+TEST_F(LatheReplayOfPlacedPaths, ASlotCycleLeavesTheWayItWentIn) {
+  auto& s = document::settings();
+  s.partdimy = 2;
+  s.cyclecount = 2;
+  s.cycletext = {"G79 Slot Mill", "G81 Drill"};
+  s.cyclefinaldepth = {-0.25f, -0.5f};
+  s.cycleincrdepth = {0.05f, 0};
+  s.cycledwell = {0, 0};
+  s.cyclefeedrate = {4, 2};
+  model::tools().toolradius[0] = 0.125f;
+  model::tools().selectedtool = 0;
+  ASSERT_TRUE(MachineCycles::place_cycle_at_click(0, 0.5f, 0.5f, 1, 1));
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(1, 2.5f, 1.2f));
+
+  const std::string text = cnc_test::write("Lathe", "SLOT.CNC");
+  const auto lines = cnc_test::program_lines(text);
+  const std::vector<std::string> expected = {
+      "G00 X2.175 Z0.5",  // along Z from the start (Z 0) over the slot's start
+      "G79 X1.0 Y0.0 Z1.0 F40",
+      "G00 X2.175 Z0.5",  // back along the slot to where it went in
+      "G00 Z2.5",
+      "G81 X1.2 Y0.0 Z2.5 F20",
+      "G00 X2.175",  // out the way the drill went in
+      "M05", "M30", "%"};
+  const auto from = std::find(lines.begin(), lines.end(), "M03 S1200");
+  ASSERT_NE(from, lines.end());
+  EXPECT_EQ(std::vector<std::string>(from + 1, lines.end()), expected);
+
+  const Region stock = lp::bar(-0.5, 3.5, 2);
+  Region part = stock;
+  for (const auto& [z0, x0, z1, x1] : {std::tuple{0.5, 2.175, 1.0, 1.0}, std::tuple{2.5, 3.0, 2.5, 1.2}}) {
+    lp::Line way;
+    way.emplace_back(z0, x0);
+    way.emplace_back(z1, x1);
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, 0.125), rest);
+    part = rest;
+  }
+  const auto v = lp::replay(text, stock, part, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+  EXPECT_EQ(v.rapids, 4);
+}
+
+// The clear level is the tool's own: a tool of radius 0.125 among
+// neighbours of radius 0.0625 on either side in the chest, two radial
+// holes apart along the bar (radius 2), the tool moved along between them
+// at rapid.  A level worked from a neighbour's slot (2 + 0.0625 + 0.025)
+// leaves the tool's edge 0.0375 in the bar, and the replay sees that rapid
+// meet the metal.
+TEST_F(LatheReplayOfPlacedPaths, EachToolMovesAtRapidAtItsOwnClearLevel) {
+  auto& s = document::settings();
+  s.partdimy = 2;
+  s.cyclecount = 1;
+  s.cycletext = {"G81 Drill"};
+  s.cyclefinaldepth = {-0.5f};
+  s.cycleincrdepth = {0};
+  s.cycledwell = {0};
+  s.cyclefeedrate = {2};
+  const Region stock = lp::bar(-3, 0.5, 2);
+  Region part = stock;
+  for (const auto& [z, bottom] : {std::pair{-0.5, 1.0}, std::pair{-2.0, 1.5}}) {
+    lp::Line way;
+    way.emplace_back(z, bottom);
+    way.emplace_back(z, 3);
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, 0.125), rest);
+    part = rest;
+  }
+  for (const int16_t slot : {0, 1, 2}) {
+    SCOPED_TRACE("tool " + std::to_string(slot + 1));
+    model::tables().pathcount = 0;
+    auto& tools = model::tools();
+    for (int k = 0; k < 4; ++k) tools.toolradius[k] = k == slot ? 0.125f : 0.0625f;
+    tools.selectedtool = slot;
+    ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, -0.5f, 1));
+    ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, -2, 1.5f));
+    const std::string text = cnc_test::write("Lathe", "HOLES.CNC");
+    const auto v = lp::replay(text, stock, part, 0.125, 0);
+    EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+    EXPECT_EQ(v.rapids, 4);  // along to each hole and out of it
+  }
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST_F(ProgramWriter, LatheMapsDrawingXToZAndYToX) {
   s.partdimy = 0.75f;
   s.xstartpos = 0.5f;
   // Step-over 0.25: the tool (radius 0.125) moves at rapid over the stock
-  // at 0.75 + 0.125 + 0.125 = 1.0.
+  // at 0.75 + 0.125 + 0.125 = 1.0, where the program starts (the header's
+  // X Start), over Z 0.5.
   s.cutwidthtype = 2;
   s.toolspacingdistance = 0.25f;
   model::tools().spindlespeed[0] = 800;
@@ -85,9 +86,10 @@ std::vector<std::string> program_lines(const std::string& text) {
 }
 
 // A turned step: (0, 0.5) to (-1, 0.5), out to 0.75, on to -2, with a tool
-// of radius 0.03 above it and a step-over of 0.05.  The program comes to
-// the clear level over the start (1 + 0.03 + 0.025, both axes, Z0
-// included), goes in at the feed, cuts the shoulder face at feed, and ends
+// of radius 0.03 above it and a step-over of 0.05.  The program starts at
+// the clear level (1 + 0.03 + 0.025, the header's X Start) over Z 0.5,
+// moves along Z at that level over the first cut's start (both axes
+// written, Z0 included), goes in at the feed, cuts the shoulder face at feed, and ends
 // out at the clear level although the trailer retracts nothing: at the
 // feed, for over the step the bar is uncut.
 TEST_F(ProgramWriter, LatheStepStartsPositionedCutsItsShoulderAndEndsClear) {

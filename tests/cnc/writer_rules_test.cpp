@@ -249,8 +249,26 @@ TEST_F(WriterRules, LatheToolChangesHappenOverTheStockAndLatheCyclesGoInFromTher
                    dashes, ";     << Tool #2 code >>", dashes, "M06 T2",
                    "G00 Z-0.5", "G00 X3.14375",           // along, down to tool 2's level
                    "G84 X0.0 Y0.0 Z-0.5 F20 D0.2",        // the cycle goes in from there, its Z written
-                   "G00 X3.14375",  // out the way the cycle went in before the reset
+                   // out the way the cycle went in, and on out to tool 1's
+                   // level before the reset: tool 1 goes in where it is clear
+                   "G00 X3.175",
                    dashes, ";     << Reset to first tool used.  Tool #1 >>", dashes, "M05", "M06 T1", ";"}));
+}
+
+// A lathe cycle line carries the point where the cycle was placed and no
+// depth: a drill placed at the face centre stops there whatever Final Depth
+// it was given, so a stored drawing's program stays the same (the cycle
+// window and the manual tell the user).  Tool 1 (radius 0.125) moves at
+// rapid at 3 + 0.125 + 0.05.
+TEST_F(WriterRules, LatheCycleEndsAtItsPlacedPointWhateverItsDepth) {
+  document::settings().minimumroughingclearance = 0.05f;
+  for (const float depth : {-0.1f, -0.3f, -0.5f}) {
+    SCOPED_TRACE(depth);
+    model::tables().pathcount = 0;
+    add_rows({{81, 0.00053f, -0.00012f, 0.00053f, -0.00012f, 0, 0, depth, 2}});
+    EXPECT_EQ(movement(write("Lathe", "X.CNC")),
+              (Lines{"G00 X3.175 Z0.00053", "G81 X-0.00012 Y0.0 Z0.00053 F20", "G00 X3.175"}));
+  }
 }
 
 TEST_F(WriterRules, LatheRapidBetweenPathsThatDoNotJoinGoesOutAlongAndIn) {

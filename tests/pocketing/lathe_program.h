@@ -9,9 +9,15 @@
 // (G01, G02, G03, and a cycle, read as a move at its feed to its X and Z)
 // takes away the metal its disc sweeps; a rapid move (G00) must not meet
 // metal left, and no cut may reach into the part beyond the clearance it is
-// to keep.  The first move (from wherever the tool stands) must end with
-// the tool clear of the stock, and so must the last before the program
-// ends or sends the control to its reference point (G28).
+// to keep.  The program starts where its header's start line
+// ("{X Start}" the radius, "{Z Start}" along the axis) puts the tool; a
+// program without one starts wherever the tool stands, and its first move
+// must end with the tool clear of the stock.  The last move before the
+// program ends must leave the tool clear of the stock.  Every tool change
+// (M06) must stand both the tool taken out and the one put in clear of the
+// stock, and the return to the control's reference point (G28, which runs
+// the tool along the axis) must find the tool in the spindle clear of the
+// stock's outside.
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -39,10 +45,36 @@ struct Move {
   std::string text;
 };
 
+// A place where the program stops moving the tool along its path: a tool
+// change (M06, tool `from` taken out, `to` put in) or the return to the
+// reference point (G28, `from` = `to` = the tool in the spindle).
+struct Stop {
+  int number = 0;
+  std::string text;
+  int from = 0, to = 0;
+  bool known = false;  // where the tool stands is known
+  Pt at{0, 0};         // drawing coordinates: (Z, X)
+};
+
 struct Reading {
   std::vector<Move> moves;
+  std::vector<Stop> changes;        // every M06, in order
+  std::vector<Stop> home;           // the G28, when the program has one
   std::vector<std::string> faults;  // lines the reader cannot follow
 };
+
+// The start the header names: its line "... {X Start}: x ... {Z Start}: z"
+// as (Z, X) in drawing coordinates; false when there is none.
+inline bool header_start(const std::string& line, Pt& at) {
+  const auto xs = line.find("{X Start}:"), zs = line.find("{Z Start}:");
+  if (xs == std::string::npos || zs == std::string::npos) return false;
+  try {
+    at = Pt(std::stod(line.substr(zs + 10)), std::stod(line.substr(xs + 10)));
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
 
 // Reads the moves of a lathe program.  Words are modal as a control keeps
 // them; arcs take their centre from I (radius) and K (along the axis)
@@ -57,10 +89,23 @@ inline Reading read(const std::string& program) {
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("M06 T", 0) == 0) tool = std::stoi(line.substr(5));
+    Pt start;
+    if (out.moves.empty() && !(known_x && known_z) && header_start(line, start)) {
+      z = start.x(), x = start.y();
+      known_x = known_z = true;
+      continue;
+    }
+    if (line.rfind("M06 T", 0) == 0) {
+      const int next = std::stoi(line.substr(5));
+      out.changes.push_back({number, line, tool, next, known_x && known_z, Pt(z, x)});
+      tool = next;
+    }
     // The control's return to its reference point (the post-processor's
     // trailer may give one): the program's own moves have ended.
-    if (line.find("G28") != std::string::npos) break;
+    if (line.find("G28") != std::string::npos) {
+      out.home.push_back({number, line, tool, tool, known_x && known_z, Pt(z, x)});
+      break;
+    }
     if (line.empty() || line[0] != 'G') continue;
     std::istringstream words(line);
     std::string w;
@@ -183,10 +228,11 @@ inline Verdict replay(const std::string& program, const Region& stock, const Reg
   auto fault = [&](const Move& m, const std::string& what) {
     v.faults.push_back("line " + std::to_string(m.number) + " (" + m.text + "): " + what);
   };
-  auto radius = [&](const Move& m) {
-    const auto it = radii.find(m.tool);
+  auto radius_of = [&](int tool) {
+    const auto it = radii.find(tool);
     return it != radii.end() ? it->second : radii.begin()->second;
   };
+  auto radius = [&](const Move& m) { return radius_of(m.tool); };
   auto clear_of_stock = [&](const Pt& p, double r) { return bg::distance(p, stock) >= r - tol; };
   for (const Move& m : reading.moves) {
     const double r = radius(m);
@@ -205,6 +251,25 @@ inline Verdict replay(const std::string& program, const Region& stock, const Reg
   }
   if (!reading.moves.empty() && !clear_of_stock(reading.moves.back().path.back(), radius(reading.moves.back())))
     fault(reading.moves.back(), "the program ends with the tool in the stock");
+  auto stop_fault = [&](const Stop& s, const std::string& what) {
+    v.faults.push_back("line " + std::to_string(s.number) + " (" + s.text + "): " + what);
+  };
+  for (const Stop& c : reading.changes) {
+    if (!c.known) continue;
+    for (const int t : {c.from, c.to})
+      if (t > 0 && !clear_of_stock(c.at, radius_of(t)))
+        stop_fault(c, "tool " + std::to_string(t) + " stands in the stock at the change");
+  }
+  if (!reading.home.empty() && reading.home[0].known) {
+    // Along the axis, either way, the tool's edge must pass over the
+    // stock's outside.
+    bg::model::box<Pt> box;
+    bg::envelope(stock, box);
+    const Stop& h = reading.home[0];
+    if (h.at.y() - radius_of(h.from) < box.max_corner().y() - tol)
+      stop_fault(h, "the return to the reference point runs tool " + std::to_string(h.from) +
+                        " along the stock");
+  }
   if (reading.moves.empty()) v.faults.push_back("no move read");
   v.left = std::move(metal);
   return v;

@@ -53,7 +53,15 @@ dlgSelectCycle::dlgSelectCycle(QWidget* parent) : QDialog(parent) {
   chkSelectedCircles = new QCheckBox("Centers of All Selected Circles");
   chkSelectedCircles->setObjectName("chkSelectedCircles");
   fields->addWidget(chkSelectedCircles, 4, 0, 1, 2);
-  fields->setRowStretch(5, 1);
+  // A lathe program's cycle line carries the point and no depth: the user
+  // must not expect the depths typed here to reach a lathe.
+  auto* lathe_note = new QLabel(
+      "In a lathe program the cycle ends at the point where it is placed; Final Depth and Incr Depth "
+      "are used by mill programs only.");
+  lathe_note->setObjectName("lblLatheNote");
+  lathe_note->setWordWrap(true);
+  fields->addWidget(lathe_note, 5, 0, 1, 2);
+  fields->setRowStretch(6, 1);
 
   cmdAccept = new QPushButton("&OK");
   cmdAccept->setObjectName("cmdAccept");

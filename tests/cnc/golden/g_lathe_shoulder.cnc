@@ -10,7 +10,7 @@
 ;*  {Fixture}:  CHUCK    {Units}:  INCH
 ;*  {PART LENGTH}: 2.0  {O.D.}: 2.0  {I.D.}:  0.0
 ;*  {{Z ORIGIN ZERO}:  1
-;*  Setup==>  {X Start}: 1.0   {Z Start}: 0.5
+;*  Setup==>  {X Start}: 1.055   {Z Start}: 0.5
 ;*  {Creation Date}: 03-05-2024   {Creation Time}: 14:07:09
 ;*  Created for Corvale Pro (tm) 2012
 ;***************************************************************************

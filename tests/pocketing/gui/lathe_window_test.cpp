@@ -57,8 +57,9 @@ TEST_F(LatheWindow, AClosedGrooveIsRefusedAndAnOpenOneRoughedWithItsRapidsOutsid
   const std::string program = testing_support::read_file(shown_[0]);
   const auto v = lathe_program::replay(program, stock, part, 0.1875, 0.02);
   EXPECT_TRUE(v.faults.empty()) << lathe_program::listed(v.faults) << program;
-  // Back over the stock after the top cut, then twice between two cuts.
-  EXPECT_EQ(v.rapids, 3);
+  // From the program's start along Z over the first cut, back over the
+  // stock after the top cut, then twice between two cuts.
+  EXPECT_EQ(v.rapids, 4);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/pictures.h"
 #include "common/test_support.h"
 #include "display/state.h"
 #include "document/settings.h"
@@ -80,6 +81,10 @@ TEST_F(DialogTest, CycleDialogShowsAndEditsCycles) {
   ASSERT_EQ(list->count(), 3);
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(text_of(w, "txtcyclefinaldepth"), "-0.50000");
+  // A lathe cycle line carries no depth: the window says so.
+  EXPECT_EQ(text_of(w, "lblLatheNote"),
+            "In a lathe program the cycle ends at the point where it is placed; Final Depth and Incr Depth "
+            "are used by mill programs only.");
   EXPECT_FALSE(child<QLineEdit>(w, "txtcycleincrdepth")->isEnabled());
   EXPECT_FALSE(child<QLineEdit>(w, "txtcycledwell")->isEnabled());
   list->setCurrentRow(2);
@@ -87,6 +92,7 @@ TEST_F(DialogTest, CycleDialogShowsAndEditsCycles) {
   EXPECT_TRUE(child<QLineEdit>(w, "txtcycledwell")->isEnabled());
 
   w.show();
+  testing_support::keep_picture(&w, "cycle_dialog");
   type_into(w, "txtcycledwell", "2.5");
   QTest::keyClick(child<QLineEdit>(w, "txtcycledwell"), Qt::Key_Return);  // the field is done with
   EXPECT_EQ(text_of(w, "txtcycledwell"), " 2.5");
