@@ -59,6 +59,17 @@ void CSegment::refresh() {
   }
 }
 
+bool CSegment::MatchesRow() const {
+  check_row(SegmentNumber_);
+  const auto& t = model::tables();
+  const int32_t n = SegmentNumber_;
+  if (t.x0[n] != start_x_ || t.y0[n] != start_y_ || t.x1[n] != end_x_ || t.y1[n] != end_y_) return false;
+  const int32_t type = t.sgtype[n];
+  if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE)
+    return t.xc[n] == centre_x_ && t.yc[n] == centre_y_;
+  return true;
+}
+
 int32_t CSegment::SegmentType() const { return model::entity_shape(SegmentNumber_); }
 
 std::shared_ptr<CFeaturePoint> CSegment::GetClosetFeaturePoint(float X, float Y, std::optional<float> PreviousX,

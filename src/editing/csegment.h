@@ -34,6 +34,12 @@ class CSegment : public IObjectWithProperties {
   int32_t SegmentNumber() const { return SegmentNumber_; }
   void SegmentNumber(int32_t n);
 
+  // Whether the cache still holds what the row holds: its end points, and
+  // for an arc or a circle its centre.  A command that moved the entity
+  // since the cache was read leaves it false.  A row outside the drawing
+  // table is a subscript error.
+  bool MatchesRow() const;
+
   // sgtype of the row, except that an arc whose start point equals its end
   // point exactly reports 5, a circle.
   int32_t SegmentType() const;
