@@ -425,6 +425,7 @@ TEST_F(PropertyWindow, FollowsTheCommandsThatChangeItsEntities) {
     EXPECT_EQ(list().LineSegmentDescription(), step.name);
     expect_values(step.values);
   }
+  keep_window_picture("property_window_followed");
 }
 
 // Every entity listed is read again, not only the one shown, and the entry
