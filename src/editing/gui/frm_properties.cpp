@@ -88,13 +88,14 @@ void frmProperties::follow_drawing() {
     bool shown_changed = false;
     for (size_t i = 0; i < objects_.size(); ++i) {
       CSegment& segment = *objects_[i];
-      const bool moved = !segment.MatchesRow();
-      if (moved) segment.SegmentNumber(segment.SegmentNumber());  // reads the row again
+      // The name follows the row's type and ends, so an entity whose row is
+      // as it was keeps its entry as it is.
+      if (segment.MatchesRow()) continue;
+      segment.SegmentNumber(segment.SegmentNumber());  // reads the row again
       const std::string name = segment.SegmentName();
       const auto& entries = list.combo().entries;
-      const bool renamed = i < entries.size() && entries[i] != name;
-      if (renamed) list.RenameObject(static_cast<int>(i), name);
-      if ((moved || renamed) && list.current_object() == objects_[i]) shown_changed = true;
+      if (i < entries.size() && entries[i] != name) list.RenameObject(static_cast<int>(i), name);
+      if (list.current_object() == objects_[i]) shown_changed = true;
     }
     if (shown_changed) list.NeedRefresh();
   } catch (...) {
