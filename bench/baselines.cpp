@@ -37,8 +37,11 @@
 //   whole, then Undo (and Redo); against writing the rows the records of
 //   that step hold back into the drawing (the least either must do).
 // - Delete: every other entity of a 30,000-entity plate selected and
-//   deleted (on a screen that draws nothing); against one pass that
-//   compacts the drawing over the deleted rows.
+//   deleted on a screen that draws nothing, against one pass that compacts
+//   the drawing over the deleted rows; and of plates of 7,500 to 30,000
+//   entities on a picture that draws, against its floor: an undo record of
+//   each deleted entity, that one pass, the marks of the rest cleared and
+//   one redraw.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_baselines [repetitions [rows]]
 //
@@ -69,7 +72,12 @@
 
 #include "bench_data.h"
 #include "cnc/program_writer.h"
+#include "display/gui/picture_widget.h"
+#include "display/redraw.h"
+#include "display/state.h"
 #include "display/targets.h"
+#include "display/view.h"
+#include "display/zoom.h"
 #include "document/cnc_output.h"
 #include "document/commands.h"
 #include "document/drawing_file.h"
@@ -616,40 +624,105 @@ void undo_rows() {
   }
 }
 
+// One pass: every kept row copied down over the rows marked 30008.
+void compact_selected_rows() {
+  auto& t = model::tables();
+  int kept = 0;
+  for (int i = 1; i <= t.segcount; ++i) {
+    if (t.sgattr[i] == 30008) continue;
+    ++kept;
+    t.sgtype[kept] = t.sgtype[i], t.sgattr[kept] = t.sgattr[i];
+    t.x0[kept] = t.x0[i], t.y0[kept] = t.y0[i], t.x1[kept] = t.x1[i], t.y1[kept] = t.y1[i];
+    t.xc[kept] = t.xc[i], t.yc[kept] = t.yc[i];
+  }
+  t.segcount = static_cast<int16_t>(kept);
+}
+
+// The least a Delete of the selection must do: an undo record of every
+// selected entity, from the top down, one pass that compacts the drawing
+// over them, the marks of the rest cleared and one redraw of the screen.
+void delete_floor() {
+  auto& t = model::tables();
+  bool first = true;
+  for (int i = t.segcount; i >= 1; --i) {
+    if (t.sgattr[i] != 30008) continue;
+    Utilities::RecordSegmentUndo(i, "D", first);
+    first = false;
+  }
+  compact_selected_rows();
+  for (int i = 1; i <= t.segcount; ++i)
+    if (t.sgattr[i] >= 30000) t.sgattr[i] = static_cast<int16_t>(t.sgattr[i] % 100);
+  editing::AppState().UnselectAll();
+  frmMain::redrawscreen(nullptr, true, true, true);
+}
+
 void delete_rows() {
-  bench::QuietScreen screen;
-  support::reset_all_module_data();
-  display::set_screen_picture(&screen);
   constexpr int n = 30000;
-  plate(n);
-  for (int i = 1; i <= n; i += 2) model::tables().sgattr[i] = 30008;
-  const model::Tables selected = model::tables();
-  auto from_selected = [&] {
-    model::tables() = selected;
-    model::drawing_rows_changed();
-    Utilities::ResetUndo();
-    editing::AppState().UnselectAll();
-  };
-  const Pair d = measure({from_selected,
-                          [] {
-                            frmMain::mnuEditDelete_Click();
-                            if (model::tables().segcount != n / 2) bench::fail("Delete left another count");
-                          }},
-                         {from_selected, [] {
-                            // One pass: every kept row copied down over the deleted ones.
-                            auto& t = model::tables();
-                            int kept = 0;
-                            for (int i = 1; i <= t.segcount; ++i) {
-                              if (t.sgattr[i] == 30008) continue;
-                              ++kept;
-                              t.sgtype[kept] = t.sgtype[i], t.sgattr[kept] = t.sgattr[i];
-                              t.x0[kept] = t.x0[i], t.y0[kept] = t.y0[i], t.x1[kept] = t.x1[i], t.y1[kept] = t.y1[i];
-                              t.xc[kept] = t.xc[i], t.yc[kept] = t.yc[i];
-                            }
-                            t.segcount = static_cast<int16_t>(kept);
-                          }});
-  add_row({"Delete of every other entity (vs compaction)", "30k ent.", d, NAN, ""});
-  display::set_screen_picture(nullptr);
+  // On a screen that draws nothing: the command against the pass alone.
+  {
+    bench::QuietScreen screen;
+    support::reset_all_module_data();
+    display::set_screen_picture(&screen);
+    plate(n);
+    for (int i = 1; i <= n; i += 2) model::tables().sgattr[i] = 30008;
+    const model::Tables selected = model::tables();
+    auto from_selected = [&] {
+      model::tables() = selected;
+      model::drawing_rows_changed();
+      Utilities::ResetUndo();
+      editing::AppState().UnselectAll();
+    };
+    const Pair d = measure({from_selected,
+                            [] {
+                              frmMain::mnuEditDelete_Click();
+                              if (model::tables().segcount != n / 2) bench::fail("Delete left another count");
+                            }},
+                           {from_selected, compact_selected_rows});
+    add_row({"Delete of every other entity (vs compaction)", "30k ent.", d, NAN, ""});
+    display::set_screen_picture(nullptr);
+  }
+  // On a picture that draws, the plate filling the view: the command
+  // against its floor.
+  const std::vector<int> sizes = {7500, 15000, 30000};
+  std::vector<double> ours;
+  std::vector<Pair> at;
+  for (int size : sizes) {
+    display::PictureWidget screen;
+    screen.Resize(1920, 1080);
+    support::reset_all_module_data();
+    display::set_screen_picture(&screen);
+    plate(size);
+    Tesk37_A::full_view(0);
+    frmMain::mnuViewZoomExtents();
+    display::main_fields().TaskQueueState = display::TQ_IDLE;
+    for (int i = 1; i <= size; i += 2) model::tables().sgattr[i] = 30008;
+    const model::Tables selected = model::tables();
+    auto from_selected = [&] {
+      model::tables() = selected;
+      model::drawing_rows_changed();
+      Utilities::ResetUndo();
+      editing::AppState().UnselectAll();
+    };
+    const Pair d = measure({from_selected, [] { frmMain::mnuEditDelete_Click(); }}, {from_selected, delete_floor});
+    // Both leave the same drawing.
+    from_selected();
+    frmMain::mnuEditDelete_Click();
+    const model::Tables deleted = model::tables();
+    from_selected();
+    delete_floor();
+    if (!same_drawing(model::tables(), deleted) || deleted.segcount != size / 2)
+      bench::fail("Delete and its floor left other drawings");
+    ours.push_back(d.ours);
+    at.push_back(d);
+    display::set_screen_picture(nullptr);
+  }
+  for (size_t k = 0; k < sizes.size(); ++k) {
+    const bool last = k + 1 == sizes.size();
+    char label[64];
+    std::snprintf(label, sizeof label, "%.4gk ent.", sizes[k] / 1000.0);
+    add_row({"Delete, drawn (vs records, pass, redraw)", label, at[k], last ? exponent(sizes, ours) : NAN,
+             last ? "<= 2x" : ""});
+  }
 }
 
 // What the program holds in memory (its resident set), in MiB.

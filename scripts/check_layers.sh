@@ -7,10 +7,14 @@
 # may include headers of its own folder, of a folder of its own layer, and of
 # lower layers, whether the include is quoted or in angle brackets
 # ("model/x.h" and <model/x.h> reach the same header through the include
-# path); the arrows between folders of one layer must not close a
-# circle.  An include that runs up the order, or a circle, is printed as
-# "file:line -> header" and the check exits with 1.  An include may run up
-# only where the allow-list names it (file, header and the reason).
+# path).  An include may run up only where the allow-list names it (file,
+# header and the reason).  The include arrows between folders must close no
+# circle, whichever layers they join: an allowed include that runs up makes
+# the folder it leaves depend on the one it reaches, so a path back down
+# closes a circle as one between peers of a layer does.  An include that
+# runs up the order is printed as "file:line -> header", a circle with every
+# include of its arrows (an allowed one marked so), and the check exits
+# with 1.
 #
 # --graph prints the include graph by folder instead: one line per arrow with
 # its count of includes, "up" for an arrow that runs up the order and
@@ -84,7 +88,7 @@ done < "$allow"
 # include path is searched: <folder/x.h> is one of ours when the folder is,
 # and a name without a folder (<vector>, <QDialog>) never is.
 include_re='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*("([^"]+)"|<([^>]+)>)'
-declare -A arrow_count=() arrow_free=() arrow_where=()
+declare -A arrow_count=() arrow_free=() arrow_every=()
 while IFS= read -r hit; do
   # hit: path:line:text, path relative to src
   [[ $hit =~ $include_re ]] || continue
@@ -122,10 +126,11 @@ while IFS= read -r hit; do
   key="$top/$file $header"
   if [ -n "${allowed[$key]+x}" ]; then
     used[$key]=1
+    arrow_every[$arrow]+="$top/$file:$at -> $header  (allowed)"$'\n'
     continue
   fi
+  arrow_every[$arrow]+="$top/$file:$at -> $header"$'\n'
   arrow_free[$arrow]=$(( ${arrow_free[$arrow]:-0} + 1 ))
-  arrow_where[$arrow]+="$top/$file:$at -> $header"$'\n'
   if (( rank[$to] > rank[$from] )); then
     fail "$top/$file:$at -> $header  ($from may not include $to: a higher layer)"
   fi
@@ -148,12 +153,12 @@ if (( graph )); then
   exit 0
 fi
 
-# --- Circles among the folders of one layer. -----------------------------
-# Only arrows that do not run up take part: an upward one is reported above.
+# --- Circles among the folders. ------------------------------------------
+# Every arrow takes part, the allowed ones and those that run up too: a
+# folder that includes another depends on it, whatever the order allows.
 pairs=""
-for arrow in "${!arrow_free[@]}"; do
-  set -- $arrow
-  (( rank[$2] <= rank[$1] )) && pairs+="$arrow"$'\n'
+for arrow in "${!arrow_count[@]}"; do
+  pairs+="$arrow"$'\n'
 done
 loops=$(printf '%s' "$pairs" | tsort 2>&1 >/dev/null)
 members=()
@@ -163,7 +168,7 @@ flush_loop() {
   fail "circle: ${members[*]}"
   for a in "${members[@]}"; do
     for b in "${members[@]}"; do
-      [ -n "${arrow_where["$a $b"]:-}" ] && printf '%s' "${arrow_where["$a $b"]}" | sed 's/^/  /'
+      [ -n "${arrow_every["$a $b"]:-}" ] && printf '%s' "${arrow_every["$a $b"]}" | sed 's/^/  /'
     done
   done
   members=()

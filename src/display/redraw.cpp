@@ -70,6 +70,9 @@ void markers_title_status() {
   Tesk37_G::DrawOriginMarker(document::view_settings().drawcolor);
   support::shell().update_title();
   support::shell().update_status_bar();
+  // Commands that move, turn, scale or take back entities end in a redraw:
+  // windows showing their values follow them from here.
+  support::shell().drawing_redrawn();
 }
 
 // Puts the picture back into its idle state: shown, taking input, default pointer.

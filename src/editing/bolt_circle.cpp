@@ -62,6 +62,75 @@ LabelPlace label_inside(const CoordinateLabel& label, float width, float height)
   return p;
 }
 
+namespace {
+// How near a label may come to another hole's point before it is taken to
+// hide it.
+constexpr float kHoleMargin = 30;
+}  // namespace
+
+bool boxes_overlap(const LabelBox& a, const LabelBox& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+LabelLayout arrange_labels(const std::array<CoordinateLabel, 100>& labels, const std::array<LabelBox, 100>& sizes,
+                           const LabelBox& origin) {
+  LabelLayout layout;
+  std::vector<LabelBox> taken{origin};
+  // The holes' points: each label's own place is kLabelGap right of and
+  // below its hole's point.
+  std::vector<std::pair<float, float>> holes;
+  for (size_t i = 1; i < labels.size(); ++i)
+    if (labels[i].visible) holes.emplace_back(labels[i].left - kLabelGap, labels[i].top - kLabelGap);
+  const auto inside = [](const LabelBox& b) {
+    return b.left >= 0 && b.top >= 0 && b.left + b.width <= kDiagramWidth && b.top + b.height <= kDiagramHeight;
+  };
+  const auto free = [&](const LabelBox& b) {
+    return std::none_of(taken.begin(), taken.end(), [&](const LabelBox& t) { return boxes_overlap(b, t); });
+  };
+  // A label over another hole's point hides where that hole is.
+  const auto clear_of_holes = [&](const LabelBox& b) {
+    return std::none_of(holes.begin(), holes.end(), [&](const auto& h) {
+      return h.first >= b.left - kHoleMargin && h.first <= b.left + b.width + kHoleMargin &&
+             h.second >= b.top - kHoleMargin && h.second <= b.top + b.height + kHoleMargin;
+    });
+  };
+  for (size_t i = 1; i < labels.size(); ++i) {
+    const CoordinateLabel& label = labels[i];
+    if (!label.visible) continue;
+    const float w = sizes[i].width, h = sizes[i].height;
+    const float x = label.left - kLabelGap, y = label.top - kLabelGap;
+    const LabelPlace own = label_inside(label, w, h);
+    const LabelPlace around[] = {
+        own,
+        {x + kLabelGap, y + kLabelGap},      {x - kLabelGap - w, y + kLabelGap},
+        {x + kLabelGap, y - kLabelGap - h},  {x - kLabelGap - w, y - kLabelGap - h},
+        {x + kLabelGap, y - h / 2},          {x - kLabelGap - w, y - h / 2},
+        {x - w / 2, y + kLabelGap},          {x - w / 2, y - kLabelGap - h},
+    };
+    // A place clear of the other holes first, then any free one.
+    for (const bool keep_holes_clear : {true, false}) {
+      for (const LabelPlace& p : around) {
+        const LabelBox box{p.left, p.top, w, h};
+        if (!inside(box) || !free(box) || (keep_holes_clear && !clear_of_holes(box))) continue;
+        layout.shown[i] = true;
+        layout.place[i] = p;
+        taken.push_back(box);
+        break;
+      }
+      if (layout.shown[i]) break;
+    }
+    if (!layout.shown[i]) ++layout.left_off;
+  }
+  return layout;
+}
+
+std::string labels_left_off_note(int left_off) {
+  if (left_off <= 0) return "";
+  return "The coordinates of " + std::to_string(left_off) + (left_off == 1 ? " hole do" : " holes do") +
+         " not fit on the diagram: see Results.";
+}
+
 Form::Form(platform::Picture& picture) : picture_(&picture) {
   picture.SetScaleLeft(0);
   picture.SetScaleTop(0);

@@ -12,6 +12,9 @@
 // its holes would reach further than 2025 (the picture's half height less a
 // margin), so that no hole is cut off at the picture's edge; a coordinate
 // label that would run past an edge is shown on the other side of its hole.
+// No label covers another or the centre's caption: a label whose place is
+// taken goes to another side of its hole, and one with no room on any side
+// is left off, the window saying how many were (the list holds them all).
 //
 // Every number the fields give must be one the program holds (a single),
 // the hole diameter must not be negative (0 draws holes of no size), and the
@@ -53,6 +56,34 @@ struct LabelPlace {
   float left, top;
 };
 LabelPlace label_inside(const CoordinateLabel& label, float width, float height);
+
+// A box on the diagram (diagram units, Y down).
+struct LabelBox {
+  float left = 0, top = 0, width = 0, height = 0;
+};
+// Whether two boxes share more than an edge.
+bool boxes_overlap(const LabelBox& a, const LabelBox& b);
+
+// The coordinate labels laid out together: shown[i] and place[i] for label
+// i (1..99).
+struct LabelLayout {
+  std::array<bool, 100> shown{};
+  std::array<LabelPlace, 100> place{};
+  int left_off = 0;  // visible labels with no room on the diagram
+};
+// Lays out the visible labels of `labels`, each of the size given
+// (diagram units), in hole order, none over another or over `origin` (the
+// centre's caption) and each whole inside the diagram.  The places tried
+// for a label: where label_inside puts it, then round its hole, kLabelGap
+// from its point: below right, below left, above right, above left, right,
+// left, below and above.  It takes the first of them that is free and lies
+// clear of the other holes' points (those of the visible labels), else the
+// first that is free; with none free it is left off.
+LabelLayout arrange_labels(const std::array<CoordinateLabel, 100>& labels, const std::array<LabelBox, 100>& sizes,
+                           const LabelBox& origin);
+// What the window says under the diagram when labels were left off ("" for
+// none): "The coordinates of 3 holes do not fit on the diagram: see Results."
+std::string labels_left_off_note(int left_off);
 
 // The window's controls as the user sees them.
 struct Values {

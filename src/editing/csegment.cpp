@@ -39,6 +39,7 @@ void CSegment::refresh() {
   end_x_ = t.x1[n];
   end_y_ = t.y1[n];
   const int32_t type = t.sgtype[n];
+  type_ = type;
   if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE) {
     centre_x_ = t.xc[n];
     centre_y_ = t.yc[n];
@@ -57,6 +58,18 @@ void CSegment::refresh() {
       bearing_ = static_cast<float>(b);
     }
   }
+}
+
+bool CSegment::MatchesRow() const {
+  check_row(SegmentNumber_);
+  const auto& t = model::tables();
+  const int32_t n = SegmentNumber_;
+  const int32_t type = t.sgtype[n];
+  if (type != type_ || t.x0[n] != start_x_ || t.y0[n] != start_y_ || t.x1[n] != end_x_ || t.y1[n] != end_y_)
+    return false;
+  if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE)
+    return t.xc[n] == centre_x_ && t.yc[n] == centre_y_;
+  return true;
 }
 
 int32_t CSegment::SegmentType() const { return model::entity_shape(SegmentNumber_); }

@@ -34,6 +34,12 @@ class CSegment : public IObjectWithProperties {
   int32_t SegmentNumber() const { return SegmentNumber_; }
   void SegmentNumber(int32_t n);
 
+  // Whether the cache still holds what the row holds: its type, its end
+  // points, and for an arc or a circle its centre.  A command that moved or
+  // turned the entity since the cache was read leaves it false.  A row
+  // outside the drawing table is a subscript error.
+  bool MatchesRow() const;
+
   // sgtype of the row, except that an arc whose start point equals its end
   // point exactly reports 5, a circle.
   int32_t SegmentType() const;
@@ -79,6 +85,7 @@ class CSegment : public IObjectWithProperties {
   void refresh();
 
   int32_t SegmentNumber_ = 0;
+  int32_t type_ = 0;  // sgtype of the row when the cache was read
   float start_x_ = 0, start_y_ = 0, end_x_ = 0, end_y_ = 0;
   float centre_x_ = 0, centre_y_ = 0;
   float bearing_ = 0, length_ = 0;

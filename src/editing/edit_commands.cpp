@@ -120,8 +120,9 @@ void delete_selected(bool paths) {
     }
     deleted = Tesk37_A::delete_path_segs(doomed) > 0;
   }
-  Tesk37_A::unselect_all();
   if (!deleted) {
+    // Nothing is redrawn: each row is drawn again as it loses its mark.
+    Tesk37_A::unselect_all();
     state.pendingaction(paDelete);
   } else {
     if (!paths) {
@@ -129,7 +130,10 @@ void delete_selected(bool paths) {
       undo_tools_updated();
       t.drawingsaved = 0;
     }
-    Tesk37_A::unselect_all();
+    // The redraw draws every row that is left, unselected, once: drawing
+    // each row as it loses its mark as well would draw the drawing twice
+    // more (the rows deleted still stand on the screen until the redraw).
+    clear_selection();
     frmMain::redrawscreen(nullptr, true, true, true);
   }
   state.UpdatePropertyWindow();

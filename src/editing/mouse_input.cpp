@@ -21,7 +21,7 @@
 #include "editing/state.h"
 #include "editing/status_bar.h"
 #include "editing/view_modes.h"
-#include "engraving/main_window_events.h"
+#include "display/main_window_events.h"
 #include "model/geometry.h"
 #include "model/tables.h"
 #include "support/clock.h"

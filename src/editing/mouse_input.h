@@ -9,7 +9,7 @@
 // to the pending-action engine or the draw modes (frmMain::hand_off_click).
 // A right click cancels the pending action or, with none, moves the marker.
 // While text is placed (pending action 30) the moves and the left release
-// are raised as the main window's events (engraving/main_window_events.h):
+// are raised as the main window's events (display/main_window_events.h):
 // the move before any snapping, the release at the object-snap point.
 //
 // X and Y are drawing units of the current view.  They are passed by

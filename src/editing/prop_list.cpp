@@ -141,6 +141,14 @@ void PropList::NeedRefresh() {
   UpdateScrollBar();
 }
 
+void PropList::RenameObject(int index, const std::string& name) {
+  if (index < 0 || index >= static_cast<int>(combo_.entries.size())) return;
+  combo_.entries[static_cast<size_t>(index)] = name;
+  // A window showing the entries takes them all again.
+  ++combo_.generation;
+  notify(&PropListView::combo_changed);
+}
+
 void PropList::ShowObject(int index) {
   if (index < 0 || index >= static_cast<int>(objects_.size())) return;
   current_ = objects_[static_cast<size_t>(index)];

@@ -42,9 +42,9 @@ class PropList {
   struct Combo {
     std::vector<std::string> entries;
     int index = -1;  // the chosen entry, -1 none
-    // Counts the times the entries were emptied (Clear); between two
-    // changes of it entries are only appended, so a window showing them
-    // adds the new ones and keeps the rest.
+    // Counts the times the entries were emptied (Clear) or one was renamed
+    // (RenameObject); between two changes of it entries are only appended,
+    // so a window showing them adds the new ones and keeps the rest.
     uint32_t generation = 0;
   };
   struct ScrollBar {
@@ -95,6 +95,9 @@ class PropList {
   // Builds every row again from the object shown (after an accepted edit);
   // the selection stays on the same position.
   void NeedRefresh();
+  // The combo entry of object index (from 0) reads name from now on; the
+  // object chosen stays chosen.  Nothing for an index outside the list.
+  void RenameObject(int index, const std::string& name);
 
   // Events.
   std::function<void(const std::string&)> Change;

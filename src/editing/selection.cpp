@@ -38,13 +38,15 @@ void select_all() {
 
 namespace Tesk37_A {
 
-void unselect_all() {
+namespace {
+// The selection of the edit target cleared; each row drawn again when `draw`.
+void unselect_rows(bool draw) {
   auto& t = model::tables();
   auto& screen = display::ScreenProxy();
   if (editing::main_fields().EditPaths == 0) {
     for (int i = 1; i <= t.segcount; ++i) {
       if (t.sgattr[i] >= model::kSelectedMark) t.sgattr[i] = model::unselect_seg_attr(t.sgattr[i]);
-      frmMain::DrawSegment(i, screen);
+      if (draw) frmMain::DrawSegment(i, screen);
     }
     auto& state = editing::AppState();
     state.UnselectAll();
@@ -53,10 +55,23 @@ void unselect_all() {
   } else {
     for (int i = 1; i <= t.pathcount; ++i) {
       if (t.psattr[i] >= model::kSelectedMark) t.psattr[i] -= model::kSelectedMark;
-      frmMain::drawtoolpath(i, screen);
+      if (draw) frmMain::drawtoolpath(i, screen);
     }
   }
 }
+}  // namespace
+
+void unselect_all() { unselect_rows(true); }
+
+}  // namespace Tesk37_A
+
+namespace editing {
+
+void clear_selection() { Tesk37_A::unselect_rows(false); }
+
+}  // namespace editing
+
+namespace Tesk37_A {
 
 }  // namespace Tesk37_A
 

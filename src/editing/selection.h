@@ -25,6 +25,9 @@ void unselect_all();
 }  // namespace Tesk37_A
 
 namespace editing {
+// Unselect All without drawing a row: for a command that redraws the whole
+// screen next, so each row is drawn once, unselected, by that redraw.
+void clear_selection();
 // Marks drawing row n selected (pen + 30000) or unselected (the pen),
 // draws it again and adds it to / removes it from the property window.
 void mark_entity(int n, bool select);

@@ -171,16 +171,20 @@ void CState::UnselectEntity(int32_t n) {
 
 void CState::SetUpdatePropertyFlag(int16_t) { refresh_ = -1; }
 
-void CState::UpdatePropertyWindow() {
-  if (refresh_ == 0) return;
-  refresh_ = 0;
+std::vector<int> CState::ListedEntities() const {
   const auto& t = model::tables();
   std::vector<int> listed;
   for (int32_t n : Selected()) {
     // Entities deleted or unselected since are left out, but stay selected.
     if (n >= 1 && n <= t.segcount && t.sgattr[n] > 30000) listed.push_back(n);
   }
-  support::shell().show_properties(listed);
+  return listed;
+}
+
+void CState::UpdatePropertyWindow() {
+  if (refresh_ == 0) return;
+  refresh_ = 0;
+  support::shell().show_properties(ListedEntities());
 }
 
 std::string repeat_procedure(int16_t code) {

@@ -135,6 +135,9 @@ class CState {
   // When the refresh flag is set: clears it and hands the selected numbers
   // that are still live, selected entities to the property window.
   void UpdatePropertyWindow();
+  // The numbers UpdatePropertyWindow hands on: those of Selected() that are
+  // rows of the drawing whose entity is still selected, in selection order.
+  std::vector<int> ListedEntities() const;
 
  private:
   // Where n stands in Selected_, -1 when it is not selected.

@@ -6,7 +6,7 @@
 #include "display/targets.h"
 #include "display/view.h"
 #include "display/view_commands.h"
-#include "editing/batch_add_lines.h"
+#include "display/batch_add_lines.h"
 #include "editing/state.h"
 #include "engraving/placement_screen.h"
 #include "model/entity_names.h"

@@ -23,7 +23,7 @@
 
 #include "engraving/canvas.h"
 #include "engraving/frm_canvas.h"
-#include "engraving/main_window_events.h"
+#include "display/main_window_events.h"
 #include "platform/picture.h"
 
 namespace engraving {

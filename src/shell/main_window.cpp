@@ -106,6 +106,10 @@ class WindowHooks : public support::ShellHooks {
     ShellHooks::select_property_entity(entity);
     if (auto* f = frmProperties::find(&w_)) f->select_entity(entity);
   }
+  void drawing_redrawn() override {
+    ShellHooks::drawing_redrawn();
+    if (auto* f = frmProperties::find(&w_)) f->follow_drawing();
+  }
   void add_recent_file(const std::string& path) override { frmMain::add_MRU_file(path); }
   void update_status_bar() override { Tesk37_A::update_status_bar(); }
   void update_title() override { Tesk37_A::update_title(); }

@@ -64,6 +64,11 @@ class ShellHooks {
   // A select click picked this entity: the property window shows its entry.
   virtual void select_property_entity(int entity) { property_entity_ = entity; }
   int property_entity() const { return property_entity_; }
+  // The screen shows the drawing afresh (a full redraw, or the last stage of
+  // a staged one), as every command that changes entities leaves it: the
+  // property window shows the values its entities hold now.
+  virtual void drawing_redrawn() { ++drawings_redrawn_; }
+  int drawings_redrawn() const { return drawings_redrawn_; }
   // A drawing was opened or saved under this full path: the recent-file
   // list of the File menu takes it.
   virtual void add_recent_file(const std::string& path) { recent_files_.push_back(path); }
@@ -91,7 +96,7 @@ class ShellHooks {
   std::vector<std::string> recent_files_;
   bool starting_up_ = false;
   std::vector<Blink> blinks_;
-  int redraws_ = 0, status_updates_ = 0, title_updates_ = 0;
+  int redraws_ = 0, status_updates_ = 0, title_updates_ = 0, drawings_redrawn_ = 0;
 };
 
 // The installed hooks (a recording default until the shell installs its own).

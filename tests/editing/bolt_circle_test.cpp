@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,138 @@ TEST(BoltCircleLabels, EachIsPlacedWholeInsideTheDiagram) {
     const auto p = BoltCircle::label_inside(label, c.width, c.height);
     EXPECT_EQ(p.left, c.want_left) << c.name;
     EXPECT_EQ(p.top, c.want_top) << c.name;
+  }
+}
+
+TEST(BoltCircleLabels, BoxesOverlapOnlyWhenTheyShareMoreThanAnEdge) {
+  struct Case {
+    const char* name;
+    BoltCircle::LabelBox a, b;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"one over the other", {100, 100, 600, 200}, {400, 250, 600, 200}, true},
+      {"one inside the other", {100, 100, 600, 200}, {200, 150, 100, 50}, true},
+      {"side by side, an edge shared", {100, 100, 600, 200}, {700, 100, 600, 200}, false},
+      {"one under the other, an edge shared", {100, 100, 600, 200}, {100, 300, 600, 200}, false},
+      {"corners meeting", {100, 100, 600, 200}, {700, 300, 600, 200}, false},
+      {"apart", {100, 100, 600, 200}, {2000, 2000, 600, 200}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BoltCircle::boxes_overlap(c.a, c.b), c.overlap) << c.name;
+    EXPECT_EQ(BoltCircle::boxes_overlap(c.b, c.a), c.overlap) << c.name;
+  }
+}
+
+// Labels of 600 x 200 about holes worked by hand (each label's own place
+// is 75 right of and below its hole's point); the centre's caption far off
+// unless a case puts it in the way.
+TEST(BoltCircleLabels, EachGoesToAFreePlaceByItsHoleOrIsLeftOff) {
+  struct Hole {
+    float x, y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Hole> holes;
+    BoltCircle::LabelBox origin;
+    float width;
+    std::vector<std::pair<float, float>> places;  // left, top of each shown label; (-1, -1) left off
+    int left_off;
+  };
+  const BoltCircle::LabelBox far{2640, 2160, 600, 240};
+  const Case cases[] = {
+      {"alone: at its own place", {{1000, 2000}}, far, 600, {{1075, 2075}}, 0},
+      // Hole 2's point lies 100 below hole 1's: its own place is under
+      // label 1, the place below left of its hole is free.
+      {"its own place taken by an earlier label", {{1000, 2000}, {1000, 2100}}, far, 600,
+       {{1075, 2075}, {325, 2175}}, 0},
+      {"its own place over the centre's caption", {{1000, 2000}}, {1100, 2100, 600, 240}, 600, {{325, 2075}}, 0},
+      // Label 1 at its own place would lie over hole 2's point (1100, 2050):
+      // it goes below left, clear of it; label 2 then has its own place.
+      {"its own place over another hole", {{1000, 2000}, {1100, 2050}}, far, 600, {{325, 2075}, {1175, 2125}}, 0},
+      // Past the right edge: on the other side of its hole, as before.
+      {"past the right edge", {{4800, 1000}}, far, 600, {{4125, 1075}}, 0},
+      {"wider than the diagram", {{1000, 2000}}, far, 6000, {{-1, -1}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<BoltCircle::CoordinateLabel, 100> labels{};
+    std::array<BoltCircle::LabelBox, 100> sizes{};
+    for (size_t i = 0; i < c.holes.size(); ++i) {
+      labels[i + 1].visible = true;
+      labels[i + 1].left = c.holes[i].x + 75;
+      labels[i + 1].top = c.holes[i].y + 75;
+      sizes[i + 1] = {0, 0, c.width, 200};
+    }
+    const auto layout = BoltCircle::arrange_labels(labels, sizes, c.origin);
+    for (size_t i = 0; i < c.places.size(); ++i) {
+      const bool want_shown = c.places[i].first >= 0;
+      EXPECT_EQ(layout.shown[i + 1], want_shown) << "label " << i + 1;
+      if (!want_shown || !layout.shown[i + 1]) continue;
+      EXPECT_EQ(layout.place[i + 1].left, c.places[i].first) << "label " << i + 1;
+      EXPECT_EQ(layout.place[i + 1].top, c.places[i].second) << "label " << i + 1;
+    }
+    EXPECT_EQ(layout.left_off, c.left_off);
+    for (size_t i = c.holes.size() + 1; i < 100; ++i) EXPECT_FALSE(layout.shown[i]) << i;
+  }
+}
+
+TEST(BoltCircleLabels, TheNoteCountsTheHolesLeftOff) {
+  EXPECT_EQ(BoltCircle::labels_left_off_note(0), "");
+  EXPECT_EQ(BoltCircle::labels_left_off_note(1), "The coordinates of 1 hole do not fit on the diagram: see Results.");
+  EXPECT_EQ(BoltCircle::labels_left_off_note(17),
+            "The coordinates of 17 holes do not fit on the diagram: see Results.");
+}
+
+// Patterns of every size with labels of every size, laid out as the window
+// lays them out: every label shown lies whole inside the diagram, over no
+// other and not over the centre's caption, and every visible label is
+// either shown or counted as left off.  The overlap is judged here on its
+// own, as areas that cross.
+TEST_F(BoltCircleTest, NoLabelLiesOverAnotherOrTheCentreWhateverThePattern) {
+  std::mt19937 random(46);
+  std::uniform_int_distribution<int> holes(1, 99);
+  std::uniform_real_distribution<float> unit(0, 1);
+  open();
+  form_.v.chkDisplayCoordinates = true;
+  const auto crosses = [](const BoltCircle::LabelBox& a, const BoltCircle::LabelBox& b) {
+    const float w = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const float h = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return w > 0 && h > 0;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int n = holes(random);
+    char offset[16], diameter[16];
+    std::snprintf(offset, sizeof offset, "%.1f", unit(random) * 360);
+    std::snprintf(diameter, sizeof diameter, "%.3f", 0.5 + unit(random) * 20);
+    compute(std::to_string(n).c_str(), diameter, "0.1", offset);
+    SCOPED_TRACE(testing::Message() << n << " holes on " << diameter << " from " << offset);
+    std::array<BoltCircle::LabelBox, 100> sizes{};
+    int visible = 0;
+    for (size_t i = 1; i < 100; ++i) {
+      if (!form_.v.lblCoordinates[i].visible) continue;
+      ++visible;
+      sizes[i] = {0, 0, 300 + unit(random) * 2200, 150 + unit(random) * 150};
+    }
+    const BoltCircle::LabelBox origin{2647, 2160, 400 + unit(random) * 1200, 240};
+    const auto layout = BoltCircle::arrange_labels(form_.v.lblCoordinates, sizes, origin);
+    std::vector<BoltCircle::LabelBox> shown;
+    for (size_t i = 1; i < 100; ++i) {
+      if (!layout.shown[i]) continue;
+      ASSERT_TRUE(form_.v.lblCoordinates[i].visible) << i;
+      const BoltCircle::LabelBox box{layout.place[i].left, layout.place[i].top, sizes[i].width, sizes[i].height};
+      EXPECT_GE(box.left, 0) << i;
+      EXPECT_GE(box.top, 0) << i;
+      EXPECT_LE(box.left + box.width, BoltCircle::kDiagramWidth) << i;
+      EXPECT_LE(box.top + box.height, BoltCircle::kDiagramHeight) << i;
+      EXPECT_FALSE(crosses(box, origin)) << i;
+      for (const auto& other : shown) EXPECT_FALSE(crosses(box, other)) << i;
+      shown.push_back(box);
+    }
+    EXPECT_EQ(static_cast<int>(shown.size()) + layout.left_off, visible);
+    if (n < 100) {
+      EXPECT_EQ(visible, n);
+    }
   }
 }
 

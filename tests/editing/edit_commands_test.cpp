@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "display/redraw.h"
 #include "display/state.h"
 #include "display/targets.h"
 #include "document/clipboard.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
+#include "document/view_settings.h"
 #include "editing/edit_commands.h"
 #include "editing/input_dialogs.h"
 #include "editing/state.h"
@@ -275,6 +277,50 @@ TEST_F(EditCommands, DeleteOfAScatteredSelectionUndoneAndRedoneInRowOrder) {
       frmMain::Redo_Last_Change();
       EXPECT_EQ(rows(), c.deleted);
     }
+  }
+}
+
+// Mended: Delete drew every row as it lost its mark, twice, and then
+// redrew the screen anyway.  It now draws exactly what one redraw of the
+// drawing it leaves draws (the same operations on a picture of its own),
+// and leaves the rows it always left: the selected pen-8 entities (or the
+// selected path elements) gone, every other mark of the edit target
+// cleared.
+TEST_F(EditCommands, DeleteDrawsTheDrawingOnceAndLeavesTheRowsItLeftBefore) {
+  using Seg = std::tuple<int32_t, int16_t, float, float, float, float, float, float>;
+  using PathRow = std::tuple<int16_t, int32_t, float, float, float, float>;
+  auto seg = [](float y, int16_t attr) { return Seg{1, attr, 0, y, 5, y, 0, 0}; };
+  auto path = [](float y, int32_t attr) { return PathRow{1, attr, 0, y, 5, y}; };
+  struct Case {
+    const char* what;
+    bool paths;
+    std::vector<int16_t> seg_attrs;
+    std::vector<int32_t> path_attrs;
+    Rows left;
+  } cases[] = {
+      {"entities", false, {30008, 8, 30010, 30108, 30008, 8}, {100, 30200},
+       {{seg(1, 8), seg(2, 10), seg(3, 8), seg(5, 8)}, {path(0, 100), path(1, 30200)}}},
+      {"path elements", true, {30008, 8}, {30100, 100, 30201, 30000},
+       {{seg(0, 30008), seg(1, 8)}, {path(1, 100), path(3, 0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    display::set_screen_picture(&picture_);
+    document::view_settings().showtoolpaths = 1;
+    lines(c.seg_attrs);
+    paths(c.path_attrs);
+    editing::main_fields().EditPaths = c.paths ? -1 : 0;
+    picture_.ops.clear();
+    frmMain::mnuEditDelete_Click();
+    EXPECT_EQ(rows(), c.left);
+    EXPECT_EQ(redraws(), 1);
+    // One redraw of what Delete left, drawn on a picture of its own.
+    platform::RecordingPicture once;
+    display::set_screen_picture(&once);
+    frmMain::redrawscreen(nullptr, true, true, true);
+    display::set_screen_picture(&picture_);
+    EXPECT_EQ(picture_.ops, once.ops);
   }
 }
 

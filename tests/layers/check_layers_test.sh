@@ -132,6 +132,41 @@ circle: engraving pocketing toolpath
   src/toolpath/profile.cpp:2 -> pocketing/rough.h
 EOF
 
+begin "folders of different layers that include each other close a circle, also through an allowed include"
+# The text tool may reach up into editing; editing reaching back down into
+# engraving makes the two depend on each other.
+put engraving/text.cpp "editing/state.h" "display/view.h"
+put editing/mouse.cpp "engraving/events.h" "editing/state.h"
+put editing/state.h
+put engraving/events.h
+allow "src/engraving/text.cpp editing/state.h the text tool follows the pending action"
+expect 1 <<'EOF'
+circle: editing engraving
+  src/editing/mouse.cpp:2 -> engraving/events.h
+  src/engraving/text.cpp:2 -> editing/state.h  (allowed)
+EOF
+# The same interface one layer down, below both: no circle.
+rm "$work/src/engraving/events.h"
+put display/events.h
+put editing/mouse.cpp "display/events.h" "editing/state.h"
+put engraving/text.cpp "editing/state.h" "display/events.h"
+expect 0 <<'EOF'
+EOF
+# Across layers without the allow-list: the include that runs up is named,
+# and so is the circle it closes through a third folder.
+put engraving/text.cpp "display/events.h"
+put display/events.h "document/settings.h"
+put document/settings.h "engraving/text.h"
+put engraving/text.h
+expect 1 <<'EOF'
+src/document/settings.h:2 -> engraving/text.h  (document may not include engraving: a higher layer)
+circle: display document engraving
+  src/display/events.h:2 -> document/settings.h
+  src/document/settings.h:2 -> engraving/text.h
+  src/engraving/text.cpp:2 -> display/events.h
+allow:1: src/engraving/text.cpp editing/state.h is no longer included: remove the entry
+EOF
+
 begin "an allow-listed include passes; an entry that allows nothing more fails, a temporary one is noted"
 put model/aperture.cpp "document/settings.h"
 put model/feature_point.cpp "model/feature_point.h"

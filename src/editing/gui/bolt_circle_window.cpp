@@ -104,7 +104,18 @@ BoltCircleWindow::BoltCircleWindow(QWidget* owner) : QDialog(owner) {
   const int h = static_cast<int>(BoltCircle::kDiagramHeight / kUnitsPerPixel);
   Picture1->setFixedSize(w, h);
   Picture1->Resize(w, h);
-  top->addWidget(Picture1, 0, Qt::AlignTop);
+  auto* right = new QVBoxLayout;
+  right->addWidget(Picture1, 0, Qt::AlignTop);
+  // Says how many holes' coordinates found no room on the diagram.
+  lblLabelsLeftOff = named(new QLabel(this), "lblLabelsLeftOff");
+  lblLabelsLeftOff->setWordWrap(true);
+  lblLabelsLeftOff->setFixedWidth(w);
+  // Room for the note from the start, so the window does not change its
+  // size when the note comes or goes.
+  lblLabelsLeftOff->setMinimumHeight(2 * lblLabelsLeftOff->fontMetrics().lineSpacing() + 4);
+  right->addWidget(lblLabelsLeftOff);
+  right->addStretch();
+  top->addLayout(right);
   lblOrigin = named(new QLabel("(0, 0)", Picture1), "lblOrigin");
   lblOrigin->move(static_cast<int>(BoltCircle::kCentreX / kUnitsPerPixel) + 4,
                   static_cast<int>(BoltCircle::kCentreY / kUnitsPerPixel) + 4);
@@ -198,20 +209,34 @@ void BoltCircleWindow::show_values() {
   lblDistanceBetweenHoleEdges->setText(q(v.lblDistanceBetweenHoleEdges));
   lblOrigin->setText(q(v.lblOrigin));
   lblOrigin->adjustSize();
+  // The labels are laid out together, none over another or over the
+  // centre's caption.  Each box is taken a pixel larger than the label, so
+  // that placing on whole pixels cannot make two boxes meet.
+  const auto box_of = [](const QRect& r) {
+    return BoltCircle::LabelBox{static_cast<float>(r.left()) * kUnitsPerPixel, static_cast<float>(r.top()) * kUnitsPerPixel,
+                                static_cast<float>(r.width() + 1) * kUnitsPerPixel,
+                                static_cast<float>(r.height() + 1) * kUnitsPerPixel};
+  };
+  std::array<BoltCircle::LabelBox, 100> sizes{};
   for (int i = 1; i < 100; ++i) {
     const auto& c = v.lblCoordinates[static_cast<size_t>(i)];
+    if (!c.visible) continue;
     QLabel* label = lblCoordinates[static_cast<size_t>(i)];
-    if (c.visible) {
-      label->setText(q(c.caption));
-      label->adjustSize();
-      // Whole inside the diagram: a label that would run past its edge is
-      // shown on the other side of its hole.
-      const auto place = BoltCircle::label_inside(c, static_cast<float>(label->width()) * kUnitsPerPixel,
-                                                  static_cast<float>(label->height()) * kUnitsPerPixel);
+    label->setText(q(c.caption));
+    label->adjustSize();
+    sizes[static_cast<size_t>(i)] = box_of(QRect(QPoint(0, 0), label->size()));
+  }
+  const auto layout = BoltCircle::arrange_labels(v.lblCoordinates, sizes, box_of(lblOrigin->geometry()));
+  for (int i = 1; i < 100; ++i) {
+    QLabel* label = lblCoordinates[static_cast<size_t>(i)];
+    const bool shown = layout.shown[static_cast<size_t>(i)];
+    if (shown) {
+      const auto& place = layout.place[static_cast<size_t>(i)];
       label->move(static_cast<int>(place.left / kUnitsPerPixel), static_cast<int>(place.top / kUnitsPerPixel));
     }
-    label->setVisible(c.visible);
+    label->setVisible(shown);
   }
+  lblLabelsLeftOff->setText(q(BoltCircle::labels_left_off_note(layout.left_off)));
   Picture1->Refresh();
 }
 

@@ -43,6 +43,7 @@ class BoltCircleWindow : public QDialog {
   display::PictureWidget* Picture1;
   QLabel* lblOrigin;
   std::array<QLabel*, 100> lblCoordinates{};  // 1..99 used
+  QLabel* lblLabelsLeftOff;  // under the diagram: the holes whose coordinates found no room
 
   BoltCircle::Form& form() { return *form_; }
 

@@ -72,3 +72,33 @@ void frmProperties::show_entities(const std::vector<int>& entities) {
 }
 
 void frmProperties::select_entity(int entity) { PropList1->list().SelectEntity(entity); }
+
+void frmProperties::follow_drawing() {
+  try {
+    auto& state = editing::AppState();
+    const std::vector<int> listed = state.ListedEntities();
+    bool same = listed.size() == objects_.size();
+    for (size_t i = 0; same && i < listed.size(); ++i) same = objects_[i]->SegmentNumber() == listed[i];
+    if (!same) {
+      state.SetUpdatePropertyFlag();
+      state.UpdatePropertyWindow();
+      return;
+    }
+    PropList& list = PropList1->list();
+    bool shown_changed = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      CSegment& segment = *objects_[i];
+      // The name follows the row's type and ends, so an entity whose row is
+      // as it was keeps its entry as it is.
+      if (segment.MatchesRow()) continue;
+      segment.SegmentNumber(segment.SegmentNumber());  // reads the row again
+      const std::string name = segment.SegmentName();
+      const auto& entries = list.combo().entries;
+      if (i < entries.size() && entries[i] != name) list.RenameObject(static_cast<int>(i), name);
+      if (list.current_object() == objects_[i]) shown_changed = true;
+    }
+    if (shown_changed) list.NeedRefresh();
+  } catch (...) {
+    HuntERR31::Report("frmProperties.follow_drawing");
+  }
+}

@@ -32,6 +32,13 @@ class frmProperties : public QWidget {
   void show_entities(const std::vector<int>& entities);
   // Chooses the entity's entry in the list (a select click on the drawing).
   void select_entity(int entity);
+  // The drawing was drawn afresh, perhaps after a command changed entities:
+  // every listed entity whose row changed is read again (its entry renamed
+  // when its type changed, the rows shown built again when it is the one
+  // chosen), keeping the entry chosen and the row selected.  When the
+  // entities to list are no longer those listed (a row gone, a selection
+  // changed) the window is filled afresh from the selection.
+  void follow_drawing();
 
   // The window in the main window's band, nullptr when there is none.
   static frmProperties* find(QWidget* main_window);

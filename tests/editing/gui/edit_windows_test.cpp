@@ -281,6 +281,78 @@ TEST_F(EditWindows, EveryBoltHoleLabelLiesWholeInsideTheDiagram) {
   ASSERT_TRUE(ran);
 }
 
+// Mended: the coordinate labels were placed each on its own, so that they
+// covered each other and the centre's caption: at 24 holes on a 2 in
+// circle "(0, 1)" lay under its neighbours' labels, and with 6 holes on a
+// 100 circle a label sent to the other side of its hole covered the
+// centre's "(0, 0)".  The window as it renders: every label shown lies
+// inside the diagram, over no other label and not over the centre's
+// caption, and reads its hole's line of the list; the labels that found no
+// room are named under the diagram, never drawn over another.
+TEST_F(EditWindows, BoltHoleLabelsCoverNeitherEachOtherNorTheCentre) {
+  struct Pattern {
+    const char *n, *D, *d, *offset, *x, *y;
+    const char* shot;
+  };
+  const Pattern patterns[] = {
+      {"24", "2", "0.25", "0", "0", "0", "bolt_circle_labels_24"},
+      {"6", "100", "0.25", "0", "0", "0", "bolt_circle_labels_6"},
+      {"6", "100", "10", "30", "-1000.125", "2000.25", "bolt_circle_labels_6_far"},
+      {"12", "2", "0.25", "15", "1", "1", "bolt_circle_labels_12"},
+      {"99", "2", "0.01", "0", "0", "0", "bolt_circle_labels_99"},
+  };
+  bool ran = false;
+  when_dialog_opens([&](QDialog* dialog) {
+    auto* d = qobject_cast<BoltCircleWindow*>(dialog);
+    ASSERT_NE(d, nullptr);
+    ran = true;
+    tick(d->chkDisplayCoordinates);
+    for (const Pattern& p : patterns) {
+      SCOPED_TRACE(testing::Message() << p.n << " holes on " << p.D << " about (" << p.x << ", " << p.y << ")");
+      type_into(d->txtNumberOfHoles, p.n);
+      type_into(d->txtBoltCircleDiameter, p.D);
+      type_into(d->txtBoltHoleDiameter, p.d);
+      type_into(d->txtDegreesOffset, p.offset);
+      type_into(d->txtOrigX, p.x);
+      type_into(d->txtOrigY, p.y);
+      QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
+      ASSERT_TRUE(testing_support::ui().boxes.empty());
+      const int holes = std::atoi(p.n);
+      ASSERT_EQ(d->lstBoltHoleResults->count(), holes);
+      EXPECT_EQ(text(d->lblOrigin), std::string("(") + p.x + ", " + p.y + ")");
+      const QRect diagram = d->Picture1->rect();
+      const QRect centre = d->lblOrigin->geometry();
+      ASSERT_TRUE(d->lblOrigin->isVisible());
+      std::vector<std::pair<int, QRect>> shown;
+      for (int i = 1; i <= holes; ++i) {
+        QLabel* label = d->lblCoordinates[static_cast<size_t>(i)];
+        if (!label->isVisible()) continue;
+        const QRect box = label->geometry();
+        const std::string line = d->lstBoltHoleResults->item(i - 1)->text().toStdString();
+        const size_t x = line.find("X=");
+        EXPECT_EQ("(" + line.substr(x + 2, line.find(',') - x - 2) + ", " + line.substr(line.find("Y=") + 2) + ")",
+                  text(label));
+        EXPECT_TRUE(diagram.contains(box)) << text(label);
+        EXPECT_FALSE(box.intersects(centre)) << text(label) << " covers the centre's caption";
+        for (const auto& [k, other] : shown)
+          EXPECT_FALSE(box.intersects(other)) << text(label) << " and label " << k << " overlap";
+        shown.emplace_back(i, box);
+      }
+      const int left_off = holes - static_cast<int>(shown.size());
+      if (left_off == 0)
+        EXPECT_EQ(text(d->lblLabelsLeftOff), "");
+      else
+        EXPECT_EQ(text(d->lblLabelsLeftOff), "The coordinates of " + std::to_string(left_off) +
+                                                 (left_off == 1 ? " hole do" : " holes do") +
+                                                 " not fit on the diagram: see Results.");
+      keep_picture(d, p.shot);
+    }
+    QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+  });
+  click("miBoltCircle");
+  ASSERT_TRUE(ran);
+}
+
 // Mended: through the window, a circle too large for the program and a hole
 // of negative size are refused together in one box naming both fields; the
 // list stays empty and Place Cycles, answered in the cycle dialog, places

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editing/pending.h"
-#include "engraving/main_window_events.h"
+#include "display/main_window_events.h"
 #include "model/geom_rows.h"
 #include "support/clock.h"
 

@@ -7,9 +7,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "display/redraw.h"
 #include "editing/gui/editing_gui_fixture.h"
 #include "editing/gui/frm_properties.h"
+#include "editing/gui/input_dialogs.h"
+#include "editing/gui/transform_windows.h"
 #include "editing/gui/prop_list_control.h"
 #include "editing/state.h"
 #include "model/geom_rows.h"
@@ -83,6 +88,26 @@ class PropertyWindow : public editing_gui_test::EditingWindow {
     QTest::keyClick(field(), Qt::Key_Return);
   }
   static int16_t captured() { return editing::main_fields().KeyboardCaptured; }
+
+  // Rows read back as numbers, against values worked out by hand.
+  using Values = std::vector<std::pair<std::string, double>>;
+  static Values arc(double x0, double y0, double x1, double y1, double xc, double yc, double r, double a0, double a1) {
+    return Values{{"Start X", x0}, {"Start Y", y0}, {"End X", x1},          {"End Y", y1},        {"Center X", xc},
+                  {"Center Y", yc}, {"Radius", r},  {"Starting Angle", a0}, {"Ending Angle", a1}};
+  }
+  // Lengths to 1e-4; angles (degrees) to 0.001 of a degree, round the turn.
+  void expect_values(const Values& want) {
+    const Rows got = rows();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].first, want[i].first);
+      const double d = std::stod(got[i].second) - want[i].second;
+      if (want[i].first.find("Angle") != std::string::npos || want[i].first == "Bearing")
+        EXPECT_NEAR(std::remainder(d, 360.0), 0, 1e-3) << want[i].first << " " << got[i].second;
+      else
+        EXPECT_NEAR(d, 0, 1e-4) << want[i].first << " " << got[i].second;
+    }
+  }
 
   frmProperties* props_ = nullptr;
 };
@@ -327,6 +352,121 @@ TEST_F(PropertyWindow, AnEditedDrawingAsksToBeSavedAtExit) {
   ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
   EXPECT_EQ(testing_support::ui().boxes[0].text, "Drawing not saved! Save now?");
   EXPECT_TRUE(w().isVisible());
+}
+
+// Mended: the window kept what it read when the selection was listed, so
+// after Move Profile it still showed entity 1 at (0, 0)-(4, 0).  Each
+// command below, run through the main window, leaves the window showing
+// the values the selected arc holds now, its name following the mirrored
+// arc's new direction.  Values are worked out by hand; the text is read
+// back as a number, the rotation leaving single-precision dust.
+TEST_F(PropertyWindow, FollowsTheCommandsThatChangeItsEntities) {
+  geom_test::line(0, 0, 4, 0);
+  geom_test::seg(model::SEG_CCW_ARC, 11, 0, 10, 1, 10, 0);
+  display::markers().markerx = 0, display::markers().markery = 0;
+  select_at(10.70710678f, 0.70710678f);
+  ASSERT_EQ(entries(), (std::vector<std::string>{"Entity 2-CCW Arc"}));
+  expect_values(arc(11, 0, 10, 1, 10, 0, 1, 0, 90));
+
+  const auto mirror = [&] {
+    editing_gui_test::when_dialog_opens([](QDialog* dialog) {
+      auto* d = qobject_cast<frmMirrorWindow*>(dialog);
+      ASSERT_NE(d, nullptr);
+      editing_gui_test::type_into(d->txtMirrorX, "0");
+      editing_gui_test::type_into(d->txtMirrorY, "0");
+      QTest::mouseClick(d->cmdOK, Qt::LeftButton);  // vertically, moved, the selection
+      QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    click("miMirror");
+  };
+  const auto rotate = [&] {
+    editing_gui_test::when_dialog_opens([](QDialog* dialog) {
+      auto* d = qobject_cast<frmRotateWindow*>(dialog);
+      ASSERT_NE(d, nullptr);
+      editing_gui_test::type_into(d->txtRotateX, "0");
+      editing_gui_test::type_into(d->txtRotateY, "0");
+      editing_gui_test::type_into(d->txtDegrees, "90");
+      QTest::mouseClick(d->cmdOK, Qt::LeftButton);  // counter-clockwise, moved
+      QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    click("miRotate");
+  };
+  const auto scale = [&] {
+    editing_gui_test::when_dialog_opens([](QDialog* dialog) {
+      auto* d = qobject_cast<dlgInputReal*>(dialog);
+      ASSERT_NE(d, nullptr);
+      editing_gui_test::type_into(d->txtvalue, "2");
+      QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
+    });
+    click("miScaleDrawing");
+  };
+  const struct Step {
+    const char* what;
+    std::function<void()> run;
+    const char* name;  // the entry's name afterwards
+    Values values;
+  } steps[] = {
+      // Move Profile moves the selection only; Mirror too; Scale Drawing and
+      // Rotate here the whole drawing.
+      {"Move Profile by (1, 2)", [&] { click("miMoveProfile"); click_at(1, 2); }, "Entity 2-CCW Arc",
+       arc(12, 2, 11, 3, 11, 2, 1, 0, 90)},
+      {"Undo", [&] { click("miUndo"); }, "Entity 2-CCW Arc", arc(11, 0, 10, 1, 10, 0, 1, 0, 90)},
+      {"Redo", [&] { click("miRedo"); }, "Entity 2-CCW Arc", arc(12, 2, 11, 3, 11, 2, 1, 0, 90)},
+      {"Scale Drawing by 2", scale, "Entity 2-CCW Arc", arc(24, 4, 22, 6, 22, 4, 2, 0, 90)},
+      // Mirrored, the arc runs the other way round.
+      {"Mirror about y = 0", mirror, "Entity 2-CW Arc", arc(24, -4, 22, -6, 22, -4, 2, 0, 270)},
+      {"Rotate 90 degrees about (0, 0)", rotate, "Entity 2-CW Arc", arc(4, 24, 6, 22, 4, 22, 2, 90, 0)},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(entries(), (std::vector<std::string>{step.name}));
+    EXPECT_EQ(list().LineSegmentDescription(), step.name);
+    expect_values(step.values);
+  }
+  keep_window_picture("property_window_followed");
+}
+
+// Every entity listed is read again, not only the one shown, and the entry
+// chosen stays chosen.
+TEST_F(PropertyWindow, FollowsTheEntitiesItDoesNotShowToo) {
+  geom_test::line(0, 0, 4, 0);
+  geom_test::seg(model::SEG_CCW_ARC, 11, 0, 10, 1, 10, 0);
+  click("miSelectAll");
+  grid().cboObject->setCurrentIndex(1);
+  emit grid().cboObject->activated(1);
+  editing_gui_test::when_dialog_opens([](QDialog* dialog) {
+    auto* d = qobject_cast<dlgInputReal*>(dialog);
+    ASSERT_NE(d, nullptr);
+    editing_gui_test::type_into(d->txtvalue, "0.5");
+    QTest::mouseClick(d->cmdAccept, Qt::LeftButton);
+  });
+  click("miScaleDrawing");
+  EXPECT_EQ(grid().cboObject->currentIndex(), 1);
+  expect_values(arc(5.5, 0, 5, 0.5, 5, 0, 0.5, 0, 90));
+  grid().cboObject->setCurrentIndex(0);
+  emit grid().cboObject->activated(0);
+  expect_values({{"Start X", 0}, {"Start Y", 0}, {"End X", 2}, {"End Y", 0}, {"Bearing", 0}, {"Length", 2}});
+}
+
+// A redraw that changes no entity leaves the window as it is: the row
+// being typed into keeps its field and the text typed so far.
+TEST_F(PropertyWindow, ARedrawThatMovesNothingLeavesTheOpenFieldAlone) {
+  geom_test::line(0, 0, 3, 4);
+  select_at(1.5f, 2);
+  click_row("End X");
+  ASSERT_TRUE(field()->isVisible());
+  field()->setText("7.5");
+  const Rows before = rows();
+  click("miZoomIn");
+  frmMain::redrawscreen(nullptr, true, true, true);
+  EXPECT_TRUE(field()->isVisible());
+  EXPECT_EQ(field()->text(), "7.5");
+  EXPECT_EQ(grid().lblName->text(), "End X");
+  EXPECT_EQ(rows(), before);
+  QTest::keyClick(field(), Qt::Key_Return);
+  EXPECT_EQ(model::tables().x1[1], 7.5f);
 }
 
 TEST_F(PropertyWindow, LookedAt) {

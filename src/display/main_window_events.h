@@ -4,9 +4,10 @@
 // While text is placed (pending action 30) the main window does not act on
 // the drawing's mouse itself: its mouse handlers raise MouseMove and MouseUp,
 // and the text tool, the one listener, handles them.  (The wheel reaches the
-// text tool through the wheel relay, display/view_commands.h.)  The text
-// tool owns this small interface; the mouse handlers, in the editing layer
-// above it, raise the events through it.
+// text tool through the wheel relay beside this, display/view_commands.h.)
+// The interface lies below both: the mouse handlers (editing) raise the
+// events through it and the text tool (engraving) listens, so neither
+// folder includes the other for it.
 #include <cstdint>
 
 namespace frmMain {

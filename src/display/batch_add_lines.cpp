@@ -1,4 +1,4 @@
-#include "editing/batch_add_lines.h"
+#include "display/batch_add_lines.h"
 
 #include "display/add_seg.h"
 #include "display/targets.h"

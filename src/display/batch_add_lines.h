@@ -1,5 +1,7 @@
 #pragma once
-// Batch line insertion: the one way engraved text enters the drawing.
+// Batch line insertion: the one way engraved text enters the drawing.  It
+// appends and draws rows and records their undo step, so it lives with the
+// other appends that draw (display/add_seg.h), below the text tool.
 #include <optional>
 #include <vector>
 

@@ -6,7 +6,7 @@
 
 #include "document/undo.h"
 #include "document/undo_commands.h"
-#include "editing/batch_add_lines.h"
+#include "display/batch_add_lines.h"
 #include "common/table_state.h"
 #include "common/test_support.h"
 #include "model/records.h"

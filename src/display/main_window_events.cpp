@@ -1,4 +1,4 @@
-#include "engraving/main_window_events.h"
+#include "display/main_window_events.h"
 
 namespace frmMain {
 namespace {
