@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -851,7 +852,9 @@ TEST(DrawingFile, RepeatedValuesAreWrittenEachAsItself) {
 
 // The reader takes the files' usual number forms on a short road of its
 // own; every number it reads must be the single the library's reader makes
-// of the same text, to the bit, whatever form the text has.
+// of the same text, to the bit, whatever form the text has.  (A path row's
+// values lie within the range a drawing holds, and a number broken off at
+// its point, "5.", is refused: texts of either kind are left out here.)
 TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<uint32_t> bits;
@@ -859,7 +862,7 @@ TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
   std::uniform_int_distribution<int> scale(-14, 14), form(0, 7);
   std::vector<std::string> texts = {"0", "-0", "+0.5", "5.", ".5", "-.5", "1E-05", "1e+05", "1.5E+07", "00012.5000",
                                     "16777216", "16777217", "0.33333334", "3.4028235E+38", "1E-45", "123456789012"};
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 80000; ++i) {
     float f;
     const uint32_t b = bits(rng);
     std::memcpy(&f, &b, sizeof f);
@@ -881,15 +884,19 @@ TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
       }
     }
   }
-  // Only texts the library reads whole as a finite single: anything else
-  // the reader refuses (as other tests show).
+  // Only texts the library reads whole as a finite single a drawing holds,
+  // with a digit after any point: anything else the reader refuses (as
+  // other tests show).
   std::vector<std::pair<std::string, float>> read;
   for (const std::string& text : texts) {
     std::string_view t = text;
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     float v = 0;
     const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec == std::errc() && p == t.data() + t.size() && std::isfinite(v)) read.emplace_back(text, v);
+    const size_t point = t.find('.');
+    const bool broken_off = point != std::string_view::npos && (point + 1 == t.size() || !std::isdigit(t[point + 1]));
+    if (ec == std::errc() && p == t.data() + t.size() && std::fabs(v) <= 1e6f && !broken_off)
+      read.emplace_back(text, v);
   }
   ASSERT_GT(read.size(), 30000u);
   // Eight values a path row.
