@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "display/redraw.h"
+#include "document/drawing_file.h"
 #include "document/units.h"
 #include "editing/input_dialogs.h"
 #include "editing/pending.h"
@@ -95,8 +96,10 @@ void collect_Set_New_pos(std::optional<float> new_X, std::optional<float> new_Y)
     // position typed last and the snap to it stay as they were.
     for (const auto& [value, field] : {std::pair{p.ScratchX, "X-axis position"}, {p.ScratchY, "Y-axis position"}}) {
       if (support::drawing_holds(value)) continue;
-      support::msg_box(support::refused_number_message(field, vb::CStr(value), support::NumberNeed::Any, {},
-                                                       support::NumberRange::Drawing),
+      // Shown as the shortest text that reads back as it ("-1000000.1"),
+      // never rounded into the range ("-1000000").
+      support::msg_box(std::string(field) + " is " + support::outside_drawing_range() + ": \"" +
+                           document::record_number(value) + "\" was not stored.",
                        support::MsgButtons::OK, support::MsgIcon::Exclamation, "Position Cursor");
       p.ScratchX = was_x, p.ScratchY = was_y;
       editing::position_cursor() = typed_before;
