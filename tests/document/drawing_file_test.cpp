@@ -530,7 +530,9 @@ TEST(DrawingFile, SaveRefusesATableOpenWouldRefuse) {
     auto& ui = testing_support::ui();
     ui.boxes.clear();
     ui.reports.clear();
+    const std::vector<std::string> files = names_in(dir);
     EXPECT_FALSE(frmMain::save_Drawing());
+    EXPECT_EQ(names_in(dir), files) << "no new file left behind";
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].text, std::string("The drawing was not saved: a value of ") + c.row +
                                     " is outside the range a drawing holds (-1000000 to 1000000), and Open would "
