@@ -28,7 +28,8 @@ void Copy_segment(float markerx, float markery, int picked_row);
 // Paste: appends the clipboard's entities shifted by the marker point less
 // the reference point, in clipboard order, with their recorded attributes;
 // one undo action.  When the drawing cannot hold them all the user is told
-// ("Drawing Full") and nothing changes.
+// ("Drawing Full") and nothing changes; so too when one would land outside
+// the range a drawing holds.
 void Paste_segment(float markerx, float markery);
 // Empties the clipboard and disables Paste; the reference point stays.
 void Clear_Paste();

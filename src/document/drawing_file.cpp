@@ -21,6 +21,7 @@
 #include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/helpers.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -120,6 +121,14 @@ void append_floats(std::string& out, std::initializer_list<float> values) {
 
 void end_line(std::string& out) { out += "\r\n"; }
 
+// A row whose value a drawing does not hold is never written: Open would
+// refuse the whole file for it.  (The edits refuse such values; this keeps
+// a table that holds one anyway from costing the drawing on disk.)
+[[noreturn]] void refuse_to_write(const std::string& row) {
+  raise_bad_file("The drawing was not saved: a value of " + row + " is " + support::outside_drawing_range() +
+                 ", and Open would refuse the file.");
+}
+
 // Number of coordinates an entity line carries after its type and pen;
 // -1 for a type that is not written.
 int coordinates_of(int32_t type) {
@@ -197,10 +206,13 @@ std::string drawing_file_contents(bool code_page) {
     *o++ = ',';
     o = write_int(o, vb::Mod(t.sgattr[i], 100));
     const float c[6] = {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]};
+    bool held = true;
     for (int k = 0; k < n; ++k) {
       *o++ = ',';
       o = numbers.write(o, c[k]);
+      held = held & support::drawing_holds(c[k]);
     }
+    if (!held) refuse_to_write("entity " + std::to_string(i));
     *o++ = '\r';
     *o++ = '\n';
     out.append(line, static_cast<size_t>(o - line));
@@ -287,6 +299,9 @@ void values_of(std::string_view line, Values& out) {
       if (m >= kExact) return nullptr;
       m = m * 10 + static_cast<uint64_t>(*p - '0');
     }
+    // "2." is a number broken off, never one the files hold: number_of
+    // refuses it.
+    if (p == fraction) return nullptr;
     scale = -static_cast<int>(p - fraction);
     digits += p - fraction;
   }
@@ -329,10 +344,18 @@ bool plain_single(const char* b, const char* e, float& out) {
 }
 
 // A record line of plain numbers only (no quotes, no text, at most
-// Values::kHeld values) read in one pass, each value as number_of reads it;
-// false for any other line, which values_of and number_of then read (and
-// refuse with their messages).
+// Values::kHeld values, each within a drawing's range) read in one pass,
+// each value as number_of reads it; false for any other line, which
+// values_of, number_of and coordinate_of then read (and refuse with their
+// messages).
 bool plain_record(std::string_view line, float* out, size_t& count);
+
+// Whether a decimal point in [b, e) has no digit after it ("2.", "2.E5"):
+// what is left of a number that broke off at its point.
+bool point_without_digit(const char* b, const char* e) {
+  const char* point = std::find(b, e, '.');
+  return point != e && (point + 1 == e || static_cast<unsigned char>(point[1] - '0') >= 10);
+}
 
 float number_of(std::string_view text, int line) {
   const char* b = text.data();
@@ -341,8 +364,25 @@ float number_of(std::string_view text, int line) {
   float v = 0;
   if (plain_single(b, e, v) && std::isfinite(v)) return v;
   const auto [p, ec] = std::from_chars(b, e, v);
-  if (ec != std::errc() || p != e || b == e || !std::isfinite(v))
+  if (ec != std::errc() || p != e || b == e || !std::isfinite(v) || point_without_digit(b, e))
     fail(line, "\"" + shown(text) + "\" is not a number");
+  return v;
+}
+
+// A value of an entity or a path element: a number a drawing holds, as a
+// single (the value the tables would hold).  One beyond it, also one beyond
+// any single ("1E+39"), is refused as such, as a NaN is for being no number.
+float coordinate_of(std::string_view text, int line) {
+  const auto beyond = [&] { fail(line, "\"" + shown(text) + "\" is " + support::outside_drawing_range()); };
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (b != e && *b == '+') ++b;
+  double d = 0;
+  const auto [p, ec] = std::from_chars(b, e, d);
+  if (ec == std::errc() && p == e && std::isfinite(d) && std::fabs(d) > FLT_MAX && !point_without_digit(b, e))
+    beyond();
+  const float v = number_of(text, line);
+  if (!support::drawing_holds(v)) beyond();
   return v;
 }
 
@@ -355,7 +395,9 @@ bool plain_record(std::string_view line, float* out, size_t& count) {
     if (p != e && *p == '+') ++p;
     float v = 0;
     const char* end = scan_plain_single(p, e, v);
-    if (!end || !std::isfinite(v) || count == Values::kHeld) return false;
+    // A value beyond a drawing's range is left to the reading that refuses
+    // it (a type or an attribute never lies beyond it).
+    if (!end || !support::drawing_holds(v) || count == Values::kHeld) return false;
     out[count++] = v;
     p = end;
     while (p != e && *p == ' ') ++p;
@@ -393,6 +435,16 @@ const Values& record(const std::string_view* lines, int line, size_t n, Values& 
 }
 
 bool blank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// Every line of both files ends with CR LF: a last line without its end is
+// what is left of a file cut short, and its last number may have lost
+// digits ("2.25" read as "2.2").  Refused once the lines before it were
+// read, naming it.
+void refuse_cut_last_line(std::string_view bytes, int last_line) {
+  if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') return;
+  throw DrawingFileError(support::vberr::InputPastEndOfFile,
+                         "line " + std::to_string(last_line) + ": the file ends inside this line", last_line);
+}
 
 // A line as a message may show it: printable characters only, at most 60.
 std::string printable(std::string_view bytes) {
@@ -455,10 +507,13 @@ std::string path_file_text() {
     char* o = write_int(line, t.pstype[i]);
     *o++ = ',';
     o = write_int(o, t.psattr[i]);
+    bool held = true;
     for (float v : {t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i], t.psz[i], t.psfeed[i]}) {
       *o++ = ',';
       o = numbers.write(o, v);
+      held = held & support::drawing_holds(v);
     }
+    if (!held) refuse_to_write("path element " + std::to_string(i));
     *o++ = '\r';
     *o++ = '\n';
     out.append(line, static_cast<size_t>(o - line));
@@ -530,7 +585,9 @@ void parse_drawing_file(std::string_view bytes, DrawingContents& c) {
   // No entity line is shorter than 8 bytes.
   c.entities.reserve(std::min<size_t>((bytes.size() - pos) / 8, model::kMaxRows + 1));
   std::string_view text_line;
+  int last_line = kHeaderLines;
   for (int line = kHeaderLines + 1; platform::next_line(bytes, pos, text_line); ++line) {
+    last_line = line;
     if (blank(text_line)) continue;
     DrawingContents::Entity e;
     // Numbers only, as written: read in one pass.
@@ -556,11 +613,12 @@ void parse_drawing_file(std::string_view bytes, DrawingContents& c) {
       fail(line, "an entity of type " + shown(v[0]) + " has " + std::to_string(v.size()) + " values");
     e.pen = int16_of(v[1], line);
     float* coords[6] = {&e.x0, &e.y0, &e.x1, &e.y1, &e.xc, &e.yc};
-    for (int k = 0; k < n; ++k) *coords[k] = number_of(v[2 + static_cast<size_t>(k)], line);
+    for (int k = 0; k < n; ++k) *coords[k] = coordinate_of(v[2 + static_cast<size_t>(k)], line);
     c.entities.push_back(e);
     if (c.entities.size() > static_cast<size_t>(model::kMaxRows))
       fail(line, "more than " + std::to_string(model::kMaxRows) + " entities");
   }
+  refuse_cut_last_line(bytes, last_line);
 }
 
 void parse_path_file(std::string_view bytes, DrawingContents& c) {
@@ -570,7 +628,9 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
   Values v;
   size_t pos = 0;
   std::string_view text_line;
+  int last_line = 0;
   for (int line = 1; platform::next_line(bytes, pos, text_line); ++line) {
+    last_line = line;
     if (blank(text_line)) continue;
     DrawingContents::PathRow p;
     float* f[8] = {&p.psx0, &p.psy0, &p.psx1, &p.psy1, &p.psxc, &p.psyc, &p.psz, &p.psfeed};
@@ -592,11 +652,12 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
     p.pstype = int16_of(v[0], line);
     p.psattr = whole_of(v[1], line, INT32_MIN, INT32_MAX);
-    for (size_t k = 0; k < 8; ++k) *f[k] = number_of(v[2 + k], line);
+    for (size_t k = 0; k < 8; ++k) *f[k] = coordinate_of(v[2 + k], line);
     c.paths.push_back(p);
     if (c.paths.size() > static_cast<size_t>(model::kMaxRows))
       fail(line, "more than " + std::to_string(model::kMaxRows) + " path elements");
   }
+  refuse_cut_last_line(bytes, last_line);
 }
 
 std::string not_readable_message(const std::string& file, const char* kind, std::string_view bytes,

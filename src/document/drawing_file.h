@@ -73,18 +73,26 @@ std::string path_file_name(const std::string& drawing_file);
 std::string drawing_file_name(const std::string& name);
 
 // The drawing file's text (UTF-8, CR LF) of the current tables and
-// settings.  The caller has rounded the entities (frmMain::roundall).
+// settings.  The caller has rounded the entities (frmMain::roundall).  An
+// entity with a value a drawing does not hold is never written: Open would
+// refuse the file; raises kErrBadDocumentFile naming the entity instead.
 std::string drawing_file_text();
 // The same as the file holds it (Windows-1252).
 std::string drawing_file_bytes();
 // The path file's text of the current path table ("" when it is empty);
-// numbers only, so also the file's bytes.
+// numbers only, so also the file's bytes.  Refuses a path element with a
+// value a drawing does not hold as drawing_file_text refuses an entity.
 std::string path_file_text();
 
 // Parses a drawing file's bytes into contents; throws DrawingFileError.
-// Header texts are whole lines, so commas in them are kept.
+// Header texts are whole lines, so commas in them are kept.  A value of an
+// entity outside the range a drawing holds (support::drawing_holds) is
+// refused like a value that is no number, and so is a number broken off at
+// its point ("2."); a last line without its line end (a file cut short) is
+// refused once the lines before it were read.
 void parse_drawing_file(std::string_view bytes, DrawingContents& out);
-// Parses a path file's bytes into contents.paths; throws DrawingFileError.
+// Parses a path file's bytes into contents.paths, by the same rules for
+// every value of a path element; throws DrawingFileError.
 void parse_path_file(std::string_view bytes, DrawingContents& out);
 // What the user is told of a file that could not be parsed: its name, that
 // it is not `kind` ("a drawing"), what is wrong and the line found wrong

@@ -11,6 +11,7 @@
 #include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
+#include "support/number_field.h"
 
 namespace {
 
@@ -62,19 +63,43 @@ void convert() {
 
 namespace Tesk37_A {
 
-void scale_entities(float& Factor, int16_t& SelectedOnly) {
+namespace {
+
+// Whether scale_entities scales row `row`.
+bool scales_row(int row, int16_t SelectedOnly) {
+  return SelectedOnly == 0 || model::tables().sgattr[row] >= 30000;
+}
+
+std::array<std::vector<float>*, 6> coordinate_columns() {
   auto& t = model::tables();
+  return {&t.x0, &t.y0, &t.x1, &t.y1, &t.xc, &t.yc};
+}
+
+}  // namespace
+
+int first_row_scaled_outside(float Factor, int16_t SelectedOnly) {
+  const auto& t = model::tables();
+  const auto columns = coordinate_columns();
+  for (int row = 1; row <= t.segcount; ++row) {
+    if (!scales_row(row, SelectedOnly)) continue;
+    for (const std::vector<float>* column : columns)
+      if (!support::drawing_holds((*column)[row] * Factor)) return row;
+  }
+  return 0;
+}
+
+void scale_entities(float& Factor, int16_t& SelectedOnly) {
+  // Every product is checked before any row changes: half a drawing
+  // scaled is no drawing anyone drew.
+  if (first_row_scaled_outside(Factor, SelectedOnly) > 0) support::vb_raise(support::vberr::Overflow);
+  auto& t = model::tables();
+  const auto columns = coordinate_columns();
   bool first = true;
   for (int row = 1; row <= t.segcount; ++row) {
-    if (SelectedOnly != 0 && t.sgattr[row] < 30000) continue;
-    const std::array<std::vector<float>*, 6> columns = {&t.x0, &t.y0, &t.x1, &t.y1, &t.xc, &t.yc};
-    // All six products first, so an overflow leaves this row unscaled and
-    // unrecorded (the rows before it stay scaled and recorded).
-    std::array<float, 6> products;
-    for (size_t i = 0; i < columns.size(); ++i) products[i] = scaled((*columns[i])[row], Factor);
+    if (!scales_row(row, SelectedOnly)) continue;
     Utilities::RecordSegmentUndo(row, "D", first);
     first = false;
-    for (size_t i = 0; i < columns.size(); ++i) (*columns[i])[row] = products[i];
+    for (std::vector<float>* column : columns) (*column)[row] *= Factor;
     Utilities::RecordSegmentUndo(row, "A", false);
   }
 }

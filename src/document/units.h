@@ -24,6 +24,13 @@ namespace Tesk37_A {
 // them when SelectedOnly is 0, else only selected rows (sgattr 30000 or
 // more).  Each row is recorded "D" before and "A" after; the first record
 // starts the undo step.  Nothing is redrawn and the saved flag is left.
+// All or nothing: a factor that would put a row outside the range a
+// drawing holds (first_row_scaled_outside) raises Overflow before any row
+// is scaled or recorded.
 void scale_entities(float& Factor, int16_t& SelectedOnly);
+
+// The first row scale_entities would put outside the range a drawing holds
+// (support::drawing_holds), 0 when every row it scales stays inside.
+int first_row_scaled_outside(float Factor, int16_t SelectedOnly);
 
 }  // namespace Tesk37_A

@@ -201,21 +201,25 @@ Hole hole_of(int i, int N, float D, float offset, float X0, float Y0) {
   return h;
 }
 
-// Whether a listed coordinate reads back as a number of the program's own
-// (Place Cycles reads the list, not the computation).
-bool listable(float v) { return support::typed_number(text_of(v)).has_value(); }
+// Whether a listed coordinate reads back as a number a drawing holds (Place
+// Cycles reads the list, not the computation, and its cycles go into the
+// path file, which Open reads only within that range).
+bool listable(float v) {
+  return support::drawing_holds(v) && support::typed_number(text_of(v), support::NumberRange::Drawing).has_value();
+}
 
 }  // namespace
 
 void Form::cmdCompute_Click() {
   std::string problems;
   const auto problem = [&](const std::string& text) { problems += text + "\r\n"; };
-  // A number box whose number the program cannot hold, or a negative hole,
-  // is told in the words of every number box; a value that passed the
-  // checks is one that fits.
-  const auto fits = [&](const std::string& text, const char* field) {
-    if (support::typed_number(text)) return true;
-    problem(support::refused_number_message(field, text));
+  // A number box whose number the program cannot hold (a centre: one a
+  // drawing does not hold), or a negative hole, is told in the words of
+  // every number box; a value that passed the checks is one that fits.
+  const auto fits = [&](const std::string& text, const char* field,
+                        support::NumberRange range = support::NumberRange::Single) {
+    if (support::typed_number(text, range)) return true;
+    problem(support::refused_number_message(field, text, support::NumberNeed::Any, {}, range));
     return false;
   };
   if (!vb::IsNumeric(v.txtNumberOfHoles))
@@ -246,12 +250,12 @@ void Form::cmdCompute_Click() {
   if (!vb::IsNumeric(v.txtOrigX) || !vb::IsNumeric(v.txtOrigY)) {
     problem("Initial X and Y coordinates are required and must be numeric.");
   } else {
-    fits(v.txtOrigX, kCentreXField);
-    fits(v.txtOrigY, kCentreYField);
+    fits(v.txtOrigX, kCentreXField, support::NumberRange::Drawing);
+    fits(v.txtOrigY, kCentreYField, support::NumberRange::Drawing);
   }
   if (problems.empty()) {
     // Each value fits, but a hole far out on a large circle about a centre
-    // far out may not: its coordinates must too.
+    // far out may not: its coordinates must lie in the drawing's range too.
     const int n = static_cast<int>(whole(v.txtNumberOfHoles));
     bool x_fits = true, y_fits = true;
     for (int i = 1; i <= n; ++i) {
@@ -261,8 +265,8 @@ void Form::cmdCompute_Click() {
       y_fits = y_fits && listable(h.Y);
     }
     const auto together = [&](const char* centre) {
-      problem(std::string(kCircleField) + " and " + centre +
-              " are too large together: a hole would lie beyond the largest number the program holds.");
+      problem(std::string(kCircleField) + " and " + centre + " together would put a hole " +
+              support::outside_drawing_range() + ".");
     };
     if (!x_fits) together(kCentreXField);
     if (!y_fits) together(kCentreYField);

@@ -120,10 +120,17 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
 
   std::pair<float, float> p{0, 0};
   float v = 0;
+  // Every number of a row is a coordinate, a length or an angle of the
+  // entity: one a drawing does not hold is refused like any other number
+  // box's.
   if (point_row) {
     const auto read = point_of(text);
     if (!read) {
       refuse(name + " must be a point, two numbers as (x, y): \"" + text + "\" was not stored.");
+      return;
+    }
+    if (!support::drawing_holds(read->first) || !support::drawing_holds(read->second)) {
+      refuse(name + " is " + support::outside_drawing_range() + ": \"" + text + "\" was not stored.");
       return;
     }
     p = *read;
@@ -132,12 +139,14 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
     // A line of no length or an arc of no radius cuts nothing anyone drew.
     const auto need =
         name == "Length" || name == "Radius" ? support::NumberNeed::AboveZero : support::NumberNeed::Any;
-    if (!read || !support::meets(*read, need)) {
-      refuse(support::refused_number_message(name, text, need));
+    if (!read || !support::drawing_holds(*read) || !support::meets(*read, need)) {
+      refuse(support::refused_number_message(name, text, need, {}, support::NumberRange::Drawing));
       return;
     }
     v = *read;
   }
+  // The row as it was, for an edit whose result the drawing cannot hold.
+  const float was[6] = {t.x0[n], t.y0[n], t.x1[n], t.y1[n], t.xc[n], t.yc[n]};
 
   // Every known row writes the table, except the radius of an entity that
   // has none.
@@ -234,6 +243,17 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
   }
 
   if (Cancel) return;
+  // A value in range may still carry the entity outside it (a length from
+  // a start far out, a centre moving the ends with it): taken back whole.
+  const bool held = support::drawing_holds(t.x0[n]) && support::drawing_holds(t.y0[n]) &&
+                    support::drawing_holds(t.x1[n]) && support::drawing_holds(t.y1[n]) &&
+                    support::drawing_holds(t.xc[n]) && support::drawing_holds(t.yc[n]);
+  if (wrote && !held) {
+    t.x0[n] = was[0], t.y0[n] = was[1], t.x1[n] = was[2], t.y1[n] = was[3], t.xc[n] = was[4], t.yc[n] = was[5];
+    refresh();
+    refuse(support::beyond_drawing_message(name, "entity " + std::to_string(n)));
+    return;
+  }
   // The drawing changed: leaving it asks to save it.
   if (wrote) t.drawingsaved = 0;
   frmMain::redrawscreen(nullptr, true, true, true);

@@ -1,5 +1,7 @@
 #include "editing/draw_modes.h"
 
+#include <initializer_list>
+
 #include "display/add_seg.h"
 #include "display/draw.h"
 #include "display/state.h"
@@ -11,6 +13,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/errors.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 
 namespace {
@@ -23,6 +26,19 @@ float cy() { return editing::main_fields().cursory; }
 void mark_undo(int16_t available) {
   Utilities::undo_history().undoavailable = available;
   editing::undo_tools_updated();
+}
+
+// Whether a drawing holds every value of a new entity; otherwise the user is
+// told and nothing is drawn (a click far out on a view zoomed out far, or
+// the centre of an arc through three points almost in line).
+bool new_entity_holds(std::initializer_list<float> values) {
+  for (float v : values) {
+    if (support::drawing_holds(v)) continue;
+    support::msg_box(support::beyond_drawing_message("Drawing here", "the new entity"), support::MsgButtons::OK,
+                     support::MsgIcon::Exclamation, "Draw");
+    return false;
+  }
+  return true;
 }
 
 // Appends a line and draws it; its "A" record opens an undo action when
@@ -40,6 +56,7 @@ bool add_line(float x0, float y0, float x1, float y1, bool start, display::Drawi
 // Returns the row, 0 when the table is full.
 int add_arc(int32_t type, float x0, float y0, float x1, float y1, float xc, float yc) {
   auto& t = model::tables();
+  if (!new_entity_holds({x0, y0, x1, y1, xc, yc})) return 0;
   if (!Tesk37_A::grow_seg_arrays(t.segcount + 1)) return 0;
   ++t.segcount;
   Tesk37_A::set_seg(t.segcount, type, model::kDrawPen, x0, y0, x1, y1, xc, yc);
@@ -52,6 +69,8 @@ bool is_arc_type(int16_t type) { return type == model::SEG_CW_ARC || type == mod
 
 void line_mode(display::DrawingTarget& target) {
   auto& m = display::markers();
+  // Refused: the marker stays where the line would have started.
+  if (!new_entity_holds({m.markerx, m.markery, cx(), cy()})) return;
   m.clickcount = 0;
   Tesk37_G::DrawPointMarker(m.markerx, m.markery);
   const bool added = add_line(m.markerx, m.markery, cx(), cy(), true, target);
@@ -107,7 +126,9 @@ void rectangle_mode(display::DrawingTarget& target) {
   p.RectX1 = cx(), p.RectY1 = cy();
   const float x0 = p.RectX0, y0 = p.RectY0, x1 = p.RectX1, y1 = p.RectY1;
   bool added = false;
-  if (x1 != x0 && y1 != y0) {
+  if (!new_entity_holds({x0, y0, x1, y1})) {
+    // Nothing drawn: no side of it, either.
+  } else if (x1 != x0 && y1 != y0) {
     // Four sides or none: a drawing too full for all of them gets no
     // open rectangle (the user is told).
     added = Tesk37_A::room_for_segs(4) && add_line(x0, y0, x1, y0, true, target) &&

@@ -14,6 +14,7 @@
 #include "model/records.h"
 #include "model/row_geometry.h"
 #include "model/tables.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 
 namespace {
@@ -142,7 +143,7 @@ int16_t trim_path_seg(int T, int B, float px, float py) { return trim_row(model:
 namespace Utilities {
 
 namespace {
-void refuse_fillet(const char* text) {
+void refuse_fillet(const std::string& text) {
   support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::None, "Add Fillet");
 }
 }  // namespace
@@ -196,6 +197,9 @@ void AddFillet(int16_t Seg1, int16_t Seg2, float Radius) {
     return refuse_fillet("The radius is too large for these line segments.");
   const bool first = dist(ax, ay, f1x, f1y) <= dist(bx, by, f1x, f1y);
   const float cx = first ? ax : bx, cy = first ? ay : by;
+  // A large radius near the edge of the range puts the centre beyond it.
+  if (!support::drawing_holds(cx) || !support::drawing_holds(cy))
+    return refuse_fillet(support::beyond_drawing_message("This fillet", "its centre"));
   float r, sa, ea;
   arc_from_center(t1x, t1y, t2x, t2y, cx, cy, r, sa, ea);
   int16_t type;

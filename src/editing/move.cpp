@@ -2,6 +2,7 @@
 
 #include "document/undo.h"
 #include "model/tables.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 
 namespace {
@@ -75,6 +76,26 @@ namespace editing {
 void move_rows(float dx, float dy, int first) {
   if (first < 1) first = 1;
   if (shift_rows(dx, dy, first, first)) enable_undo_tools();
+}
+
+std::string moved_outside(float dx, float dy, bool selected_only) {
+  const auto& t = model::tables();
+  // The sums as the moves form them, in single precision.
+  const auto held = [dx, dy](float x, float y) {
+    return support::drawing_holds(x + dx) && support::drawing_holds(y + dy);
+  };
+  for (int i = 1; i <= t.segcount; ++i) {
+    if (selected_only && t.sgattr[i] != 30008) continue;
+    if (!held(t.x0[i], t.y0[i]) || !held(t.x1[i], t.y1[i]) || !held(t.xc[i], t.yc[i]))
+      return "entity " + std::to_string(i);
+  }
+  if (selected_only) return "";
+  for (int k = 1; k <= t.pathcount; ++k) {
+    const bool centre = t.pstype[k] < model::PATH_FIRST_CYCLE;
+    if (!held(t.psx0[k], t.psy0[k]) || !held(t.psx1[k], t.psy1[k]) || (centre && !held(t.psxc[k], t.psyc[k])))
+      return "path element " + std::to_string(k);
+  }
+  return "";
 }
 
 }  // namespace editing

@@ -1,6 +1,7 @@
 #pragma once
 // Moving the drawing and the tool path by a vector, with undo records.
 #include <cstdint>
+#include <string>
 
 namespace Tesk37_B {
 
@@ -27,5 +28,12 @@ namespace editing {
 // own (the first moved row opens it); path elements and rows before first
 // stay.  Enables "miUndo" and disables "miRedo" when a row moved.
 void move_rows(float dx, float dy, int first);
+
+// What a move by (dx, dy) would put outside the range a drawing holds, as
+// a message names it ("entity 3", "path element 2"), or "" when nothing:
+// the rows Tesk37_B::move_selected shifts when selected_only, else those
+// move_all shifts from row 1.  The commands ask before they move, so that
+// a move is refused whole.
+std::string moved_outside(float dx, float dy, bool selected_only);
 
 }  // namespace editing

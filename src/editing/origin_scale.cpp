@@ -1,6 +1,10 @@
 #include "editing/origin_scale.h"
 
+#include <string>
+#include <utility>
+
 #include "display/redraw.h"
+#include "document/drawing_file.h"
 #include "document/units.h"
 #include "editing/input_dialogs.h"
 #include "editing/pending.h"
@@ -9,7 +13,9 @@
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/ui.h"
+#include "support/vb.h"
 
 namespace editing {
 
@@ -54,6 +60,14 @@ void scaledrawing() {
       return;
     }
     if (factor > 0 && factor != 1.0f) {
+      // All or nothing: a factor that would carry one entity outside the
+      // range a drawing holds scales none.
+      if (const int row = Tesk37_A::first_row_scaled_outside(factor, selected_only); row > 0) {
+        support::msg_box(
+            support::beyond_drawing_message("Scaling by " + vb::CStr(factor), "entity " + std::to_string(row)),
+            support::MsgButtons::OK, support::MsgIcon::Exclamation, "Scale Drawing");
+        return;
+      }
       Tesk37_A::scale_entities(factor, selected_only);
       model::tables().drawingsaved = 0;
       editing::undo_tools_updated();
@@ -69,11 +83,27 @@ void collect_Set_New_pos(std::optional<float> new_X, std::optional<float> new_Y)
     auto& f = editing::main_fields();
     auto& p = editing::pick_fields();
     f.LastCommand = editing::paEnterPosition;
+    const float was_x = p.ScratchX, was_y = p.ScratchY;
+    const editing::PositionCursorFields typed_before = editing::position_cursor();
     if (!new_X && !new_Y) {
       editing::ask_exact_position(p.ScratchX, p.ScratchY);
     } else {
       p.ScratchX = new_X.value_or(f.cursorx);
       p.ScratchY = new_Y.value_or(f.cursory);
+    }
+    // The next click lands at the typed point and places or moves geometry
+    // there: a point a drawing does not hold is refused, and the cursor, the
+    // position typed last and the snap to it stay as they were.
+    for (const auto& [value, field] : {std::pair{p.ScratchX, "X-axis position"}, {p.ScratchY, "Y-axis position"}}) {
+      if (support::drawing_holds(value)) continue;
+      // Shown as the shortest text that reads back as it ("-1000000.1"),
+      // never rounded into the range ("-1000000").
+      support::msg_box(std::string(field) + " is " + support::outside_drawing_range() + ": \"" +
+                           document::record_number(value) + "\" was not stored.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, "Position Cursor");
+      p.ScratchX = was_x, p.ScratchY = was_y;
+      editing::position_cursor() = typed_before;
+      return;
     }
     f.cursorx = p.ScratchX;
     f.cursory = p.ScratchY;

@@ -27,7 +27,9 @@ void measure_distance();
 // whether only the selected entities are scaled; a factor above 0 and not 1
 // multiplies every coordinate of those entities about (0, 0), one undo
 // action, and redraws.  Tool paths are never scaled.  A factor of 0 or below
-// is refused with a message, since it would collapse or mirror the drawing.
+// is refused with a message, since it would collapse or mirror the drawing;
+// so is, whole, a factor that would put an entity outside the range a
+// drawing holds.
 void scaledrawing();
 // Puts the cursor at an exact position: without arguments the position
 // dialog asks for it (starting from the position typed last; its result is

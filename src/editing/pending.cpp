@@ -29,6 +29,7 @@
 #include "support/errors.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 #include "toolpath/machine_cycles.h"
@@ -168,20 +169,32 @@ void change_radius() {
   Tesk37_B::arc_from_center(p.PickX0, p.PickY0, p.PickX1, p.PickY1, p.ArcCenterX, p.ArcCenterY, r, sa, ea);
   p.ArcRadius = r;
   p.MinRadius = std::sqrt((p.PickX1 - p.PickX0) * (p.PickX1 - p.PickX0) + (p.PickY1 - p.PickY0) * (p.PickY1 - p.PickY0)) / 2;
+  // A radius that would carry the entity outside the range a drawing holds
+  // changes it no more than Cancel does.
+  const auto inside = [n](float x, float y) {
+    if (support::drawing_holds(x) && support::drawing_holds(y)) return true;
+    support::msg_box(support::beyond_drawing_message("This radius", "entity " + std::to_string(n)),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Change Radius");
+    return false;
+  };
   // Cancel changes nothing, and neither does the radius the arc already has.
   if (editing::ask_radius(p.ArcRadius, p.MinRadius) && p.ArcRadius != r) {
     if (is_circle(n)) {
-      t.x0[n] = t.x1[n] = t.xc[n] - p.ArcRadius;
-      t.y0[n] = t.y1[n] = t.yc[n];
-      mark_changed();
+      if (inside(t.xc[n] - p.ArcRadius, t.yc[n])) {
+        t.x0[n] = t.x1[n] = t.xc[n] - p.ArcRadius;
+        t.y0[n] = t.y1[n] = t.yc[n];
+        mark_changed();
+      }
     } else {
       float ax, ay, bx, by;
       if (Tesk37_B::arc_centers_2p_radius(p.PickX0, p.PickY0, p.PickX1, p.PickY1, p.ArcRadius, ax, ay, bx, by)) {
         const bool first = Tesk37_B::dist(ax, ay, p.ArcCenterX, p.ArcCenterY) <=
                            Tesk37_B::dist(bx, by, p.ArcCenterX, p.ArcCenterY);
-        t.xc[n] = first ? ax : bx;
-        t.yc[n] = first ? ay : by;
-        mark_changed();
+        if (inside(first ? ax : bx, first ? ay : by)) {
+          t.xc[n] = first ? ax : bx;
+          t.yc[n] = first ? ay : by;
+          mark_changed();
+        }
       } else {
         int answer = 0;
         Tesk37_A::ask_user("Radius too small!", 1, answer);
@@ -191,14 +204,28 @@ void change_radius() {
   end_change(n);
 }
 
+// A move that would carry something outside the range a drawing holds is
+// refused whole, with a message titled `title`; true when it may go on.
+bool move_stays_inside(float dx, float dy, bool selected_only, const char* doing, const char* title) {
+  const std::string out = editing::moved_outside(dx, dy, selected_only);
+  if (out.empty()) return true;
+  support::msg_box(support::beyond_drawing_message(doing, out), support::MsgButtons::OK,
+                   support::MsgIcon::Exclamation, title);
+  return false;
+}
+
 void move_profile() {
   auto& m = display::markers();
   auto& p = pick_fields();
+  const float dx = cx() - m.markerx, dy = cy() - m.markery;
+  const bool selected = Utilities::CountSelectedEntities() > 0;
+  // Refused: the marker, the drawing and the paths stay as they were.
+  if (!move_stays_inside(dx, dy, selected, "Moving", "Move Profile")) return;
   Tesk37_A::erase_marker();
   Tesk37_G::DrawPointMarker(m.markerx, m.markery);
-  p.MoveDX = cx() - m.markerx;
-  p.MoveDY = cy() - m.markery;
-  if (Utilities::CountSelectedEntities() > 0)
+  p.MoveDX = dx;
+  p.MoveDY = dy;
+  if (selected)
     Tesk37_B::move_selected(p.MoveDX, p.MoveDY);
   else
     Tesk37_B::move_all(p.MoveDX, p.MoveDY, 1);
@@ -335,6 +362,7 @@ void set_origin() {
   p.MoveDY = -cy();
   // On the origin already: nothing to move, nothing to undo.
   if (p.MoveDX == 0 && p.MoveDY == 0) return;
+  if (!move_stays_inside(p.MoveDX, p.MoveDY, false, "Setting the origin there", "Set Origin")) return;
   Tesk37_B::move_all(p.MoveDX, p.MoveDY, 1);
   mark_changed();
 }

@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
 
@@ -85,15 +86,32 @@ std::vector<Moved> copies_to_add(const std::vector<Moved>& images) {
   return copies;
 }
 
+bool holds(const Moved& m) {
+  return support::drawing_holds(m.x0) && support::drawing_holds(m.y0) && support::drawing_holds(m.x1) &&
+         support::drawing_holds(m.y1) && support::drawing_holds(m.xc) && support::drawing_holds(m.yc);
+}
+
+void refuse(const std::string& text) {
+  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation);
+}
+
 // Moves or copies every taking part entity of rows 1..segcount (as the count
 // stands now: copies are not visited) through `map`; arcs change direction
 // when `flip_arcs`.  One undo action; the screen is redrawn.  Copies the
-// drawing cannot hold all of are not added at all (the user is told).
-void transform_pass(const PointMap& map, bool flip_arcs, bool copy, bool selected_only) {
+// drawing cannot hold all of are not added at all (the user is told), and
+// neither is anything when one entity would leave the range a drawing
+// holds (`doing` names the transform in that message).
+void transform_pass(const PointMap& map, bool flip_arcs, bool copy, bool selected_only, const char* doing) {
   auto& t = model::tables();
   std::vector<Moved> images;
   for (int i = 1; i <= t.segcount; ++i)
     if (!selected_only || t.sgattr[i] >= model::kSelectedMark) images.push_back(moved(i, map, flip_arcs));
+  // Far-out entities about a far-out point land beyond any single, or
+  // beyond what Open reads back: the whole transform is refused.
+  if (const auto out = std::find_if_not(images.begin(), images.end(), holds); out != images.end()) {
+    refuse(support::beyond_drawing_message(doing, "entity " + std::to_string(out->row)));
+    return;
+  }
   bool first = true;
   if (!copy) {
     for (const Moved& m : images) {
@@ -125,11 +143,15 @@ std::string marker_label() {
   return "(" + vb::Format(m.markerx, "0.0###") + ", " + vb::Format(m.markery, "0.0###") + ")";
 }
 
-void refuse(const char* text) {
-  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation);
-}
-
 float number(const std::string& text) { return static_cast<float>(vb::Val(text)); }
+
+// A numeric point field whose number a drawing does not hold is refused
+// naming the field, in the words of every number box.
+bool point_field_holds(const std::string& text, const char* field) {
+  if (support::drawing_holds(vb::Val(text))) return true;
+  refuse(support::refused_number_message(field, text, support::NumberNeed::Any, {}, support::NumberRange::Drawing));
+  return false;
+}
 
 }  // namespace
 
@@ -150,6 +172,8 @@ std::string OK(Values& v) {
     refuse("Mirror Point X, Y coordinates must be numeric.");
     return "txtMirrorX";
   }
+  if (!point_field_holds(v.txtMirrorX, "Mirror Point X")) return "txtMirrorX";
+  if (!point_field_holds(v.txtMirrorY, "Mirror Point Y")) return "txtMirrorY";
   v.cx = number(v.txtMirrorX), v.cy = number(v.txtMirrorY);
   const bool across_x = v.direction != Direction::Vertically;  // Horizontally or Both
   const bool across_y = v.direction != Direction::Horizontally;
@@ -159,7 +183,7 @@ std::string OK(Values& v) {
         if (across_x) x = MirrorCoordinate(x, cx);
         if (across_y) y = MirrorCoordinate(y, cy);
       },
-      v.direction != Direction::Both, v.copy, v.selected_only);
+      v.direction != Direction::Both, v.copy, v.selected_only, "Mirroring");
   return "";
 }
 
@@ -210,10 +234,13 @@ std::string OK(Values& v) {
     refuse("Rotation Point X, Y coordinates must be numeric.");
     return "txtRotateX";
   }
+  if (!point_field_holds(v.txtRotateX, "Rotation Point X")) return "txtRotateX";
+  if (!point_field_holds(v.txtRotateY, "Rotation Point Y")) return "txtRotateY";
   v.cx = number(v.txtRotateX), v.cy = number(v.txtRotateY);
   const float delta = static_cast<float>(v.clockwise ? -degrees : degrees);
   const float cx = v.cx, cy = v.cy;
-  transform_pass([&](float& x, float& y) { RotatePoint(cx, cy, x, y, delta); }, false, v.copy, v.selected_only);
+  transform_pass([&](float& x, float& y) { RotatePoint(cx, cy, x, y, delta); }, false, v.copy, v.selected_only,
+                 "Rotating");
   return "";
 }
 

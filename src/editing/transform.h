@@ -26,8 +26,10 @@ struct Values {
 // Load: the marker point into the label, the point fields and the centre.
 void Load(Values& v);
 // OK: refuses a point that is not numeric ("Mirror Point X, Y coordinates
-// must be numeric.") and returns the name of the field to focus; otherwise
-// mirrors, redraws and returns "".
+// must be numeric.") or one a drawing does not hold (naming the field), and
+// returns the name of the field to focus; refuses whole, changing nothing,
+// a mirror that would put an entity outside the range a drawing holds
+// (returning ""); otherwise mirrors, redraws and returns "".
 std::string OK(Values& v);
 
 }  // namespace frmMirror
@@ -56,8 +58,10 @@ struct Values {
 // or below) into txtDegrees.
 void Load(Values& v);
 // OK: refuses, in this order, an angle that is not numeric, one outside 0 to
-// 360, a point that is not numeric, returning the field to focus ("" when
-// the message names no field); otherwise rotates, redraws and returns "".
+// 360, a point that is not numeric, a point a drawing does not hold,
+// returning the field to focus, and a rotation that would put an entity
+// outside the range a drawing holds (refused whole, returning ""); otherwise
+// rotates, redraws and returns "".
 std::string OK(Values& v);
 // Closing the window: the typed angle is remembered.
 void Unload(const Values& v);

@@ -18,9 +18,22 @@ bool meets(float v, NumberNeed need) {
   return true;
 }
 
-std::optional<float> typed_number(std::string_view text) {
+std::string outside_drawing_range() {
+  const std::string limit = std::to_string(static_cast<long>(kDrawingLimit));
+  return "outside the range a drawing holds (-" + limit + " to " + limit + ")";
+}
+
+std::string beyond_drawing_message(std::string_view doing, std::string_view what) {
+  return std::string(doing) + " would put " + std::string(what) + " " + outside_drawing_range() +
+         ": nothing was changed.";
+}
+
+std::optional<float> typed_number(std::string_view text, NumberRange range) {
   const auto v = vb::LeadingNumber(text);
-  if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max())) return std::nullopt;
+  if (!v) return std::nullopt;
+  const bool held = range == NumberRange::Drawing ? drawing_holds(*v)
+                                                  : std::fabs(*v) <= std::numeric_limits<float>::max();
+  if (!held) return std::nullopt;
   return static_cast<float>(*v);
 }
 
@@ -39,10 +52,13 @@ const char* need_phrase(NumberNeed need) {
 }  // namespace
 
 std::string refused_number_message(std::string_view field, std::string_view text, NumberNeed need,
-                                   std::string_view why) {
+                                   std::string_view why, NumberRange range) {
   const std::string shown = "\"" + std::string(text) + "\"";
   const auto leading = vb::LeadingNumber(text);
-  if (leading && !typed_number(text)) return std::string(field) + " is too large: " + shown + " was not stored.";
+  if (leading && !typed_number(text, range)) {
+    const std::string beyond = range == NumberRange::Drawing ? " is " + outside_drawing_range() : " is too large";
+    return std::string(field) + beyond + ": " + shown + " was not stored.";
+  }
   if (leading && !meets(static_cast<float>(*leading), need)) {
     const std::string reason = why.empty() ? "" : std::string(why) + ".  ";
     return std::string(field) + need_phrase(need) + ": " + reason + shown + " was not stored.";
@@ -52,9 +68,9 @@ std::string refused_number_message(std::string_view field, std::string_view text
 }
 
 std::optional<float> program_number(std::string_view text, std::string_view field, const std::string& title,
-                                    NumberNeed need, std::string_view why) {
-  if (const auto v = typed_number(text); v && meets(*v, need)) return v;
-  msg_box(refused_number_message(field, text, need, why), MsgButtons::OK, MsgIcon::Exclamation, title);
+                                    NumberNeed need, std::string_view why, NumberRange range) {
+  if (const auto v = typed_number(text, range); v && meets(*v, need)) return v;
+  msg_box(refused_number_message(field, text, need, why, range), MsgButtons::OK, MsgIcon::Exclamation, title);
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <string_view>
@@ -27,6 +30,7 @@
 #include "document/settings.h"
 #include "document/undo.h"
 #include "model/records.h"
+#include "model/table_rows.h"
 #include "model/tables.h"
 #include "platform/text_file.h"
 #include "support/shell_hooks.h"
@@ -410,6 +414,139 @@ TEST(DrawingFile, BadFilesChangeNothing) {
     EXPECT_NE(text.find(c.reason), std::string::npos) << c.name << ": " << text;
     for (unsigned char ch : text) EXPECT_GE(ch, 0x20) << c.name << ": " << text;
   }
+}
+
+// Mended: a drawing cut short opened silently with a wrong value (its last
+// arc's centre Y 2.25 read as "2."), and a row at 1e30 opened to a blank
+// view and a program word of 31 digits.  A file cut inside its last line,
+// a number broken off at its point and a value outside the range a drawing
+// holds are now refused like a value that is no number: one plain message
+// naming the file, what is wrong and the line; nothing changes.  The
+// messages are worked out by hand from the golden files' lines (line 35 is
+// the rectangle "6,3,0.25,0.25,3.75,2.25", line 30 the final depth "0.25",
+// line 3 of the path file the cycle "81,30200,0.33333334,1,0.33333334,1,
+// -0.05,0,-0.5,6").
+TEST(DrawingFile, ACutOrOutOfRangeRowIsRefusedNamingItsLine) {
+  const std::string golden = read_file(fixture("document/golden/BRACKET.CDM"));
+  const std::string golden_paths = read_file(fixture("document/golden/BRACKET.TPM"));
+  const std::string header = golden.substr(0, golden.find("1,8,0,0,4,0\r\n"));
+  const std::string two_paths = golden_paths.substr(0, golden_paths.find("81,"));
+  const std::string dir = folder();
+  const std::string drawing = "The file " + dir + "BAD.CDM is not a drawing: ";
+  const std::string paths = "The file " + dir + "BAD.TPM is not a path file: ";
+  const std::string outside = "is outside the range a drawing holds (-1000000 to 1000000)";
+  struct Case {
+    const char* name;
+    std::string cdm, tpm;
+    std::string message;
+  } cases[] = {
+      {"cut inside a number, at its point", golden.substr(0, golden.size() - 4), "",
+       drawing + "line 35: \"2.\" is not a number; the line reads \"6,3,0.25,0.25,3.75,2.\"."},
+      {"cut inside a number, after a digit", golden.substr(0, golden.size() - 3), "",
+       drawing + "line 35: the file ends inside this line; the line reads \"6,3,0.25,0.25,3.75,2.2\"."},
+      {"cut just before the line end", golden.substr(0, golden.size() - 2), "",
+       drawing + "line 35: the file ends inside this line; the line reads \"6,3,0.25,0.25,3.75,2.25\"."},
+      {"cut inside the last line of the header", header.substr(0, header.size() - 3), "",
+       drawing + "line 30: the file ends inside this line; the line reads \"0.2\"."},
+      {"a number broken off inside the file",
+       golden.substr(0, golden.size() - 4) + "\r\n", "",
+       drawing + "line 35: \"2.\" is not a number; the line reads \"6,3,0.25,0.25,3.75,2.\"."},
+      {"an entity at 1e39", golden + "1,8,1e39,0,1,1\r\n", "",
+       drawing + "line 36: \"1e39\" " + outside + "; the line reads \"1,8,1e39,0,1,1\"."},
+      {"an entity at 1e30", golden + "1,8,0,0,1,1E+30\r\n", "",
+       drawing + "line 36: \"1E+30\" " + outside + "; the line reads \"1,8,0,0,1,1E+30\"."},
+      {"an arc's centre at -3.4e38", golden + "2,8,0,0,1,1,1,-3.4E+38\r\n", "",
+       drawing + "line 36: \"-3.4E+38\" " + outside + "; the line reads \"2,8,0,0,1,1,1,-3.4E+38\"."},
+      {"just beyond the edge", golden + "1,8,0,0,1000000.1,0\r\n", "",
+       drawing + "line 36: \"1000000.1\" " + outside + "; the line reads \"1,8,0,0,1000000.1,0\"."},
+      {"the written form of a value Save once wrote", golden + "1,8,Infinity,0,1,1\r\n", "",
+       drawing + "line 36: \"Infinity\" is not a number; the line reads \"1,8,Infinity,0,1,1\"."},
+      {"a path row at X 1e30", golden, two_paths + "1,102,1e30,0,4,0,0,0,-0.1,12.5\r\n",
+       paths + "line 3: \"1e30\" " + outside + "; the line reads \"1,102,1e30,0,4,0,0,0,-0.1,12.5\"."},
+      {"a path row with a depth of -1e39", golden, two_paths + "1,102,0,0,4,0,0,0,-1e39,12.5\r\n",
+       paths + "line 3: \"-1e39\" " + outside + "; the line reads \"1,102,0,0,4,0,0,0,-1e39,12.5\"."},
+      {"a path file cut inside its last number", golden, two_paths + "2,102,4,0,4.5,0.5,4,0.5,-0.1,12.",
+       paths + "line 3: \"12.\" is not a number; the line reads \"2,102,4,0,4.5,0.5,4,0.5,-0.1,12.\"."},
+      {"a path file cut after a digit", golden, golden_paths.substr(0, golden_paths.size() - 2),
+       paths + "line 3: the file ends inside this line; the line reads "
+               "\"81,30200,0.33333334,1,0.33333334,1,-0.05,0,-0.5,6\"."},
+  };
+  make_bracket();
+  name_drawing(dir, "Current.cdm");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir + "BAD.CDM", c.cdm);
+    fs::remove(dir + "BAD.TPM");
+    if (!c.tpm.empty()) write_file(dir + "BAD.TPM", c.tpm);
+    document::settings().selectedname = "BAD.CDM";
+    const Snapshot before = snapshot();
+    auto& ui = testing_support::ui();
+    ui.reports.clear();
+    ui.boxes.clear();
+    EXPECT_FALSE(frmMain::load_Drawing());
+    document::settings().selectedname = "Current.cdm";
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_TRUE(ui.reports.empty());
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.message);
+  }
+  // What is not cut and lies inside the range opens: the file cut between
+  // its last CR and LF, and values on both edges of the range.
+  for (const std::string& cdm : {golden.substr(0, golden.size() - 1),
+                                 golden + "2,8,1000000,-1000000,-1000000,1000000,0,0\r\n"}) {
+    write_file(dir + "EDGE.CDM", cdm);
+    fs::remove(dir + "EDGE.TPM");
+    name_drawing(dir, "EDGE.CDM");
+    testing_support::ui().boxes.clear();
+    ASSERT_TRUE(frmMain::load_Drawing());
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
+  EXPECT_EQ(model::tables().segcount, 6);
+  EXPECT_EQ(table_rows::seg(6), (table_rows::Seg{2, 8, 1000000, -1000000, -1000000, 1000000, 0, 0}));
+}
+
+// Save never writes a file Open refuses: a table that holds a value outside
+// the range a drawing holds (as an edit once left one) is refused with a
+// message naming the row, and the file on the disk stays as it was.
+TEST(DrawingFile, SaveRefusesATableOpenWouldRefuse) {
+  const std::string dir = folder();
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    const char* row;
+  } cases[] = {
+      {"an infinite entity", [] { model::tables().x1[2] = std::numeric_limits<float>::infinity(); }, "entity 2"},
+      {"an entity at 3.4e38", [] { model::tables().y0[4] = -3.4e38f; }, "entity 4"},
+      {"a path element at 1e30", [] { model::tables().psx0[3] = 1e30f; }, "path element 3"},
+      {"a path element of NaN feed", [] { model::tables().psfeed[1] = std::nanf(""); }, "path element 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir + "Kept.cdm", "old drawing\r\n");
+    write_file(dir + "KEPT.TPM", "old paths\r\n");
+    make_bracket();
+    c.spoil();
+    name_drawing(dir, "Kept.cdm");
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.reports.clear();
+    const std::vector<std::string> files = names_in(dir);
+    EXPECT_FALSE(frmMain::save_Drawing());
+    EXPECT_EQ(names_in(dir), files) << "no new file left behind";
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, std::string("The drawing was not saved: a value of ") + c.row +
+                                    " is outside the range a drawing holds (-1000000 to 1000000), and Open would "
+                                    "refuse the file.");
+    EXPECT_TRUE(ui.reports.empty()) << "a plain message, no error report";
+    EXPECT_EQ(model::tables().drawingsaved, 0);
+    EXPECT_EQ(read_file(dir + "Kept.cdm"), "old drawing\r\n");
+    EXPECT_EQ(read_file(dir + "KEPT.TPM"), "old paths\r\n");
+  }
+  // The type that is never written (entity 6) may hold anything.
+  make_bracket();
+  model::tables().x0[6] = 1e30f;
+  name_drawing(dir, "Kept.cdm");
+  EXPECT_TRUE(frmMain::save_Drawing());
 }
 
 TEST(DrawingFile, MissingFileSaysItCouldNotBeRead) {
@@ -930,7 +1067,9 @@ TEST(DrawingFile, RepeatedValuesAreWrittenEachAsItself) {
 
 // The reader takes the files' usual number forms on a short road of its
 // own; every number it reads must be the single the library's reader makes
-// of the same text, to the bit, whatever form the text has.
+// of the same text, to the bit, whatever form the text has.  (A path row's
+// values lie within the range a drawing holds, and a number broken off at
+// its point, "5.", is refused: texts of either kind are left out here.)
 TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<uint32_t> bits;
@@ -938,7 +1077,7 @@ TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
   std::uniform_int_distribution<int> scale(-14, 14), form(0, 7);
   std::vector<std::string> texts = {"0", "-0", "+0.5", "5.", ".5", "-.5", "1E-05", "1e+05", "1.5E+07", "00012.5000",
                                     "16777216", "16777217", "0.33333334", "3.4028235E+38", "1E-45", "123456789012"};
-  for (int i = 0; i < 40000; ++i) {
+  for (int i = 0; i < 80000; ++i) {
     float f;
     const uint32_t b = bits(rng);
     std::memcpy(&f, &b, sizeof f);
@@ -960,15 +1099,19 @@ TEST(DrawingFile, NumbersReadAsTheLibraryReadsThem) {
       }
     }
   }
-  // Only texts the library reads whole as a finite single: anything else
-  // the reader refuses (as other tests show).
+  // Only texts the library reads whole as a finite single a drawing holds,
+  // with a digit after any point: anything else the reader refuses (as
+  // other tests show).
   std::vector<std::pair<std::string, float>> read;
   for (const std::string& text : texts) {
     std::string_view t = text;
     if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     float v = 0;
     const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec == std::errc() && p == t.data() + t.size() && std::isfinite(v)) read.emplace_back(text, v);
+    const size_t point = t.find('.');
+    const bool broken_off = point != std::string_view::npos && (point + 1 == t.size() || !std::isdigit(t[point + 1]));
+    if (ec == std::errc() && p == t.data() + t.size() && std::fabs(v) <= 1e6f && !broken_off)
+      read.emplace_back(text, v);
   }
   ASSERT_GT(read.size(), 30000u);
   // Eight values a path row.

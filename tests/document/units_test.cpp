@@ -10,6 +10,7 @@
 #include "document/undo.h"
 #include "document/units.h"
 #include "model/tables.h"
+#include "support/errors.h"
 
 namespace {
 
@@ -191,13 +192,45 @@ TEST(Units, NothingToScaleRecordsNothing) {
   EXPECT_EQ(row_values(1), (std::vector<float>{1, 1, 2, 2, 0, 0}));
 }
 
-TEST(Units, OverflowStopsAtTheRowThatOverflows) {
+// Mended: a product that overflowed stopped the scaling at its row, the
+// rows before it scaled and recorded: half a drawing scaled.  Now a scale
+// that would put any row outside the range a drawing holds (beyond a
+// single, or beyond a million) raises Overflow before anything changes.
+TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
   add_entity(model::SEG_LINE, 8, 1, 1, 2, 2, 0, 0);
-  add_entity(model::SEG_LINE, 8, 1, 1e30f, 2, 2, 0, 0);
-  float factor = 1e10f;
-  int16_t all = 0;
-  EXPECT_ANY_THROW(Tesk37_A::scale_entities(factor, all));
-  EXPECT_EQ(row_values(1), (std::vector<float>{1e10f, 1e10f, 2e10f, 2e10f, 0, 0}));
-  EXPECT_EQ(row_values(2), (std::vector<float>{1, 1e30f, 2, 2, 0, 0}));
-  EXPECT_EQ(Utilities::undo_history().UndoPos, 2);
+  add_entity(model::SEG_LINE, 8, 1, 500000, 2, 2, 0, 0);
+  add_entity(model::SEG_CIRCLE, 30008, 1, 1, 1, 1, 0, 1);
+  struct Case {
+    float factor;
+    int16_t selected_only;
+    int first_out;  // 0: scaled
+  } cases[] = {
+      {3.4e38f, 0, 1},  // 1 * 3.4e38 already
+      {1e10f, 0, 1},    // 1e10, a single but far out
+      {2.0000002f, 0, 2},  // 500000 * 2.0000002 = 1000000.1
+      {1e10f, -1, 3},   // the selected circle alone
+      {2, 0, 0},        // 500000 * 2 = 1000000: inside, just
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.factor);
+    const std::vector<float> rows[3] = {row_values(1), row_values(2), row_values(3)};
+    const int32_t undo = Utilities::undo_history().UndoPos;
+    EXPECT_EQ(Tesk37_A::first_row_scaled_outside(c.factor, c.selected_only), c.first_out);
+    float factor = c.factor;
+    int16_t selected_only = c.selected_only;
+    if (c.first_out > 0) {
+      try {
+        Tesk37_A::scale_entities(factor, selected_only);
+        ADD_FAILURE() << "scaled";
+      } catch (const support::VbError& e) {
+        EXPECT_EQ(e.Number, support::vberr::Overflow);
+      }
+      for (int row = 1; row <= 3; ++row) EXPECT_EQ(row_values(row), rows[row - 1]) << "row " << row;
+      EXPECT_EQ(Utilities::undo_history().UndoPos, undo);
+    } else {
+      Tesk37_A::scale_entities(factor, selected_only);
+      EXPECT_EQ(row_values(2), (std::vector<float>{2, 1000000, 4, 4, 0, 0}));
+      EXPECT_EQ(Utilities::undo_history().UndoPos, undo + 6);
+    }
+  }
 }

@@ -144,25 +144,31 @@ TEST_F(BoltCircleTest, EveryProblemIsListedInOneBox) {
 // Y=NaN" and Place Cycles then drilled at (0, 0); a hole of -1 was taken
 // and its edges figure read more than the centres' distance.  Each is now
 // refused naming its field in the words of every number box, nothing is
-// listed, and Place Cycles has nothing to place.
+// listed, and Place Cycles has nothing to place.  The centre and every
+// hole must lie within the range a drawing holds, as in every other
+// window that places geometry (the cycles go into the path file, which
+// Open reads only within it).
 TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndNegativeHolesAreRefusedNamingTheField) {
   struct Case {
     const char *D, *d, *x, *y;
     const char* said;
   };
-  const std::string together = " are too large together: a hole would lie beyond the largest number the program holds.";
+  const std::string outside = " is outside the range a drawing holds (-1000000 to 1000000): ";
+  const std::string together = " together would put a hole outside the range a drawing holds (-1000000 to 1000000).";
   const Case cases[] = {
       {"1e39", "0.25", "0", "0", "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"},
       {"1e300", "0.25", "0", "0", "Bolt Circle Diameter is too large: \"1e300\" was not stored.\r\n"},
-      {"2", "0.25", "1e39", "0", "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"},
-      {"2", "0.25", "1", "-1e300", "Center Y Coordinate is too large: \"-1e300\" was not stored.\r\n"},
+      {"2", "0.25", "1e39", "0", "Center X Coordinate is outside the range a drawing holds (-1000000 to 1000000): "
+                                 "\"1e39\" was not stored.\r\n"},
+      {"2", "0.25", "1", "-1e300", "Center Y Coordinate is outside the range a drawing holds (-1000000 to 1000000): "
+                                   "\"-1e300\" was not stored.\r\n"},
       {"2", "-1", "0", "0", "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"},
       {"2", "1e39", "0", "0", "Hole Diameter is too large: \"1e39\" was not stored.\r\n"},
       {"1e39", "-1", "1e39", "1e39",
        "Bolt Circle Diameter is too large: \"1e39\" was not stored.\r\n"
        "Hole Diameter must not be negative: \"-1\" was not stored.\r\n"
-       "Center X Coordinate is too large: \"1e39\" was not stored.\r\n"
-       "Center Y Coordinate is too large: \"1e39\" was not stored.\r\n"},
+       "Center X Coordinate is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored.\r\n"
+       "Center Y Coordinate is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored.\r\n"},
   };
   auto& boxes = testing_support::ui().boxes;
   open();
@@ -182,22 +188,32 @@ TEST_F(BoltCircleTest, ValuesTheProgramCannotHoldAndNegativeHolesAreRefusedNamin
     compute("4", c.D, c.d, "0", c.x, c.y);
     refused(c.said);
   }
+  // The typed values of the other windows' table, in the centre fields.
+  for (const char* typed : {"1e39", "-1e39", "3.4e38", "1e30", "1000000.5"}) {
+    SCOPED_TRACE(typed);
+    boxes.clear();
+    compute("4", "2", "0.25", "0", "0", typed);
+    refused("Center Y Coordinate" + outside + "\"" + typed + "\" was not stored.\r\n");
+  }
   // Each value fits, but the holes of a circle of 3e38 about a centre of
-  // 3e38 would not: the two fields are named together, for the axis that
-  // overflows (hole 4 lies below the centre, at Y -1.5e38 - 3e38).
+  // 0 would not: the two fields are named together, for the axis whose
+  // holes leave the range (hole 1 at X 1.5e38, hole 2 at Y 1.5e38).
   boxes.clear();
-  compute("4", "3e38", "1", "0", "3e38", "0");
+  compute("4", "3e38", "1", "0", "0", "0");
+  refused("Bolt Circle Diameter and Center X Coordinate" + together + "\r\n" + "Bolt Circle Diameter and Center Y Coordinate" +
+          together + "\r\n");
+  // A circle of 2 about (999999.5, 0): hole 1 at X 1000000.5, just beyond;
+  // about (999999, -999999): hole 1 at X 1000000 and hole 4 at Y -1000000,
+  // just inside.
+  boxes.clear();
+  compute("4", "2", "0.25", "0", "999999.5", "0");
   refused("Bolt Circle Diameter and Center X Coordinate" + together + "\r\n");
   boxes.clear();
-  compute("4", "3e38", "1", "0", "0", "-3e38");
-  refused("Bolt Circle Diameter and Center Y Coordinate" + together + "\r\n");
-  // Large but held: a circle of 3e38 about (1e38, -1e38).
-  boxes.clear();
-  compute("4", "3e38", "1", "0", "1e38", "-1e38");
+  compute("4", "2", "0.25", "0", "999999", "-999999");
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(form_.v.lstBoltHoleResults,
-            (std::vector<std::string>{"1 - X=2.5E+38, Y=-1E+38", "2 - X=1E+38, Y=5E+37", "3 - X=-5E+37, Y=-1E+38",
-                                      "4 - X=1E+38, Y=-2.5E+38"}));
+            (std::vector<std::string>{"1 - X=1000000, Y=-999999", "2 - X=999999, Y=-999998", "3 - X=999998, Y=-999999",
+                                      "4 - X=999999, Y=-1000000"}));
 }
 
 // The reset draws the centre mark and the bolt circle about the middle of

@@ -24,17 +24,20 @@ QString length_text(float v) { return QString::fromStdString(vb::Format(v, docum
 
 // The number the box's text starts with, shown again in the dialog number
 // format, stored in `value`.  A text that is no number is never read as 0,
-// which would put geometry at the origin or scale it to nothing: while the
-// user moves between boxes it is left alone; on OK it is refused with a
-// message naming the field, the box keeps the focus and nothing is stored.
+// which would put geometry at the origin or scale it to nothing, and a
+// number a drawing does not hold never reaches it either (a radius, a
+// position or a factor beyond it would carry entities out of the range
+// Open reads back): while the user moves between boxes such a text is left
+// alone; on OK it is refused with a message naming the field, the box
+// keeps the focus and nothing is stored.
 void read_typed(QLineEdit* box, float& value) {
-  if (auto v = support::typed_number(box->text().toStdString())) {
+  if (auto v = support::typed_number(box->text().toStdString(), support::NumberRange::Drawing)) {
     value = *v;
     box->setText(length_text(value));
   }
 }
 bool read_accepted(QLineEdit* box, const std::string& field, const std::string& title, float& value) {
-  auto v = QB::ProgramNumber(box, field, title);
+  auto v = QB::ProgramNumber(box, field, title, support::NumberNeed::Any, support::NumberRange::Drawing);
   if (!v) return false;
   value = *v;
   box->setText(length_text(value));

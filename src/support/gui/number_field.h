@@ -14,6 +14,7 @@ namespace QB {
 // The box's number (support::program_number); refused: nothing, and the
 // box has the focus with its whole text selected.
 std::optional<float> ProgramNumber(QLineEdit* box, const std::string& field, const std::string& title,
-                                   support::NumberNeed need = support::NumberNeed::Any);
+                                   support::NumberNeed need = support::NumberNeed::Any,
+                                   support::NumberRange range = support::NumberRange::Single);
 
 }  // namespace QB

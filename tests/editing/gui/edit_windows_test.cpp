@@ -380,7 +380,9 @@ TEST_F(EditWindows, BoltHoleCircleRefusesValuesItCannotDrillAndPlacesNothing) {
     type_into(d->txtBoltHoleDiameter, "0.25");
     QTest::mouseClick(d->cmdCompute, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, "Center X Coordinate is too large: \"1e39\" was not stored.\r\n");
+    EXPECT_EQ(boxes[1].text,
+              "Center X Coordinate is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not "
+              "stored.\r\n");
     EXPECT_EQ(d->lstBoltHoleResults->count(), 0);
 
     when_dialog_opens([](QDialog* c) {

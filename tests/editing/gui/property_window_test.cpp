@@ -271,12 +271,25 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
   const Case cases[] = {
       {1.5f, 2, "Start X", "abc", "Start X must be a number: \"abc\" was not stored."},
       {1.5f, 2, "End Y", "12abc", "End Y must be a number: \"12abc\" was not stored."},
-      {1.5f, 2, "End X", "1e39", "End X is too large: \"1e39\" was not stored."},
+      {1.5f, 2, "End X", "1e39",
+       "End X is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored."},
+      {1.5f, 2, "Start Y", "-1e39",
+       "Start Y is outside the range a drawing holds (-1000000 to 1000000): \"-1e39\" was not stored."},
+      {1.5f, 2, "Length", "1e30",
+       "Length is outside the range a drawing holds (-1000000 to 1000000): \"1e30\" was not stored."},
+      // Values inside the range whose result is not: the arc's ends would
+      // move 999979 with its centre (to X 1000005), or lie 999990 from it
+      // (at X 1000010).
+      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Center X", "999999",
+       "Center X would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed."},
+      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Radius", "999990",
+       "Radius would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed."},
       {1.5f, 2, "Length", "-2", "Length must be above 0: \"-2\" was not stored."},
       {1.5f, 2, "Length", "0", "Length must be above 0: \"0\" was not stored."},
       {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Radius", "-1", "Radius must be above 0: \"-1\" was not stored."},
   };
-  const auto before = std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc]};
+  const auto before = std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line],
+                                         t.x0[arc],  t.y1[arc],  t.xc[arc],  t.yc[arc]};
   auto& ui = testing_support::ui();
   for (const bool by_leaving : {false, true}) {
     for (const Case& c : cases) {
@@ -303,7 +316,9 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
       EXPECT_EQ(field()->text().toStdString(), c.typed);
     }
   }
-  EXPECT_EQ((std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc]}), before);
+  EXPECT_EQ((std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc], t.xc[arc],
+                                t.yc[arc]}),
+            before);
 }
 
 // The main window's shortcut keys rest only while the field shows with the
