@@ -543,6 +543,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
   size_t most_rows = 0;
   for (const auto& e : entities) most_rows += std::max<size_t>(1, e.Vertexes.size());
   rows.reserve(most_rows);
+  spans.reserve(entities.size());
   for (size_t k = 0; k < entities.size(); ++k) {
     const auto& e = entities[k];
     for (const auto& c : e.cut_values) note_cut(notes, &e, c);
