@@ -351,9 +351,9 @@ size_t DxfLineFile::fill(char* buf, size_t size) {
     }
     if (got == 0) at_end_ = true;
     size_t len = n + static_cast<size_t>(got);
-    // A CR last is a line end of its own or the first half of CR LF, two
-    // the first two of CR CR LF: the next read tells.  (The buffer holds at
-    // least 3 bytes, so a read after them always has room.)
+    // A CR last may end a line by itself or start a CR LF, and two may
+    // start a CR CR LF: the next read tells.  (The buffer holds at least 3
+    // bytes, so a read after the two held always has room.)
     while (!at_end_ && held_crs_ < 2 && len > 0 && buf[len - 1] == '\r') {
       ++held_crs_;
       --len;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "common/test_support.h"
 
@@ -496,6 +497,57 @@ TEST(DxfReader, AGroupCodeIsReadWhateverBlanksAreBeforeIt) {
         EXPECT_EQ(std::vector<double>({e.x0, e.y0, e.x1, e.y1}), std::vector<double>({0, 0, 10, 0}));
         EXPECT_DOUBLE_EQ(r.Entities()[1].y1, 5);
         EXPECT_TRUE(r.OtherCuts().empty());
+      }
+    }
+  }
+}
+
+// The lines dxflib is given do not depend on where the reads of the file
+// fall: files of random line ends (CR, LF, CR LF, CR CR LF and runs of
+// them), blanks, NULs and long lines come out the same, with the same cuts
+// and the same first NUL, whatever the size of the reads; and what comes
+// out is what dxflib reads whole: no line longer than it holds, no CR but
+// before an LF.
+TEST(DxfLineFile, TheLinesDoNotDependOnWhereTheReadsFall) {
+  std::mt19937 random(20261213);
+  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\r\r\n", "\r\r", " ", "\t", "10", "LINE",
+                                           std::string(1, '\0'), std::string(700, ' '), digits(900)};
+  for (int file = 0; file < 100; ++file) {
+    std::string bytes;
+    const int count = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int k = 0; k < count; ++k)
+      bytes += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+    const std::string path = file_of("random.dxf", bytes);
+    struct Read {
+      std::string lines;
+      std::vector<std::pair<long, size_t>> cuts;
+      long nul = -1;
+      bool operator==(const Read&) const = default;
+    };
+    auto read = [&](size_t buffer) {
+      platform::DxfLineFile lines(buffer);
+      EXPECT_TRUE(lines.open(path));
+      Read got;
+      char chunk[61];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, lines.file())) > 0;) got.lines.append(chunk, n);
+      for (const auto& cut : lines.cuts()) got.cuts.emplace_back(cut.index, cut.length);
+      got.nul = lines.nul_line();
+      return got;
+    };
+    const Read whole = read(1 << 16);
+    for (size_t buffer : {3, 4, 13, 1024}) {
+      SCOPED_TRACE("file " + std::to_string(file) + ", reads of " + std::to_string(buffer));
+      EXPECT_TRUE(read(buffer) == whole);
+    }
+    size_t column = 0;
+    for (size_t k = 0; k < whole.lines.size(); ++k) {
+      const char c = whole.lines[k];
+      if (c == '\n') {
+        column = 0;
+      } else if (c == '\r') {
+        ASSERT_TRUE(k + 1 < whole.lines.size() && whole.lines[k + 1] == '\n') << "file " << file << " at " << k;
+      } else {
+        ASSERT_LE(++column, platform::kDxfLongestLine) << "file " << file << " at " << k;
       }
     }
   }
