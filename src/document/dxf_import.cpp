@@ -244,6 +244,14 @@ void store_rows(int first, const std::vector<FileRow>& rows, double dx, double d
   for (size_t k = 0; k < rows.size(); ++k) store_dxf_row(first + static_cast<int>(k), rows[k].stored(dx, dy));
 }
 
+// The question after an entity that cannot come in, saying why: true
+// (Yes) goes on without it, false (No) stops reading.
+bool go_on_without(const std::string& why) {
+  return support::msg_box("Error Importing DXF File:  " + why + kCrLf + kCrLf +
+                              "Would you like to continue importing this file?",
+                          support::MsgButtons::YesNo, support::MsgIcon::Question) == support::MsgResult::Yes;
+}
+
 // The rows of one entity among the import's rows, in file order.
 struct Span {
   size_t entity = 0;
@@ -398,12 +406,8 @@ std::optional<Shift> fit_aligned(int first, const std::vector<platform::DxfEntit
     for (size_t s : ask) {
       if (!keep[s]) continue;
       keep[s] = false;
-      const auto answer = support::msg_box("Error Importing DXF File:  the " + named(entities[spans[s].entity]) +
-                                               " lies beyond the largest coordinate a drawing can hold, even after "
-                                               "Auto-Align" + kCrLf + kCrLf +
-                                               "Would you like to continue importing this file?",
-                                           support::MsgButtons::YesNo, support::MsgIcon::Question);
-      if (answer != support::MsgResult::Yes) {
+      if (!go_on_without("the " + named(entities[spans[s].entity]) +
+                         " lies beyond the largest coordinate a drawing can hold, even after Auto-Align")) {
         std::fill(keep.begin() + static_cast<std::ptrdiff_t>(s), keep.end(), false);
         break;
       }
@@ -553,11 +557,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
       rows.insert(rows.end(), conv.rows.begin(), conv.rows.end());
     } catch (...) {
       // Yes goes on with the next entity; the one that failed is dropped.
-      const support::VbError err = support::current_error();
-      const auto answer = support::msg_box("Error Importing DXF File:  " + err.Description + kCrLf + kCrLf +
-                                               "Would you like to continue importing this file?",
-                                           support::MsgButtons::YesNo, support::MsgIcon::Question);
-      if (answer != support::MsgResult::Yes) break;
+      if (!go_on_without(support::current_error().Description)) break;
     }
   }
   // The whole file comes in or none of it: a drawing that looks complete
