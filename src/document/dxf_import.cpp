@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "document/drawing_reactions.h"
@@ -16,6 +17,7 @@
 #include "support/errors.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
 
@@ -67,6 +69,21 @@ FileRow segment_row(double x0, double y0, double x1, double y1, double bulge) {
   const double cx = (x0 + x1) / 2 - f * dy;
   const double cy = (y0 + y1) / 2 + f * dx;
   return {bulge > 0 ? model::SEG_CCW_ARC : model::SEG_CW_ARC, x0, y0, x1, y1, cx, cy};
+}
+
+// "LINE entity at line 18" (the line that names its type, when it came
+// from a file), so that the user can find it.
+std::string named(const platform::DxfEntity& e) {
+  return e.EntityType + " entity" + (e.line > 0 ? " at line " + std::to_string(e.line) : "");
+}
+
+// Whether a drawing holds the row moved by (-dx, -dy), in the fields its
+// type keeps (a line has no centre).
+bool row_holds(const FileRow& r, double dx = 0, double dy = 0) {
+  const DxfRow s = r.stored(dx, dy);
+  auto holds = [](float v) { return support::drawing_holds(v); };
+  return holds(s.x0) && holds(s.y0) && holds(s.x1) && holds(s.y1) &&
+         (s.sgtype == model::SEG_LINE || (holds(s.xc) && holds(s.yc)));
 }
 
 // What one import carries from entity to entity.
@@ -136,13 +153,17 @@ void note_count(Notes& notes, const platform::DxfEntity& e) {
                                                                                    " of its vertices were") +
                                    " imported");
   else if (e.count == platform::DxfCount::Given && (e.g90 < 0 || static_cast<size_t>(e.g90) != n))
-    notes.emplace_back(e.line, at + "its vertex count (group 90) is " + std::to_string(e.g90) + ", but it has " +
+    notes.emplace_back(e.line, at + "its vertex count (group 90) is " +
+                                   (e.g90_text.empty() ? std::to_string(e.g90) : e.g90_text) + ", but it has " +
                                    counted(n, "vertex", "vertices") + "; every vertex was imported");
 }
 
 // Converts one entity into conv.rows.  An entity that cannot be converted
-// throws before anything of conv changed.
-void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv, Notes& notes) {
+// throws before anything of conv changed: with auto_align, one whose
+// values no single holds (the alignment, worked in the file's precision,
+// decides about the drawing's range later); else one the drawing's range
+// does not hold.
+void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align, Conversion& conv, Notes& notes) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
   Conversion before = conv;
@@ -152,7 +173,7 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
   }
   const bool known = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "POINT" ||
                      type == "POLYLINE" || type == "LWPOLYLINE";
-  if (known && !e.complete) throw EntityError("the " + e.EntityType + " entity has values that could not be read");
+  if (known && !e.complete) throw EntityError("the " + named(e) + " has values that could not be read");
   if (type == "LINE") {
     // The rows hold Singles, so "ends there" is exact in single precision.
     const bool turned = single(e.x1) == conv.lastx && single(e.y1) == conv.lasty;
@@ -205,12 +226,16 @@ void convert(const platform::DxfEntity& e, bool connect_points, Conversion& conv
   // The table holds singles: a coordinate beyond their range would become
   // infinite (and no move to the origin brings it back).
   constexpr double kMax = std::numeric_limits<float>::max();
-  for (const FileRow& r : conv.rows)
+  auto single_holds = [&](const FileRow& r) {
     for (double v : {r.x0, r.y0, r.x1, r.y1, r.xc, r.yc})
-      if (!(std::fabs(v) <= kMax)) {
-        conv = std::move(before);
-        throw EntityError("the " + e.EntityType + " entity lies beyond the largest coordinate a drawing can hold");
-      }
+      if (!(std::fabs(v) <= kMax)) return false;
+    return true;
+  };
+  for (const FileRow& r : conv.rows)
+    if (!single_holds(r) || (!auto_align && !row_holds(r))) {
+      conv = std::move(before);
+      throw EntityError("the " + named(e) + " lies beyond the largest coordinate a drawing can hold");
+    }
   if (type == "LWPOLYLINE") note_count(notes, e);
 }
 
@@ -219,20 +244,217 @@ void store_rows(int first, const std::vector<FileRow>& rows, double dx, double d
   for (size_t k = 0; k < rows.size(); ++k) store_dxf_row(first + static_cast<int>(k), rows[k].stored(dx, dy));
 }
 
-// Auto-Align: the shift that puts the lower-left corner of the imported
-// rows' box on the origin, worked in the file's precision.  The box is
-// taken by the drawing's own extents routine on the rows stored relative
-// to a point of the part, where single precision is ample, and that point
-// is added back.  False (rows stored as given) when the box has no area.
-bool align_shift(int first, const std::vector<FileRow>& rows, double& dx, double& dy) {
+// The question after an entity that cannot come in, saying why: true
+// (Yes) goes on without it, false (No) stops reading.
+bool go_on_without(const std::string& why) {
+  return support::msg_box("Error Importing DXF File:  " + why + kCrLf + kCrLf +
+                              "Would you like to continue importing this file?",
+                          support::MsgButtons::YesNo, support::MsgIcon::Question) == support::MsgResult::Yes;
+}
+
+// The rows of one entity among the import's rows, in file order.
+struct Span {
+  size_t entity = 0;
+  size_t first = 0, count = 0;
+};
+
+// The rows stored after the live ones relative to (px, py) for the
+// drawing's extents routines, which read live rows only: the drawing's
+// count names them while this lives, and is put back after.
+class StagedRows {
+ public:
+  StagedRows(int first, const std::vector<FileRow>& rows, double px, double py) : count_(model::tables().segcount) {
+    store_rows(first, rows, px, py);
+    model::tables().segcount = static_cast<int16_t>(first + static_cast<int>(rows.size()) - 1);
+  }
+  ~StagedRows() { model::tables().segcount = count_; }
+  StagedRows(const StagedRows&) = delete;
+  StagedRows& operator=(const StagedRows&) = delete;
+
+ private:
+  int16_t count_;
+};
+
+// A point of the part: the lowest end point coordinates of its rows.
+std::pair<double, double> part_point(const std::vector<FileRow>& rows) {
   double px = rows.front().x0, py = rows.front().y0;
   for (const FileRow& r : rows) px = std::min({px, r.x0, r.x1}), py = std::min({py, r.y0, r.y1});
-  store_rows(first, rows, px, py);
+  return {px, py};
+}
+
+struct Shift {
+  double dx = 0, dy = 0;
+};
+
+// Auto-Align: the shift that puts the lower-left corner of the rows' box
+// on the origin, worked in the file's precision.  The box is taken by the
+// drawing's own extents routine on the rows stored relative to a point of
+// the part, where single precision is ample, and that point is added back.
+// Nothing (rows stored as given) when the box has no area.
+std::optional<Shift> align_shift(int first, const std::vector<FileRow>& rows) {
+  if (rows.empty()) return std::nullopt;
+  const auto [px, py] = part_point(rows);
+  const StagedRows staged(first, rows, px, py);
   float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  if (!Utilities::GetSegmentRangeExtents(first, model::tables().segcount, xmin, ymin, xmax, ymax)) return false;
-  dx = px + xmin;
-  dy = py + ymin;
-  return true;
+  if (!Utilities::GetSegmentRangeExtents(first, model::tables().segcount, xmin, ymin, xmax, ymax)) return std::nullopt;
+  return Shift{px + xmin, py + ymin};
+}
+
+using Interval = std::pair<double, double>;
+
+// Each entity's extent across (x) and up (y): the boxes of its rows, as
+// the extents routine takes them, and the centres of its arcs.
+void entity_extents(int first, const std::vector<FileRow>& rows, const std::vector<Span>& spans,
+                    std::vector<Interval>& xs, std::vector<Interval>& ys) {
+  const auto [px, py] = part_point(rows);
+  const StagedRows staged(first, rows, px, py);
+  for (const Span& s : spans) {
+    double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+    for (size_t k = s.first; k < s.first + s.count; ++k) {
+      float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+      Utilities::EntityExtents(static_cast<int16_t>(first + static_cast<int>(k)), bx0, bx1, by0, by1);
+      x0 = std::min({x0, px + bx0}), x1 = std::max({x1, px + bx1});
+      y0 = std::min({y0, py + by0}), y1 = std::max({y1, py + by1});
+      if (rows[k].sgtype != model::SEG_LINE)
+        x0 = std::min(x0, rows[k].xc), x1 = std::max(x1, rows[k].xc), y0 = std::min(y0, rows[k].yc),
+        y1 = std::max(y1, rows[k].yc);
+    }
+    xs.emplace_back(x0, x1);
+    ys.emplace_back(y0, y1);
+  }
+}
+
+// Of the intervals marked in `in`, those that the window [a, a + width]
+// holding the most of them holds (the lowest such window): one sweep down
+// the intervals' starts, counting the ends at or below each start + width
+// among the intervals that start there or above.
+std::vector<bool> most_in_one_window(const std::vector<Interval>& iv, const std::vector<bool>& in, double width) {
+  std::vector<size_t> by_start;
+  std::vector<double> ends;
+  for (size_t k = 0; k < iv.size(); ++k)
+    if (in[k]) by_start.push_back(k), ends.push_back(iv[k].second);
+  std::sort(by_start.begin(), by_start.end(), [&](size_t a, size_t b) { return iv[a].first > iv[b].first; });
+  std::sort(ends.begin(), ends.end());
+  std::vector<size_t> counted(ends.size() + 1, 0);  // a Fenwick tree over the sorted ends
+  auto add = [&](double end) {
+    for (size_t i = static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), end) - ends.begin()) + 1;
+         i < counted.size(); i += i & (~i + 1))
+      ++counted[i];
+  };
+  auto at_or_below = [&](double end) {
+    size_t n = 0;
+    for (size_t i = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), end) - ends.begin()); i > 0;
+         i -= i & (~i + 1))
+      n += counted[i];
+    return n;
+  };
+  size_t best = 0;
+  double best_start = 0;
+  for (size_t k = 0; k < by_start.size();) {
+    const double start = iv[by_start[k]].first;
+    for (; k < by_start.size() && iv[by_start[k]].first == start; ++k) add(iv[by_start[k]].second);
+    if (const size_t n = at_or_below(start + width); n >= best) best = n, best_start = start;
+  }
+  std::vector<bool> held(iv.size(), false);
+  for (size_t k : by_start) held[k] = iv[k].first >= best_start && iv[k].second <= best_start + width;
+  return held;
+}
+
+// Auto-Align moves the imported rows so that their box starts at the
+// origin, and there the drawing's range must hold them.  When it cannot
+// hold them all (entities farther apart than the range, or too far from
+// the origin for a box without area, which is not moved), the entities
+// that one window of the range's size holds most of are kept and each of
+// the others is asked about as a damaged entity (Yes drops it; No drops it
+// and every entity after it), until what is left fits at its own shift,
+// which is returned.  `keep` marks the spans that stay.
+std::optional<Shift> fit_aligned(int first, const std::vector<platform::DxfEntity>& entities,
+                                 const std::vector<FileRow>& rows, const std::vector<Span>& spans,
+                                 std::vector<bool>& keep) {
+  keep.assign(spans.size(), true);
+  auto kept_rows = [&] {
+    std::vector<FileRow> out;
+    for (size_t s = 0; s < spans.size(); ++s)
+      if (keep[s]) out.insert(out.end(), rows.begin() + static_cast<std::ptrdiff_t>(spans[s].first),
+                              rows.begin() + static_cast<std::ptrdiff_t>(spans[s].first + spans[s].count));
+    return out;
+  };
+  auto not_held = [&](const std::optional<Shift>& shift) {
+    const Shift at = shift.value_or(Shift{});
+    std::vector<size_t> out;
+    for (size_t s = 0; s < spans.size(); ++s) {
+      if (!keep[s]) continue;
+      for (size_t k = spans[s].first; k < spans[s].first + spans[s].count; ++k)
+        if (!row_holds(rows[k], at.dx, at.dy)) {
+          out.push_back(s);
+          break;
+        }
+    }
+    return out;
+  };
+  std::optional<Shift> shift = align_shift(first, rows);
+  std::vector<size_t> ask = not_held(shift);
+  if (ask.empty()) return shift;
+  std::vector<Interval> xs, ys;
+  entity_extents(first, rows, spans, xs, ys);
+  const std::vector<bool> across = most_in_one_window(xs, keep, support::kDrawingLimit);
+  const std::vector<bool> both = most_in_one_window(ys, across, support::kDrawingLimit);
+  ask.clear();
+  for (size_t s = 0; s < spans.size(); ++s)
+    if (!both[s]) ask.push_back(s);
+  for (;;) {
+    for (size_t s : ask) {
+      if (!keep[s]) continue;
+      keep[s] = false;
+      if (!go_on_without("the " + named(entities[spans[s].entity]) +
+                         " lies beyond the largest coordinate a drawing can hold, even after Auto-Align")) {
+        std::fill(keep.begin() + static_cast<std::ptrdiff_t>(s), keep.end(), false);
+        break;
+      }
+    }
+    shift = align_shift(first, kept_rows());
+    ask = not_held(shift);
+    if (ask.empty()) return shift;
+  }
+}
+
+// At most this many entries of the lists in the import's box: the rest are
+// counted there and all of them shown in its details.
+constexpr size_t kListedInBox = 10;
+
+// What the import tells after reading: the types it did not convert, then
+// the notes, with at most `listed` entries of both lists together (types
+// first), each list that is cut closed by how many more it has.
+std::string conversion_report(const std::string& path, const std::vector<std::string>& types, const Notes& notes,
+                              size_t listed) {
+  auto more = [](size_t n) { return "... and " + std::to_string(n) + " more, listed under Show Details"; };
+  const size_t types_shown = std::min(types.size(), listed);
+  const size_t notes_shown = std::min(notes.size(), listed - types_shown);
+  std::string report;
+  if (!types.empty()) {
+    report = "The following drawing entities were found in " + path +
+             " but were not able to be converted.  The resulting .CNC file may not be complete." + kCrLf + kCrLf;
+    for (size_t k = 0; k < types_shown; ++k) report += types[k] + kCrLf;
+    if (types_shown < types.size()) report += more(types.size() - types_shown) + kCrLf;
+    report += std::string(kCrLf) + "To insure that all drawing entities " +
+              "are converted, convert your drawing to only lines and arcs before saving " + "it as a .DXF file.";
+  }
+  if (!notes.empty()) {
+    if (!report.empty()) report += std::string(kCrLf) + kCrLf;
+    report += "The following were found in " + path +
+              " and read as noted.  Check the drawing before making a .CNC file." + kCrLf;
+    for (size_t k = 0; k < notes_shown; ++k) report += kCrLf + notes[k].second;
+    if (notes_shown < notes.size()) report += kCrLf + more(notes.size() - notes_shown);
+  }
+  return report;
+}
+
+// The entries of a list whose every entry ends in CR LF.
+std::vector<std::string> entries(const std::string& list) {
+  std::vector<std::string> out;
+  for (size_t at = 0, end; (end = list.find(kCrLf, at)) != std::string::npos; at = end + 2)
+    out.push_back(list.substr(at, end - at));
+  return out;
 }
 
 }  // namespace
@@ -321,61 +543,69 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
   // Room for every row the entities can give (one each, a polyline one per
   // vertex), so the rows are not moved while they are collected.
   std::vector<FileRow> rows;
+  std::vector<Span> spans;
   size_t most_rows = 0;
   for (const auto& e : entities) most_rows += std::max<size_t>(1, e.Vertexes.size());
   rows.reserve(most_rows);
-  for (const auto& e : entities) {
+  spans.reserve(entities.size());
+  for (size_t k = 0; k < entities.size(); ++k) {
+    const auto& e = entities[k];
     for (const auto& c : e.cut_values) note_cut(notes, &e, c);
     try {
-      convert(e, connect_points, conv, notes);
+      convert(e, connect_points, auto_align, conv, notes);
+      if (!conv.rows.empty()) spans.push_back({k, rows.size(), conv.rows.size()});
       rows.insert(rows.end(), conv.rows.begin(), conv.rows.end());
     } catch (...) {
       // Yes goes on with the next entity; the one that failed is dropped.
-      const support::VbError err = support::current_error();
-      const auto answer = support::msg_box("Error Importing DXF File:  " + err.Description + kCrLf + kCrLf +
-                                               "Would you like to continue importing this file?",
-                                           support::MsgButtons::YesNo, support::MsgIcon::Question);
-      if (answer != support::MsgResult::Yes) break;
+      if (!go_on_without(support::current_error().Description)) break;
     }
   }
   // The whole file comes in or none of it: a drawing that looks complete
   // must be complete.
   if (!Tesk37_A::room_for_segs(rows.size())) return false;
-  std::string report;
-  if (!conv.unconverted.empty()) {
-    report = std::string("The following drawing entities were found in ") + message_path +
-             " but were not able to be converted.  The resulting .CNC file may not be complete." + kCrLf + kCrLf +
-             conv.unconverted + kCrLf + "To insure that all drawing entities " +
-             "are converted, convert your drawing to only lines and arcs before saving " + "it as a .DXF file.";
+  const int first = t.segcount + 1;
+  std::optional<Shift> shift;
+  if (auto_align && !rows.empty()) {
+    std::vector<bool> keep;
+    shift = fit_aligned(first, entities, rows, spans, keep);
+    if (std::find(keep.begin(), keep.end(), false) != keep.end()) {
+      std::vector<FileRow> kept;
+      for (size_t s = 0; s < spans.size(); ++s)
+        if (keep[s])
+          kept.insert(kept.end(), rows.begin() + static_cast<std::ptrdiff_t>(spans[s].first),
+                      rows.begin() + static_cast<std::ptrdiff_t>(spans[s].first + spans[s].count));
+      rows = std::move(kept);
+    }
   }
-  if (!notes.empty()) {
-    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (!report.empty()) report += std::string(kCrLf) + kCrLf;
-    report += "The following were found in " + message_path +
-              " and read as noted.  Check the drawing before making a .CNC file." + kCrLf;
-    for (const auto& n : notes) report += kCrLf + n.second;
+  const std::vector<std::string> types = entries(conv.unconverted);
+  std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (!types.empty() || !notes.empty()) {
+    const bool cut = types.size() + notes.size() > kListedInBox;
+    support::msg_box(conversion_report(message_path, types, notes, kListedInBox), support::MsgButtons::OK,
+                     support::MsgIcon::Exclamation, "DXF Conversion Error",
+                     cut ? conversion_report(message_path, types, notes, types.size() + notes.size()) : "");
   }
-  if (!report.empty())
-    support::msg_box(report, support::MsgButtons::OK, support::MsgIcon::Exclamation, "DXF Conversion Error");
   if (!rows.empty()) {
-    const int first = t.segcount + 1;
     t.segcount = static_cast<int16_t>(first + static_cast<int>(rows.size()) - 1);
-    double dx = 0, dy = 0;
-    if (auto_align && align_shift(first, rows, dx, dy)) {
-      // The alignment is one undoable move of the imported rows: each is
-      // recorded as imported ("D") and as aligned ("A").
+    // The alignment is one undoable move of the imported rows, each
+    // recorded as imported ("D") and as aligned ("A"), when the drawing
+    // holds them as imported: else Undo would bring back rows that the
+    // drawing's range refuses, and they come in aligned.
+    const bool undoable = shift && std::all_of(rows.begin(), rows.end(), [](const FileRow& r) { return row_holds(r); });
+    if (shift && undoable) {
       Utilities::ReserveUndo(2 * rows.size());
       for (size_t k = 0; k < rows.size(); ++k) {
         const int row = first + static_cast<int>(k);
         store_dxf_row(row, rows[k].stored());
         Utilities::RecordSegmentUndo(row, "D", k == 0);
-        store_dxf_row(row, rows[k].stored(dx, dy));
+        store_dxf_row(row, rows[k].stored(shift->dx, shift->dy));
         Utilities::RecordSegmentUndo(row, "A", false);
       }
       support::shell().set_tool_enabled("miUndo", true);
       support::shell().set_tool_enabled("miRedo", false);
     } else {
-      store_rows(first, rows, 0, 0);
+      const Shift at = shift.value_or(Shift{});
+      store_rows(first, rows, at.dx, at.dy);
     }
   }
   document::react(document::drawing_reactions().zoom_extents);

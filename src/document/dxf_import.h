@@ -46,7 +46,8 @@ DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge
 
 // The import itself: converts the entities, asking whether to go on after
 // one that cannot be converted ("Error Importing DXF File:  "; Yes drops
-// that entity, No stops reading); then appends all their rows after the
+// that entity, No stops reading; an entity is named with the line that
+// names its type, when it has one); then appends all their rows after the
 // existing ones, lists the types it did not convert ("DXF Conversion
 // Error", naming message_path), moves the imported rows so their box
 // starts at (0, 0) when auto_align is set, and fits the view to the
@@ -57,7 +58,16 @@ DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge
 // The same box tells, in file order, what was read otherwise than the file
 // gives it: lines cut to what the reader holds (the entities' cut_values
 // and other_cuts, those outside the entities), and LWPOLYLINEs whose vertex
-// count is missing or disagrees with their vertices (all of which come in).
+// count is missing or disagrees with their vertices (all of which come in;
+// the count told as the file writes it).  The box lists at most 10 entries
+// of both lists together and counts the rest; its details hold them all.
+// An entity with a coordinate or centre the drawing's range
+// (support::kDrawingLimit) does not hold is asked about like one that
+// cannot be converted: as the file gives it, or with auto_align where the
+// move puts it.  Entities farther apart than the range keep those of the
+// one window of the range's size that holds the most of them; the
+// alignment is undoable only when the rows as imported lie in the range,
+// so that Undo never brings back what the drawing cannot hold.
 bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
                          const std::string& message_path,
                          const std::vector<platform::DxfCutValue>& other_cuts = {});

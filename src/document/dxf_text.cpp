@@ -15,6 +15,7 @@
 #include "model/tables.h"
 #include "platform/text_file.h"
 #include "support/errors.h"
+#include "support/number_field.h"
 #include "support/vb.h"
 
 namespace {
@@ -35,14 +36,19 @@ class PairReader {
       support::vb_raise(vberr::InputPastEndOfFile, "",
                         "The DXF file " + file_ + " ends before the end of its ENTITIES section.");
     line_ = pos_ + 1;
+    no_nul(pos_);
     const double c = number(lines_[pos_], "group code");
     if (c != std::floor(c) || c < -32768 || c > 32767) bad(pos_, "group code");
     code = static_cast<int>(c);
+    no_nul(pos_ + 1);
     text = lines_[pos_ + 1];
     pos_ += 2;
   }
   // The value as a number (codes that carry coordinates, radii, angles).
   double value() const { return number(text, "number", 1); }
+  // The line of the pair's group code, from 1.
+  size_t line() const { return line_; }
+  const std::string& file() const { return file_; }
 
   int code = 0;
   std::string text;
@@ -53,8 +59,14 @@ class PairReader {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(t.c_str(), &end);
-    if (t.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) bad(line_ - 1 + offset, what);
+    if (t.empty() || end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) bad(line_ - 1 + offset, what);
     return v;
+  }
+  // A NUL is data lost: a name or a number would read as something else.
+  void no_nul(size_t index) const {
+    if (lines_[index].find('\0') != std::string::npos)
+      support::vb_raise(vberr::TypeMismatch, "",
+                        "Line " + std::to_string(index + 1) + " of the DXF file " + file_ + " holds a NUL byte.");
   }
   [[noreturn]] void bad(size_t index, const char* what) const {
     support::vb_raise(vberr::TypeMismatch, "",
@@ -68,6 +80,21 @@ class PairReader {
   size_t line_ = 0;  // 1-based number of the code line of the current pair
 };
 
+// The file's lines without their line ends: CR LF, LF, a lone CR, and CR
+// CR LF, which a CR LF written through a text-mode stream becomes.
+std::vector<std::string> dxf_lines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  std::string_view line;
+  while (platform::next_line(bytes, pos, line)) {
+    lines.push_back(platform::from_cp1252(line));
+    const size_t end = static_cast<size_t>(line.data() + line.size() - bytes.data());
+    if (pos == end + 1 && bytes[end] == '\r' && pos + 1 < bytes.size() && bytes[pos] == '\r' && bytes[pos + 1] == '\n')
+      pos += 2;
+  }
+  return lines;
+}
+
 // The entity whose pairs are being read.
 enum class Kind { Other, Line, Arc, Circle, Polyline, Vertex };
 
@@ -77,20 +104,31 @@ struct Vertex {
 
 class EntityReader {
  public:
+  explicit EntityReader(std::string file) : file_(std::move(file)) {}
+
   std::vector<DxfRow> rows;
 
-  // A code-0 pair: the entity in hand is complete.
-  void header(const std::string& name) {
+  // A code-0 pair, its value on line `line`: the entity in hand is complete.
+  void header(const std::string& name, size_t line) {
+    const bool after_polyline = kind_ == Kind::Polyline;
     finish();
+    // The rows of a polyline are named by its POLYLINE (or its first VERTEX
+    // when it has none), every other entity's by itself.
+    auto name_rows = [&] {
+      entity_ = name;
+      entity_line_ = line;
+    };
     if (name == "SEQEND") {
       close_polyline();
       kind_ = Kind::Other;
     } else if (name == "POLYLINE") {
       close_polyline();
+      name_rows();
       kind_ = Kind::Polyline;
       flags_ = 0;
     } else if (name == "VERTEX") {
       if (!polyline_open_) {
+        if (!after_polyline) name_rows();
         polyline_open_ = true;
         closed_ = (flags_ & 1) != 0;
         vertices_.clear();
@@ -99,6 +137,7 @@ class EntityReader {
       vertices_.push_back({});
     } else {
       close_polyline();  // a polyline without its SEQEND ends here
+      name_rows();
       kind_ = name == "LINE" ? Kind::Line : name == "ARC" ? Kind::Arc : name == "CIRCLE" ? Kind::Circle : Kind::Other;
       row_ = {};
       radius_ = start_ = end_ = 0;
@@ -173,8 +212,19 @@ class EntityReader {
   void add(const DxfRow& r) {
     if (rows.size() >= static_cast<size_t>(model::kMaxRows))
       support::vb_raise(vberr::Overflow, "", "The DXF file has more entities than a drawing can hold.");
+    // What a drawing cannot hold never enters it (a line has no centre).
+    auto holds = [](float v) { return support::drawing_holds(v); };
+    if (!holds(r.x0) || !holds(r.y0) || !holds(r.x1) || !holds(r.y1) ||
+        (r.sgtype != model::SEG_LINE && (!holds(r.xc) || !holds(r.yc))))
+      support::vb_raise(vberr::Overflow, "",
+                        "The " + entity_ + " entity at line " + std::to_string(entity_line_) + " of the DXF file " +
+                            file_ + " lies beyond the largest coordinate a drawing can hold.");
     rows.push_back(r);
   }
+
+  std::string file_;
+  std::string entity_;      // the entity whose rows are being made
+  size_t entity_line_ = 0;  // the line that names its type
 
   Kind kind_ = Kind::Other;
   DxfRow row_;
@@ -191,7 +241,7 @@ namespace Tesk37_A {
 std::vector<DxfRow> read_dxf_text(const std::string& FileName) {
   std::vector<std::string> lines;
   try {
-    lines = platform::read_lines(FileName);
+    lines = dxf_lines(platform::read_bytes(FileName));
   } catch (const std::system_error&) {
     support::vb_raise(vberr::FileNotFound, "", "Cannot open the DXF file " + FileName + ".");
   }
@@ -200,12 +250,12 @@ std::vector<DxfRow> read_dxf_text(const std::string& FileName) {
   while (!(p.code == 0 && p.text == "SECTION"));
   do p.next();
   while (p.text != "ENTITIES");
-  EntityReader entities;
+  EntityReader entities(FileName);
   for (;;) {
     p.next();
     if (p.code == 0 && p.text == "ENDSEC") break;
     if (p.code == 0)
-      entities.header(p.text);
+      entities.header(p.text, p.line() + 1);
     else
       entities.value(p);
   }

@@ -8,7 +8,10 @@
 // POLYLINE one row per pair of consecutive vertices (an arc where the pair's
 // first vertex carries a bulge), plus the closing segment of a closed one.
 // Entity names are compared exactly ("line" or "LINE " are other
-// entities); everything else is skipped pair by pair.
+// entities); everything else is skipped pair by pair.  Lines may end CR LF,
+// LF, CR or CR CR LF.  A NUL byte in a line read refuses the file, as does
+// an entity with a coordinate or centre beyond the drawing's range
+// (support::kDrawingLimit).
 #include <string>
 #include <vector>
 
@@ -19,7 +22,8 @@ namespace Tesk37_A {
 // The rows of the file's entities in file order.  Throws a VbError: 53 for
 // a file that cannot be opened, 62 for one that ends before the ENDSEC of
 // its ENTITIES section, 13 for a line that should hold a number and does
-// not, 6 for more rows than the drawing can hold.
+// not or holds a NUL, 6 for more rows than the drawing can hold or an
+// entity beyond its range.
 std::vector<document::DxfRow> read_dxf_text(const std::string& FileName);
 
 }  // namespace Tesk37_A

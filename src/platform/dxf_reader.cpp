@@ -65,6 +65,7 @@ class Collector : public DL_CreationAdapter {
       : entities_(entities), dxf_(dxf), cuts_(cuts), other_cuts_(other_cuts) {}
 
   bool saw_eof = false;
+  long eof_line = -1;  // the index (from 0) of the line of the first end-of-file marker
   bool saw_entities = false;
   // Rows a geometry callback filled in (entities_ order).
   std::vector<bool> filled;
@@ -86,6 +87,7 @@ class Collector : public DL_CreationAdapter {
       } else if (value == "ENDSEC") {
         in_entities_ = false;
       } else if (value == "EOF") {
+        if (!saw_eof) eof_line = 2 * pair + 1;
         saw_eof = true;
       } else if (in_entities_ && value == "VERTEX") {
         in_vertex_ = true;
@@ -231,11 +233,14 @@ class Collector : public DL_CreationAdapter {
     return false;
   }
 
-  // The LWPOLYLINE's count and vertices, read as dxflib reads numbers.
+  // The LWPOLYLINE's count, whole (dxflib would read a count beyond an int
+  // as what is left of it in 32 bits) and as written, and its vertices,
+  // read as dxflib reads numbers.
   void lwpolyline_group(DxfEntity& e, unsigned code, const std::string& raw) {
     if (code == 90) {
       e.count = DxfCount::Given;
-      e.g90 = dxf_.toInt(raw);
+      e.g90 = number<long long>(raw);
+      e.g90_text.assign(trim(raw));
     } else if (code == 10) {
       e.Vertexes.push_back({dxf_.toReal(raw), 0, 0});
     } else if (code == 20 && !e.Vertexes.empty()) {
@@ -310,7 +315,7 @@ struct DxfLineFileHooks {
 };
 
 DxfLineFile::DxfLineFile(size_t buffer_size)
-    : buffer_size_(std::max<size_t>(buffer_size, 2)), buffer_(new char[buffer_size_]) {}
+    : buffer_size_(std::max<size_t>(buffer_size, 3)), buffer_(new char[buffer_size_]) {}
 
 DxfLineFile::~DxfLineFile() {
   if (file_) std::fclose(file_);
@@ -334,10 +339,7 @@ bool DxfLineFile::open(const std::string& path) {
 size_t DxfLineFile::fill(char* buf, size_t size) {
   while (!at_end_) {
     size_t n = 0;
-    if (held_cr_) {
-      buf[n++] = '\r';
-      held_cr_ = false;
-    }
+    for (; held_crs_ > 0; --held_crs_) buf[n++] = '\r';
     ssize_t got;
     do got = ::read(fd_, buf + n, size - n);
     while (got < 0 && errno == EINTR);
@@ -349,10 +351,11 @@ size_t DxfLineFile::fill(char* buf, size_t size) {
     }
     if (got == 0) at_end_ = true;
     size_t len = n + static_cast<size_t>(got);
-    // A CR last is a line end of its own or the first half of CR LF: the
-    // next read tells.
-    if (!at_end_ && buf[len - 1] == '\r') {
-      held_cr_ = true;
+    // A CR last may end a line by itself or start a CR LF, and two may
+    // start a CR CR LF: the next read tells.  (The buffer holds at least 3
+    // bytes, so a read after the two held always has room.)
+    while (!at_end_ && held_crs_ < 2 && len > 0 && buf[len - 1] == '\r') {
+      ++held_crs_;
       --len;
     }
     const size_t out = pass_lines(buf, len);
@@ -362,19 +365,26 @@ size_t DxfLineFile::fill(char* buf, size_t size) {
   return 0;
 }
 
+namespace {
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool all_blank(const char* from, const char* to) { return std::all_of(from, to, is_blank); }
+}  // namespace
+
 // Passes the bytes on in place (nothing moves until a line was cut or lost
-// its CR): every line end as it is, a CR alone as LF, a line longer than
-// dxflib holds cut to kDxfLongestLine characters.  A CR LF after exactly
-// that many characters would not fit either: that line keeps its LF alone.
+// a byte): every line end as it is, a CR alone as LF, CR CR LF as CR LF, a
+// line longer than dxflib holds cut to kDxfLongestLine characters, a group
+// code's line without its leading blanks.  A CR LF after exactly that many
+// characters would not fit either: that line keeps its LF alone.
 size_t DxfLineFile::pass_lines(char* buf, size_t len) {
   char* w = buf;
   const char* r = buf;
   const char* const end = buf + len;
-  // The next LF and the next CR at or after r (end when there is none),
-  // each looked for again only once r has passed it: every byte is looked
-  // at once, whatever the line ends are.
+  // The next LF, CR and NUL at or after r (end when there is none), each
+  // looked for again only once r has passed it: every byte is looked at
+  // once, whatever the line ends are.
   const char* lf = nullptr;
   const char* cr = nullptr;
+  const char* nul = nul_line_ < 0 ? nullptr : end;  // only the first NUL is looked for
   auto find = [&](const char*& at, char c) {
     if (at && at >= r) return;
     at = static_cast<const char*>(std::memchr(r, c, static_cast<size_t>(end - r)));
@@ -389,37 +399,56 @@ size_t DxfLineFile::pass_lines(char* buf, size_t len) {
     find(lf, '\n');
     find(cr, '\r');
     const char* const stop = std::min(lf, cr);
+    if (nul_line_ < 0) {
+      find(nul, '\0');
+      if (nul < stop) nul_line_ = line_;
+    }
+    const bool code_line = line_ % 2 == 0;
+    if (code_line && column_ == 0 && !cutting_)
+      while (r < stop && is_blank(*r)) ++r, ++skipped_;
     const size_t n = static_cast<size_t>(stop - r);
     if (cutting_) {
+      if (cut_blank_) cut_blank_ = all_blank(r, stop);
       cut_length_ += n;
       r = stop;
     } else if (column_ + n > kDxfLongestLine) {
-      cut_length_ = column_ + n;
+      cut_length_ = skipped_ + column_ + n;
       pass(kDxfLongestLine - column_);
       column_ = kDxfLongestLine;
       cutting_ = true;
+      cut_blank_ = code_line && all_blank(r, stop);
       r = stop;
     } else {
       pass(n);
       column_ += n;
     }
     if (r == end) break;
-    const bool crlf = *r == '\r' && r + 1 < end && r[1] == '\n';
-    if (crlf && column_ < kDxfLongestLine) *w++ = '\r';
+    // CR LF, or CR CR LF; else a CR or LF alone.
+    size_t ends = 1;
+    if (*r == '\r' && r + 1 < end && r[1] == '\n')
+      ends = 2;
+    else if (*r == '\r' && r + 2 < end && r[1] == '\r' && r[2] == '\n')
+      ends = 3;
+    if (ends > 1 && column_ < kDxfLongestLine) *w++ = '\r';
     *w++ = '\n';
-    r += crlf ? 2 : 1;
-    if (cutting_) {
-      cuts_.push_back({line_, cut_length_});
-      cutting_ = false;
-    }
-    column_ = 0;
-    ++line_;
+    r += ends;
+    end_line();
   }
   return static_cast<size_t>(w - buf);
 }
 
+// The current line ended: its cut is named, unless all it lost were the
+// blanks after a group code, which dxflib drops anyway.
+void DxfLineFile::end_line() {
+  if (cutting_ && !cut_blank_) cuts_.push_back({line_, cut_length_});
+  cutting_ = false;
+  column_ = 0;
+  skipped_ = 0;
+  ++line_;
+}
+
 void DxfLineFile::end_of_file() {
-  if (cutting_) cuts_.push_back({line_, cut_length_});
+  if (cutting_ && !cut_blank_) cuts_.push_back({line_, cut_length_});
   cutting_ = false;
 }
 
@@ -471,11 +500,16 @@ bool DxfReader::Read(const std::string& path) {
     error_ = "The file " + path + " could not be read: " + e.what();
     return false;
   }
-  if (lines.failed() || !c.saw_entities || !c.saw_eof) {
+  // A NUL after the end-of-file marker is padding; before it, data lost.
+  const bool nul = lines.nul_line() >= 0 && (!c.saw_eof || lines.nul_line() < c.eof_line);
+  if (lines.failed() || nul || !c.saw_entities || !c.saw_eof) {
     entities_.clear();
     other_cuts_.clear();
     if (lines.failed())
       error_ = "The file " + path + " could not be read: " + lines.error() + ".";
+    else if (nul)
+      error_ = "The file " + path + " is damaged: line " + std::to_string(lines.nul_line() + 1) +
+               " holds a NUL byte.";
     else
       error_ = "The file " + path + " is not a complete DXF file (" +
                (c.saw_entities ? "it ends before its end-of-file marker" : "it has no ENTITIES section") + ").";

@@ -10,11 +10,19 @@
 // object coordinates and says so (g210, g220, g230), as entities of paper
 // space (g67) and meshes (g70) say what they are: the caller decides.
 //
-// Lines of any length and with any line end (CR LF, LF or CR alone) are
-// read: dxflib holds at most kDxfLongestLine characters of a line, so a
-// longer one is cut to that many after its group code was read, and the
-// cut is named (DxfCutValue), never split into two lines that would put
-// every pair after it out of step.
+// Lines of any length and with any line end (CR LF, LF, CR alone, and CR CR
+// LF, which a CR LF written through a text-mode stream becomes) are read:
+// dxflib holds at most kDxfLongestLine characters of a line, so a longer
+// one is cut to that many after its group code was read, and the cut is
+// named (DxfCutValue), never split into two lines that would put every
+// pair after it out of step.  A group code is read by its digits whatever
+// blanks surround it, as dxflib reads a short one.
+//
+// A NUL byte in the file before its end-of-file marker refuses the file,
+// naming the line: dxflib reads a line only up to a NUL, and a line that
+// starts with one not at all (it keeps the line read before), so such a
+// file would come in with values it does not hold.  NULs after the marker
+// (a file padded to a block's size) are no part of the drawing.
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -68,7 +76,8 @@ struct DxfEntity {
   // LWPOLYLINE: the vertex count the file gives.  Vertexes holds the
   // vertices the file gives, whatever the count says.
   DxfCount count = DxfCount::NotRead;
-  int g90 = 0;
+  long long g90 = 0;
+  std::string g90_text;  // the count as the file writes it (blanks trimmed), for messages
   // False for an entity of a kind that has values (LINE, ARC, CIRCLE, POINT,
   // POLYLINE, LWPOLYLINE) whose values could not be read (also one with a
   // number or a group code cut, below).
@@ -84,11 +93,14 @@ struct DxfEntity {
 int extrusion_sense(double x, double y, double z);
 
 // A DXF file opened for dxflib's line reader: the same lines, each with a
-// line end dxflib knows (a CR alone becomes LF) and none longer than
-// dxflib holds (cut to kDxfLongestLine characters, and named in cuts()).
-// The lines are neither split nor joined, so line k of file() is line k of
-// the file.  Changes are made in the C library's own buffer as it fills,
-// without another copy of the file.
+// line end dxflib knows (a CR alone becomes LF, CR CR LF is one line end)
+// and none longer than dxflib holds (cut to kDxfLongestLine characters,
+// and named in cuts()).  A group code's line (every other line, from the
+// first) loses the blanks before its code, which dxflib drops anyway, and
+// a cut of nothing but blanks after its code is no cut.  The lines are
+// neither split nor joined, so line k of file() is line k of the file.
+// Changes are made in the C library's own buffer as it fills, without
+// another copy of the file.
 class DxfLineFile {
  public:
   // A cut line: its index (from 0) and its length in the file.
@@ -97,8 +109,8 @@ class DxfLineFile {
     size_t length = 0;
   };
 
-  // buffer_size: the bytes read from the file at a time (tests make it
-  // small to put line ends across the reads).
+  // buffer_size: the bytes read from the file at a time, at least 3 (tests
+  // make it small to put line ends across the reads).
   explicit DxfLineFile(size_t buffer_size = 1 << 16);
   ~DxfLineFile();
   DxfLineFile(const DxfLineFile&) = delete;
@@ -110,6 +122,9 @@ class DxfLineFile {
   // The lines cut so far, in order.  A line's cut is known once the
   // reader of file() has read the whole line.
   const std::vector<Cut>& cuts() const { return cuts_; }
+  // The index (from 0) of the first line holding a NUL byte, -1 while none
+  // was read.
+  long nul_line() const { return nul_line_; }
   // The file could not be read to its end: file() ends where reading
   // failed; error() names the system's reason.
   bool failed() const { return !error_.empty(); }
@@ -119,6 +134,7 @@ class DxfLineFile {
   friend struct DxfLineFileHooks;  // the C library's calls for the file
   size_t fill(char* buf, size_t size);
   size_t pass_lines(char* buf, size_t len);
+  void end_line();
   void end_of_file();
 
   size_t buffer_size_;
@@ -126,11 +142,14 @@ class DxfLineFile {
   std::FILE* file_ = nullptr;
   int fd_ = -1;
   bool at_end_ = false;
-  bool held_cr_ = false;  // a CR ended the last read; what follows decides its meaning
+  int held_crs_ = 0;      // CRs that ended the last read (at most 2); what follows decides their meaning
   size_t column_ = 0;     // characters of the current line passed on so far
+  size_t skipped_ = 0;    // blanks before the group code of the current line, not passed on
   bool cutting_ = false;  // the current line is too long: the rest is dropped
   size_t cut_length_ = 0;
+  bool cut_blank_ = false;  // the current line is a group code's, and all it lost are blanks
   long line_ = 0;         // lines ended so far
+  long nul_line_ = -1;
   std::vector<Cut> cuts_;
   std::string error_;
 };

@@ -54,8 +54,9 @@ std::string ScriptedUi::save_file_dialog(const std::string& dir, const std::stri
   return r;
 }
 
-MsgResult msg_box(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title) {
-  return ui().message_box({title, text, buttons, icon});
+MsgResult msg_box(const std::string& text, MsgButtons buttons, MsgIcon icon, const std::string& title,
+                  const std::string& detail) {
+  return ui().message_box({title, text, buttons, icon, detail});
 }
 
 }  // namespace support

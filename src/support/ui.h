@@ -23,6 +23,9 @@ struct MessageBoxRequest {
   std::string text;
   MsgButtons buttons = MsgButtons::OK;
   MsgIcon icon = MsgIcon::None;
+  // More text, offered on request below the message (empty: none): the
+  // whole of a list the message shows only the start of.
+  std::string detail;
 };
 
 class UiServices {
@@ -83,6 +86,7 @@ class ScriptedUi : public UiServices {
 
 // Shorthand used by the core: a message box through the installed services.
 MsgResult msg_box(const std::string& text, MsgButtons buttons = MsgButtons::OK,
-                  MsgIcon icon = MsgIcon::None, const std::string& title = "Ferrowen Mill");
+                  MsgIcon icon = MsgIcon::None, const std::string& title = "Ferrowen Mill",
+                  const std::string& detail = {});
 
 }  // namespace support

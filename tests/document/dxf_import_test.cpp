@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -425,6 +426,7 @@ TEST(DxfImport, AFileAtTheRowLimitComesInWholeOrNotAtAll) {
 // unit.  The plate of make_fixtures.py, worked from its drawing; each
 // value to 1e-4.
 TEST(DxfImport, AutoAlignKeepsTheShapeOfAPartFarFromTheOrigin) {
+  support::shell().set_tool_enabled("miUndo", false);
   import_fixture("far_plate_r2000.dxf", false, true);
   EXPECT_TRUE(testing_support::ui().boxes.empty());
   const std::vector<DxfRow> want = {
@@ -452,15 +454,15 @@ TEST(DxfImport, AutoAlignKeepsTheShapeOfAPartFarFromTheOrigin) {
       EXPECT_NEAR(got[i].yc, want[i].yc, 1e-4);
     }
   }
-  // The alignment is still one undoable move: Undo puts the rows where the
-  // file has them, as near as single precision can.
+  // Mended: the alignment was an undoable move, and Undo put the rows
+  // where the file has them, 2,867,612 units out, beyond the range a
+  // drawing holds (Save wrote them, Open refused them).  The part comes in
+  // aligned, as imported rows do, with nothing to undo.
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+  EXPECT_FALSE(support::shell().tool_enabled("miUndo"));
   frmMain::Undo_Last_Change();
-  const auto& t = model::tables();
-  ASSERT_EQ(t.segcount, 9);
-  float xmin = 1e9f, ymin = 1e9f;
-  for (int i = 1; i <= t.segcount; ++i) xmin = std::min(xmin, t.x0[i]), ymin = std::min(ymin, t.y0[i]);
-  EXPECT_EQ(xmin, 2867612.945f);
-  EXPECT_EQ(ymin, 683412.317f);
+  EXPECT_EQ(rows_from(1).size(), want.size());
+  EXPECT_NEAR(model::tables().x1[1], 4.125f, 1e-4);
 }
 
 // A coordinate beyond what a single holds would be stored as infinite: the
@@ -614,7 +616,7 @@ TEST(DxfImport, ACutNumberIsAskedAboutAndEveryCutIsNamed) {
   expect_rows(rows_from(1), {{1, 1, 2, 3, 4, 0, 0}, {2, 3, 3, 3, 3, 2, 3}});
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0].text,
-            "Error Importing DXF File:  the LINE entity has values that could not be read\r\n\r\n"
+            "Error Importing DXF File:  the LINE entity at line 18 has values that could not be read\r\n\r\n"
             "Would you like to continue importing this file?");
   EXPECT_EQ(ui.boxes[1].text,
             notes_text(dir + "cut.dxf",
@@ -677,5 +679,326 @@ TEST(DxfImport, NumbersWithALeadingPlusReadAsWithout) {
     EXPECT_EQ(testing_support::ui().boxes[0].text,
               conversion_text(dir + name, "CIRCLE (not in the XY plane)\r\nLINE (paper space)\r\n"
                                           "POLYLINE (spline frame points)\r\n"));
+  }
+}
+
+// Mended: a file whose lines end CR CR LF (a CR LF written through a
+// text-mode stream) was refused ("it has no ENTITIES section").  It comes
+// in as its twin with CR LF: a line, an arc, a circle and a closed
+// LWPOLYLINE with one bulge, the TEXT and MTEXT named.
+TEST(DxfImport, LinesEndingInCrCrLfReadLikeCrLf) {
+  const std::string crcrlf = testing_support::read_file(fixture_dir() + "EOL_CRCRLF.dxf");
+  std::string crlf;
+  size_t ends = 0;
+  for (size_t k = 0; k < crcrlf.size(); ++k) {
+    if (crcrlf.compare(k, 3, "\r\r\n") == 0) ++ends, ++k;
+    crlf += crcrlf[k];
+  }
+  ASSERT_EQ(ends, static_cast<size_t>(std::count(crcrlf.begin(), crcrlf.end(), '\n')));  // every line ends so
+  const std::string dir = testing_support::home() + "/crcrlf/";
+  testing_support::write_file(dir + "EOL_CRLF.dxf", crlf);
+
+  // The bulge 0.5 from (10, 10) to (10, 20): the centre 0.375 chords to
+  // the left of the chord's midpoint (10, 15), at (6.25, 15).
+  const std::vector<DxfRow> want = {{1, 0, 0, 10, 0, 0, 0},
+                                    {3, 7, 5, 5, 7, 5, 5},  // centre (5, 5), r 2, 0 to 90 degrees
+                                    {2, 23, 20, 23, 20, 20, 20},
+                                    {1, 0, 10, 10, 10, 0, 0},
+                                    {3, 10, 10, 10, 20, 6.25f, 15},
+                                    {1, 10, 20, 0, 20, 0, 0},
+                                    {1, 0, 20, 0, 10, 0, 0}};
+  struct Case {
+    std::string dir, name;
+  } cases[] = {{fixture_dir(), "EOL_CRCRLF.dxf"}, {dir, "EOL_CRLF.dxf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_file(c.dir, c.name);
+    const auto got = rows_from(1);
+    ASSERT_EQ(got.size(), want.size());
+    // The arc's end at 90 degrees is as near as 90 / 57.29578 takes it.
+    for (size_t k = 0; k < want.size(); ++k)
+      for (auto f : {&DxfRow::x0, &DxfRow::y0, &DxfRow::x1, &DxfRow::y1, &DxfRow::xc, &DxfRow::yc})
+        EXPECT_NEAR(got[k].*f, want[k].*f, 1e-5) << "row " << k + 1;
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text, conversion_text(c.dir + c.name, "TEXT\r\nMTEXT\r\n"));
+  }
+}
+
+// Mended: five LINEs with 60 bytes zeroed from inside the second into the
+// third came in as 4 rows, the second wrong and the third gone, with no
+// word.  The file is refused with the line of the first NUL; the drawing
+// stays as it was.
+TEST(DxfImport, AFileWithNulBytesIsRefusedWithTheLine) {
+  put(1, 1, 7, 7, 8, 8, 0, 0);
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile_From_DragDrop(fixture_dir(), "ZEROED_BYTES.dxf");
+  EXPECT_EQ(w.full_path(), "");
+  auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Open DXF File");
+  EXPECT_EQ(ui.boxes[0].text, "The file " + fixture_dir() + "ZEROED_BYTES.dxf is damaged: line 1040 holds a NUL byte.");
+  w.cmdImport2Tesk_Click();
+  EXPECT_EQ(model::tables().segcount, 1);
+  EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
+}
+
+// Mended: a LINE whose group code 10 stood after 1,022 blanks came in as a
+// dot at the origin, beside a made-up entity "0.0" in the box.  It comes
+// in whole, with nothing to tell.
+TEST(DxfImport, AGroupCodeAfterManyBlanksReadsItsLine) {
+  for (size_t blanks : {1022u, 1023u, 4000u}) {
+    SCOPED_TRACE(blanks);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    const std::string dir = testing_support::home() + "/spaced/";
+    testing_support::write_file(dir + "spaced.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n" +
+                                                        std::string(blanks, ' ') +
+                                                        "10\r\n0.0\r\n20\r\n0.0\r\n11\r\n10.0\r\n21\r\n0.0\r\n"
+                                                        "0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    import_file(dir, "spaced.dxf");
+    expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0}});
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
+}
+
+// Mended: a vertex count beyond 32 bits was told as what was left of it
+// ("1215752191" for 99999999999), and one that wrapped to the number of
+// vertices (4294967299 to 3) was not told at all.  Told as written.
+TEST(DxfImport, AVertexCountIsToldAsWritten) {
+  const std::string small = testing_support::read_file(fixture_dir() + "LWPOLY_COUNT_TOO_SMALL.dxf");
+  const size_t at = small.find(" 90\n2\n");
+  ASSERT_NE(at, std::string::npos);
+  struct Case {
+    const char* count;
+    std::string note;  // empty: nothing to tell
+  } cases[] = {
+      {"99999999999",
+       "LWPOLYLINE at line 6: its vertex count (group 90) is 99999999999, but it has 3 vertices; every vertex was "
+       "imported"},
+      {"4294967299",
+       "LWPOLYLINE at line 6: its vertex count (group 90) is 4294967299, but it has 3 vertices; every vertex was "
+       "imported"},
+      {"-3", "LWPOLYLINE at line 6: its vertex count (group 90) is -3, but it has 3 vertices; every vertex was imported"},
+      {"0002", "LWPOLYLINE at line 6: its vertex count (group 90) is 0002, but it has 3 vertices; every vertex was "
+               "imported"},
+      {"3", ""},
+      {"+3", ""},
+  };
+  const std::string dir = testing_support::home() + "/counts/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    testing_support::write_file(dir + "count.dxf", small.substr(0, at) + " 90\n" + c.count + "\n" + small.substr(at + 6));
+    import_file(dir, "count.dxf");
+    EXPECT_EQ(rows_from(1).size(), 4u);
+    if (c.note.empty()) {
+      EXPECT_TRUE(testing_support::ui().boxes.empty());
+    } else {
+      ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+      EXPECT_EQ(testing_support::ui().boxes[0].text, notes_text(dir + "count.dxf", c.note));
+    }
+  }
+}
+
+namespace {
+
+// A LINE as the reader gives it, its type named on line `line`.
+DxfEntity line_entity(double x0, double y0, double x1, double y1, long line) {
+  DxfEntity e;
+  e.EntityType = "LINE";
+  e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
+  e.line = line;
+  return e;
+}
+
+std::string range_question(const std::string& entity, bool aligned) {
+  return "Error Importing DXF File:  the " + entity + " lies beyond the largest coordinate a drawing can hold" +
+         (aligned ? ", even after Auto-Align" : "") + "\r\n\r\nWould you like to continue importing this file?";
+}
+
+}  // namespace
+
+// The drawing holds coordinates and centres up to 1,000,000 units from the
+// origin (as a single, which is what is stored); an entity beyond is asked
+// about like a damaged one and dropped, so Save never writes what Open
+// refuses.  Without Auto-Align the file's values are what is stored.
+TEST(DxfImport, AnEntityBeyondTheDrawingsRangeIsAskedAbout) {
+  DxfEntity circle;
+  circle.EntityType = "CIRCLE";
+  circle.x0 = 0, circle.y0 = 0, circle.g40 = 2e6, circle.line = 9;
+  // A nearly straight arc: its centre 250,000 chords from the chord.
+  DxfEntity flat;
+  flat.EntityType = "LWPOLYLINE";
+  flat.Vertexes = {{0, 0, 1e-6}, {10, 0, 0}};
+  flat.line = 9;
+  // Ends in range (about 52,360 out), centre 3,000,000 up.
+  DxfEntity arc;
+  arc.EntityType = "ARC";
+  arc.x0 = 0, arc.y0 = 3e6, arc.g40 = 3e6, arc.g50 = 269, arc.g51 = 271, arc.line = 9;
+  struct Case {
+    const char* name;
+    DxfEntity entity;
+    std::string asked;  // the entity as the question names it, "" when it comes in
+    std::vector<DxfRow> rows;
+  } cases[] = {
+      {"a line to the range's corners", line_entity(-1e6, 1e6, 1e6, -1e6, 9), "", {{1, -1e6, 1e6, 1e6, -1e6, 0, 0}}},
+      {"a line that rounds to the range", line_entity(0, 0, 1000000.01, 0, 9), "", {{1, 0, 0, 1e6, 0, 0, 0}}},
+      // 1000000.1 is stored as 1000000.125.
+      {"a line just beyond", line_entity(0, 0, 1000000.1, 0, 9), "LINE entity at line 9", {}},
+      {"a line far out", line_entity(0, -5e7, 0, 0, 9), "LINE entity at line 9", {}},
+      {"a circle too large", circle, "CIRCLE entity at line 9", {}},
+      {"an arc whose centre is beyond", arc, "ARC entity at line 9", {}},
+      {"a nearly straight polyline arc", flat, "LWPOLYLINE entity at line 9", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers = {MsgResult::Yes};
+    const DxfEntity after = line_entity(1, 2, 3, 4, 21);
+    document::import_dxf_entities({c.entity, after}, false, false, "part.dxf");
+    std::vector<DxfRow> want = c.rows;
+    want.push_back({1, 1, 2, 3, 4, 0, 0});
+    expect_rows(rows_from(1), want);
+    if (c.asked.empty()) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, range_question(c.asked, false));
+    }
+  }
+}
+
+// With Auto-Align the rows are moved in the file's precision first, and the
+// range must hold them where they land.  When the entities lie farther
+// apart than the range, those of the one window of the range's size that
+// holds the most of them are kept, each other one is asked about (No drops
+// it and everything after it), and the rest is aligned.
+TEST(DxfImport, AutoAlignKeepsWhatTheRangeHoldsTogether) {
+  // A part of two lines at (100, 50), aligned to the origin: every field
+  // moves by (-100, -50), the unused centres of the lines too.
+  const DxfEntity a1 = line_entity(100, 50, 110, 50, 10), a2 = line_entity(110, 50, 110, 55, 30);
+  const std::vector<DxfRow> part = {{1, 0, 0, 10, 0, -100, -50}, {1, 10, 0, 10, 5, -100, -50}};
+  struct Case {
+    const char* name;
+    std::vector<DxfEntity> entities;
+    std::deque<MsgResult> answers;
+    std::vector<std::string> asked;
+    std::vector<DxfRow> rows;
+  } cases[] = {
+      {"a stray far below and left", {a1, line_entity(-5e6, -5e6, -5e6 + 10, -5e6 + 10, 20), a2}, {MsgResult::Yes},
+       {"LINE entity at line 20"}, part},
+      {"a stray far above and right", {a1, line_entity(5e6, 5e6, 5e6 + 1, 5e6 + 1, 20), a2}, {MsgResult::Yes},
+       {"LINE entity at line 20"}, part},
+      {"a part 1,000,000 units wide", {a1, line_entity(100, 50, 1000100, 50, 20), a2}, {},
+       {}, {{1, 0, 0, 10, 0, -100, -50}, {1, 0, 0, 1e6, 0, -100, -50}, {1, 10, 0, 10, 5, -100, -50}}},
+      {"the smaller of two parts far apart",
+       {line_entity(2e6, 0, 2e6 + 10, 0, 6), line_entity(2e6 + 10, 0, 2e6 + 10, 5, 18), a1, a2,
+        line_entity(110, 55, 100, 50, 42)},
+       {MsgResult::Yes, MsgResult::Yes}, {"LINE entity at line 6", "LINE entity at line 18"},
+       {part[0], part[1], {1, 10, 5, 0, 0, -100, -50}}},
+      // The level line left has a box without area, which is not moved.
+      {"No drops the rest", {a1, line_entity(-5e6, -5e6, -5e6 + 10, -5e6 + 10, 20), a2}, {MsgResult::No},
+       {"LINE entity at line 20"}, {{1, 100, 50, 110, 50, 0, 0}}},
+      {"a lone level line far up", {line_entity(0, 5e6, 10, 5e6, 8)}, {MsgResult::Yes}, {"LINE entity at line 8"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers = c.answers;
+    document::import_dxf_entities(c.entities, false, true, "part.dxf");
+    expect_rows(rows_from(1), c.rows);
+    std::vector<std::string> asked;
+    for (const auto& b : ui.boxes) asked.push_back(b.text);
+    std::vector<std::string> want;
+    for (const auto& a : c.asked) want.push_back(range_question(a, true));
+    EXPECT_EQ(asked, want);
+  }
+}
+
+namespace {
+
+// "TEXT at line 6: ..." for a TEXT of the layout below whose type is on
+// type_line and whose 1,500-character value is 4 lines further down.
+std::string long_text_note(long type_line) {
+  return "TEXT at line " + std::to_string(type_line) + ": the value of group 1 on line " +
+         std::to_string(type_line + 4) + " has 1500 characters; only its first 1022 were read";
+}
+
+std::string joined(const std::vector<std::string>& lines, const std::string& after_each) {
+  std::string s;
+  for (const auto& l : lines) s += l + after_each;
+  return s;
+}
+
+}  // namespace
+
+// Mended: the box had a line per note with no limit (2,000 long TEXT
+// values made 2,007 lines, taller than any screen).  It lists at most 10
+// entries of its two lists together, the types first, and closes a list it
+// cuts with how many more there are; the details hold every one.
+TEST(DxfImport, TheBoxListsTenEntriesAndCountsTheRest) {
+  const size_t listed = 10;
+  const std::string more = "... and ";
+  const std::string where = " more, listed under Show Details";
+  struct Case {
+    const char* name;
+    int types;  // other types, each once, before the TEXTs
+    int texts;  // TEXTs with a value of 1,500 characters
+  } cases[] = {{"2000 long TEXT values", 0, 2000},
+               {"9 notes and a type: all listed", 0, 9},
+               {"10 notes and a type: one more", 0, 10},
+               {"25 types and 3 notes", 25, 3},
+               {"10 types and 2 notes", 9, 2}};
+  const std::string dir = testing_support::home() + "/many/";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    // The section opens on lines 1 to 4; each type takes 4 lines, each TEXT 6.
+    std::string bytes = "0\nSECTION\n2\nENTITIES\n";
+    std::vector<std::string> types, notes;
+    for (int k = 1; k <= c.types; ++k) {
+      const std::string type = std::string("TYPE") + (k < 10 ? "0" : "") + std::to_string(k);
+      bytes += "0\n" + type + "\n8\n0\n";
+      types.push_back(type);
+    }
+    for (int k = 0; k < c.texts; ++k) {
+      bytes += "0\nTEXT\n8\n0\n1\n" + std::string(1500, 'x') + "\n";
+      notes.push_back(long_text_note(4 + 4 * c.types + 6 * k + 2));
+    }
+    bytes += "0\nLINE\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n";
+    types.push_back("TEXT");
+    testing_support::write_file(dir + "many.dxf", bytes);
+    import_file(dir, "many.dxf");
+    expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0}});
+
+    const std::string path = dir + "many.dxf";
+    const size_t types_shown = std::min(types.size(), listed);
+    const size_t notes_shown = std::min(notes.size(), listed - types_shown);
+    std::string type_list = joined({types.begin(), types.begin() + static_cast<long>(types_shown)}, "\r\n");
+    if (types_shown < types.size()) type_list += more + std::to_string(types.size() - types_shown) + where + "\r\n";
+    std::string note_list = joined({notes.begin(), notes.begin() + static_cast<long>(notes_shown)}, "\r\n");
+    if (notes_shown < notes.size()) note_list += more + std::to_string(notes.size() - notes_shown) + where;
+    else note_list.resize(note_list.size() - 2);  // no line end after the last
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "DXF Conversion Error");
+    EXPECT_EQ(ui.boxes[0].text, conversion_text(path, type_list) + "\r\n\r\n" + notes_text(path, note_list));
+    const bool cut = types.size() + notes.size() > listed;
+    std::string all_notes = joined(notes, "\r\n");
+    all_notes.resize(all_notes.size() - 2);
+    EXPECT_EQ(ui.boxes[0].detail,
+              cut ? conversion_text(path, joined(types, "\r\n")) + "\r\n\r\n" + notes_text(path, all_notes) : "");
+    // Some 20 lines however long the lists (2,007 for the 2,000 notes).
+    const std::string& text = ui.boxes[0].text;
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 22);
   }
 }

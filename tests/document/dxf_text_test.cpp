@@ -123,3 +123,78 @@ TEST(DxfText, LoadReplacesTheDrawingOrChangesNothing) {
   EXPECT_TRUE(frmMain::drawing_changed());
   EXPECT_EQ(t.savedsegcount, 0);
 }
+
+// Mended: lines ending CR CR LF (a CR LF written through a text-mode
+// stream) read as a line and an empty one, every pair out of step.  They
+// read as the same file with CR LF.
+TEST(DxfText, LinesEndingInCrCrLfReadLikeCrLf) {
+  const std::string crlf = dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3", "21|4", "0|CIRCLE",
+                                "10|2", "20|3", "40|1", "0|ENDSEC"});
+  std::string crcrlf;
+  for (char c : crlf) crcrlf += c == '\r' ? std::string("\r\r") : std::string(1, c);
+  const std::vector<DxfRow> want = {{1, 1, 2, 3, 4, 0, 0}, {3, 3, 3, 3, 3, 2, 3}};
+  dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("crlf.dxf", crlf)), want);
+  dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("crcrlf.dxf", crcrlf)), want);
+}
+
+// Mended: a NUL ended a line's text there, so a number after one read as
+// 0 and a name with one was an unknown entity, skipped.  The file is
+// refused with the line.  A file's lines: the pairs "0|SECTION" on 1 and
+// 2, "2|ENTITIES" on 3 and 4, then the LINE's from 5.
+TEST(DxfText, ANulRefusesTheFileWithItsLine) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string x0, type;
+    int line;
+  } cases[] = {
+      {"a NUL before a number", nul + "5", "LINE", 8},
+      {"a NUL after a number", "5" + nul, "LINE", 8},
+      {"a NUL in a name", "5", "LI" + nul + "NE", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\n" + c.type + "\r\n10\r\n" + c.x0 +
+                             "\r\n20\r\n2\r\n11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n";
+    const std::string path = write("nul.dxf", text);
+    try {
+      Tesk37_A::read_dxf_text(path);
+      ADD_FAILURE() << "read";
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, 13);
+      EXPECT_EQ(e.Description, "Line " + std::to_string(c.line) + " of the DXF file " + path + " holds a NUL byte.");
+    }
+  }
+}
+
+// What a drawing cannot hold (beyond 1,000,000 units from the origin, as
+// a single) never enters it: the file is refused, naming the entity.
+TEST(DxfText, AnEntityBeyondTheDrawingsRangeRefusesTheFile) {
+  struct Case {
+    const char* name;
+    std::string entity;  // its pairs, from line 5
+    std::string says;    // "" when it is read
+  } cases[] = {
+      {"a line to the range", dxf({"0|LINE", "10|-1000000", "20|0", "11|1000000", "21|1000000"}), ""},
+      {"a line beyond", dxf({"0|LINE", "10|0", "20|0", "11|1000000.1", "21|0"}), "The LINE entity at line 6"},
+      {"a circle too large", dxf({"0|CIRCLE", "10|0", "20|0", "40|2000000"}), "The CIRCLE entity at line 6"},
+      {"a polyline's vertex far out",
+       dxf({"0|POLYLINE", "70|0", "0|VERTEX", "10|0", "20|0", "0|VERTEX", "10|0", "20|-3000000", "0|SEQEND"}),
+       "The POLYLINE entity at line 6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        write("far.dxf", dxf({"0|SECTION", "2|ENTITIES"}) + c.entity + dxf({"0|LINE", "10|1", "20|1", "11|2", "21|2",
+                                                                            "0|ENDSEC"}));
+    try {
+      const auto rows = Tesk37_A::read_dxf_text(path);
+      EXPECT_EQ(c.says, "");
+      EXPECT_EQ(rows.size(), 2u);
+    } catch (const support::VbError& e) {
+      EXPECT_EQ(e.Number, 6);
+      EXPECT_EQ(e.Description,
+                c.says + " of the DXF file " + path + " lies beyond the largest coordinate a drawing can hold.");
+    }
+  }
+}

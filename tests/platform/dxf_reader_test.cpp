@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "common/test_support.h"
 
@@ -202,11 +203,14 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
   const std::string long1500 = digits(1500);
   const std::string first1022 = long1500.substr(0, 1022);
+  const std::string blanks1022(1022, ' ');
+  auto nuls = [](size_t n) { return std::string(n, '\0'); };
   struct Case {
     const char* name;
     std::string bytes;
     std::string lines;
     std::vector<std::pair<long, size_t>> cuts;  // line index, length in the file
+    long nul = -1;                              // the index of the first line holding a NUL
   } cases[] = {
       {"LF passes as it is", "0\nLINE\n", "0\nLINE\n", {}},
       {"CR LF passes as it is", "0\r\nLINE\r\n", "0\r\nLINE\r\n", {}},
@@ -228,6 +232,30 @@ TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
       {"two long lines", long1500 + "\n2\n" + digits(5000) + "\r\n", first1022 + "\n2\n" + digits(1022) + "\n",
        {{0, 1500}, {2, 5000}}},
       {"an empty file", "", "", {}},
+      // What a CR LF written through a text-mode stream becomes.
+      {"CR CR LF is one line end", "0\r\r\nLINE\r\r\n8\r\r\n", "0\r\nLINE\r\n8\r\n", {}},
+      {"CR CR CR LF: a CR alone, then CR CR LF", "a\r\r\r\nb\r\r\n", "a\n\r\nb\r\n", {}},
+      {"CR CR LF last, and a CR alone before LF", "a\r\n\r\r\n", "a\r\n\r\n", {}},
+      {"1022 characters and CR CR LF lose the CRs", digits(1022) + "\r\r\nx\r\r\n", digits(1022) + "\nx\r\n", {}},
+      // A group code's line (0, 2, ...) loses its leading blanks; a value's
+      // line keeps them.
+      {"blanks before a group code go", "  10\n  1.5\n\t 20\n\t 2\n", "10\n  1.5\n20\n\t 2\n", {}},
+      {"1022 blanks before a group code", blanks1022 + "10\r\n1.5\r\n", "10\r\n1.5\r\n", {}},
+      {"5000 blanks before a group code", std::string(5000, ' ') + "10\n1.5\n", "10\n1.5\n", {}},
+      {"blanks after a group code are no cut", "10" + std::string(2000, ' ') + "\nx\n",
+       "10" + std::string(1020, ' ') + "\nx\n", {}},
+      {"a group code cut after its blanks", "10" + std::string(1100, ' ') + "7\nx\n",
+       "10" + std::string(1020, ' ') + "\nx\n", {{0, 1103}}},
+      {"a long group code after blanks is cut", std::string(10, ' ') + digits(1030) + "\nx\n",
+       digits(1022) + "\nx\n", {{0, 1040}}},
+      {"a long value after blanks is cut", "1\n" + std::string(1100, ' ') + "4.0\n",
+       "1\n" + std::string(1022, ' ') + "\n", {{1, 1103}}},
+      // The first NUL is found wherever it falls.
+      {"a NUL at the start of a line", "0\nLINE\n" + nuls(1) + "10\n1\n", "0\nLINE\n" + nuls(1) + "10\n1\n", {}, 2},
+      {"NULs inside a value", "10\n1." + nuls(2) + "5\n", "10\n1." + nuls(2) + "5\n", {}, 1},
+      {"NULs over the line ends", "10\n1" + nuls(6), "10\n1" + nuls(6), {}, 1},
+      {"a NUL in the cut part of a line", "1\n" + digits(1500) + nuls(1) + "\nx\n", "1\n" + digits(1022) + "\nx\n",
+       {{1, 1501}}, 1},
   };
   for (const auto& c : cases) {
     for (size_t buffer : {2, 3, 7, 1024, 1 << 16}) {
@@ -241,6 +269,7 @@ TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
       std::vector<std::pair<long, size_t>> cuts;
       for (const auto& cut : lines.cuts()) cuts.emplace_back(cut.index, cut.length);
       EXPECT_EQ(cuts, c.cuts);
+      EXPECT_EQ(lines.nul_line(), c.nul);
       EXPECT_FALSE(lines.failed());
     }
   }
@@ -333,7 +362,7 @@ TEST(DxfReader, LwpolylineTakesTheVerticesTheFileGives) {
     const char* name;
     std::vector<std::string> count;  // the group 90 pair, if any
     platform::DxfCount state;
-    int g90;
+    long long g90;
   } cases[] = {
       {"count right", {"90", "3"}, platform::DxfCount::Given, 3},
       {"no count", {}, platform::DxfCount::Missing, 0},
@@ -343,6 +372,9 @@ TEST(DxfReader, LwpolylineTakesTheVerticesTheFileGives) {
       {"count negative", {"90", "-3"}, platform::DxfCount::Given, -3},
       {"count of 2^30", {"90", "1073741824"}, platform::DxfCount::Given, 1073741824},
       {"count of 10^8", {"90", "100000000"}, platform::DxfCount::Given, 100000000},
+      // Beyond 32 bits: dxflib's reading kept 1215752191 of it.
+      {"count of 99999999999", {"90", "99999999999"}, platform::DxfCount::Given, 99999999999},
+      {"count with a sign and blanks", {"90", " +3 "}, platform::DxfCount::Given, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -361,6 +393,8 @@ TEST(DxfReader, LwpolylineTakesTheVerticesTheFileGives) {
     const auto& lw = r.Entities()[1];
     EXPECT_EQ(lw.count, c.state);
     EXPECT_EQ(lw.g90, c.g90);
+    // As the file writes it, blanks aside.
+    EXPECT_EQ(lw.g90_text, c.count.empty() ? "" : c.count[1] == " +3 " ? "+3" : c.count[1]);
     EXPECT_EQ(lw.g70, 1);
     EXPECT_EQ(lw.line, 18);
     EXPECT_TRUE(lw.complete);
@@ -389,4 +423,132 @@ TEST(DxfReader, LwpolylineFromBelowIsMirrored) {
   EXPECT_DOUBLE_EQ(lw.Vertexes[0].y0, 2);
   EXPECT_DOUBLE_EQ(lw.Vertexes[0].bulge, -0.5);
   EXPECT_DOUBLE_EQ(lw.Vertexes[1].x0, -3);
+}
+
+// A NUL before the end-of-file marker refuses the file with its line:
+// dxflib reads a line only up to a NUL (and one that starts with a NUL not
+// at all, keeping the line before), so values would come in that the file
+// does not hold.  NULs after the marker pad the file and are no part of it.
+TEST(DxfReader, ANulBeforeTheEndRefusesTheFileWithItsLine) {
+  const std::string nul(1, '\0');
+  // Lines 1 to 4 open the section, the LINE is lines 5 to 14.
+  const std::string head = "0\nSECTION\n2\nENTITIES\n";
+  const std::string line = "0\nLINE\n10\n1.0\n20\n2.0\n11\n3.0\n21\n4.0\n";
+  const std::string tail = "0\nENDSEC\n0\nEOF\n";  // lines 15 to 18
+  struct Case {
+    const char* name;
+    std::string bytes;
+    long line;  // the line named, 0: the file is read
+  } cases[] = {
+      {"a NUL before a number", head + "0\nLINE\n10\n" + nul + "1.0\n20\n2.0\n11\n3.0\n21\n4.0\n" + tail, 8},
+      {"a NUL before a group code", head + "0\nLINE\n10\n1.0\n" + nul + "20\n2.0\n11\n3.0\n21\n4.0\n" + tail, 9},
+      {"a NUL after a number", head + "0\nLINE\n10\n1.0" + nul + "\n20\n2.0\n11\n3.0\n21\n4.0\n" + tail, 8},
+      {"a NUL in a type name", head + "0\nLI" + nul + "NE\n10\n1.0\n20\n2.0\n11\n3.0\n21\n4.0\n" + tail, 6},
+      {"a NUL in a comment before the sections", "999\nmade" + nul + "here\n" + head + line + tail, 2},
+      {"NULs where the marker should be", head + line + "0\nENDSEC\n" + std::string(64, '\0'), 17},
+      {"NULs after the marker", head + line + tail + std::string(512, '\0'), 0},
+      {"NULs after the marker on its line", head + line + "0\nENDSEC\n0\nEOF" + std::string(100, '\0'), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DxfReader r;
+    const std::string path = file_of("nul.dxf", c.bytes);
+    if (c.line == 0) {
+      ASSERT_TRUE(r.Read(path)) << r.error();
+      ASSERT_EQ(types(r), std::vector<std::string>{"LINE"});
+      EXPECT_DOUBLE_EQ(r.Entities()[0].y1, 4);
+      continue;
+    }
+    EXPECT_FALSE(r.Read(path));
+    EXPECT_EQ(r.error(), "The file " + path + " is damaged: line " + std::to_string(c.line) + " holds a NUL byte.");
+    EXPECT_TRUE(r.Entities().empty());
+  }
+  // Five LINEs with 60 bytes zeroed from the value of the second's group 30
+  // (line 1040) into the third: read, the second came in wrong and the
+  // third not at all.
+  const std::string zeroed = testing_support::fixture("platform/dxf/ZEROED_BYTES.dxf");
+  DxfReader r;
+  EXPECT_FALSE(r.Read(zeroed));
+  EXPECT_EQ(r.error(), "The file " + zeroed + " is damaged: line 1040 holds a NUL byte.");
+}
+
+// Mended: a group code after 1,022 blanks or more was read as code 0 (a
+// type "0.0" made up from the next value, and the LINE's values lost); at
+// 1,023 characters the LINE was asked about as cut.  A code is read by its
+// digits whatever blanks are before it.
+TEST(DxfReader, AGroupCodeIsReadWhateverBlanksAreBeforeIt) {
+  for (const char* code : {"0", "10", "21"}) {
+    for (size_t blanks : {1020u, 1021u, 1022u, 1023u, 1024u, 5000u}) {
+      for (const char* eol : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(std::string("code ") + code + " after " + std::to_string(blanks) + " blanks, line end " +
+                     (eol[0] == '\n' ? "LF" : eol[1] ? "CR LF" : "CR"));
+        std::vector<std::string> pairs = a_line(0, 0, 10, 0);
+        for (auto& p : pairs)
+          if (p == code) {
+            p = std::string(blanks - 1, ' ') + '\t' + p;
+            break;
+          }
+        DxfReader r;
+        ASSERT_TRUE(r.Read(entities_file("spaced.dxf", pairs + a_line(10, 0, 10, 5), eol))) << r.error();
+        ASSERT_EQ(types(r), (std::vector<std::string>{"LINE", "LINE"}));
+        const auto& e = r.Entities()[0];
+        EXPECT_TRUE(e.complete);
+        EXPECT_TRUE(e.cut_values.empty());
+        EXPECT_EQ(std::vector<double>({e.x0, e.y0, e.x1, e.y1}), std::vector<double>({0, 0, 10, 0}));
+        EXPECT_DOUBLE_EQ(r.Entities()[1].y1, 5);
+        EXPECT_TRUE(r.OtherCuts().empty());
+      }
+    }
+  }
+}
+
+// The lines dxflib is given do not depend on where the reads of the file
+// fall: files of random line ends (CR, LF, CR LF, CR CR LF and runs of
+// them), blanks, NULs and long lines come out the same, with the same cuts
+// and the same first NUL, whatever the size of the reads; and what comes
+// out is what dxflib reads whole: no line longer than it holds, no CR but
+// before an LF.
+TEST(DxfLineFile, TheLinesDoNotDependOnWhereTheReadsFall) {
+  std::mt19937 random(20261213);
+  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\r\r\n", "\r\r", " ", "\t", "10", "LINE",
+                                           std::string(1, '\0'), std::string(700, ' '), digits(900)};
+  for (int file = 0; file < 100; ++file) {
+    std::string bytes;
+    const int count = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int k = 0; k < count; ++k)
+      bytes += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+    const std::string path = file_of("random.dxf", bytes);
+    struct Read {
+      std::string lines;
+      std::vector<std::pair<long, size_t>> cuts;
+      long nul = -1;
+      bool operator==(const Read&) const = default;
+    };
+    auto read = [&](size_t buffer) {
+      platform::DxfLineFile lines(buffer);
+      EXPECT_TRUE(lines.open(path));
+      Read got;
+      char chunk[61];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, lines.file())) > 0;) got.lines.append(chunk, n);
+      for (const auto& cut : lines.cuts()) got.cuts.emplace_back(cut.index, cut.length);
+      got.nul = lines.nul_line();
+      return got;
+    };
+    const Read whole = read(1 << 16);
+    for (size_t buffer : {3, 4, 13, 1024}) {
+      SCOPED_TRACE("file " + std::to_string(file) + ", reads of " + std::to_string(buffer));
+      EXPECT_TRUE(read(buffer) == whole);
+    }
+    size_t column = 0;
+    for (size_t k = 0; k < whole.lines.size(); ++k) {
+      const char c = whole.lines[k];
+      if (c == '\n') {
+        column = 0;
+      } else if (c == '\r') {
+        ASSERT_TRUE(k + 1 < whole.lines.size() && whole.lines[k + 1] == '\n') << "file " << file << " at " << k;
+      } else {
+        ASSERT_LE(++column, platform::kDxfLongestLine) << "file " << file << " at " << k;
+      }
+    }
+  }
 }

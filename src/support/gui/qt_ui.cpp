@@ -72,6 +72,7 @@ MsgResult QtUi::message_box(const support::MessageBoxRequest& request) {
   QMessageBox box(icon_of(request.icon), q(request.title), q(request.text), QMessageBox::NoButton,
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  if (!request.detail.empty()) box.setDetailedText(q(request.detail));
   auto answers = buttons_of(request.buttons);
   QMessageBox::StandardButtons set;
   for (const auto& a : answers) set |= a.button;
