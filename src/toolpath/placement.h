@@ -48,7 +48,8 @@ namespace frmMain {
 // action).  With connectpocketingpaths on, gaps between the new elements are
 // linked where the straight move keeps the offset of the passes it joins
 // from the entities they were placed round (toolpath::ProfileLinks); the
-// gaps left are crossed above the part by the program.  Start and direction points that coincide: a beep, nothing placed.
+// gaps left are crossed above the part by the program.  Start and
+// direction points that coincide: a beep, nothing placed.
 // A placement the path table cannot hold in full (any pass, level, lead or
 // link refused, the user told "Tool Path Full") is taken back whole: the
 // path table, its groups and the undo history are as they were.

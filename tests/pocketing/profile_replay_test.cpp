@@ -67,9 +67,11 @@ const Region& corner_part() {
 // feed 12), plunging at 4 from the start height 0.1: each level lifts,
 // crosses above the part and plunges at its start.
 const std::vector<std::string> kCornerTwoLevels = {
-    "G00 Z0.1",          "G00 X0.5 Y0.375", "G01 Z-0.1 F40", "G01 X3.0 F80",  "G03 X3.125 Y0.5 J0.125",
-    "G01 Y2.5",          "G00 Z0.1",        "G00 X0.5 Y0.375", "G01 Z-0.2 F40", "G01 X3.0 F120",
-    "G03 X3.125 Y0.5 J0.125", "G01 Y2.5",   "G00 Z0.1"};
+    "G00 Z0.1",                                                                               //
+    "G00 X0.5 Y0.375", "G01 Z-0.1 F40", "G01 X3.0 F80", "G03 X3.125 Y0.5 J0.125", "G01 Y2.5",   // level 1
+    "G00 Z0.1",                                                                               //
+    "G00 X0.5 Y0.375", "G01 Z-0.2 F40", "G01 X3.0 F120", "G03 X3.125 Y0.5 J0.125", "G01 Y2.5",  // level 2
+    "G00 Z0.1"};
 
 TEST(MillReplay, TheReaderFindsEachFaultItLooksFor) {
   const auto fine = mp::replay(program(kCornerTwoLevels), corner_stock(), corner_part(), 0.125, 0);
@@ -174,10 +176,9 @@ TEST_F(ProfileReplay, TheOpenCornerIsLeftAboveThePartBetweenLevelsAndPasses) {
     std::vector<std::string> moves;
   };
   // The outer pass 0.01 (the drawing's rough cut clearance) further out.
-  const std::vector<std::string> outer = {"G00 X0.5 Y0.365", "G01 Z-0.1 F40", "G01 X3.0 F80",
-                                          "G03 X3.135 Y0.5 J0.135", "G01 Y2.5", "G00 Z0.1",
-                                          "G00 X0.5 Y0.365", "G01 Z-0.2 F40", "G01 X3.0 F120",
-                                          "G03 X3.135 Y0.5 J0.135", "G01 Y2.5", "G00 Z0.1"};
+  const std::vector<std::string> outer = {
+      "G00 X0.5 Y0.365", "G01 Z-0.1 F40", "G01 X3.0 F80",  "G03 X3.135 Y0.5 J0.135", "G01 Y2.5", "G00 Z0.1",
+      "G00 X0.5 Y0.365", "G01 Z-0.2 F40", "G01 X3.0 F120", "G03 X3.135 Y0.5 J0.135", "G01 Y2.5", "G00 Z0.1"};
   std::vector<std::string> two_passes = {"G00 Z0.1"};
   two_passes.insert(two_passes.end(), outer.begin(), outer.end());
   two_passes.insert(two_passes.end(), kCornerTwoLevels.begin() + 1, kCornerTwoLevels.end());
