@@ -197,9 +197,11 @@ Cut choose_cut(const Chain& c, int first, int last, int i, int j, float px, floa
   head_j.x1 = px, head_j.y1 = py;  // j up to the crossing
   head_i.x1 = px, head_i.y1 = py;
   tail_j.x0 = px, tail_j.y0 = py;
-  inner.push_back(tail_i);
+  // A crossing on i's end or j's start leaves nothing of that element in
+  // the inner loop (an arc cut to a point would read as a whole circle).
+  if (!Tesk37_B::points_coincide(px, py, c.ex(i), c.ey(i))) inner.push_back(tail_i);
   for (int k = i + 1; k < j; ++k) inner.push_back(c.piece(k));
-  inner.push_back(head_j);
+  if (!Tesk37_B::points_coincide(px, py, c.sx(j), c.sy(j))) inner.push_back(head_j);
   outer.push_back(tail_j);
   for (int k = j + 1; k <= last; ++k) outer.push_back(c.piece(k));
   for (int k = first; k < i; ++k) outer.push_back(c.piece(k));
@@ -321,9 +323,22 @@ class Check {
       // Only the stretch between i and j is the contour.
       for (int k = last; k > j; --k) c_.remove(k);
       for (int k = i - 1; k >= first_; --k) c_.remove(k);
-      const int ni = first_, nj = first_ + (j - i);
-      c_.set_start(ni, px, py);
-      c_.set_end(nj, px, py);
+      const int ni = first_;
+      int nj = first_ + (j - i);
+      // An element the crossing lies at the start (j) or end (i) of has
+      // nothing in the contour: it goes, rather than become a point (or an
+      // arc cut to a point, which is a whole circle).
+      if (Tesk37_B::points_coincide(px, py, c_.sx(nj), c_.sy(nj))) {
+        c_.remove(nj--);
+      } else {
+        c_.set_end(nj, px, py);
+      }
+      if (Tesk37_B::points_coincide(px, py, c_.ex(ni), c_.ey(ni))) {
+        c_.remove(ni);
+        --nj;
+      } else {
+        c_.set_start(ni, px, py);
+      }
       last = nj;
       return;
     }

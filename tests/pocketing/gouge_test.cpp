@@ -228,6 +228,44 @@ TEST_F(Gouge, WhereTheChainMeetsItselfAtAnEndOnlyACrossingCounts) {
   }
 }
 
+// A closed chain of two lobes that cross where one lobe's arc ends on the
+// other's bottom line at (1, 0): a 1 x 1 square running counter-clockwise
+// and a quarter of the circle of radius 1 about (0, 0) running clockwise,
+// the one that runs against the chain as a whole.  The quarter goes,
+// crossing element and all; nothing is left of the arc (or the line) that
+// ends at the crossing, no point and no whole circle.
+TEST_F(Gouge, ALobeThroughAnArcsEndGoesWithTheArc) {
+  struct Case {
+    const char* what;
+    std::vector<Elem> chain;
+    std::vector<Elem> after;
+  };
+  const std::vector<Elem> square = {{1, 1, 0, 2, 0}, {1, 2, 0, 2, 1}, {1, 2, 1, 1, 1}, {1, 1, 1, 1, 0}};
+  const Case cases[] = {
+      // Along the bottom through (1, 0), round the square, down to (1, 0)
+      // and on round the quarter from there.
+      {"the arc after the crossing",
+       {{1, 0, 0, 2, 0}, {1, 2, 0, 2, 1}, {1, 2, 1, 1, 1}, {1, 1, 1, 1, 0}, {2, 1, 0, 0, -1, 0, 0},
+        {1, 0, -1, 0, 0}},
+       square},
+      // Round the quarter down to (1, 0), round the square from there and
+      // back along its bottom through (1, 0).
+      {"the arc before the crossing",
+       {{2, 0, 1, 1, 0, 0, 0}, {1, 1, 0, 1, -1}, {1, 1, -1, 2, -1}, {1, 2, -1, 2, 0}, {1, 2, 0, 0, 0},
+        {1, 0, 0, 0, 1}},
+       {{1, 1, 0, 1, -1}, {1, 1, -1, 2, -1}, {1, 2, -1, 2, 0}, {1, 2, 0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    for (const Elem& e : c.chain) geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    Tesk37_A::gouge_check(1, "Path");
+    ASSERT_EQ(model::tables().pathcount, static_cast<int>(c.after.size()));
+    pocket_test::expect_rows(1, c.after, true);
+  }
+}
+
 TEST_F(Gouge, AProfileInsideANarrowSlotLosesTheLoopAndUndoTakesItAllBack) {
   auto& s = document::settings();
   s.viewscalex = s.viewscaley = 1440;
