@@ -111,11 +111,75 @@ double loop_area(const std::vector<pocketing::Piece>& pieces) {
   return a;
 }
 
-bool touches_an_end(const Chain& c, int i, int j, float px, float py) {
-  for (int k : {i, j})
-    if (Tesk37_B::points_coincide(px, py, c.sx(k), c.sy(k)) || Tesk37_B::points_coincide(px, py, c.ex(k), c.ey(k)))
-      return true;
-  return false;
+// A direction the chain leaves a point in: along an element forward from
+// the point or back from it.  The angle of its tangent (radians, 0 to 2 pi)
+// and the way it bends (its curvature, positive turning left), which orders
+// two rays leaving along one tangent: the one bending left lies the further
+// counter-clockwise.
+struct Ray {
+  double angle = 0;
+  double bend = 0;
+};
+
+// Element k leaving the point (x, y) on it: forward (towards its end) or
+// back (towards its start).
+Ray ray(const Chain& c, int k, double x, double y, bool forward) {
+  double dx = 0, dy = 0, bend = 0;
+  if (c.type(k) == 2 || c.type(k) == 3) {
+    const double ux = x - c.xc(k), uy = y - c.yc(k), r = std::hypot(ux, uy);
+    const double turn = c.type(k) == 3 ? 1 : -1;  // counter-clockwise +1
+    dx = -uy * turn, dy = ux * turn;
+    bend = r > 0 ? turn / r : 0;
+  } else {
+    dx = static_cast<double>(c.ex(k)) - c.sx(k), dy = static_cast<double>(c.ey(k)) - c.sy(k);
+  }
+  if (!forward) dx = -dx, dy = -dy, bend = -bend;
+  double a = std::atan2(dy, dx);
+  if (a < 0) a += 2 * std::numbers::pi;
+  return {a, bend};
+}
+
+// Element k is no more than a point (a line cut back to nothing at a
+// corner): the chain goes on through it unchanged.
+bool point_element(const Chain& c, int k) {
+  if (!Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.ex(k), c.ey(k))) return false;
+  if (c.type(k) != 2 && c.type(k) != 3) return true;
+  return Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.xc(k), c.yc(k));  // a full circle is no point
+}
+
+// Where the two passes of the chain through one point, each given by the
+// ray it arrives back along (in) and the ray it leaves along (out), cross:
+// the one pass's rays lie on either side of the other's.  Rays along one
+// tangent with the same bend are the same way: the passes run together
+// there, and whether they cross cannot be told, so they do not count.
+bool passes_cross(const Ray& a_in, const Ray& a_out, const Ray& b_in, const Ray& b_out) {
+  constexpr double kAngle = 1e-9, kBend = 1e-9;
+  constexpr double kTurn = 2 * std::numbers::pi;
+  const auto same_angle = [](double u, double v) {
+    const double d = std::fabs(u - v);
+    return d <= kAngle || kTurn - d <= kAngle;
+  };
+  // The position of r going counter-clockwise from a_in: (sweep, bend).
+  // A ray along a_in's tangent lies just before a_in's own place when it
+  // bends less (it is the last of the turn), just after when it bends more.
+  bool unclear = false;
+  const auto place = [&](const Ray& r) -> std::pair<double, double> {
+    double sweep = r.angle - a_in.angle;
+    if (sweep < 0) sweep += kTurn;
+    if (same_angle(r.angle, a_in.angle)) {
+      if (std::fabs(r.bend - a_in.bend) <= kBend * std::max(1.0, std::fabs(a_in.bend))) unclear = true;
+      return {r.bend < a_in.bend ? kTurn : 0, r.bend};
+    }
+    return {sweep, r.bend};
+  };
+  const auto before = [&](std::pair<double, double> u, std::pair<double, double> v) {
+    if (std::fabs(u.first - v.first) > kAngle) return u.first < v.first;
+    if (std::fabs(u.second - v.second) <= kBend * std::max(1.0, std::fabs(v.second))) unclear = true;
+    return u.second < v.second;
+  };
+  const auto out = place(a_out), bi = place(b_in), bo = place(b_out);
+  const bool in_first = before(bi, out), out_first = before(bo, out);
+  return !unclear && in_first != out_first;
 }
 
 // What to do with a loop of a closed chain at the crossing of i and j: the
@@ -133,9 +197,11 @@ Cut choose_cut(const Chain& c, int first, int last, int i, int j, float px, floa
   head_j.x1 = px, head_j.y1 = py;  // j up to the crossing
   head_i.x1 = px, head_i.y1 = py;
   tail_j.x0 = px, tail_j.y0 = py;
-  inner.push_back(tail_i);
+  // A crossing on i's end or j's start leaves nothing of that element in
+  // the inner loop (an arc cut to a point would read as a whole circle).
+  if (!Tesk37_B::points_coincide(px, py, c.ex(i), c.ey(i))) inner.push_back(tail_i);
   for (int k = i + 1; k < j; ++k) inner.push_back(c.piece(k));
-  inner.push_back(head_j);
+  if (!Tesk37_B::points_coincide(px, py, c.sx(j), c.sy(j))) inner.push_back(head_j);
   outer.push_back(tail_j);
   for (int k = j + 1; k <= last; ++k) outer.push_back(c.piece(k));
   for (int k = first; k < i; ++k) outer.push_back(c.piece(k));
@@ -191,18 +257,23 @@ class Check {
     return false;
   }
 
-  // Where i and j cross, other than at an end of either or at the chain's
-  // closing point.
+  // Where i and j cross, other than at the chain's closing point.  A
+  // crossing on the end of one element within the other counts where the
+  // chain crosses itself there: where i ends and the chain goes on from
+  // that point (or j starts and the chain came to it), its way in and out
+  // lie on either side of the other element, which tells a tie through a
+  // corner (a feature exactly the offset away) from a chain that only
+  // touches itself.  A crossing on i's start or j's end is the one of the
+  // pair before or after (or the chain's own end).
   bool crossing(int i, int j, int last, float& px, float& py) const {
     float x[2] = {0, 0}, y[2] = {0, 0};
     const int16_t n = c_.intersect(i, j, x[0], y[0], x[1], y[1]);
     if (n < 1 || n > 3) return false;
-    // Of two real crossings the one nearer to i's start, unless it is where
-    // i or j ends (two arcs meeting at their ends may cross again).
+    // Of two real crossings the one nearer to i's start.
     bool found = false;
     float best = 0;
     for (int k = 0; k < 2; ++k) {
-      if (!(n & (1 << k)) || touches_an_end(c_, i, j, x[k], y[k])) continue;
+      if (!(n & (1 << k)) || !counts(i, j, x[k], y[k])) continue;
       const float d = Tesk37_B::dist(x[k], y[k], c_.sx(i), c_.sy(i));
       if (found && !(d < best)) continue;
       found = true, best = d, px = x[k], py = y[k];
@@ -215,14 +286,59 @@ class Check {
              Utilities::WithinTol(px, py, c_.sx(i), c_.sy(i), 0.001f));
   }
 
+  // Whether the point (x, y) where i and j meet is a crossing of the chain.
+  bool counts(int i, int j, float x, float y) const {
+    const auto at = [&](float ax, float ay) { return Tesk37_B::points_coincide(x, y, ax, ay); };
+    if (at(c_.sx(i), c_.sy(i)) || at(c_.ex(j), c_.ey(j))) return false;
+    const bool i_ends = at(c_.ex(i), c_.ey(i)), j_starts = at(c_.sx(j), c_.sy(j));
+    if (!i_ends && !j_starts) return true;  // within both
+    // A corner the chain turns at twice is where a closed path starts and
+    // ends with its leads: never a loop of its own.
+    if (i_ends && j_starts) return false;
+    // The pass through the point along i: within i, or on from i's end to
+    // the next element that is more than a point, which must start there.
+    Ray a_in = ray(c_, i, x, y, false), a_out = ray(c_, i, x, y, true);
+    if (i_ends) {
+      int k = i + 1;
+      while (k < j && point_element(c_, k)) ++k;
+      if (k >= j || !at(c_.sx(k), c_.sy(k))) return false;  // the same pass as j's, or the chain parts there
+      a_in = ray(c_, i, c_.ex(i), c_.ey(i), false);
+      a_out = ray(c_, k, c_.sx(k), c_.sy(k), true);
+    }
+    // The pass along j: within j, or from the element before it that ends
+    // there.
+    Ray b_in = ray(c_, j, x, y, false), b_out = ray(c_, j, x, y, true);
+    if (j_starts) {
+      int k = j - 1;
+      while (k > i && point_element(c_, k)) --k;
+      if (k <= i || !at(c_.ex(k), c_.ey(k))) return false;
+      b_in = ray(c_, k, c_.ex(k), c_.ey(k), false);
+      b_out = ray(c_, j, c_.sx(j), c_.sy(j), true);
+    }
+    return passes_cross(a_in, a_out, b_in, b_out);
+  }
+
   void cut_out(Cut cut, int i, int j, int& last, float px, float py) {
     if (cut == Cut::Outer) {
       // Only the stretch between i and j is the contour.
       for (int k = last; k > j; --k) c_.remove(k);
       for (int k = i - 1; k >= first_; --k) c_.remove(k);
-      const int ni = first_, nj = first_ + (j - i);
-      c_.set_start(ni, px, py);
-      c_.set_end(nj, px, py);
+      const int ni = first_;
+      int nj = first_ + (j - i);
+      // An element the crossing lies at the start (j) or end (i) of has
+      // nothing in the contour: it goes, rather than become a point (or an
+      // arc cut to a point, which is a whole circle).
+      if (Tesk37_B::points_coincide(px, py, c_.sx(nj), c_.sy(nj))) {
+        c_.remove(nj--);
+      } else {
+        c_.set_end(nj, px, py);
+      }
+      if (Tesk37_B::points_coincide(px, py, c_.ex(ni), c_.ey(ni))) {
+        c_.remove(ni);
+        --nj;
+      } else {
+        c_.set_start(ni, px, py);
+      }
       last = nj;
       return;
     }

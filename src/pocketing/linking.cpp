@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "document/undo.h"
 #include "model/aperture.h"
@@ -73,11 +74,16 @@ void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double
   link_path_gaps(FirstPs, LastPs, GapLinks(outlines, least));
 }
 
-void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links) {
+namespace {
+
+// Joins each gap after a row of FirstPs..LastPs - 1 that joins(i) takes
+// with a straight move at the depth and feed of row i.
+template <class Joins>
+void link_gaps(int FirstPs, int LastPs, Joins joins) {
   auto& t = tables();
   for (int i = FirstPs; i < LastPs; ++i) {
     const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
-    if (!links.joins(ax, ay, bx, by)) continue;
+    if (!joins(i)) continue;
     if (!Tesk37_A::insert_path_seg(i + 1, model::PATH_LINE, ax, ay, bx, by, 0, 0, t.psz[i], t.psfeed[i],
                                    model::path_tool(t.psattr[i])))
       return;  // the table is full (the user was told)
@@ -85,6 +91,57 @@ void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links) {
     ++LastPs;
     ++i;
   }
+}
+
+// The profiled entities as the outline of a clearance of their own.
+AuxOutlines profiled(const std::vector<int>& rows) {
+  AuxOutlines aux;
+  aux.sources.push_back({rows, false});
+  return aux;
+}
+
+}  // namespace
+
+void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links) {
+  const auto& t = tables();
+  link_gaps(FirstPs, LastPs, [&](int i) { return links.joins(t.psx1[i], t.psy1[i], t.psx0[i + 1], t.psy0[i + 1]); });
+}
+
+ProfileGapLinks::ProfileGapLinks(const toolpath::ProfileLinks& profile)
+    : offsets_(profile.offsets), entities_(profiled(profile.entities)), roughing_(active_outlines()) {}
+
+double ProfileGapLinks::offset_of(int row) const {
+  const int32_t group = model::path_group(tables().psattr[row]);
+  for (const auto& [g, offset] : offsets_)
+    if (g == group) return offset;
+  return -1;
+}
+
+double ProfileGapLinks::nearest(double x, double y) const {
+  return entities_.outlines.empty() ? std::numeric_limits<double>::infinity() : entities_.nearest(x, y);
+}
+
+bool ProfileGapLinks::joins(int i) const {
+  const auto& t = tables();
+  const float ax = t.psx1[i], ay = t.psy1[i], bx = t.psx0[i + 1], by = t.psy0[i + 1];
+  if (Tesk37_B::points_coincide(ax, ay, bx, by)) return false;
+  const double a = offset_of(i), b = offset_of(i + 1);
+  if (a < 0 || b < 0) return false;
+  const double offset = std::min(a, b);
+  const double tol = model::aperture();
+  const double keep = std::max(offset - tol, std::min({offset, nearest(ax, ay), nearest(bx, by)}));
+  std::vector<PieceRef> near;
+  double x0, y0, x1, y1;
+  piece_box(Piece{1, ax, ay, bx, by, 0, 0}, x0, y0, x1, y1);
+  entities_.index().near_box(x0, y0, x1, y1, keep, near);  // a piece whose box lies farther cannot come nearer
+  for (const PieceRef& r : near)
+    if (segment_distance(entities_.outlines[r.contour].pieces[r.piece], ax, ay, bx, by) < keep - kClearanceSlack)
+      return false;
+  return roughing_.joins(ax, ay, bx, by);
+}
+
+void link_profile_gaps(int FirstPs, int LastPs, const ProfileGapLinks& links) {
+  link_gaps(FirstPs, LastPs, [&](int i) { return links.joins(i); });
 }
 
 void drop_path_rows(int first, int last) {

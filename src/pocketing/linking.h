@@ -12,6 +12,7 @@
 #include "pocketing/contours.h"
 #include "pocketing/piece_index.h"
 #include "pocketing/pocket_state.h"
+#include "toolpath/pocketing_services.h"
 
 namespace Utilities {
 
@@ -75,6 +76,33 @@ class GapLinks {
 void link_path_gaps(int FirstPs, int LastPs, const GapLinks& links);
 // The same with the links of the given contours and `least` (GapLinks).
 void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double least = -1);
+
+// Which gaps of a profile placement get a link: the straight move from the
+// end of one element to the start of the next keeps, from every profiled
+// entity, the offset of the two passes it joins (the smaller where they
+// differ), or as much as its nearer end keeps where that is less (the
+// single-precision rounding of the path's own ends), but never less than
+// the offset short of the coincidence tolerance; and it keeps
+// the clearance of the Rough Cut Pocket running now, if any (GapLinks).
+// Elements of a path group the placement did not name get no link.
+class ProfileGapLinks {
+ public:
+  explicit ProfileGapLinks(const toolpath::ProfileLinks& profile);
+  // True when the gap after path row i (to row i + 1) is joined.
+  bool joins(int i) const;
+
+ private:
+  double offset_of(int row) const;  // -1 for a row of no named pass
+  double nearest(double x, double y) const;
+
+  std::vector<std::pair<int32_t, float>> offsets_;
+  Clearance entities_;  // the profiled entities, their distance read through its index
+  GapLinks roughing_;
+};
+
+// Joins each gap between consecutive elements FirstPs..LastPs that `links`
+// joins, as link_path_gaps does.
+void link_profile_gaps(int FirstPs, int LastPs, const ProfileGapLinks& links);
 
 // Deletes path rows first..last (last first), each recorded for undo within
 // the action that placed it.

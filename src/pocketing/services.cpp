@@ -12,7 +12,9 @@ namespace {
 class Services : public toolpath::PocketingServices {
  public:
   void gouge_check(int16_t N, const std::string& Kind) override { Tesk37_A::gouge_check(N, Kind); }
-  void LinkPathGaps(int16_t first, int16_t last) override { Utilities::LinkPathGaps(first, last); }
+  void LinkPathGaps(int16_t first, int16_t last, const toolpath::ProfileLinks& profile) override {
+    pocketing::link_profile_gaps(first, last, pocketing::ProfileGapLinks(profile));
+  }
   void rough_cut_pocket(int16_t N) override { frmMain::rough_cut_pocket(N); }
 };
 

@@ -107,16 +107,22 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
   };
   const int count_before = t.pathcount;
   int block_first = t.pathcount + 1;  // first row of everything placed here
+  // What the links between levels, passes and pieces keep clear of.
+  toolpath::ProfileLinks profile;
   for (int pass = s.finishpasses; pass >= 1; --pass) {
     float offset = radius;
     if (pass >= 2) offset = s.minimumroughingclearance + radius;
     if (pass >= 3) offset += static_cast<float>(pass - 2) * s.toolspacingdistance;
 
     const int before = t.pathcount;
+    toolpath::ProfiledChain chain;
     done |= Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
-                                         levels->front().feed, PlacingFinishPath, 0, 0, offset, Click);
+                                         levels->front().feed, PlacingFinishPath, 0, 0, offset, Click, false,
+                                         &chain);
     if (refused()) return end();
     if (t.pathcount == before) continue;  // nothing placed
+    profile.offsets.emplace_back(t.newpathgroup, chain.offset);
+    if (profile.entities.empty()) profile.entities = std::move(chain.entities);
     const toolpath::RowRange rows = toolpath::last_placed_path();
     block_first = std::min(block_first, rows.first);
 
@@ -134,7 +140,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
   const int placed = t.pathcount - count_before;
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
-                                       static_cast<int16_t>(block_first + placed - 1));
+                                       static_cast<int16_t>(block_first + placed - 1), profile);
   if (refused()) return end();
   vs.showtoolpaths = 1;
   return end();

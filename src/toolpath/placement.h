@@ -46,7 +46,10 @@ namespace frmMain {
 // gouges, and with several levels its leads are first tested against the
 // path ("Gouge Detected"; Yes shortens both leads within the pass's undo
 // action).  With connectpocketingpaths on, gaps between the new elements are
-// linked.  Start and direction points that coincide: a beep, nothing placed.
+// linked where the straight move keeps the offset of the passes it joins
+// from the entities they were placed round (toolpath::ProfileLinks); the
+// gaps left are crossed above the part by the program.  Start and
+// direction points that coincide: a beep, nothing placed.
 // A placement the path table cannot hold in full (any pass, level, lead or
 // link refused, the user told "Tool Path Full") is taken back whole: the
 // path table, its groups and the undo history are as they were.

@@ -5,8 +5,18 @@
 // installs its own services; until it does, the defaults change nothing.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace toolpath {
+
+// What the links of one profile placement keep clear of: the drawing rows
+// its passes were offset from, and the offset of each pass (0 for a pass
+// on the entities) by the path group it was placed in.
+struct ProfileLinks {
+  std::vector<int> entities;
+  std::vector<std::pair<int32_t, float>> offsets;  // path group, offset
+};
 
 class PocketingServices {
  public:
@@ -14,8 +24,11 @@ class PocketingServices {
   // Finds where the path from row N crosses itself and cuts out the loop
   // (Kind "Path"; "Segs" for the auxiliary drawing entities).
   virtual void gouge_check(int16_t /*N*/, const std::string& /*Kind*/) {}
-  // Joins gaps between consecutive path elements in rows first..last.
-  virtual void LinkPathGaps(int16_t /*first*/, int16_t /*last*/) {}
+  // Joins gaps between consecutive path elements in rows first..last, the
+  // passes of one profile placement: a link is made only where the
+  // straight move keeps the offset of the passes it joins from the
+  // profiled entities.
+  virtual void LinkPathGaps(int16_t /*first*/, int16_t /*last*/, const ProfileLinks& /*profile*/) {}
   // Rough-cuts the verified pocket whose boundary entity N was picked
   // (0: the first verified, selected boundary entity) in the parallel
   // spiral style.

@@ -213,7 +213,7 @@ namespace Tesk37_A {
 
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
-                        const toolpath::SideClick& Click, bool AtEnd) {
+                        const toolpath::SideClick& Click, bool AtEnd, toolpath::ProfiledChain* Chain) {
   auto& t = tables();
   const auto& s = document::machining();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
@@ -327,6 +327,12 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     throw;
   }
   pl.record();
+  if (Chain) {
+    Chain->entities.clear();
+    for (int row = 1; row < static_cast<int>(used.size()); ++row)
+      if (used[row]) Chain->entities.push_back(row);
+    Chain->offset = pl.side() != 0 ? Offset : 0;
+  }
 
   // A pass cut short by a full table gets no leads: the user was told once.
   if (FinishPath != 0 && pl.count() > 0 && Tesk37_A::full_refusals() == refusals &&

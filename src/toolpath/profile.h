@@ -4,6 +4,7 @@
 // as one new path group where the insert mode says, recorded for undo, and
 // given a lead-in and lead-out; and the deeper passes copied from it.
 #include <cstdint>
+#include <vector>
 
 namespace toolpath {
 
@@ -15,6 +16,15 @@ struct SideClick {
   float x = 0, y = 0;                           // drawing units
   float viewscalex = 0, viewscaley = 0;         // twips per drawing unit
   float twipsperpixelx = 0, twipsperpixely = 0;
+};
+
+// What one pass of a profile was placed round: the drawing rows it was
+// offset from (the start entity and every entity the contour took, also an
+// arc too small for an offset of its own) and the distance it runs from
+// them (0 when it lies on them).
+struct ProfiledChain {
+  std::vector<int> entities;
+  float offset = 0;
 };
 
 // The click at (x, y) in the view as it is now (document::settings()).
@@ -44,6 +54,8 @@ namespace Tesk37_A {
 //                     nothing is placed.  Chained selected entities
 //                     (ChainSelected) do not look at it.
 //   AtEnd             append the path to the table whatever the insert mode
+//   Chain             when given, filled with the entities the pass was
+//                     placed round and its offset
 // Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
@@ -58,7 +70,8 @@ namespace Tesk37_A {
 // (a beep, a message, no tool, no group number left).
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
-                        const toolpath::SideClick& Click, bool AtEnd = false);
+                        const toolpath::SideClick& Click, bool AtEnd = false,
+                        toolpath::ProfiledChain* Chain = nullptr);
 
 // One deeper pass: copies the path placed last (toolpath::last_placed_path)
 // with depth Z and feed Feed, inserts the copies right after it and records

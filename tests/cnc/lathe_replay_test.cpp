@@ -22,9 +22,11 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "pocketing/lathe_program.h"
+#include "pocketing/services.h"
 #include "support/module_data.h"
 #include "toolpath/machine_cycles.h"
 #include "toolpath/placement.h"
+#include "toolpath/pocketing_services.h"
 
 namespace {
 
@@ -464,6 +466,111 @@ TEST_F(LatheReplayOfPlacedPaths, EachToolMovesAtRapidAtItsOwnClearLevel) {
     EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
     EXPECT_EQ(v.rapids, 4);  // along to each hole and out of it
   }
+}
+
+// The lines of a lathe program after the spindle starts, up to its stop.
+std::vector<std::string> moves_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = text.find("M03 S1200\r\n");
+  if (at == std::string::npos) return lines;
+  at += 11;
+  for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = text.substr(at, end - at);
+    if (line == "M05") break;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Profiles placed with "Connect Pocket Paths" and "Apply Gouge Avoidance"
+// on, as shipped, pocketing's own links and gouge check at work.
+class LatheReplayOfLinkedPaths : public LatheReplayOfPlacedPaths {
+ protected:
+  void SetUp() override {
+    LatheReplayOfPlacedPaths::SetUp();
+    auto& s = document::settings();
+    s.finishpasses = 1;
+    s.connectpocketingpaths = -1;
+    s.gougeavoidance = -1;
+    model::tools().selectedtool = 0;
+    pocketing::install_services();
+  }
+  void TearDown() override { toolpath::set_pocketing(nullptr); }
+};
+
+// An open chain at two depths: the shaft of the test above (radius 0.5
+// from the face to X -1, 0.8 on to X -2) with a tool of radius 1/16, one
+// pass, levels -0.1 (finishing feed 6) and -0.2 (roughing feed 8).  The
+// first level ends over the shoulder at X -2; the move from there to the
+// second level's start at the face would cut across the shoulder (it did:
+// G01 X0.5625 Z0.0).  Worked by hand: the clear level is the bar's radius
+// 1, the tool's 0.0625 and half the step-over (40 % of its diameter) 0.025
+// above the axis; the path runs 0.0625 over the outline, round the
+// shoulder's corner (-1, 0.8) and in at the corner (-1, 0.5) where the
+// offsets cross; between the levels the tool goes out at the feed (its
+// disc may still touch metal below 1.0625), along at rapid and in again.
+TEST_F(LatheReplayOfLinkedPaths, AnOpenChainAtTwoDepthsGoesOutOverTheStockBetweenThem) {
+  const int first = geom_test::line(0, 0.5f, -1, 0.5f);
+  geom_test::line(-1, 0.5f, -1, 0.8f);
+  geom_test::line(-1, 0.8f, -2, 0.8f);
+  document::settings().finaldepth = 0.2f;
+  model::tools().toolradius[0] = 0.0625f;
+  const auto end = frmMain::place_profile_passes(static_cast<int16_t>(first), 0, 0.5f, -0.5f, 0.5f, 1,
+                                                 toolpath::click_in_current_view(-0.5f, 0.7f));
+  ASSERT_EQ(end, toolpath::PlacementEnd::Done);
+
+  const std::string text = cnc_test::write("Lathe", "SHAFT.CNC");
+  EXPECT_EQ(moves_of(text), (std::vector<std::string>{"G00 X1.0875 Z0.0", "G01 X0.5625 F60", "G01 Z-0.9375",
+                                                       "G01 X0.8", "G03 X0.8625 Z-1.0 K-0.0625", "G01 Z-2.0",
+                                                       "G01 X1.0875", "G00 Z0.0", "G01 X0.5625 F80", "G01 Z-0.9375",
+                                                       "G01 X0.8", "G03 X0.8625 Z-1.0 K-0.0625", "G01 Z-2.0",
+                                                       "G01 X1.0875"}))
+      << text;
+  const Region stock = lp::bar(-2.5, 0.5, 1);
+  Region part;
+  lp::Poly shaft;
+  for (const Pt& q : {Pt(0, 0), Pt(0, 0.5), Pt(-1, 0.5), Pt(-1, 0.8), Pt(-2, 0.8), Pt(-2, 0), Pt(0, 0)})
+    shaft.outer().push_back(q);
+  boost::geometry::correct(shaft);
+  part.push_back(shaft);
+  const auto v = lp::replay(text, stock, part, 0.0625, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+}
+
+// A turned part with a shoulder 1/8 below the bar's outside: radius 0.5
+// from the face to X -2, then 0.875 to X -3, the bar's full radius 1
+// beyond.  The outline of what is to come off (the step, and the strip
+// 0.125 deep over the shoulder) is profiled inside with a tool of radius
+// 0.125: the strip is exactly as deep as the tool's radius, so the offset
+// along the bar's outside passes through the shoulder's corner (-2, 0.875)
+// and the tool cannot reach into the strip.  It used to go round the
+// strip's end, 0.125 into the bar beyond X -3.  Worked by hand: in at X
+// -0.125 from the clear level (1 + 0.125 + 0.05), along 0.125 under the
+// outside to the corner, down, back along 0.125 over the step, up the
+// face's offset and out.
+TEST_F(LatheReplayOfLinkedPaths, AStripAsDeepAsTheToolsRadiusOverAShoulderIsLeftAlone) {
+  const std::vector<Pt> outline = {{0, 1}, {-3, 1}, {-3, 0.875}, {-2, 0.875}, {-2, 0.5}, {0, 0.5}};
+  for (size_t k = 0; k < outline.size(); ++k) {
+    const Pt& a = outline[k];
+    const Pt& b = outline[(k + 1) % outline.size()];
+    geom_test::line(static_cast<float>(a.x()), static_cast<float>(a.y()), static_cast<float>(b.x()),
+                    static_cast<float>(b.y()));
+  }
+  model::tools().toolradius[0] = 0.125f;
+  const auto end =
+      frmMain::place_profile_passes(1, 0, 1, -1, 1, 1, toolpath::click_in_current_view(-1, 0.75f));
+  ASSERT_EQ(end, toolpath::PlacementEnd::Done);
+
+  const std::string text = cnc_test::write("Lathe", "SHOULDER.CNC");
+  EXPECT_EQ(moves_of(text), (std::vector<std::string>{"G00 X1.175 Z-0.125", "G01 X0.875 F60", "G01 Z-1.875",
+                                                       "G01 X0.625", "G01 Z-0.125", "G01 X0.875", "G01 X1.175"}))
+      << text;
+  const Region stock = lp::bar(-4, 0, 1);
+  Region off, part;
+  boost::geometry::union_(lp::rect(-2, 0.5, 0, 1), lp::rect(-3, 0.875, -2, 1), off);
+  boost::geometry::difference(stock, off, part);
+  const auto v = lp::replay(text, stock, part, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
 }
 
 }  // namespace

@@ -32,8 +32,11 @@ struct RecordingPocketing : toolpath::PocketingServices {
   void gouge_check(int16_t N, const std::string& Kind) override {
     calls.push_back("gouge " + std::to_string(N) + " " + Kind);
   }
-  void LinkPathGaps(int16_t first, int16_t last) override {
+  // What the placement asked its links to keep clear of, one per link call.
+  std::vector<toolpath::ProfileLinks> profiles;
+  void LinkPathGaps(int16_t first, int16_t last, const toolpath::ProfileLinks& profile) override {
     calls.push_back("link " + std::to_string(first) + " " + std::to_string(last));
+    profiles.push_back(profile);
   }
   void rough_cut_pocket(int16_t N) override { calls.push_back("rough " + std::to_string(N)); }
 };

@@ -16,7 +16,7 @@
 #include "common/table_state.h"
 #include "display/state.h"
 #include "document/clipboard.h"
-#include "editing/batch_add_lines.h"
+#include "display/batch_add_lines.h"
 #include "editing/editing_fixture.h"
 #include "editing/origin_scale.h"
 #include "editing/transform.h"

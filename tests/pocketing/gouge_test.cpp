@@ -9,6 +9,7 @@
 #include "document/undo_commands.h"
 #include "pocket_fixture.h"
 #include "pocketing/gouge.h"
+#include "support/module_data.h"
 #include "toolpath/placement.h"
 
 namespace {
@@ -130,6 +131,139 @@ TEST_F(Gouge, TwoLobesJoinedByANarrowNeckBothStay) {
   // ... and so does the right one.
   pocket_test::expect_rows(8, {{1, 2, 0.5f, 3, 0.55f}});
   pocket_test::expect_rows(14, {{1, 3, 0.45f, 2, 0.5f}});
+}
+
+// Mended: a crossing that falls exactly on an element's end was never a
+// gouge.  The offset of the 2 x 1 outline with an arm 1 long and 0.125 high
+// (the 1/4 in tool's radius) on its bottom right, inside, as the placement
+// leaves it: the bottom's offset passes through the arm's root corner
+// (2, 0.125), so the corner arc about it ends on the bottom's offset at
+// (1.875, 0.125), where the left side's offset goes on up.  The chain comes
+// up through the bottom there: the loop into the arm (a point left of the
+// right side's offset, the 270-degree turn about the arm's tip corner, the
+// arm's floor with the tool centre on the outline) goes, in the path rows
+// and in the drawing rows alike.
+TEST_F(Gouge, ACrossingThroughAnElementsEndCutsTheLoop) {
+  const std::vector<Elem> placed = {
+      {1, 0.125f, 0.125f, 2.875f, 0.125f},      {1, 2.875f, 0.125f, 2.875f, 0.125f},
+      {2, 2.875f, 0.125f, 3, 0, 3, 0.125f},     {1, 3, 0, 2, 0},
+      {2, 2, 0, 1.875f, 0.125f, 2, 0.125f},     {1, 1.875f, 0.125f, 1.875f, 0.875f},
+      {1, 1.875f, 0.875f, 0.125f, 0.875f},      {1, 0.125f, 0.875f, 0.125f, 0.125f}};
+  const std::vector<Elem> mended = {{1, 0.125f, 0.125f, 1.875f, 0.125f},
+                                    {1, 1.875f, 0.125f, 1.875f, 0.875f},
+                                    {1, 1.875f, 0.875f, 0.125f, 0.875f},
+                                    {1, 0.125f, 0.875f, 0.125f, 0.125f}};
+  for (bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    support::reset_all_module_data();
+    SetUp();
+    if (path) {
+      for (const Elem& e : placed) geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+      Tesk37_A::gouge_check(1, "Path");
+      EXPECT_EQ(model::tables().pathcount, 4);
+    } else {
+      geom_test::line(5, 5, 6, 5, 10);  // row 1 is not looked at
+      for (const Elem& e : placed) geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc, 10);
+      Tesk37_A::gouge_check(2, "Segs");
+      EXPECT_EQ(model::tables().segcount, 5);
+    }
+    pocket_test::expect_rows(path ? 1 : 2, mended, path);
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
+}
+
+// Elements that are not neighbours in the chain but meet at an end where
+// it only touches itself, or goes on through a point left of an element,
+// are no gouge; where it comes back through the other element, it is.
+// Line (0, 0)-(2, 0) first; the chain comes back to (1, 0) on it and leaves.
+TEST_F(Gouge, WhereTheChainMeetsItselfAtAnEndOnlyACrossingCounts) {
+  struct Case {
+    const char* what;
+    std::vector<Elem> chain;
+    std::vector<Elem> after;  // empty: unchanged
+  };
+  const Elem first{1, 0, 0, 2, 0};
+  const Elem up{1, 2, 0, 2, 1};
+  const Case cases[] = {
+      {"on through a point",
+       {{1, 0, 0, 1, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 1, 1}, {1, 1, 1, 0, 1}},
+       {}},
+      {"on through a point, an arc after it",
+       {{1, 0, 0, 1, 0}, {1, 1, 0, 1, 0}, {3, 1, 0, 2, 1, 1, 1}, {1, 2, 1, 0, 1}},
+       {}},
+      // A closed path with its leads meets itself where it starts and ends,
+      // the leads on either side of the contour: it is whole.
+      {"a closed path and its leads at one point",
+       {{1, 0.5f, -0.5f, 1, 0}, {1, 1, 0, 2, 0}, {1, 2, 0, 2, 2}, {1, 2, 2, 0, 2}, {1, 0, 2, 0, 0}, {1, 0, 0, 1, 0},
+        {1, 1, 0, 1.5f, -0.5f}},
+       {}},
+      {"down to the line and back up", {first, up, {1, 2, 1, 1, 0}, {1, 1, 0, 0.5f, 1}}, {}},
+      {"down to the line and on below",
+       {first, up, {1, 2, 1, 1, 0}, {1, 1, 0, 0.5f, -1}},
+       {{1, 0, 0, 1, 0}, {1, 1, 0, 0.5f, -1}}},
+      // An arc coming down onto the line along it from above (its centre
+      // (1, 1) above the line) and leaving above touches; leaving below
+      // it crosses.
+      {"an arc touching from above", {first, up, {2, 2, 1, 1, 0, 1, 1}, {1, 1, 0, 0.5f, 1}}, {}},
+      {"an arc along the line, then below",
+       {first, up, {2, 2, 1, 1, 0, 1, 1}, {1, 1, 0, 0.5f, -1}},
+       {{1, 0, 0, 1, 0}, {1, 1, 0, 0.5f, -1}}},
+      // An arc leaving along the line to the left, bending away below it
+      // (centre (1, -1)) or bending up over it (centre (1, 1)), after a
+      // line down.
+      {"leaving along the line, bending below",
+       {first, up, {1, 2, 1, 1, 0}, {3, 1, 0, 0, -1, 1, -1}},
+       {{1, 0, 0, 1, 0}, {3, 1, 0, 0, -1, 1, -1}}},
+      {"leaving along the line, bending above", {first, up, {1, 2, 1, 1, 0}, {2, 1, 0, 0, 1, 1, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    for (const Elem& e : c.chain) geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    Tesk37_A::gouge_check(1, "Path");
+    const std::vector<Elem>& want = c.after.empty() ? c.chain : c.after;
+    ASSERT_EQ(model::tables().pathcount, static_cast<int>(want.size()));
+    pocket_test::expect_rows(1, want, true);
+  }
+}
+
+// A closed chain of two lobes that cross where one lobe's arc ends on the
+// other's bottom line at (1, 0): a 1 x 1 square running counter-clockwise
+// and a quarter of the circle of radius 1 about (0, 0) running clockwise,
+// the one that runs against the chain as a whole.  The quarter goes,
+// crossing element and all; nothing is left of the arc (or the line) that
+// ends at the crossing, no point and no whole circle.
+TEST_F(Gouge, ALobeThroughAnArcsEndGoesWithTheArc) {
+  struct Case {
+    const char* what;
+    std::vector<Elem> chain;
+    std::vector<Elem> after;
+  };
+  const std::vector<Elem> square = {{1, 1, 0, 2, 0}, {1, 2, 0, 2, 1}, {1, 2, 1, 1, 1}, {1, 1, 1, 1, 0}};
+  const Case cases[] = {
+      // Along the bottom through (1, 0), round the square, down to (1, 0)
+      // and on round the quarter from there.
+      {"the arc after the crossing",
+       {{1, 0, 0, 2, 0}, {1, 2, 0, 2, 1}, {1, 2, 1, 1, 1}, {1, 1, 1, 1, 0}, {2, 1, 0, 0, -1, 0, 0},
+        {1, 0, -1, 0, 0}},
+       square},
+      // Round the quarter down to (1, 0), round the square from there and
+      // back along its bottom through (1, 0).
+      {"the arc before the crossing",
+       {{2, 0, 1, 1, 0, 0, 0}, {1, 1, 0, 1, -1}, {1, 1, -1, 2, -1}, {1, 2, -1, 2, 0}, {1, 2, 0, 0, 0},
+        {1, 0, 0, 0, 1}},
+       {{1, 1, 0, 1, -1}, {1, 1, -1, 2, -1}, {1, 2, -1, 2, 0}, {1, 2, 0, 1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    for (const Elem& e : c.chain) geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    Tesk37_A::gouge_check(1, "Path");
+    ASSERT_EQ(model::tables().pathcount, static_cast<int>(c.after.size()));
+    pocket_test::expect_rows(1, c.after, true);
+  }
 }
 
 TEST_F(Gouge, AProfileInsideANarrowSlotLosesTheLoopAndUndoTakesItAllBack) {

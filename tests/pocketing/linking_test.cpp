@@ -96,6 +96,58 @@ TEST_F(Linking, EachGapIsDecidedByBothItsEndsAtEveryDepth) {
   }
 }
 
+// The gaps of a profile placement round the open corner of two lines
+// (0.5, 0.5)-(3, 0.5)-(3, 2.5), its passes in group 1 at 0.125 (the tool's
+// radius) and group 2 at 0.175, below and right of the lines: a gap is
+// joined only where the straight move keeps the offset of the passes it
+// joins from both lines, worked out by hand for each.
+TEST_F(Linking, AProfilesGapIsJoinedOnlyWhereTheMoveKeepsThePassesOffset) {
+  struct Case {
+    const char* what;
+    int32_t group_a;  // the element before the gap, ending at A
+    float ax, ay;
+    int32_t group_b;  // the one after it, starting at B
+    float bx, by;
+    bool joined;
+  };
+  const Case cases[] = {
+      {"from the end of a level across the corner to the start of the next", 1, 3.125f, 2.5f, 1, 0.5f, 0.375f, false},
+      {"back along the path, 0.125 below the first line", 1, 3, 0.375f, 1, 0.5f, 0.375f, true},
+      {"from the outer pass's end in to the inner one's, beyond the second line's end", 2, 3.175f, 2.5f, 1, 3.125f,
+       2.5f, true},
+      // From 0.175 below the first line to 0.15 below it: enough for the
+      // inner pass, not between two outer ones.
+      {"from the outer pass to the inner one, nearing the line", 2, 0.5f, 0.325f, 1, 2, 0.35f, true},
+      {"between two outer passes, nearing the line", 2, 0.5f, 0.325f, 2, 2, 0.35f, false},
+      // Ends 0.12499 from the line: the offset less 1e-5, within the
+      // coincidence tolerance (1e-4), where rounding leaves a path's ends.
+      {"along the path, its ends a hair short of the offset", 1, 0.5f, 0.37501f, 1, 2, 0.37501f, true},
+      {"along the path, its ends 0.1 from the line", 1, 0.5f, 0.4f, 1, 2, 0.4f, false},
+      {"after an element the placement did not name", 3, 3, 0.375f, 1, 0.5f, 0.375f, false},
+      {"ends that meet", 1, 2, 0.375f, 1, 2, 0.375f, false},
+  };
+  toolpath::ProfileLinks profile;
+  profile.offsets = {{1, 0.125f}, {2, 0.175f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    auto& t = model::tables();
+    profile.entities = {geom_test::line(0.5f, 0.5f, 3, 0.5f), geom_test::line(3, 0.5f, 3, 2.5f)};
+    t.newpathgroup = 2;
+    geom_test::path(1, c.ax - 0.01f, c.ay, c.ax, c.ay, 0, 0, 100 * c.group_a);
+    geom_test::path(1, c.bx, c.by, c.bx + 0.01f, c.by, 0, 0, 100 * c.group_b);
+    t.psz[1] = -0.1f, t.psfeed[1] = 8;
+    t.psz[2] = -0.2f, t.psfeed[2] = 12;
+    pocketing::link_profile_gaps(1, 2, pocketing::ProfileGapLinks(profile));
+    ASSERT_EQ(t.pathcount, c.joined ? 3 : 2);
+    if (!c.joined) continue;
+    pocket_test::expect_rows(2, {{1, c.ax, c.ay, c.bx, c.by}}, true);
+    EXPECT_EQ(t.psz[2], -0.1f);
+    EXPECT_EQ(t.psfeed[2], 8);
+  }
+}
+
 TEST_F(Linking, TheMoveHasTheDepthAndFeedOfTheElementBeforeAndIsRecordedForUndo) {
   auto& t = model::tables();
   t.newpathgroup = 2;

@@ -178,6 +178,46 @@ TEST_F(PlacementTest, GougeCheckAndGapLinkingOnlyWhenSwitchedOn) {
   EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 10 Path", "gouge 26 Path", "link 10 41"}));
 }
 
+// The links are told what to keep clear of: the entities the passes were
+// placed round (the contour's, or the one entity of Place One Path
+// Segment; never another entity of the drawing) and each pass's offset by
+// its group, 0 for a pass on the entities.
+TEST_F(PlacementTest, TheLinksAreToldThePlacedRoundEntitiesAndEachPassesOffset) {
+  struct Case {
+    const char* what;
+    int16_t finish;
+    float side_x, side_y;
+    std::vector<int> entities;
+    std::vector<std::pair<int32_t, float>> offsets;
+  };
+  const Case cases[] = {
+      {"round the rectangle, outside", 1, 2, -1, {1, 2, 3, 4}, {{1, 0.175f}, {2, 0.125f}}},
+      {"round the rectangle, on it", 1, 2, 0, {1, 2, 3, 4}, {{1, 0}, {2, 0}}},
+      {"one path segment below the bottom", 0, 2, -1, {1}, {{1, 0.175f}, {2, 0.125f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    pocketing_.profiles.clear();
+    rectangle();
+    geom_test::line(10, 10, 11, 10);  // row 5, apart
+    auto& s = document::settings();
+    s.connectpocketingpaths = -1;
+    s.finishpasses = 2;
+    s.minimumroughingclearance = 0.05f;
+    click(c.side_x, c.side_y);
+    frmMain::place_profile_passes(1, 0, 0, 2, 0, c.finish, clicked());
+    ASSERT_EQ(pocketing_.profiles.size(), 1u);
+    EXPECT_EQ(pocketing_.profiles[0].entities, c.entities);
+    ASSERT_EQ(pocketing_.profiles[0].offsets.size(), c.offsets.size());
+    for (size_t k = 0; k < c.offsets.size(); ++k) {
+      EXPECT_EQ(pocketing_.profiles[0].offsets[k].first, c.offsets[k].first);
+      EXPECT_NEAR(pocketing_.profiles[0].offsets[k].second, c.offsets[k].second, 1e-6);
+    }
+  }
+}
+
 // Leads of length 3 inside the rectangle reach the top side 2.47487 from
 // the middle of the bottom side: with gouge avoidance the user is asked.
 class LeadGougeTest : public PlacementTest {

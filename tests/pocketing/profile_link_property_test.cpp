@@ -1,0 +1,331 @@
+// Random profiles placed with "Connect Pocket Paths" on, as a machinist
+// places them: outlines of every kind the pocket generator draws (rows in
+// walking order, each entity drawn either way round), closed or cut open
+// to a run of their entities, the path on either side, one to three
+// finishing passes, one to three levels, leads or none, gouge avoidance on
+// or off.  Judged by Boost.Geometry alone (pocket_oracle.h):
+// - every link the placement made (a row the placement without links does
+//   not have) keeps, from every profiled entity, the offset of the passes
+//   it joins (the smaller where they differ) less the drawing's
+//   coincidence tolerance; arcs are flattened inside and outside at a
+//   sagitta of 1e-7, so the distance measured is at most 2e-7 short;
+// - every gap left is one whose straight move comes nearer than that
+//   offset: no link is refused that keeps it;
+// - where a pass placed without gouge avoidance never crosses or touches
+//   itself (no two pieces of it, flattened, meet but neighbours and a
+//   closed contour's ends with its leads), gouge avoidance leaves it as it
+//   was (the user keeps leads that reach the path): the joints of
+//   consecutive elements are never taken for a gouge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "common/placing.h"
+#include "model/attributes.h"
+#include "model/tools.h"
+#include "pocket_fixture.h"
+#include "pocket_oracle.h"
+#include "support/module_data.h"
+#include "toolpath/placement.h"
+#include "toolpath/profile.h"
+
+namespace {
+
+using namespace pocket_oracle;
+
+// One path row as placed.
+struct Row {
+  Edge e;
+  float z = 0;
+  int32_t group = 0;
+  bool operator==(const Row& o) const {
+    return e.type == o.e.type && e.x0 == o.e.x0 && e.y0 == o.e.y0 && e.x1 == o.e.x1 && e.y1 == o.e.y1 &&
+           (e.type == 1 || (e.xc == o.e.xc && e.yc == o.e.yc)) && z == o.z;
+  }
+};
+
+std::vector<Row> path_rows() {
+  const auto& t = model::tables();
+  std::vector<Row> rows;
+  for (int i = 1; i <= t.pathcount; ++i)
+    rows.push_back({{t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]},
+                    t.psz[i],
+                    model::path_group(t.psattr[i])});
+  return rows;
+}
+
+// One random profile: what is drawn and how it is placed.
+struct Profile {
+  Outline chain;  // in walking order
+  bool open = false;
+  double radius = 0, clearance = 0, step = 0;
+  int passes = 1;
+  float final_depth = 0.1f, min_finish = 0;
+  int leads = 0;  // 0 none, 1 lines, 2 arcs
+  double lead_length = 0, lead_angle = 0;
+  bool gouge = false;
+  bool left = false;  // the side click left of the first entity's way
+  std::vector<bool> reversed;  // each entity drawn from its end
+};
+
+Profile random_profile(Generator& gen) {
+  Profile p;
+  const Kind kind = static_cast<Kind>(gen.below(static_cast<int>(Kind::Count)));
+  const double size = gen.between(1.5, 4);
+  const double turn = gen.between(0, 2 * kPi), cx = round5(gen.between(-2, 2)), cy = round5(gen.between(-2, 2));
+  Outline o = placed(gen.shape(kind, size), turn, cx, cy);
+  p.open = o.size() > 1 && gen.below(2) == 0;
+  const size_t from = static_cast<size_t>(gen.below(static_cast<int>(o.size())));
+  const size_t count = p.open ? 1 + static_cast<size_t>(gen.below(static_cast<int>(o.size()) - 1)) : o.size();
+  for (size_t k = 0; k < count; ++k) p.chain.push_back(o[(from + k) % o.size()]);
+  const double radii[] = {0.03, 0.0625, 0.125, 0.1875, 0.25};
+  p.radius = radii[gen.below(5)];
+  p.passes = 1 + gen.below(3);
+  p.clearance = gen.between(0.005, 0.05);
+  p.step = gen.between(0.02, 0.1);
+  const float finals[] = {0.1f, 0.2f, 0.3f};
+  p.final_depth = finals[gen.below(3)];
+  p.min_finish = gen.below(2) ? 0.02f : 0;
+  p.leads = gen.below(3);
+  p.lead_length = gen.between(0.05, 0.3);
+  p.lead_angle = gen.between(30, 90);
+  p.gouge = gen.below(2) == 0;
+  p.left = gen.below(2) == 0;
+  for (size_t k = 0; k < p.chain.size(); ++k) p.reversed.push_back(gen.below(2) == 0);
+  return p;
+}
+
+// The offset of finishing pass `pass` (1 the last, at the tool radius).
+double pass_offset(const Profile& p, int pass) {
+  if (pass == 1) return p.radius;
+  return p.radius + p.clearance + (pass - 2) * p.step;
+}
+
+class ProfileLinkProperty : public pocket_test::PocketTest {
+ protected:
+  // Draws the profile and places it; false when the placement refused.
+  static bool place(const Profile& p, bool links, bool gouge) {
+    support::reset_all_module_data();
+    auto& s = document::settings();
+    s.viewscalex = s.viewscaley = 1440;
+    model::tools().toolname[0] = "End mill";
+    model::tools().toolradius[0] = static_cast<float>(p.radius);
+    model::tools().selectedtool = 0;
+    model::set_aperture(0.0001f);
+    s.aperture = 0.0001f;
+    s.finishpasses = static_cast<int16_t>(p.passes);
+    s.minimumroughingclearance = static_cast<float>(p.clearance);
+    s.toolspacingdistance = static_cast<float>(p.step);
+    testing_support::set_depths(0, 0.1f, p.final_depth, p.min_finish);
+    s.leadinpath = p.leads == 1 ? -1 : 0;
+    s.leadinarc = p.leads == 2 ? -1 : 0;
+    s.leadinlength = static_cast<float>(p.lead_length);
+    s.leadinangle = static_cast<float>(p.lead_angle);
+    s.gougeavoidance = gouge ? -1 : 0;
+    s.connectpocketingpaths = links ? -1 : 0;
+    pocketing::install_services();
+    // Leads that reach the path are kept as they are: only the gouge check
+    // tells the placements apart.
+    testing_support::ui().answers.assign(2 * static_cast<size_t>(p.passes), support::MsgResult::No);
+    for (size_t k = 0; k < p.chain.size(); ++k) {
+      Edge e = p.chain[k];
+      if (p.reversed[k]) {
+        std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
+        if (e.type != 1) e.type = 5 - e.type;
+      }
+      geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
+                     static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
+    }
+    // From the first entity's start along it; the side click 0.3 off its
+    // middle (well beyond five pixels), inside an arc only where that
+    // leaves room.
+    const Edge& e = p.chain.front();
+    const auto sx = static_cast<float>(e.x0), sy = static_cast<float>(e.y0);
+    double dx = e.x1, dy = e.y1, mx = 0, my = 0, nx = 0, ny = 0;
+    if (e.type == 1) {
+      mx = (e.x0 + e.x1) / 2, my = (e.y0 + e.y1) / 2;
+      const double len = std::hypot(e.x1 - e.x0, e.y1 - e.y0);
+      nx = -(e.y1 - e.y0) / len, ny = (e.x1 - e.x0) / len;  // left of its way
+      if (!p.left) nx = -nx, ny = -ny;
+    } else {
+      const double r = std::hypot(e.x0 - e.xc, e.y0 - e.yc);
+      const double a = std::atan2(e.y0 - e.yc, e.x0 - e.xc) + sweep_of(e) / 2;
+      mx = e.xc + r * std::cos(a), my = e.yc + r * std::sin(a);
+      const bool inside = p.left == (e.type == 3) && r > 0.7;
+      nx = std::cos(a) * (inside ? -1 : 1), ny = std::sin(a) * (inside ? -1 : 1);
+      if (is_full_circle(e)) {  // the point the path runs towards
+        const double b = std::atan2(e.y0 - e.yc, e.x0 - e.xc) + (e.type == 3 ? 0.3 : -0.3);
+        dx = e.xc + r * std::cos(b), dy = e.yc + r * std::sin(b);
+      }
+    }
+    const auto end = frmMain::place_profile_passes(
+        1, sx, sy, static_cast<float>(dx), static_cast<float>(dy), 1,
+        toolpath::click_in_current_view(static_cast<float>(mx + 0.3 * nx), static_cast<float>(my + 0.3 * ny)));
+    return end == toolpath::PlacementEnd::Done;
+  }
+};
+
+// The profiled entities, flattened inside and outside their arcs.
+std::vector<Line> flattened(const Outline& chain) {
+  std::vector<Line> out;
+  for (const Edge& e : chain)
+    for (bool outside : {false, true}) {
+      out.push_back(polyline(e, kClearanceChord, outside));
+      if (e.type == 1) break;
+    }
+  return out;
+}
+
+double distance_to(const std::vector<Line>& entities, double ax, double ay, double bx, double by) {
+  const Seg s(Pt(ax, ay), Pt(bx, by));
+  double best = 1e9;
+  for (const Line& l : entities) best = std::min(best, bg::distance(s, l));
+  return best;
+}
+
+// The rows as one line string, consecutive repeated points left out.
+Line joined(const std::vector<Row>& rows) {
+  Line l;
+  for (const Row& r : rows)
+    for (const Pt& q : polyline(r.e, kRegionChord))
+      if (l.empty() || bg::distance(l.back(), q) > 1e-9) l.push_back(q);
+  return l;
+}
+
+// The pass neither crosses nor touches itself: no two pieces of its line
+// string that do not follow each other meet, but where a closed contour
+// starts and ends (its leads, if any, join it there).
+bool clean(const std::vector<Row>& pass, bool leads) {
+  const Line l = joined(pass);
+  if (l.size() < 2) return false;
+  const Row& first = pass[leads && pass.size() > 2 ? 1 : 0];
+  const Row& last = pass[pass.size() - (leads && pass.size() > 2 ? 2 : 1)];
+  const Pt start(first.e.x0, first.e.y0);
+  const bool closed = bg::distance(start, Pt(last.e.x1, last.e.y1)) < 1e-6;
+  using Entry = std::pair<Box, size_t>;
+  std::vector<Entry> boxes;
+  for (size_t k = 0; k + 1 < l.size(); ++k) {
+    Box b;
+    bg::envelope(Seg(l[k], l[k + 1]), b);
+    boxes.emplace_back(b, k);
+  }
+  const bgi::rtree<Entry, bgi::quadratic<16>> tree(boxes.begin(), boxes.end());
+  std::vector<Entry> near;
+  std::vector<Pt> met;
+  for (const Entry& e : boxes) {
+    near.clear();
+    tree.query(bgi::intersects(e.first), std::back_inserter(near));
+    const Seg a(l[e.second], l[e.second + 1]);
+    for (const Entry& o : near) {
+      if (o.second <= e.second + 1) continue;  // each pair once; neighbours meet
+      met.clear();
+      bg::intersection(a, Seg(l[o.second], l[o.second + 1]), met);
+      for (const Pt& q : met)
+        if (!closed || bg::distance(q, start) > 1e-7) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
+  Generator gen(45001);
+  int profiles = 0, placed = 0, links = 0, gaps_left = 0, compared = 0, gouged = 0, open = 0;
+  double worst = 1e9;
+  const double tol = 0.0001 + 2e-7;  // the coincidence tolerance and the flattening
+  for (int n = 0; n < 250; ++n) {
+    const Profile p = random_profile(gen);
+    ++profiles;
+    std::ostringstream what;
+    what << "profile " << n << " (" << (p.open ? "open, " : "closed, ") << p.chain.size() << " entities, radius "
+         << p.radius << ", " << p.passes << " passes, leads " << p.leads << ", gouge avoidance "
+         << (p.gouge ? "on" : "off") << ")";
+    SCOPED_TRACE(what.str());
+
+    // Without links and gouge avoidance, then without links with it.
+    if (!place(p, false, false)) continue;
+    const std::vector<Row> plain = path_rows();
+    ASSERT_TRUE(place(p, false, true));
+    const std::vector<Row> avoided = path_rows();
+    ASSERT_TRUE(place(p, true, p.gouge));
+    const std::vector<Row> linked = path_rows();
+    const std::vector<Row>& unlinked = p.gouge ? avoided : plain;
+    ++placed;
+    open += p.open;
+
+    // The groups in the order placed: the outermost pass first.
+    std::vector<int32_t> groups;
+    for (const Row& r : unlinked)
+      if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+    if (static_cast<int>(groups.size()) != p.passes) continue;  // a pass too small for an offset placed nothing
+    const auto offset_of = [&](int32_t group) {
+      const auto at = std::find(groups.begin(), groups.end(), group) - groups.begin();
+      return pass_offset(p, p.passes - static_cast<int>(at));
+    };
+
+    // Every pass (its first level) placed with gouge avoidance is as
+    // placed without it where it never meets itself.
+    for (int32_t g : groups) {
+      std::vector<Row> a, b;
+      for (const Row& r : plain)
+        if (r.group == g && r.z == plain.front().z) a.push_back(r);
+      for (const Row& r : avoided)
+        if (r.group == g && r.z == avoided.front().z) b.push_back(r);
+      if (a != b) ++gouged;
+      if (!clean(a, p.leads != 0)) continue;
+      ++compared;
+      EXPECT_TRUE(a == b) << "group " << g << ": " << a.size() << " rows without gouge avoidance, " << b.size()
+                          << " with it";
+    }
+
+    // The links are the rows the placement without them does not have.
+    const std::vector<Line> entities = flattened(p.chain);
+    size_t j = 0;
+    for (size_t k = 0; k < linked.size(); ++k) {
+      if (j < unlinked.size() && linked[k] == unlinked[j]) {
+        // A gap after it that got no link.
+        const bool last = j + 1 >= unlinked.size();
+        if (!last && k + 1 < linked.size() && linked[k + 1] == unlinked[j + 1]) {
+          const Row& a = unlinked[j];
+          const Row& b = unlinked[j + 1];
+          if (std::fabs(a.e.x1 - b.e.x0) > 0.0001 || std::fabs(a.e.y1 - b.e.y0) > 0.0001) {
+            ++gaps_left;
+            const double need = std::min(offset_of(a.group), offset_of(b.group));
+            EXPECT_LT(distance_to(entities, a.e.x1, a.e.y1, b.e.x0, b.e.y0), need)
+                << "rows " << k + 1 << " and " << k + 2 << ": a gap left that a link could have joined";
+          }
+        }
+        ++j;
+        continue;
+      }
+      // A link, from the end of the row before to the start of the next.
+      ASSERT_GT(k, 0u);
+      ASSERT_LT(j, unlinked.size());
+      const Row& l = linked[k];
+      const Row& a = unlinked[j - 1];
+      const Row& b = unlinked[j];
+      EXPECT_EQ(l.e.type, 1);
+      EXPECT_TRUE(l.e.x0 == a.e.x1 && l.e.y0 == a.e.y1 && l.e.x1 == b.e.x0 && l.e.y1 == b.e.y0) << "row " << k + 1;
+      EXPECT_EQ(l.z, a.z) << "row " << k + 1;
+      const double need = std::min(offset_of(a.group), offset_of(b.group));
+      const double d = distance_to(entities, l.e.x0, l.e.y0, l.e.x1, l.e.y1);
+      worst = std::min(worst, d - need);
+      EXPECT_GE(d, need - tol) << "row " << k + 1 << ": a link (" << l.e.x0 << ", " << l.e.y0 << ") - (" << l.e.x1
+                               << ", " << l.e.y1 << ") " << d << " from the entities, offset " << need;
+      ++links;
+    }
+    EXPECT_EQ(j, unlinked.size()) << "the placement with links lost rows";
+  }
+  std::cout << profiles << " profiles, " << placed << " placed (" << open << " open); " << links << " links, least "
+            << worst << " beyond the offset; " << gaps_left << " gaps left; " << compared
+            << " clean passes compared, " << gouged << " passes changed by gouge avoidance\n";
+  EXPECT_GT(placed, profiles * 3 / 4);
+  EXPECT_GT(links, 0);
+  EXPECT_GT(gaps_left, 0);
+  EXPECT_GT(compared, placed / 2);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The open corner of CORNER.CDM profiled through the real main window, as
+// the machinist did it: the drawing opened, Place Finish Path from its
+// tool with the options as shipped ("Connect Pocket Paths" ticked), its
+// three clicks with the mouse, Make CNC File.  Between the two levels the
+// program lifts, crosses above the part and plunges; it used to cut
+// straight across the corner (G01 X0.5 Y0.375 at the first level's depth).
+#include <QCheckBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cnc/make_cnc.h"
+#include "editing/gui/editing_gui_fixture.h"
+#include "editing/gui/mouse_fixture.h"
+#include "model/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
+ protected:
+  void SetUp() override {
+    MouseWindowTest::SetUp();
+    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
+  }
+  std::vector<std::string> shown_;
+};
+
+TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
+  fs::create_directories(prog_ + "CNC");
+  fs::copy_file(testing_support::fixture("pocketing/fixtures/CORNER.CDM"), prog_ + "CNC/CORNER.CDM");
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/CORNER.CDM\""));
+  settle();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 2);
+
+  bool links = false, gouges = false;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    links = d->findChild<QCheckBox*>("chkConnectPocketPaths")->isChecked();
+    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  tool("miPlaceFinishPath");
+  EXPECT_TRUE(links);
+  EXPECT_TRUE(gouges);
+  EXPECT_EQ(prompt(), "Click near start point.");
+  click(0.5f, 0.5f);
+  EXPECT_EQ(prompt(), "Click to indicate direction.");
+  click(1.5f, 0.5f);
+  EXPECT_EQ(prompt(), "Click to indicate finish reference.");
+  click(1.5f, 0.25f);
+  EXPECT_EQ(prompt(), "");
+  // The drawing's two levels of the path below and right of the lines
+  // (along the first, round the corner, up the second), and no link.
+  ASSERT_EQ(t.pathcount, 6);
+  keep_window_picture("corner_profiled");
+
+  ui().answers.push_back(support::MsgResult::No);  // not saved first
+  tool("miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::string program = testing_support::read_file(shown_[0]);
+  // Worked by hand: the first level ends 0.125 right of the second line's
+  // end, the second starts 0.125 below the first line's start; the start
+  // height 0.1 and the depths -0.1 and -0.2 are the drawing's, the plunge
+  // feed 4 the shipped setup's, the roughing feed 12 the drawing's.
+  EXPECT_NE(program.find("G03 X3.125 Y0.5 J0.125\r\n"
+                         "G01 Y2.5\r\n"
+                         "G00 Z0.1\r\n"
+                         "G00 X0.5 Y0.375\r\n"
+                         "G01 Z-0.2 F40\r\n"
+                         "G01 X3.0 F120\r\n"),
+            std::string::npos)
+      << program;
+  EXPECT_EQ(program.find("G01 X0.5 Y0.375"), std::string::npos) << program;
+}
+
+}  // namespace
