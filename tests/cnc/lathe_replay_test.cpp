@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cnc_fixture.h"
+#include "common/screen_scale.h"
 #include "document/settings.h"
 #include "model/aperture.h"
 #include "model/geom_rows.h"
@@ -91,7 +92,7 @@ class LatheReplayOfPlacedPaths : public ::testing::Test {
     auto& s = document::settings();
     s.aperture = 0.0001f;
     model::set_aperture(0.0001f);
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     s.partdimy = 1;
     s.cutwidthtype = 1;
     s.toolspacing = 40;
