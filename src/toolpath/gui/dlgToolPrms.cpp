@@ -22,6 +22,7 @@
 
 #include "display/draw.h"
 #include "document/file_state.h"
+#include "document/machining.h"
 #include "document/number_formats.h"
 #include "document/title_block.h"
 #include "model/tables.h"
@@ -216,6 +217,13 @@ void dlgToolPrms::Run() {
 }
 
 void dlgToolPrms::Prepare() {
+  // Before the window shows anything: showing a slot may already write to
+  // it (a material it lacked).
+  const auto& m = document::machining();
+  chest_at_opening_ = model::tools();
+  spacing_at_opening_ = m.toolspacing;
+  spacing_distance_at_opening_ = m.toolspacingdistance;
+  width_type_at_opening_ = m.cutwidthtype;
   // A tool in use outside the offered slots (none chosen yet): start from
   // the first slot, which Accept then makes the tool in use.
   const int selected = model::tools().selectedtool;
@@ -506,6 +514,19 @@ void dlgToolPrms::AcceptTool() {
   }
   document::file_state().systemparamschanged = -1;
   accept();
+}
+
+void dlgToolPrms::reject() {
+  // Hidden first: a field that loses the focus as the window goes may
+  // still store its text.
+  QDialog::reject();
+  // The fields left, the slots visited, Add and Delete: none of it stays.
+  model::tools() = chest_at_opening_;
+  auto& m = document::machining();
+  m.toolspacing = spacing_at_opening_;
+  m.toolspacingdistance = spacing_distance_at_opening_;
+  m.cutwidthtype = width_type_at_opening_;
+  diameter_refused_ = false;
 }
 
 namespace frmMain {
