@@ -7,6 +7,7 @@
 #include "display/view.h"
 #include "document/machining.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
@@ -224,7 +225,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
   if (!tool) return false;
-  if (Offset == 0) Offset = model::tools().toolradius[*tool];
+  if (Offset == 0) Offset = document::tool_radius(*tool);
 
   const int first = AtEnd ? t.pathcount + 1 : Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
   std::vector<char> used(t.segcount + 1, 0);

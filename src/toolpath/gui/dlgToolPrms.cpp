@@ -25,6 +25,7 @@
 #include "document/machining.h"
 #include "document/number_formats.h"
 #include "document/title_block.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
@@ -277,8 +278,9 @@ void dlgToolPrms::ShowToolName() {
 }
 
 void dlgToolPrms::ShowToolDiameter() {
+  // In the drawing's units, as the paths take it.
   txtdiameter->setText(
-      q(vb::Format(2 * model::tools().toolradius.at(current_tool_), document::number_formats().numformat)));
+      q(vb::Format(2 * document::tool_radius(current_tool_), document::number_formats().numformat)));
 }
 
 void dlgToolPrms::ShowToolFlutes() {
@@ -441,7 +443,7 @@ void dlgToolPrms::DiameterLeft() {
   // the field shows the slot's diameter again, and Accept, if that is where
   // the focus went, waits.
   const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
-  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2;
+  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   ShowToolDiameter();
   if (taken) RefreshSpeedsFeeds();
   diameter_refused_ = !taken;
