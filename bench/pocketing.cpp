@@ -52,7 +52,6 @@
 #endif
 
 #include "document/machining.h"
-#include "document/view_settings.h"
 #include "editing/pocket_commands.h"
 #include "model/aperture.h"
 #include "model/records.h"
@@ -137,7 +136,6 @@ Pocket make_pocket(int16_t style, int entities, int islands, int depths) {
   support::reset_all_module_data();
   model::set_aperture(0.0001f);
   auto& s = document::machining();
-  auto& vs = document::view_settings();
   s.aperture = 0.0001f;
   s.startdepth = 0, s.zcutperpass = 0.1f;
   s.finaldepth = depths == 1 ? 0.1f : 0.35f, s.minimumzfinish = depths == 1 ? 0 : 0.01f;
@@ -145,7 +143,6 @@ Pocket make_pocket(int16_t style, int entities, int islands, int depths) {
   s.toolspacing = static_cast<float>(kStepPercent), s.cuttingmode = 3;
   s.pocketingstyle = style, s.gougeavoidance = -1, s.connectpocketingpaths = -1;
   s.roughingfeedrate = 10, s.finishingfeedrate = 8;
-  vs.viewscalex = vs.viewscaley = 1440;  // as a full view sets them: an arc picked on screen has its sides
   model::tools().toolradius[0] = static_cast<float>(kRadius);
   model::tools().selectedtool = 0;
   Pocket p;

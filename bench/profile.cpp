@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "document/view_settings.h"
+#include "display/redraw.h"
+#include "display/targets.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/chains.h"
@@ -29,8 +30,10 @@ constexpr float kRadius = 80;
 void make_chain(int n) {
   support::reset_all_module_data();
   model::set_aperture(0.0001f);
-  auto& s = document::view_settings();
-  s.viewscalex = s.viewscaley = 1440;
+  // Shown at 96 screen pixels per unit, as a zoom leaves the picture.
+  auto& screen = display::ScreenProxy();
+  const float w = screen.Width() / 96 / 2, h = screen.Height() / 96 / 2;
+  QB::SetWorldWindow(-w, -h, w, h, screen);
   model::tools().toolradius[0] = 0.125f;
   model::tools().selectedtool = 0;
   (void)Tesk37_A::grow_seg_arrays(n);

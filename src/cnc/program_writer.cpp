@@ -11,6 +11,7 @@
 #include "document/file_state.h"
 #include "document/number_formats.h"
 #include "document/title_block.h"
+#include "document/units.h"
 #include "model/attributes.h"
 #include "model/tables.h"
 #include "platform/text_file.h"
@@ -94,7 +95,7 @@ void write_tool_list(WriterState& w) {
     const int n = tool_of_row(row);
     if (!listed.insert(n).second) continue;
     rem(w, "*  {Tool}:  #" + std::to_string(n) + ", " + vb::Trim(chest.toolname.at(n - 1)) +
-               ", Diameter = " + vb::CStr(2 * chest.toolradius.at(n - 1)));
+               ", Diameter = " + vb::CStr(2 * document::tool_radius(n - 1)));
   }
   rem(w, kStars);
 }

@@ -7,6 +7,7 @@
 #include "display/draw.h"
 #include "display/state.h"
 #include "display/targets.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "model/attributes.h"
 #include "model/tables.h"
@@ -293,7 +294,7 @@ void Utilities::BlinkPath(int16_t pathNum, DrawingTarget& target) {
   for (int i = 1; i <= t.pathcount; ++i) {
     if (model::path_group(t.psattr[i]) != group) continue;
     const int32_t tool = tool_slot(t.psattr[i]);
-    std::optional<Shape> shape = path_shape(i, tools.toolradius[tool]);
+    std::optional<Shape> shape = path_shape(i, document::tool_radius(tool));
     if (!shape) continue;
     erase.shapes.push_back({*shape, bg});
     highlight.shapes.push_back({*shape, tools.toolpathcolor[tool]});

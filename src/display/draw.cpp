@@ -4,6 +4,7 @@
 
 #include "display/state.h"
 #include "display/targets.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "model/geometry.h"
 #include "model/geometry_lines.h"
@@ -284,7 +285,7 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
     int32_t tool = attr % 100;  // keeps the sign: a negative attribute fails the lookup
     auto slot = static_cast<size_t>(tool);
     int32_t color = attr > 30000 ? s.selectcolor : tools.toolpathcolor.at(slot);
-    float r = tools.toolradius.at(slot);
+    float r = document::tool_radius(tool);
     int32_t cv = Utilities::ColorValue(color);
     float x0 = t.psx0.at(ps), y0 = t.psy0.at(ps), x1 = t.psx1.at(ps), y1 = t.psy1.at(ps);
     float xc = t.psxc.at(ps), yc = t.psyc.at(ps);

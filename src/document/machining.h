@@ -55,16 +55,17 @@ struct Machining {
 Machining& machining();
 
 // The radius the step-over pair is worked out with: that of the tool in use
-// (tools.selectedtool).  Nothing without a valid tool or for a radius of 0
-// or less, where neither value follows from the other: the pair then stays
-// as it is.
-std::optional<float> step_over_radius(const model::ToolTable& tools);
+// (tools.selectedtool), times chest_factor, the factor from the chest's
+// units to the drawing's (document::tool_chest_factor).  Nothing without a
+// valid tool or for a radius of 0 or less, where neither value follows from
+// the other: the pair then stays as it is.
+std::optional<float> step_over_radius(const model::ToolTable& tools, float chest_factor);
 
 // Keeps the finishing step-over pair in step with the tool in use: a
 // missing kind (cutwidthtype 0) becomes 1; then, with a step_over_radius r,
 // percent (1) gives toolspacingdistance = RoundTo(2r x toolspacing / 100, 4)
 // and distance (2) gives toolspacing = RoundTo(toolspacingdistance / 2r x
 // 100, 2).
-void derive_step_over(Machining& m, const model::ToolTable& tools);
+void derive_step_over(Machining& m, const model::ToolTable& tools, float chest_factor);
 
 }  // namespace document

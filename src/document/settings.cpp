@@ -27,17 +27,17 @@ NumberFormats& number_formats() { return settings(); }
 ViewSettings& view_settings() { return settings(); }
 FileState& file_state() { return settings(); }
 
-std::optional<float> step_over_radius(const model::ToolTable& tools) {
+std::optional<float> step_over_radius(const model::ToolTable& tools, float chest_factor) {
   const int tool = tools.selectedtool;
   if (tool < 0 || tool >= model::kToolSlots) return std::nullopt;
-  const float r = tools.toolradius[tool];
+  const float r = tools.toolradius[tool] * chest_factor;
   if (!(r > 0)) return std::nullopt;
   return r;
 }
 
-void derive_step_over(Machining& m, const model::ToolTable& tools) {
+void derive_step_over(Machining& m, const model::ToolTable& tools, float chest_factor) {
   if (m.cutwidthtype == 0) m.cutwidthtype = 1;
-  const auto r = step_over_radius(tools);
+  const auto r = step_over_radius(tools, chest_factor);
   if (!r) return;
   if (m.cutwidthtype == 1)
     m.toolspacingdistance = Tesk37_X::RoundTo(2.0f * *r * m.toolspacing / 100.0f, 4);

@@ -11,6 +11,7 @@
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/text_io.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
@@ -278,7 +279,12 @@ const std::vector<IndexedItem>& tool_items() {
   static const std::vector<IndexedItem> items = {
       {"tool name", [](const Settings&, const ToolTable& t, int i) { return t.toolname[i]; },
        [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolname[i] = vb::LCase(v); }},
-      {"tool radius", [](const Settings&, const ToolTable& t, int i) { return num(t.toolradius[i]); },
+      // Written in the units the file names ("units of measure", the
+      // drawing's), which the chest's own units may not be.
+      {"tool radius",
+       [](const Settings& s, const ToolTable& t, int i) {
+         return num(t.toolradius[i] * units_factor(s.defaultunits, s.unitsofmeasure));
+       },
        [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolradius[i] = read_single(v); }},
       {"tool path color",
        [](const Settings&, const ToolTable& t, int i) { return num32(t.toolpathcolor[i]); },
@@ -433,7 +439,8 @@ void read_setup(const std::string& path) {
   }
 
   // Settings that depend on others, and the fallbacks.
-  derive_step_over(s, t);
+  // The file's tools are in the file's units, which are the drawing's now.
+  derive_step_over(s, t, units_factor(s.defaultunits, s.unitsofmeasure));
   if (s.aperture <= 0) s.aperture = 0.0001f;
 
   settings() = std::move(s);

@@ -2,16 +2,19 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "document/cnc_output.h"
 #include "document/machining.h"
 #include "document/number_formats.h"
+#include "document/setup_defaults.h"
 #include "document/title_block.h"
 #include "document/undo.h"
 #include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/number_field.h"
+#include "support/ui.h"
 
 namespace {
 
@@ -20,6 +23,53 @@ float scaled(float v, float factor) {
   float r = v * factor;
   if (std::isfinite(v) && !std::isfinite(r)) support::vb_raise(support::vberr::Overflow);
   return r;
+}
+
+bool is_mm(const std::string& units) { return units == "M"; }
+
+// The settings a change of units converts, lengths and feeds apart: a
+// length must stay within the drawing's range, a feed only finite.
+std::vector<float*> length_settings() {
+  auto& s = document::cnc_output();
+  auto& m = document::machining();
+  auto& v = document::view_settings();
+  return {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
+          &m.minimumroughingclearance, &m.finaldepth, &m.startdepth, &m.zcutperpass, &m.minimumzfinish,
+          &v.visualgrid, &v.cursorgrid, &m.toolspacingdistance, &m.leadinlength, &m.pocketdistancefromcenter};
+}
+std::vector<float*> feed_settings() {
+  auto& m = document::machining();
+  return {&m.roughingfeedrate, &m.finishingfeedrate, &m.zplungerate};
+}
+
+// The lengths of path row r: its points, its centre or (a machine cycle)
+// its incremental depth, and its depth.  A cycle's dwell is seconds.
+std::vector<float*> path_lengths(int r) {
+  auto& t = model::tables();
+  std::vector<float*> v = {&t.psx0[r], &t.psy0[r], &t.psx1[r], &t.psy1[r], &t.psxc[r], &t.psz[r]};
+  if (t.pstype[r] < model::PATH_FIRST_CYCLE) v.push_back(&t.psyc[r]);
+  return v;
+}
+
+// Whether every value the conversion makes by `factor` is one the drawing
+// holds: the entities, the path rows and the length settings within its
+// range, the feeds finite.
+bool conversion_fits(float factor) {
+  const auto holds = [factor](float v) { return support::drawing_holds(static_cast<double>(v * factor)); };
+  const auto& t = model::tables();
+  for (int r = 1; r <= t.segcount; ++r)
+    for (float v : {t.x0[r], t.y0[r], t.x1[r], t.y1[r], t.xc[r], t.yc[r]})
+      if (!holds(v)) return false;
+  for (int r = 1; r <= t.pathcount; ++r) {
+    for (const float* v : path_lengths(r))
+      if (!holds(*v)) return false;
+    if (!std::isfinite(t.psfeed[r] * factor)) return false;
+  }
+  for (const float* v : length_settings())
+    if (!holds(*v)) return false;
+  for (const float* v : feed_settings())
+    if (!std::isfinite(*v * factor)) return false;
+  return true;
 }
 
 }  // namespace
@@ -40,20 +90,32 @@ void set_num_formats() {
   }
 }
 
-void convert() {
+bool convert() {
   try {
-    auto& s = document::cnc_output();
-    auto& mach = document::machining();
-    auto& fmt = document::number_formats();
-    auto& vs = document::view_settings();
-    const float f = fmt.unitfactor;
-    for (float* v : {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
-                     &mach.minimumroughingclearance, &mach.finaldepth, &mach.startdepth, &mach.zcutperpass,
-                     &mach.minimumzfinish, &vs.visualgrid, &vs.cursorgrid})
-      *v = scaled(*v, f);
+    const float f = document::number_formats().unitfactor;
+    if (!conversion_fits(f)) {
+      support::msg_box(support::beyond_drawing_message("Changing the units", "a coordinate, depth or distance"),
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, "Drawing Title Block");
+      return false;
+    }
+    for (float* v : length_settings()) *v = scaled(*v, f);
+    for (float* v : feed_settings()) *v = scaled(*v, f);
+
+    // The entities, then the path elements, as one undo step.
+    auto& t = model::tables();
+    Utilities::ReserveUndo(2 * (static_cast<size_t>(t.segcount) + static_cast<size_t>(t.pathcount)));
+    const int32_t from = Utilities::UndoCount();
     float factor = f;
     int16_t all = 0;
     Tesk37_A::scale_entities(factor, all);
+    for (int r = 1; r <= t.pathcount; ++r) {
+      Utilities::RecordPathUndo(r, "D", false);
+      for (float* v : path_lengths(r)) *v = scaled(*v, f);
+      t.psfeed[r] = scaled(t.psfeed[r], f);
+      Utilities::RecordPathUndo(r, "A", false);
+    }
+    Utilities::JoinUndoActions(from);
+    return true;
   } catch (...) {
     HuntERR31::PassOn("frmMain.convert");
   }
@@ -105,3 +167,16 @@ void scale_entities(float& Factor, int16_t& SelectedOnly) {
 }
 
 }  // namespace Tesk37_A
+
+namespace document {
+
+float units_factor(const std::string& from, const std::string& to) {
+  if (is_mm(from) == is_mm(to)) return 1;
+  return is_mm(to) ? 25.4f : static_cast<float>(1 / 25.4);
+}
+
+float tool_chest_factor() { return units_factor(setup_defaults().defaultunits, title_block().unitsofmeasure); }
+
+float tool_radius(int slot) { return model::tools().toolradius.at(static_cast<size_t>(slot)) * tool_chest_factor(); }
+
+}  // namespace document

@@ -1,8 +1,10 @@
 #pragma once
 // Units of measure and the number patterns that follow them, the
-// conversion of the length settings on a change of units, and the scaling
-// of drawing entities (which the drawing's Scale command uses too).
+// conversion of the drawing on a change of units, the scaling of drawing
+// entities (which the drawing's Scale command uses too), and the tool
+// chest's radii in the drawing's units.
 #include <cstdint>
+#include <string>
 
 namespace frmMain {
 
@@ -10,11 +12,20 @@ namespace frmMain {
 // patterns only for exactly "M", inch patterns otherwise.
 void set_num_formats();
 
-// Multiplies the length settings by unitfactor and scales every entity
-// (one undoable action).  Feeds, step-over, lead-in length, spiral start,
-// tolerance, tools, cycles, paths, the setup layer and the stock are left
-// alone.
-void convert();
+// Converts the drawing by unitfactor, as one undoable action: every entity
+// and every path element (coordinates, centres and depths, a machine
+// cycle's incremental depth, feeds), and the settings in drawing units:
+// the start and tool-change positions, the clearances, depths, grids,
+// step-over distance, lead-in length and spiral start distance, and the
+// feeds (a feed is drawing units per minute, so the program written after
+// the change still cuts at the same speed).  Left alone: dwells, the
+// tolerance, the tool chest and the machine cycles (the setup's), the
+// setup layer and the stock (converted by the title block).
+// A value that would leave the drawing's range (support::drawing_holds)
+// refuses the conversion whole: the user is told (a message titled
+// "Drawing Title Block", the command that converts) and false comes back,
+// nothing changed.
+bool convert();
 
 }  // namespace frmMain
 
@@ -34,3 +45,23 @@ void scale_entities(float& Factor, int16_t& SelectedOnly);
 int first_row_scaled_outside(float Factor, int16_t SelectedOnly);
 
 }  // namespace Tesk37_A
+
+namespace document {
+
+// What a length in `from` units is multiplied by to be in `to` units: 25.4
+// from inches to millimetres, 1 / 25.4 back, 1 for the same units ("M" is
+// millimetres, any other text inches).
+float units_factor(const std::string& from, const std::string& to);
+
+// The factor from the tool chest's units to the drawing's.  The chest is
+// the setup's: the setup file that filled it says its units
+// (defaultunits), and a drawing opened in other units, or converted in the
+// title block, leaves it as it is.
+float tool_chest_factor();
+
+// The radius of the tool in slot 0..99 in the drawing's units: what every
+// offset, outline, clearance and program takes of a tool.  The tool chest
+// itself keeps its own units.
+float tool_radius(int slot);
+
+}  // namespace document

@@ -44,10 +44,7 @@ struct ViewSettings {
   float fullviewcenterx = 0, fullviewcentery = 0;
   float zoomfactor = 0;
   int32_t picwidth = 0, picheight = 0;  // pixels (32 bits: wide windows pass 32767)
-  float viewscalex = 0, viewscaley = 0;
-  // The screen's twips per pixel across and down (15 on a 96 dpi screen);
-  // the display sets them from the screen it shows the drawing on.
-  float twipsperpixelx = 15, twipsperpixely = 15;
+  float viewscalex = 0, viewscaley = 0;  // the full view's fit: stock size x 0.8 x picture size
 
   bool operator==(const ViewSettings&) const = default;
 };

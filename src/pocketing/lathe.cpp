@@ -8,6 +8,7 @@
 #include "document/machining.h"
 #include "document/title_block.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
@@ -185,7 +186,7 @@ int16_t rough_pocket_lathe(const pocketing::AuxOutlines& outlines, float /*Z*/, 
 
   const float step = step_over();
   const int slot = model::tools().selectedtool;
-  const double radius = std::max(model::tools().toolradius.at(slot), 0.0f);
+  const double radius = std::max(document::tool_radius(slot), 0.0f);
   // Where the tool moves at rapid over the stock: its edge the retract off
   // the stock's outside, as in the program.
   const float clear = cnc::lathe_clear_level(slot);

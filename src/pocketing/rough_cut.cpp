@@ -12,6 +12,7 @@
 #include "display/targets.h"
 #include "document/machining.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
 #include "model/aperture.h"
@@ -293,7 +294,7 @@ std::string too_small_for_tool() {
   const auto& s = document::machining();
   const auto& tools = model::tools();
   const int tool = tools.selectedtool;
-  const float radius = tool >= 0 && tool < model::kToolSlots ? tools.toolradius[tool] : 0;
+  const float radius = tool >= 0 && tool < model::kToolSlots ? document::tool_radius(tool) : 0;
   return "The pocket is too small for the tool: with Tool #" + std::to_string(tool + 1) + " (radius " +
          vb::CStr(radius) + ") kept " + vb::CStr(std::max(s.minimumroughingclearance, 0.0f)) +
          " (the roughing clearance) from the wall and the islands, no cut fits on scan lines " +
@@ -352,12 +353,12 @@ RoughCutEnd rough_cut_pocket() {
   if (s.pocketingstyle == 1 && s.lathestylepocketing != 0) {
     // One motion at depth 0.  Its cuts keep the tool's radius from the part
     // as every other path does: a path is where the tool's centre goes.
-    f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, model::tools().toolradius[*tool], prep);
+    f.PocketResult = pocketing::pocket_selected(0, s.finishingfeedrate, document::tool_radius(*tool), prep);
   } else {
     auto levels = roughing_levels();
     if (!levels) return {};
     f.RoughPassZ = levels->front().z;
-    f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, model::tools().toolradius[*tool],
+    f.PocketResult = pocketing::pocket_selected(f.RoughPassZ, levels->front().feed, document::tool_radius(*tool),
                                                 prep);
     if (f.PocketResult >= 0 && !run.refused() && t.pathcount > P0) {
       // The links are counted with the rows before any copy is made.

@@ -7,6 +7,7 @@
 
 #include "document/machining.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/records.h"
@@ -116,7 +117,7 @@ float step_over() {
   const auto& s = document::machining();
   if (s.cutwidthtype == 2 && s.toolspacingdistance > 0) return s.toolspacingdistance;
   const int tool = model::tools().selectedtool;
-  const float radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
+  const float radius = tool >= 0 && tool < model::kToolSlots ? document::tool_radius(tool) : 0;
   return s.toolspacing * radius / 50;
 }
 
@@ -251,7 +252,7 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
   // more: the ridges a step-over wider than the tool leaves are the
   // machinist's choice.
   const int tool = model::tools().selectedtool;
-  const double radius = tool >= 0 && tool < model::kToolSlots ? model::tools().toolradius[tool] : 0;
+  const double radius = tool >= 0 && tool < model::kToolSlots ? document::tool_radius(tool) : 0;
   const double reach = std::max(radius, step / 2) + min_length;
   const size_t regular = levels.size();
   levels.push_back(low);

@@ -13,6 +13,7 @@
 #include "display/redraw.h"
 #include "document/machining.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "document/view_switches.h"
 #include "model/aperture.h"
@@ -697,7 +698,7 @@ void rough_cut_pocket(int16_t Seg) {
   const int16_t group = Utilities::NextPathNumber();
   if (group == 0) return;  // no group number left (the user was told)
   t.newpathgroup = group;
-  const float r0 = model::tools().toolradius[*tool];
+  const float r0 = document::tool_radius(*tool);
 
   if (Seg < 1 || Seg > t.segcount || t.sgattr[Seg] != model::kVerifiedSelected)
     Seg = Utilities::FirstVerifiedSelected();

@@ -373,23 +373,24 @@ void mnuOptionsDrawTitleBlock_Click() {
   try {
     auto& s = document::title_block();
     auto& fmt = document::number_formats();
+    const document::TitleBlock before = s;
     const float x = s.partdimx, y = s.partdimy, z = s.partdimz;
     const std::string units = s.unitsofmeasure;
     dlgTitleBlock::show_dialog();
     if (units == s.unitsofmeasure && x == s.partdimx && y == s.partdimy && z == s.partdimz) return;
     if (units != s.unitsofmeasure) {
-      set_num_formats();
       // Any units text but "M" means inches: an empty one too (the dialog
       // converted the stock from inches then).
-      const bool was_mm = units == "M", is_mm = s.unitsofmeasure == "M";
-      if (!was_mm && is_mm)
-        fmt.unitfactor = 25.4f;
-      else if (was_mm && !is_mm)
-        fmt.unitfactor = static_cast<float>(1 / 25.4);
-      else
-        fmt.unitfactor = 1;
-      // The settings and every entity; the stock size is converted already.
-      convert();
+      fmt.unitfactor = document::units_factor(units, s.unitsofmeasure);
+      // The drawing with its paths and settings; the stock size is
+      // converted already.  A drawing the new units would take out of its
+      // range keeps its units, its stock and its title block as they were.
+      if (!convert()) {
+        s = before;
+        Tesk37_A::full_view(0);  // Accept fitted the view to the converted stock
+        return;
+      }
+      set_num_formats();
     }
     auto& m = display::markers();
     Tesk37_G::DrawPointMarker(m.markerx, m.markery);

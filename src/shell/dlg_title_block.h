@@ -76,7 +76,10 @@ class dlgTitleBlock : public QDialog {
 
 namespace frmMain {
 // Options > Drawing Title Block: the dialog, then, when the units or the
-// stock size changed, the drawing converted to the new units, the marker
-// back at the origin and a full view.
+// stock size changed, the drawing converted to the new units (its
+// entities, paths and settings: frmMain::convert), the marker back at the
+// origin and a full view.  A conversion refused because a value would
+// leave the drawing's range leaves the title block as it was before the
+// dialog.
 void mnuOptionsDrawTitleBlock_Click();
 }  // namespace frmMain

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "document/machining.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "support/helpers.h"
 #include "support/number_field.h"
@@ -44,14 +45,14 @@ PassCountRule pass_count_rule(const std::string& text) {
 }
 
 std::optional<std::string> stepover_distance_text(const std::string& percent_text) {
-  const auto r = document::step_over_radius(model::tools());
+  const auto r = document::step_over_radius(model::tools(), document::tool_chest_factor());
   if (!r) return std::nullopt;
   const double percent = vb::Val(percent_text);
   return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(2 * static_cast<double>(*r) * (percent / 100)), 4));
 }
 
 std::optional<std::string> stepover_percent_text(const std::string& distance_text) {
-  const auto r = document::step_over_radius(model::tools());
+  const auto r = document::step_over_radius(model::tools(), document::tool_chest_factor());
   if (!r) return std::nullopt;
   const double distance = vb::Val(distance_text);
   return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(distance / (2 * static_cast<double>(*r)) * 100), 2));

@@ -4,6 +4,7 @@
 
 #include "document/machining.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/geometry.h"
 #include "model/geometry_intersect.h"
 #include "model/geometry_lines.h"
@@ -80,7 +81,7 @@ void AddLeadInOut(int16_t closed, int16_t first, int16_t last, float Z, float Fe
   const auto& s = document::machining();
   const auto tool = model::current_tool("Lead In/Out");
   if (!tool) return;
-  const float radius = model::tools().toolradius[*tool];
+  const float radius = document::tool_radius(*tool);
   const auto angle = static_cast<float>(s.leadinangle);
   const float length = s.leadinlength;
   if (last < first) last = first;

@@ -8,6 +8,7 @@
 #include "display/redraw.h"
 #include "document/machining.h"
 #include "document/number_formats.h"
+#include "document/units.h"
 #include "model/attributes.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -189,7 +190,10 @@ void PathEditor::ShowSegmentNumber(bool blink) {
   const auto& t = model::tables();
   float radius = model::kUnknownToolRadius;
   try {
-    radius = model::tool_radius_of_number(whole_of(f.tool));
+    const int16_t number = whole_of(f.tool);
+    // The outline of a tool the chest names, in the drawing's units.
+    radius = number >= 1 && number <= model::kOfferedToolSlots ? document::tool_radius(number - 1)
+                                                               : model::kUnknownToolRadius;
   } catch (...) {
   }
   if (Refreshing) return;

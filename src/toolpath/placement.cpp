@@ -6,6 +6,7 @@
 
 #include "document/machining.h"
 #include "document/table_checkpoint.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "model/geometry.h"
 #include "model/records.h"
@@ -94,7 +95,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
   if (!tool) return PlacementEnd::Refused;
   const auto levels = toolpath::depth_levels("Place Path");
   if (!levels) return PlacementEnd::Refused;
-  const float radius = model::tools().toolradius[*tool];
+  const float radius = document::tool_radius(*tool);
 
   bool done = false;  // a pass ran to its end
   const auto end = [&done] { return done ? PlacementEnd::Done : PlacementEnd::Refused; };

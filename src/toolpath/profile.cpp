@@ -4,9 +4,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "display/view.h"
 #include "document/machining.h"
-#include "document/view_settings.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/chains.h"
@@ -26,9 +27,6 @@ namespace {
 using model::tables;
 
 int sgn(double v) { return (v > 0) - (v < 0); }
-
-// v rounded to a whole number, halves to the even neighbour.
-long long round_even(double v) { return std::llrint(v); }
 
 // One path element before it goes into the table.
 struct Element {
@@ -53,17 +51,19 @@ Element offset_line(float sx, float sy, float ex, float ey, int side, float offs
   return {model::PATH_LINE, sx + ox, sy + oy, ex + ox, ey + oy, xc, yc};
 }
 
-// Whether the click (c) lies off the nearest point (n) of the start entity
-// along one axis, by more than five pixels: -1, 0 or +1.
-int off_entity_sign(float viewscale, float c, float n, float twips_per_pixel) {
-  const long long apart = round_even(static_cast<double>(viewscale * c) - static_cast<double>(viewscale * n));
-  long long five_pixels = round_even(static_cast<double>(twips_per_pixel) * 5);
-  if (five_pixels == 0) five_pixels = 1;
-  return sgn(static_cast<double>(apart / five_pixels));
+// The screen distance that counts as on the entity, in pixels.
+constexpr double kOnEntityPixels = 5;
+
+// Whether a distance along one axis, in drawing units, reaches five pixels
+// of the screen at `pixels` pixels per unit: -1 or +1 by its sign, 0 when
+// it is less.
+int off_entity_sign(double pixels, float c, float n) {
+  const double apart = (static_cast<double>(c) - n) * pixels;
+  return std::fabs(apart) >= kOnEntityPixels ? sgn(apart) : 0;
 }
 
 // Where the side click lies from the start entity: off the entity's
-// nearest point by more than five pixels along X (sx) and Y (sy), each -1,
+// nearest point by five pixels or more along X (sx) and Y (sy), each -1,
 // 0 or +1.  Both 0: the click is on the entity.
 struct OffClick {
   float x = 0, y = 0;
@@ -75,8 +75,8 @@ OffClick click_off(int16_t seg, const toolpath::SideClick& side) {
   OffClick c{side.x, side.y};
   float nx = c.x, ny = c.y;
   Tesk37_B::dist_point_seg(seg, c.x, c.y, nx, ny);
-  c.sx = off_entity_sign(side.viewscalex, c.x, nx, side.twipsperpixelx);
-  c.sy = off_entity_sign(side.viewscaley, c.y, ny, side.twipsperpixely);
+  c.sx = off_entity_sign(side.pixelsx, c.x, nx);
+  c.sy = off_entity_sign(side.pixelsy, c.y, ny);
   return c;
 }
 
@@ -98,14 +98,20 @@ int16_t line_side(const OffClick& c, float x0, float y0, float ux, float uy) {
   return static_cast<int16_t>(-sgn(cross));
 }
 
+// Outside (+1) or inside (-1) an arc's circle of radius r about (xc, yc),
+// by five pixels or more; 0 nearer to it.
+int circle_side(float x, float y, float xc, float yc, float r, double pixels) {
+  const double off = static_cast<double>(Tesk37_B::dist(x, y, xc, yc)) - r;
+  return std::fabs(off * pixels) >= kOnEntityPixels ? sgn(off) : 0;
+}
+
 // Outside (+1) or inside (-1) an arc of radius r about (xc, yc) for a click
 // off it.  Within five pixels of its circle the click counts as on it (0),
 // except off the arc's ends, where any distance from the circle decides.
-int arc_side(const OffClick& c, float xc, float yc, float r, float viewscalex) {
-  const float d = Tesk37_B::dist(c.x, c.y, xc, yc);
-  const int out = sgn(static_cast<double>(d - r) * static_cast<double>(round_even(std::fabs(d - r) * viewscalex) / 5));
+int arc_side(const OffClick& c, float xc, float yc, float r, double pixels) {
+  const int out = circle_side(c.x, c.y, xc, yc, r, pixels);
   if (out != 0 || c.on_entity()) return out;
-  return sgn(static_cast<double>(d) - r);
+  return sgn(static_cast<double>(Tesk37_B::dist(c.x, c.y, xc, yc)) - r);
 }
 
 bool is_arc(int32_t type) { return type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC; }
@@ -219,7 +225,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
   const auto tool = model::current_tool("Place Path");
   if (!tool) return false;
-  if (Offset == 0) Offset = model::tools().toolradius[*tool];
+  if (Offset == 0) Offset = document::tool_radius(*tool);
 
   const int first = AtEnd ? t.pathcount + 1 : Utilities::FindGroupBoundary(t.pathinsertmode, t.currentpathgroup);
   std::vector<char> used(t.segcount + 1, 0);
@@ -260,11 +266,8 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
       dir = std::fabs(Tesk37_B::arc_sweep(sa, ea, 2)) < std::fabs(Tesk37_B::arc_sweep(sa, ea, 3)) ? 2 : 3;
     // Outside the arc +1, inside -1.  Chains keep the rule of their own
     // pick: within five pixels of the circle the click counts as on it.
-    const float d = Tesk37_B::dist(click.x, click.y, xc, yc);
-    const int out = ChainVerified || ChainSelected
-                        ? sgn(static_cast<double>(d - r) *
-                              static_cast<double>(round_even(std::fabs(d - r) * Click.viewscalex) / 5))
-                        : arc_side(click, xc, yc, r, Click.viewscalex);
+    const int out = ChainVerified || ChainSelected ? circle_side(click.x, click.y, xc, yc, r, Click.pixelsx)
+                                                   : arc_side(click, xc, yc, r, Click.pixelsx);
     float R = static_cast<float>(out) * Offset + r;
     pl.set_side(static_cast<int16_t>((2 * dir - 5) * out));
     // On the entity (or chaining selected entities) the path lies on the arc.
@@ -367,8 +370,9 @@ void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
 namespace toolpath {
 
 SideClick click_in_current_view(float x, float y) {
-  const auto& s = document::view_settings();
-  return {x, y, s.viewscalex, s.viewscaley, s.twipsperpixelx, s.twipsperpixely};
+  // The picture's own scale is the zoom the user sees (a zoom redraws it at
+  // once); Y grows upward, so its vertical scale is negative.
+  return {x, y, std::fabs(frmMain::PixelsPerInchX()), std::fabs(frmMain::PixelsPerInchY())};
 }
 
 bool click_decides_side(int16_t StartSeg, float StartX, float StartY, const SideClick& Click) {
@@ -382,7 +386,7 @@ bool click_decides_side(int16_t StartSeg, float StartX, float StartY, const Side
     float r = 0, sa = 0, ea = 0;
     Tesk37_B::arc_from_center(t.x0[StartSeg], t.y0[StartSeg], t.x1[StartSeg], t.y1[StartSeg], t.xc[StartSeg],
                               t.yc[StartSeg], r, sa, ea);
-    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, Click.viewscalex) != 0;
+    decided = arc_side(click, t.xc[StartSeg], t.yc[StartSeg], r, Click.pixelsx) != 0;
   } else if (type == model::SEG_LINE) {
     float ox = 0, oy = 0;
     other_end(StartSeg, StartX, StartY, ox, oy);

@@ -8,14 +8,13 @@
 
 namespace toolpath {
 
-// The click that shows the side a profile path runs on, with the scale of
-// the view it was made in: a click within five pixels of the picked entity
-// lies on it.  The editing layer makes it from the cursor
-// (click_in_current_view).
+// The click that shows the side a profile path runs on, with the scale the
+// drawing was shown at when it was made: a click less than five pixels of
+// the screen from the picked entity lies on it, whatever the zoom or the
+// stock.  The editing layer makes it from the cursor (click_in_current_view).
 struct SideClick {
-  float x = 0, y = 0;                           // drawing units
-  float viewscalex = 0, viewscaley = 0;         // twips per drawing unit
-  float twipsperpixelx = 0, twipsperpixely = 0;
+  float x = 0, y = 0;                  // drawing units
+  double pixelsx = 0, pixelsy = 0;     // screen pixels per drawing unit, across and up
 };
 
 // What one pass of a profile was placed round: the drawing rows it was
@@ -27,7 +26,8 @@ struct ProfiledChain {
   float offset = 0;
 };
 
-// The click at (x, y) in the view as it is now (document::settings()).
+// The click at (x, y) on the drawing as the screen shows it now: the
+// picture's pixels per drawing unit at the zoom in force.
 SideClick click_in_current_view(float x, float y);
 
 }  // namespace toolpath
@@ -47,10 +47,10 @@ namespace Tesk37_A {
 //   ChainSelected     follow only selected pen-8 entities (30008), no offset,
 //                     no new group
 //   Offset            offset distance; 0 means the radius of the tool in use
-//   Click             the click that shows the side: within five pixels of
-//                     the start entity the path lies on the entities; off
-//                     it, on the side of the entity it lies on
-//                     (toolpath::click_decides_side); in line with it,
+//   Click             the click that shows the side: less than five screen
+//                     pixels from the start entity the path lies on the
+//                     entities; off it, on the side of the entity it lies
+//                     on (toolpath::click_decides_side); in line with it,
 //                     nothing is placed.  Chained selected entities
 //                     (ChainSelected) do not look at it.
 //   AtEnd             append the path to the table whatever the insert mode

@@ -6,6 +6,7 @@
 
 #include "document/machining.h"
 #include "document/title_block.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
@@ -191,7 +192,10 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
     shown.warning = true;
     return shown;
   }
-  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), static_cast<float>(*diameter), adopt_speed);
+  // The field is in the drawing's units, the lookup in inches.
+  const float inches = static_cast<float>(*diameter) *
+                       document::units_factor(document::title_block().unitsofmeasure, "I");
+  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), inches, adopt_speed);
   const auto& t = model::tools();
   shown.looked_up = true;
   shown.feed_rate = t.feedratetext.at(slot);
@@ -216,10 +220,13 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
     const auto v = support::typed_number(text);
     return v && *v == held;
   };
-  std::optional<float> diameter = 2 * t.toolradius[slot];
-  if (!unchanged(shown.diameter, *diameter))
+  // The field shows the diameter in the drawing's units; the slot keeps
+  // the chest's.
+  std::optional<float> diameter = 2 * document::tool_radius(slot);
+  if (!unchanged(shown.diameter, *diameter)) {
     diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest", NumberNeed::AboveZero);
-  if (diameter) t.toolradius[slot] = *diameter / 2;
+    if (diameter) t.toolradius[slot] = *diameter / 2 / document::tool_chest_factor();
+  }
   if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;
   if (const auto n = number_in(shown.flutes); n && std::fabs(*n) < 32767.5) t.toolflutes[slot] = vb::CInt(*n);
   // An empty speed field shows no speed (none was recommended yet): the
@@ -232,7 +239,7 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
-  document::derive_step_over(document::machining(), t);
+  document::derive_step_over(document::machining(), t, document::tool_chest_factor());
   return diameter && speed;
 }
 

@@ -5,8 +5,9 @@
 // range of a tool for the part material of the title block.
 //
 // The lookup and the formulas work in inches and feet per minute whatever
-// the drawing's units: a diameter is taken as inches and the feed text
-// always ends in " ipm".
+// the drawing's units: compute_speeds_feeds takes a diameter in inches
+// (refresh_speeds_feeds converts the window's, which is in the drawing's
+// units) and the feed text always ends in " ipm".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,8 +91,9 @@ struct Recommendation {
   std::string cutting_speed, spindle_speed, feed_rate, actual_speed;
 };
 
-// Checks the flutes and diameter texts and, when both are numbers above 0,
-// runs compute_speeds_feeds for the slot and returns the texts to show: the
+// Checks the flutes and diameter texts (the diameter in the drawing's
+// units) and, when both are numbers above 0, runs compute_speeds_feeds for
+// the slot with the diameter in inches and returns the texts to show: the
 // slot's cutting speed, recommended speed and feed text, and as the actual
 // speed the slot's spindle speed, or the recommended one when that is 0 or
 // less.  The material line warns " - Invalid # of Flutes",
@@ -108,11 +110,13 @@ struct ShownTool {
 };
 
 // Stores the shown fields into the slot: the name as it stands; the radius
-// (half the diameter) and the actual spindle speed, read leniently (their
-// leading number), which go into programs: a text that is no number, or a
-// value of 0 or less the slot does not already hold, is refused with a
-// message naming the field ("Tool Chest") and the slot keeps its value (an
-// empty speed field keeps it silently); the flutes when their text is a number; the slider's palette
+// (half the diameter, which the window shows in the drawing's units and
+// the slot keeps in the chest's: document::tool_radius) and the actual
+// spindle speed, read leniently (their leading number), which go into
+// programs: a text that is no number, or a value of 0 or less the slot
+// does not already hold, is refused with a message naming the field ("Tool
+// Chest") and the slot keeps its value (an empty speed field keeps it
+// silently); the flutes when their text is a number; the slider's palette
 // colour unless the slot has a colour of its own (above 15); the feed text;
 // the cutting speed; the material when not empty; the mill type.  Then the
 // step-over pair follows the tool in use.  False when a field was refused.

@@ -16,6 +16,7 @@
 
 #include "cnc_fixture.h"
 #include "common/sample_plate.h"
+#include "common/screen_scale.h"
 #include "document/settings.h"
 #include "model/aperture.h"
 #include "model/geom_rows.h"
@@ -238,7 +239,7 @@ class LatheReplayOfPlacedPaths : public ::testing::Test {
     auto& s = document::settings();
     s.aperture = 0.0001f;
     model::set_aperture(0.0001f);
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     s.partdimy = 1;
     s.cutwidthtype = 1;
     s.toolspacing = 40;

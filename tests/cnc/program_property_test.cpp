@@ -15,6 +15,7 @@
 
 #include "cnc/cnc_line.h"
 #include "cnc_fixture.h"
+#include "common/screen_scale.h"
 #include "document/settings.h"
 #include "editing/state.h"
 #include "model/aperture.h"
@@ -173,7 +174,7 @@ class ProgramProperty : public ::testing::Test {
     auto& s = document::settings();
     s.aperture = 0.001f;
     model::set_aperture(0.001f);
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     auto& tools = model::tools();
     const float radii[] = {0.03f, 0.0625f, 0.125f, 0.25f};
     for (int slot = 0; slot < 4; ++slot) {

@@ -135,6 +135,7 @@ TEST_F(ProgramWriter, AbsoluteCentresAndForcedWords) {
 TEST_F(ProgramWriter, MillimetreProgram) {
   auto& s = document::settings();
   s.unitsofmeasure = "M";
+  s.defaultunits = "M";  // a millimetre setup, whose tool chest is in millimetres
   s.cncformat = "####0.0###";
   s.drawingtitle = "Flange";
   s.drawingrevision = "C";

@@ -76,6 +76,7 @@ TEST(Settings, StepOverFollowsTheToolInUse) {
     float spacing, distance, radius;
     int16_t type_after;
     float spacing_after, distance_after;
+    float chest_factor = 1;  // from the tool chest's units to the drawing's
   };
   const Case cases[] = {
       {0, 40, 9, 0.25f, 1, 40, 0.2f},           // no kind yet: percent; 0.5 x 40% = 0.2
@@ -84,6 +85,10 @@ TEST(Settings, StepOverFollowsTheToolInUse) {
       {2, 50, 0.1f, 0, 2, 50, 0.1f},            // radius 0: no percentage for a distance
       {1, 50, 0.3f, 0, 1, 50, 0.3f},            // nor a distance worth keeping in step
       {1, 50, 0.3f, -0.25f, 1, 50, 0.3f},       // a negative radius is no tool either
+      // An inch chest in a millimetre drawing: the 1/4 tool is 6.35 across,
+      // 6.35 x 40% = 2.54; 1 / 6.35 = 15.748..%.
+      {1, 40, 9, 0.125f, 1, 40, 2.54f, 25.4f},
+      {2, 50, 1, 0.125f, 2, 15.75f, 1, 25.4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " radius " << c.radius);
@@ -94,8 +99,8 @@ TEST(Settings, StepOverFollowsTheToolInUse) {
     model::ToolTable t;
     t.selectedtool = 3;
     t.toolradius[3] = c.radius;
-    EXPECT_EQ(document::step_over_radius(t).has_value(), c.radius > 0);
-    document::derive_step_over(s, t);
+    EXPECT_EQ(document::step_over_radius(t, c.chest_factor).has_value(), c.radius > 0);
+    document::derive_step_over(s, t, c.chest_factor);
     EXPECT_EQ(s.cutwidthtype, c.type_after);
     EXPECT_FLOAT_EQ(s.toolspacing, c.spacing_after);
     EXPECT_FLOAT_EQ(s.toolspacingdistance, c.distance_after);
@@ -109,8 +114,8 @@ TEST(Settings, StepOverFollowsTheToolInUse) {
     model::ToolTable t;
     t.toolradius.fill(0.25f);
     t.selectedtool = tool;
-    EXPECT_FALSE(document::step_over_radius(t));
-    document::derive_step_over(s, t);
+    EXPECT_FALSE(document::step_over_radius(t, 1));
+    document::derive_step_over(s, t, 1);
     EXPECT_EQ(s.toolspacingdistance, 7.0f);
   }
 }

@@ -10,6 +10,7 @@
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "support/clock.h"
 #include "support/module_data.h"
@@ -244,6 +245,32 @@ TEST(SetupFile, StepOverIsLeftAloneWithoutAToolRadius) {
     EXPECT_EQ(document::settings().toolspacingdistance, 0.2f);
     EXPECT_TRUE(testing_support::ui().reports.empty());
   }
+}
+
+// Saved while the drawing is in other units than the chest (an inch setup,
+// a drawing changed to millimetres): the file names the drawing's units,
+// so its tools are written in them, and read back the 1/4 end mill is
+// 6.35 across again.
+TEST(SetupFile, ToolsAreSavedInTheUnitsTheFileNames) {
+  fresh_program_dir();
+  auto& s = document::settings();
+  auto& t = model::tools();
+  s.defaultunits = "I";
+  s.unitsofmeasure = "M";
+  t.toolname[0] = "1/4 end mill";
+  t.toolradius[0] = 0.125f;
+  t.toolname[1] = "#7 drill";
+  t.toolradius[1] = 0.1005f;
+  const std::string text = save_as("mm.msu");
+  for (const char* line : {"\r\nunits of measure =M\r\n", "\r\ntool radius = 3.175\r\n",
+                           "\r\ntool radius = 2.5527\r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  EXPECT_EQ(t.toolradius[0], 0.125f) << "the chest in memory keeps its units";
+
+  ASSERT_TRUE(load("mm.msu"));
+  EXPECT_EQ(s.defaultunits, "M");
+  EXPECT_EQ(t.toolradius[0], 3.175f);
+  EXPECT_EQ(document::tool_radius(0), 3.175f);
 }
 
 // Bad files: a clear message, and nothing changes.

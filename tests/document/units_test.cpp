@@ -8,9 +8,13 @@
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "document/undo.h"
+#include "document/undo_commands.h"
 #include "document/units.h"
+#include "model/records.h"
+#include "model/table_rows.h"
 #include "model/tables.h"
 #include "support/errors.h"
+#include "support/module_data.h"
 
 namespace {
 
@@ -80,13 +84,14 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   s.minimumzfinish = 2;
   s.visualgrid = 0.5f;
   s.cursorgrid = 0.25f;
-  // Left alone.
-  s.roughingfeedrate = 10;
-  s.finishingfeedrate = 8;
-  s.zplungerate = 4;
+  // Lengths of the placements to come, and feeds (units per minute).
   s.toolspacingdistance = 0.1f;
   s.leadinlength = 0.2f;
   s.pocketdistancefromcenter = 0.05f;
+  s.roughingfeedrate = 10;
+  s.finishingfeedrate = 8;
+  s.zplungerate = 4;
+  // Left alone.
   s.aperture = 0.001f;
   s.partdimx = 4;
   s.defaultvisualgrid = 0.5f;
@@ -102,7 +107,7 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   const document::Settings before = s;
 
   s.unitfactor = 25.4f;
-  frmMain::convert();
+  EXPECT_TRUE(frmMain::convert());
   const float k = 25.4f;
   EXPECT_EQ(s.xstartpos, 25.4f);
   EXPECT_EQ(s.ystartpos, -2 * k);
@@ -117,6 +122,12 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   EXPECT_EQ(s.minimumzfinish, 50.8f);
   EXPECT_EQ(s.visualgrid, 12.7f);
   EXPECT_EQ(s.cursorgrid, 6.35f);
+  EXPECT_EQ(s.toolspacingdistance, 2.54f);
+  EXPECT_EQ(s.leadinlength, 5.08f);
+  EXPECT_EQ(s.pocketdistancefromcenter, 1.27f);
+  EXPECT_EQ(s.roughingfeedrate, 254.0f);
+  EXPECT_EQ(s.finishingfeedrate, 203.2f);
+  EXPECT_EQ(s.zplungerate, 101.6f);
   // Everything else as it was.
   document::Settings expect_rest = s;
   for (auto [field, old] : std::vector<std::pair<float*, float>>{
@@ -127,11 +138,16 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {&expect_rest.finaldepth, before.finaldepth}, {&expect_rest.startdepth, before.startdepth},
            {&expect_rest.zcutperpass, before.zcutperpass}, {&expect_rest.minimumzfinish, before.minimumzfinish},
            {&expect_rest.visualgrid, before.visualgrid}, {&expect_rest.cursorgrid, before.cursorgrid},
-           {&expect_rest.unitfactor, before.unitfactor}})
+           {&expect_rest.toolspacingdistance, before.toolspacingdistance},
+           {&expect_rest.leadinlength, before.leadinlength},
+           {&expect_rest.pocketdistancefromcenter, before.pocketdistancefromcenter},
+           {&expect_rest.roughingfeedrate, before.roughingfeedrate},
+           {&expect_rest.finishingfeedrate, before.finishingfeedrate},
+           {&expect_rest.zplungerate, before.zplungerate}, {&expect_rest.unitfactor, before.unitfactor}})
     *field = old;
   EXPECT_TRUE(expect_rest == before);
-  EXPECT_EQ(model::tools().toolradius[0], 0.125f);
-  EXPECT_EQ(t.psx1[1], 1.0f);
+  EXPECT_EQ(model::tools().toolradius[0], 0.125f);  // the chest keeps the setup's units
+  EXPECT_EQ(t.psx1[1], 25.4f);                      // the path goes with the drawing
   // Entities: every coordinate, the type and attribute untouched.
   EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 25.4f, 50.8f, 0, 0}));
   EXPECT_EQ(row_values(2), (std::vector<float>{25.4f, 0, 0, 25.4f, 0, 12.7f}));
@@ -139,15 +155,16 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   EXPECT_EQ(t.sgattr[2], 30008);
   EXPECT_EQ(t.segcount, 2);
 
-  // One undoable action: a "D" and "A" pair per entity, the first starting it.
+  // One undoable action: a "D" and "A" pair per entity, then per path
+  // element, the first starting it.
   const auto& h = Utilities::undo_history();
-  ASSERT_EQ(h.UndoPos, 4);
-  const std::vector<std::string> kinds = {"D", "A", "D", "A"};
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(h.UndoPos, 6);
+  const std::vector<std::string> kinds = {"D", "A", "D", "A", "D", "A"};
+  for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(h.UndoBuffer[i].AddOrDelete, kinds[i]);
     EXPECT_EQ(h.UndoBuffer[i].StartOfSegment, i == 0);
-    EXPECT_EQ(h.UndoBuffer[i].TypeOfSegment, 0);
+    EXPECT_EQ(h.UndoBuffer[i].TypeOfSegment, i < 4 ? 0 : 1);
   }
   EXPECT_EQ(h.UndoBuffer[0].x1, 1.0f);
   EXPECT_EQ(h.UndoBuffer[1].x1, 25.4f);
@@ -155,18 +172,19 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
 
   // Back to inches: the values return to within single-precision rounding.
   s.unitfactor = 1 / 25.4f;
-  frmMain::convert();
+  EXPECT_TRUE(frmMain::convert());
   for (auto [now, was] : std::vector<std::pair<float, float>>{
            {s.xstartpos, before.xstartpos}, {s.ystartpos, before.ystartpos}, {s.zstartpos, before.zstartpos},
            {s.xchange, before.xchange}, {s.ychange, before.ychange}, {s.zchange, before.zchange},
            {s.minimumroughingclearance, before.minimumroughingclearance}, {s.finaldepth, before.finaldepth},
            {s.startdepth, before.startdepth}, {s.zcutperpass, before.zcutperpass},
            {s.minimumzfinish, before.minimumzfinish}, {s.visualgrid, before.visualgrid},
-           {s.cursorgrid, before.cursorgrid}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f}})
+           {s.cursorgrid, before.cursorgrid}, {s.roughingfeedrate, before.roughingfeedrate},
+           {s.leadinlength, before.leadinlength}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f},
+           {t.psx1[1], 1.0f}})
     EXPECT_FLOAT_EQ(now, was);
-  EXPECT_EQ(s.roughingfeedrate, 10.0f);
-  EXPECT_EQ(h.UndoPos, 8);
-  EXPECT_TRUE(h.UndoBuffer[4].StartOfSegment);
+  EXPECT_EQ(h.UndoPos, 12);
+  EXPECT_TRUE(h.UndoBuffer[6].StartOfSegment);
 }
 
 TEST(Units, ScaleSelectedOnly) {
@@ -232,5 +250,128 @@ TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
       EXPECT_EQ(row_values(2), (std::vector<float>{2, 1000000, 4, 4, 0, 0}));
       EXPECT_EQ(Utilities::undo_history().UndoPos, undo + 6);
     }
+  }
+}
+
+// The path elements go with the entities: points, an arc's centre, depths
+// and feeds; of a machine cycle its incremental depth, final depth and
+// feed, its dwell (seconds) staying.  One Undo takes the entities and the
+// paths back together.
+TEST(Units, PathElementsConvertWithTheDrawingInOneUndoStep) {
+  using table_rows::Path;
+  add_entity(model::SEG_LINE, 8, 0, 0, 4, 0, 0, 0);
+  ASSERT_TRUE(Tesk37_A::grow_path_arrays(3));
+  const std::vector<Path> inch = {
+      {model::PATH_LINE, 101, 0.125f, -0.125f, 3.75f, -0.125f, 0, 0, -0.1f, 8, -1},
+      {model::PATH_CCW_ARC, 101, 3.75f, -0.125f, 4.125f, 0.25f, 3.75f, 0.25f, -0.1f, 8, -1},
+      {83, 201, 1.5f, 0.5f, 1.5f, 0.5f, 0.1f, 0.25f, -0.5f, 5, -1},  // G83: peck 0.1, dwell 0.25 s
+  };
+  for (int r = 1; r <= 3; ++r) table_rows::put_path(r, inch[r - 1]);
+  auto& t = model::tables();
+  t.pathcount = 3;
+
+  document::settings().unitfactor = 25.4f;
+  ASSERT_TRUE(frmMain::convert());
+  const std::vector<Path> mm = {
+      {model::PATH_LINE, 101, 3.175f, -3.175f, 95.25f, -3.175f, 0, 0, -2.54f, 203.2f, -1},
+      {model::PATH_CCW_ARC, 101, 95.25f, -3.175f, 104.775f, 6.35f, 95.25f, 6.35f, -2.54f, 203.2f, -1},
+      {83, 201, 38.1f, 12.7f, 38.1f, 12.7f, 2.54f, 0.25f, -12.7f, 127, -1},
+  };
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), mm[r - 1]) << "row " << r;
+  EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 101.6f, 0, 0, 0}));
+
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(t.segcount, 1);
+  EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 4, 0, 0, 0}));
+  ASSERT_EQ(t.pathcount, 3);
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), inch[r - 1]) << "row " << r << " after Undo";
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+  frmMain::Redo_Last_Change();
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), mm[r - 1]) << "row " << r << " after Redo";
+}
+
+// A value the new units would take beyond the drawing's range (a million)
+// refuses the whole change: nothing converted, nothing recorded.  39370 in
+// is 999,998 mm and converts; 40000 in would be 1,016,000 mm.
+TEST(Units, AChangeThatWouldLeaveTheDrawingsRangeIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    void (*put)(float v);
+  };
+  const Case cases[] = {
+      {"an entity's end", [](float v) { model::tables().x1[1] = v; }},
+      {"an arc's centre", [](float v) { model::tables().yc[1] = v; }},
+      {"a path element's depth", [](float v) { model::tables().psz[1] = -v; }},
+      {"a cycle's incremental depth", [](float v) { model::tables().psxc[2] = v; }},
+      {"the tool-change position", [](float v) { document::settings().xchange = v; }},
+      {"the lead-in length", [](float v) { document::settings().leadinlength = v; }},
+  };
+  for (const Case& c : cases) {
+    for (const float v : {39370.0f, 40000.0f}) {
+      SCOPED_TRACE(testing::Message() << c.what << " " << v);
+      support::reset_all_module_data();
+      testing_support::ui().boxes.clear();
+      add_entity(model::SEG_CCW_ARC, 8, 1, 0, 0, 1, 0, 0);
+      ASSERT_TRUE(Tesk37_A::grow_path_arrays(2));
+      table_rows::put_path(1, {model::PATH_LINE, 101, 0, 0, 1, 0, 0, 0, -0.1f, 8, -1});
+      table_rows::put_path(2, {81, 201, 1, 1, 1, 1, 0, 0, -0.2f, 5, -1});
+      model::tables().pathcount = 2;
+      auto& s = document::settings();
+      s.xchange = 2, s.leadinlength = 0.25f, s.roughingfeedrate = 10;
+      c.put(v);
+      const document::Settings settings_before = s;
+      const std::vector<float> entity_before = row_values(1);
+      const table_rows::Path path1 = table_rows::path(1), path2 = table_rows::path(2);
+
+      s.unitfactor = 25.4f;
+      const bool converted = frmMain::convert();
+      const auto& boxes = testing_support::ui().boxes;
+      if (v < 39371) {
+        EXPECT_TRUE(converted);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(s.roughingfeedrate, 254.0f);
+        continue;
+      }
+      EXPECT_FALSE(converted);
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text,
+                "Changing the units would put a coordinate, depth or distance outside the range a drawing holds "
+                "(-1000000 to 1000000): nothing was changed.");
+      EXPECT_EQ(boxes[0].title, "Drawing Title Block");
+      EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+      document::Settings expect = settings_before;
+      expect.unitfactor = 25.4f;
+      EXPECT_TRUE(s == expect);
+      EXPECT_EQ(row_values(1), entity_before);
+      EXPECT_EQ(table_rows::path(1), path1);
+      EXPECT_EQ(table_rows::path(2), path2);
+      EXPECT_EQ(Utilities::UndoCount(), 0);
+    }
+  }
+}
+
+// Tools are used in the drawing's units: the chest holds them in the units
+// of the setup that filled it.
+TEST(Units, ToolRadiiReachTheDrawingInItsUnits) {
+  struct Case {
+    const char* setup_units;
+    const char* drawing_units;
+    float chest_radius, radius;
+  };
+  const Case cases[] = {
+      {"I", "I", 0.125f, 0.125f},
+      {"I", "M", 0.125f, 3.175f},  // a 1/4 in end mill in a millimetre drawing
+      {"M", "I", 3.175f, 0.125f},
+      {"M", "M", 3.175f, 3.175f},
+      {"", "M", 0.25f, 6.35f},     // no units said: inches
+      {"M", "m", 6.35f, 0.25f},    // only "M" is millimetres
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.setup_units << " chest, " << c.drawing_units << " drawing");
+    auto& s = document::settings();
+    s.defaultunits = c.setup_units;
+    s.unitsofmeasure = c.drawing_units;
+    model::tools().toolradius[5] = c.chest_radius;
+    EXPECT_EQ(document::tool_radius(5), c.radius);
   }
 }

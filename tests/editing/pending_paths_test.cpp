@@ -12,6 +12,7 @@
 #include "cnc/make_cnc.h"
 #include "common/placing.h"
 #include "common/sample_plate.h"
+#include "common/screen_scale.h"
 #include "document/undo.h"
 #include "display/state.h"
 #include "editing/editing_fixture.h"
@@ -41,7 +42,7 @@ class PathPickTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    document::settings().viewscalex = document::settings().viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     model::tools().toolname[0] = "End mill";
     model::tools().toolradius[0] = 0.125f;
     model::tools().selectedtool = 0;

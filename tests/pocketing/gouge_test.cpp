@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/screen_scale.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "pocket_fixture.h"
@@ -268,7 +269,7 @@ TEST_F(Gouge, ALobeThroughAnArcsEndGoesWithTheArc) {
 
 TEST_F(Gouge, AProfileInsideANarrowSlotLosesTheLoopAndUndoTakesItAllBack) {
   auto& s = document::settings();
-  s.viewscalex = s.viewscaley = 1440;
+  testing_support::show_pixels_per_unit(96);
   s.finishpasses = 1;
   s.finaldepth = 0.1f;
   s.minimumzfinish = 0;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/placing.h"
+#include "common/screen_scale.h"
 #include "model/attributes.h"
 #include "model/tools.h"
 #include "pocket_fixture.h"
@@ -112,6 +113,7 @@ class ProfileLinkProperty : public pocket_test::PocketTest {
     support::reset_all_module_data();
     auto& s = document::settings();
     s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     model::tools().toolname[0] = "End mill";
     model::tools().toolradius[0] = static_cast<float>(p.radius);
     model::tools().selectedtool = 0;

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/screen_scale.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
 #include "pocketing/rough_cut.h"
@@ -193,7 +194,7 @@ class PocketProperty : public pocket_test::PocketTest {
       s.connectpocketingpaths = -1;
       s.cuttingmode = static_cast<int16_t>(1 + rng() % 3);
       s.pocketingstyle = style;
-      s.viewscalex = s.viewscaley = 1440;
+      testing_support::show_pixels_per_unit(96);
       if (spiral) {
         s.autoplacefinishpath = rng() % 2 == 0 ? -1 : 0;
         s.pocketdistancefromcenter = static_cast<float>(unit(rng));

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_scale.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
@@ -55,7 +56,7 @@ class SpiralProperty : public pocket_test::PocketTest {
       s.connectpocketingpaths = gen.below(2) ? -1 : 0;
       s.gougeavoidance = gen.below(2) ? -1 : 0;
       s.cuttingmode = static_cast<int16_t>(1 + gen.below(3));
-      s.viewscalex = s.viewscaley = 1440;
+      testing_support::show_pixels_per_unit(96);
       // Every other pocket at the shop setup's aperture of 0.001 (the
       // generator's draws stay as they were).
       if (fig.pockets % 2 == 1) {

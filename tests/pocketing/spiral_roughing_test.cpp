@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_scale.h"
 #include "document/drawing_file.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -37,7 +38,7 @@ class SpiralRoughing : public pocket_test::PocketTest {
     s.pocketingstyle = 3;
     s.pocketdistancefromcenter = 0;
     s.autoplacefinishpath = 0;
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
   }
 
   // Reads one of the drawings of tests/pocketing/fixtures.

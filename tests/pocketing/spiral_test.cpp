@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_scale.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
 #include "editing/state.h"
@@ -34,7 +35,7 @@ class Spiral : public pocket_test::PocketTest {
     s.minimumzfinish = 0;
     s.autoplacefinishpath = 0;
     s.pocketdistancefromcenter = 0;
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
   }
   // The 4 x 2 pocket, accepted: its size is kept for the first offset.
   void pocket() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_scale.h"
 #include "common/table_state.h"
 #include "editing/state.h"
 #include "model/attributes.h"
@@ -82,7 +83,7 @@ class TableEdge : public pocket_test::PocketTest {
     s.pocketingstyle = c.style == Style::Vertical ? 2 : c.style == Style::Spiral ? 3 : 1;
     s.pocketdistancefromcenter = 0;
     s.autoplacefinishpath = 0;
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     if (c.style == Style::Lathe) {
       s.lathestylepocketing = -1;
       s.partdimy = 1.2f;

@@ -1,13 +1,14 @@
 #pragma once
 // Shared set-up of the profile placement tests: a tool of radius 0.125 in
-// slot 0, the coincidence tolerance 0.001, a view of 1440 twips per drawing
-// unit (96 pixels at 15 twips per pixel), and helpers to draw entities, put
+// slot 0, the coincidence tolerance 0.001, the drawing shown at 96 screen
+// pixels per drawing unit, and helpers to draw entities, put
 // the last click somewhere and compare path rows worked out by hand.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "common/elem_rows.h"
+#include "common/screen_scale.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "editing/state.h"
@@ -27,7 +28,7 @@ class ProfileTest : public ::testing::Test {
     auto& s = document::settings();
     s.aperture = 0.001f;
     model::set_aperture(0.001f);
-    s.viewscalex = s.viewscaley = 1440;
+    testing_support::show_pixels_per_unit(96);
     model::tools().toolname[0] = "End mill";
     model::tools().toolradius[0] = 0.125f;
     model::tools().selectedtool = 0;

@@ -329,25 +329,25 @@ TEST_F(ProfileTest, DeeperPassesFollowThePathInEveryInsertMode) {
   }
 }
 
-// A click within five pixels of the start line counts as a click on it: the
-// path runs on the entities and gets no leads.  Five pixels are 75 twips at
-// 15 twips per pixel; the view shows 1440 twips per drawing unit.
+// A click less than five screen pixels from the start line counts as a
+// click on it: the path runs on the entities and gets no leads.
 TEST_F(ProfileTest, ClickOnTheStartEntityPlacesThePathOnTheEntities) {
   struct Case {
-    float click_y, twips_per_pixel;
+    float click_y;
+    double pixels_per_unit;
     bool on_line;
   };
   const Case cases[] = {
-      {-0.05f, 15, true},     // 72 twips off: within 5 pixels
-      {-0.05f, 10, false},    // 72 twips are more than 5 pixels of 10 twips
-      {-0.0521f, 15, false},  // 75.02 twips round to 75: five whole pixels
+      {-0.05f, 96, true},     // 4.8 pixels off
+      {-0.05f, 144, false},   // 7.2 pixels: the same distance zoomed in further
+      {-0.0521f, 96, false},  // 5.0016 pixels: five whole pixels are off it
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.click_y << " " << c.twips_per_pixel);
+    SCOPED_TRACE(testing::Message() << c.click_y << " " << c.pixels_per_unit);
     support::reset_all_module_data();
     SetUp();
+    testing_support::show_pixels_per_unit(c.pixels_per_unit);
     auto& s = document::settings();
-    s.twipsperpixelx = s.twipsperpixely = c.twips_per_pixel;
     s.leadinpath = -1, s.leadinlength = 1, s.leadinangle = 45;
     rectangle();
     click(2, c.click_y);

@@ -22,8 +22,10 @@
 
 #include "display/draw.h"
 #include "document/file_state.h"
+#include "document/machining.h"
 #include "document/number_formats.h"
 #include "document/title_block.h"
+#include "document/units.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
@@ -216,6 +218,13 @@ void dlgToolPrms::Run() {
 }
 
 void dlgToolPrms::Prepare() {
+  // Before the window shows anything: showing a slot may already write to
+  // it (a material it lacked).
+  const auto& m = document::machining();
+  chest_at_opening_ = model::tools();
+  spacing_at_opening_ = m.toolspacing;
+  spacing_distance_at_opening_ = m.toolspacingdistance;
+  width_type_at_opening_ = m.cutwidthtype;
   // A tool in use outside the offered slots (none chosen yet): start from
   // the first slot, which Accept then makes the tool in use.
   const int selected = model::tools().selectedtool;
@@ -269,8 +278,9 @@ void dlgToolPrms::ShowToolName() {
 }
 
 void dlgToolPrms::ShowToolDiameter() {
+  // In the drawing's units, as the paths take it.
   txtdiameter->setText(
-      q(vb::Format(2 * model::tools().toolradius.at(current_tool_), document::number_formats().numformat)));
+      q(vb::Format(2 * document::tool_radius(current_tool_), document::number_formats().numformat)));
 }
 
 void dlgToolPrms::ShowToolFlutes() {
@@ -433,7 +443,7 @@ void dlgToolPrms::DiameterLeft() {
   // the field shows the slot's diameter again, and Accept, if that is where
   // the focus went, waits.
   const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
-  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2;
+  if (taken) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   ShowToolDiameter();
   if (taken) RefreshSpeedsFeeds();
   diameter_refused_ = !taken;
@@ -506,6 +516,19 @@ void dlgToolPrms::AcceptTool() {
   }
   document::file_state().systemparamschanged = -1;
   accept();
+}
+
+void dlgToolPrms::reject() {
+  // Hidden first: a field that loses the focus as the window goes may
+  // still store its text.
+  QDialog::reject();
+  // The fields left, the slots visited, Add and Delete: none of it stays.
+  model::tools() = chest_at_opening_;
+  auto& m = document::machining();
+  m.toolspacing = spacing_at_opening_;
+  m.toolspacingdistance = spacing_distance_at_opening_;
+  m.cutwidthtype = width_type_at_opening_;
+  diameter_refused_ = false;
 }
 
 namespace frmMain {

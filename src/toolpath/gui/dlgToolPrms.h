@@ -4,12 +4,15 @@
 // the part material.  The window edits the slots in place (a name, diameter,
 // colour or material reaches its slot as soon as it is entered; the other
 // fields when another tool is chosen, on Add and on Accept); Accept makes
-// the shown tool the tool in use and marks the settings as changed, Cancel
-// only hides the window.  One window, created on first use and kept, so its
-// material list and mill type stay between openings.
+// the shown tool the tool in use and marks the settings as changed.  Cancel
+// (the button, Esc or the close box) puts the tool chest back as it was when
+// the window opened, whatever reached its slots on the way, and hides the
+// window.  One window, created on first use and kept, so its material list
+// and mill type stay between openings.
 #include <QDialog>
 #include <string>
 
+#include "model/tables.h"
 #include "toolpath/tool_chest.h"
 
 class QComboBox;
@@ -33,6 +36,8 @@ class dlgToolPrms : public QDialog {
   void Prepare();
   // The slot shown and edited.
   int CurrentTool() const { return current_tool_; }
+  // Cancel: the tool chest as it was when the window opened, then hidden.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -66,6 +71,12 @@ class dlgToolPrms : public QDialog {
   void AddTool();
   void DeleteTool();
   void AcceptTool();
+
+  // What Cancel puts back: the tool chest and the step-over that storing a
+  // slot's fields works out from the tool in use, as the window opened.
+  model::ToolTable chest_at_opening_;
+  float spacing_at_opening_ = 0, spacing_distance_at_opening_ = 0;
+  int16_t width_type_at_opening_ = 0;
 
   int current_tool_ = 0;
   bool loading_ = false;  // showing a slot: no refresh, no storing on row change

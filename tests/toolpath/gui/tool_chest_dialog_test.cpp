@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/pictures.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "model/tables.h"
@@ -419,6 +420,41 @@ TEST_F(ToolChestDialog, SlotsAreShownAsStoredAndStoredWhenLeft) {
   EXPECT_EQ(dialog_->result(), QDialog::Rejected);
   EXPECT_EQ(t.selectedtool, 1);
   EXPECT_EQ(document::settings().systemparamschanged, 0);
+}
+
+// A drawing in millimetres with a tool chest in inches (the setup's): the
+// window shows and takes diameters in millimetres, the slot keeps inches,
+// and the speeds are looked up in inches.
+TEST_F(ToolChestDialog, DiametersAreInTheDrawingsUnits) {
+  auto& s = document::settings();
+  s.defaultunits = "I";
+  s.unitsofmeasure = "M";
+  s.numformat = "####0.0000";
+  auto& t = model::tools();
+  t.selectedtool = 2;  // Finish 1/4
+  open();
+  dialog_->show();
+  dialog_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+  QApplication::processEvents();
+  EXPECT_EQ(field("txtdiameter"), "6.3500");
+  QLineEdit* diameter = find<QLineEdit>("txtdiameter");
+  diameter->setFocus(Qt::TabFocusReason);
+  type_into("txtdiameter", "12.7");
+  find<QLineEdit>("txtNumberFlutes")->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(t.toolradius[2], 0.25f);  // 12.7 mm across: 1/2 in
+  EXPECT_EQ(field("txtdiameter"), "12.7000");
+  // The recommendation is worked in inches: 600 feet per minute on 1/2 in
+  // is 12 x 600 / (0.5 x pi) = 4583.7 rpm.
+  EXPECT_EQ(text("lblCuttingSpeed"), "600");
+  EXPECT_EQ(text("lblSpindleSpeed"), "4584");
+  // Stored again unchanged when another tool is chosen.
+  find<QListWidget>("List1")->setCurrentRow(0);
+  EXPECT_EQ(t.toolradius[2], 0.25f);
+  EXPECT_EQ(field("txtdiameter"), "12.7000");  // tool 1, radius 0.25 in
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  testing_support::keep_picture(dialog_.get(), "tool_chest_mm_drawing");
 }
 
 TEST_F(ToolChestDialog, NameAndColourReachTheSlotAtOnce) {

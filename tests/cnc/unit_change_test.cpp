@@ -1,0 +1,154 @@
+// The shipped sample plate, its paths placed in inches, changed to
+// millimetres as the title block changes it: the program written after the
+// change cuts the same part, every length and feed 25.4 times the inch
+// program's, and a path placed after the change keeps the tool's size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/make_cnc.h"
+#include "cnc_fixture.h"
+#include "common/sample_plate.h"
+#include "common/screen_scale.h"
+#include "document/units.h"
+#include "toolpath/placement.h"
+#include "toolpath/profile.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
+
+// Compares a millimetre program with the inch program of the same paths,
+// line by line: the units word G71 for G70; in every move the lengths
+// (X Y Z I J K R) 25.4 times the inch ones, within what the two number
+// patterns keep (5 decimals in inches, 4 in millimetres); the feed, written
+// in tenths as a whole number, 25.4 times too; every other word the same.
+// The comment lines are the header's, checked by hand elsewhere.
+void expect_same_part(const std::string& inch_text, const std::string& mm_text) {
+  const auto inch = lines_of(inch_text), mm = lines_of(mm_text);
+  ASSERT_EQ(inch.size(), mm.size());
+  int moves = 0;
+  for (size_t n = 0; n < inch.size(); ++n) {
+    SCOPED_TRACE(testing::Message() << "line " << n + 1 << ": " << inch[n] << " | " << mm[n]);
+    if (!inch[n].empty() && inch[n][0] == ';') {
+      EXPECT_EQ(mm[n].substr(0, 1), ";");
+      continue;
+    }
+    if (inch[n] == "G70") {
+      EXPECT_EQ(mm[n], "G71");
+      continue;
+    }
+    const auto a = words_of(inch[n]), b = words_of(mm[n]);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) {
+      const char letter = a[k][0];
+      ASSERT_EQ(b[k][0], letter);
+      if (std::string("XYZIJKR").find(letter) != std::string::npos) {
+        const double in = std::stod(a[k].substr(1)), out = std::stod(b[k].substr(1));
+        EXPECT_NEAR(out, in * 25.4, 25.4 * 0.000005 + 0.00005) << a[k] << " " << b[k];
+        ++moves;
+      } else if (letter == 'F') {
+        EXPECT_NEAR(std::stod(b[k].substr(1)), std::stod(a[k].substr(1)) * 25.4, 0.5) << a[k] << " " << b[k];
+      } else {
+        EXPECT_EQ(b[k], a[k]);
+      }
+    }
+  }
+  EXPECT_GT(moves, 0) << "no move compared";
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  for (const auto& l : lines_of(text))
+    if (l == line) return true;
+  return false;
+}
+
+TEST(UnitChange, TheProgramWrittenAfterAChangeToMillimetresCutsTheSamePart) {
+  const std::string dir = testing_support::home() + "/sample/";
+  ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
+  std::vector<std::string> shown;
+  cnc::make_cnc_hooks().show_program = [&shown](const std::string& path) { shown.push_back(path); };
+  frmMain::mnuCAMMakeCNCFile_Click();
+  const std::string inch = testing_support::read_file(dir + "PLATE.CNC");
+  ASSERT_EQ(inch, cnc_test::golden("sample_plate.cnc"));
+
+  // As Options > Drawing Title Block changes the units: the dialog converts
+  // the stock, the command the drawing.
+  auto& s = document::settings();
+  s.partdimx *= 25.4f, s.partdimy *= 25.4f, s.partdimz *= 25.4f;
+  s.unitsofmeasure = "M";
+  s.unitfactor = document::units_factor("I", "M");
+  ASSERT_TRUE(frmMain::convert());
+  frmMain::set_num_formats();
+  frmMain::mnuCAMMakeCNCFile_Click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  const std::string mm = testing_support::read_file(dir + "PLATE.CNC");
+
+  expect_same_part(inch, mm);
+  // Lines worked by hand from the inch program: the stock 4 x 3 x 0.25,
+  // the tools of 1/4, 1/8 and 0.201 across, the start height 1, the path
+  // start (0, -0.125), the plunge rate 4 (F40), the finishing feed 8 (F80)
+  // and roughing feed 10 (F100), the corner arc of radius 0.125 at (4, 0),
+  // the drill cycle at (0.5, 0.5) with its feed 5 (F50).
+  for (const char* line : {
+           ";*  {Fixture}:  CLAMPS   {Units}:  MM  ",
+           ";*  {SLENGTH}: 101.6  {SWIDTH}: 76.2  {SHEIGHT}: 6.35",
+           ";*  Setup==>  {X Start}: 0.0   {Y Start}: 0.0   {Z Start}: 25.4",
+           ";*  {Tool}:  #1, 1/4 end mill 2 flute, Diameter = 6.35",
+           ";*  {Tool}:  #2, 1/8 end mill 2 flute, Diameter = 3.175",
+           ";*  {Tool}:  #5, #7 drill (0.201), Diameter = 5.1054",
+           "G71",
+           "G00 Z25.4",
+           "G00 X0.0 Y-3.175",
+           "G01 Z-3.175 F1016",
+           "G01 X101.6 F2032",
+           "G03 X104.775 Y0.0 J3.175",
+           "G01 Z-6.35 F1016",
+           "G01 X101.6 F2540",
+           "G81 X12.7 Y12.7 Z6.35 F1270",
+       })
+    EXPECT_TRUE(has_line(mm, line)) << line << "\n" << mm;
+
+  // A profile placed now with the 1/4 end mill lies 6.35 / 2 from the
+  // drawing: below the plate's bottom edge (row 1, 0 to 101.6 along Y 0).
+  model::tools().selectedtool = 0;  // chosen in the tool chest
+  testing_support::show_pixels_per_unit(4);  // the plate's 101.6 across on 406 pixels
+  auto& t = model::tables();
+  ASSERT_EQ(t.x1[1], 101.6f);
+  s.finishpasses = 1;
+  s.gougeavoidance = 0;
+  s.connectpocketingpaths = 0;
+  s.leadinpath = 0, s.leadinarc = 0;
+  const int before = t.pathcount;
+  ASSERT_EQ(frmMain::place_profile_passes(1, 0, 0, 50, 0, 0, toolpath::click_in_current_view(50, -10)),
+            toolpath::PlacementEnd::Done);
+  ASSERT_GT(t.pathcount, before);
+  const int row = before + 1;
+  EXPECT_EQ(t.psx0[row], 0.0f);
+  EXPECT_EQ(t.psy0[row], -3.175f);
+  EXPECT_EQ(t.psx1[row], 101.6f);
+  EXPECT_EQ(t.psy1[row], -3.175f);
+}
+
+}  // namespace
