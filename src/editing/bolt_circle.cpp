@@ -8,6 +8,7 @@
 #include "display/state.h"
 #include "display/targets.h"
 #include "document/machining.h"
+#include "document/units.h"
 #include "document/view_settings.h"
 #include "editing/status_bar.h"
 #include "model/attributes.h"
@@ -152,9 +153,10 @@ float Form::hole_radius() const { return circle_d_ == 0 ? 0 : hole_d_ / circle_d
 
 void Form::Form_Load() {
   const auto& tools = model::tools();
-  // With no tool in use the field keeps its "0".
+  // With no tool in use the field keeps its "0"; the hole is drawn in the
+  // drawing's units, whatever units the tool chest keeps.
   if (tools.selectedtool >= 0 && tools.selectedtool < model::kToolSlots)
-    v.txtBoltHoleDiameter = vb::Format(2 * tools.toolradius[static_cast<size_t>(tools.selectedtool)], "0.0###");
+    v.txtBoltHoleDiameter = vb::Format(2 * document::tool_radius(tools.selectedtool), "0.0###");
 }
 
 void Form::Form_Activate() {

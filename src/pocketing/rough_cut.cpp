@@ -370,8 +370,12 @@ RoughCutEnd rough_cut_pocket() {
         }
     }
   }
-  // A generator that ran and placed nothing found no room for the tool.
-  if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0) run.refuse(pocketing::too_small_for_tool());
+  // A generator that ran and placed nothing found no room for the tool, or
+  // its scan lines all passed the room there is.
+  if (f.PocketResult >= 0 && !run.refused() && t.pathcount == P0)
+    run.refuse(s.pocketingstyle == 1 && s.lathestylepocketing != 0
+                   ? pocketing::too_small_for_tool()
+                   : pocketing::no_cut_on_any_line(prep.outlines(), s.pocketingstyle == 2));
   if (t.pathcount > P0 && !run.refused() && !run.table_refused()) {
     vs.showtoolpaths = 1;
     frmMain::Update_menu_checks();

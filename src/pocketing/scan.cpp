@@ -17,6 +17,7 @@
 #include "support/helpers.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
+#include "support/vb.h"
 #include "toolpath/path_groups.h"
 
 namespace pocketing {
@@ -107,6 +108,25 @@ Stretches held_stretches(const Stretches& region, double min_length) {
     if (fa < a) fa = std::nextafter(fa, std::numeric_limits<float>::infinity());
     if (fb > b) fb = std::nextafter(fb, -std::numeric_limits<float>::infinity());
     if (static_cast<double>(fb) - fa > min_length) out.emplace_back(fa, fb);
+  }
+  return out;
+}
+
+// The step-over `step` as the parameters would be set for it, the way they
+// are set now (a percentage of the tool's diameter, or a distance), to a
+// figure a user types: the distance to five places, the percentage to two.
+StepOverSetting step_over_setting(double step) {
+  const auto& s = document::machining();
+  const int tool = model::tools().selectedtool;
+  const double radius = tool >= 0 && tool < model::kToolSlots ? document::tool_radius(tool) : 0;
+  StepOverSetting out;
+  if ((s.cutwidthtype == 2 && s.toolspacingdistance > 0) || !(radius > 0)) {
+    out.value = Tesk37_X::RoundTo(static_cast<float>(step), 5);
+    out.step = out.value;
+  } else {
+    out.percent = true;
+    out.value = Tesk37_X::RoundTo(static_cast<float>(step * 50 / radius), 2);
+    out.step = out.value * static_cast<float>(radius) / 50;  // as step_over() works it
   }
   return out;
 }
@@ -352,9 +372,60 @@ bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& o
     out.lines.insert(out.lines.end(), filled.begin(), filled.end());
     std::stable_sort(out.lines.begin(), out.lines.end(), by_pos);
   }
+  // No line found a cut: the first lay above the pocket.  Whether the tool
+  // has room there all the same, and which step-over lays a line inside
+  // it, is asked of lines midway between the turning levels, the lowest
+  // first.
+  for (size_t k = 0; out.lines.empty() && k + 1 < levels.size(); ++k) {
+    if (levels[k + 1] - levels[k] <= 2 * min_length) continue;
+    const float pos = static_cast<float>((levels[k] + levels[k + 1]) / 2);
+    if (scan_stretches(contours, index, clearance, pos, min_length, vertical).empty()) continue;
+    out.room = true;
+    const StepOverSetting setting = step_over_setting(2 * (pos - bottom));
+    const double first = bottom + static_cast<double>(setting.step) * 0.5;
+    if (setting.step > 0 && first < top &&
+        !scan_stretches(contours, index, clearance, static_cast<float>(first), min_length, vertical).empty()) {
+      out.reaching = setting;
+      break;
+    }
+  }
   MWin32API::SetBusyPointer(0);
   support::ui().process_events();
   return true;
+}
+
+std::string no_cut_on_any_line(const AuxOutlines& outlines, bool vertical) {
+  ScanLines scan, other;
+  if (!collect_scan_lines(outlines, vertical, scan) || !scan.room) return too_small_for_tool();
+  const bool other_roughs = collect_scan_lines(outlines, !vertical, other) && !other.lines.empty();
+  const auto& s = document::machining();
+  const int tool = model::tools().selectedtool;
+  const float radius = tool >= 0 && tool < model::kToolSlots ? document::tool_radius(tool) : 0;
+  const float step = step_over();
+  std::string text = std::string("No ") + (vertical ? "vertical" : "horizontal") +
+                     " scan line falls inside the pocket: with Tool #" + std::to_string(tool + 1) + " (radius " +
+                     vb::CStr(radius) + ") kept " + vb::CStr(std::max(s.minimumroughingclearance, 0.0f)) +
+                     " (the roughing clearance) from the wall and the islands, the room the tool has lies between "
+                     "scan lines " +
+                     vb::CStr(Tesk37_X::RoundTo(step, 5)) + " apart, the first " +
+                     vb::CStr(Tesk37_X::RoundTo(step / 2, 5)) +
+                     (vertical ? " right of the leftmost" : " above the lowest") + " point the tool can reach.  ";
+  std::string setting;
+  if (scan.reaching)
+    setting = scan.reaching->percent ? "a Step Over Percentage of " + vb::CStr(scan.reaching->value) +
+                                           " (a step-over of " + vb::CStr(Tesk37_X::RoundTo(scan.reaching->step, 5)) +
+                                           ")"
+                                     : "a Step Over Distance of " + vb::CStr(scan.reaching->value);
+  if (other_roughs) {
+    text += std::string("The ") + (vertical ? "Horizontal Only" : "Vertical Only") + " style roughs it";
+    text += setting.empty() ? "." : "; " + setting + " lays the first line inside it.";
+  } else if (!setting.empty()) {
+    setting[0] = 'A';
+    text += setting + " lays the first line inside it.";
+  } else {
+    text += "A smaller step-over lays lines inside it.";
+  }
+  return text;
 }
 
 std::optional<ScanRoughing> start_scan_roughing(const AuxOutlines& outlines, bool vertical) {

@@ -56,13 +56,34 @@ struct ScanLine {
   float pos = 0;  // Y of the line (X for a vertical scan)
   Stretches stretches;
 };
+// A step-over as the pocketing parameters take it: a percentage of the
+// tool's diameter or a distance, and the step-over that gives.
+struct StepOverSetting {
+  bool percent = false;
+  float value = 0;  // the percentage or the distance
+  float step = 0;
+};
 struct ScanLines {
   double bottom = 0;  // the lowest point's Y in the scan's frame
   std::vector<ScanLine> lines;
+  // With no line: whether the tool has room in the pocket all the same (a
+  // line between two turning levels of the contours finds a cut there),
+  // and a step-over, set as the parameters set it now, whose first line
+  // finds a cut.
+  bool room = false;
+  std::optional<StepOverSetting> reaching;
 };
 // False after "No pocketing segments available!" when there is no pocket
 // contour.  Shows the busy pointer and the collecting status meanwhile.
 bool collect_scan_lines(const AuxOutlines& outlines, bool vertical, ScanLines& out);
+
+// Why the scan roughing of `outlines` (vertical or horizontal lines) found
+// no cut, for the user: the pocket too small for the tool
+// (too_small_for_tool), or, where the tool has room all the same, scan
+// lines that all pass it, with what lays a line inside it: the other scan
+// style when its lines find a cut, and the step-over whose first line
+// does.  The lines are laid again to tell.
+std::string no_cut_on_any_line(const AuxOutlines& outlines, bool vertical);
 
 // The start of a scan roughing (horizontal, vertical or lathe style): the
 // tool in use, a new path group made the drawing's new group, and the scan

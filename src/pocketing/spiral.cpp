@@ -8,6 +8,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/redraw.h"
@@ -92,7 +93,10 @@ AuxOutlines verified_outlines(float offset) {
     if (t.sgattr[i] == model::kVerifiedSelected && (type == 1 || type == 2 || type == 3 || type == model::SEG_CIRCLE))
       rows.push_back(i);
   }
-  // Chains: rows joined where their end points meet.
+  // Chains: rows joined where their end points meet.  Where more than two
+  // ends meet, two outlines may touch (an island's corner on the wall):
+  // there rows are joined only when their outline does not close without
+  // that point.
   std::vector<size_t> parent(rows.size());
   std::iota(parent.begin(), parent.end(), 0);
   const auto root = [&](size_t k) {
@@ -105,10 +109,36 @@ AuxOutlines verified_outlines(float offset) {
     for (size_t k = 0; k < rows.size(); ++k) at[rows[k]] = k;
     const auto verified = [&](int32_t j) { return j >= 1 && j <= t.segcount && at[j] < rows.size(); };
     model::ChainSearchScope chain_index;
+    // How many ends of row j lie at (x, y).
+    const auto ends_at = [&](int32_t j, float x, float y) {
+      return static_cast<int>(Tesk37_B::points_coincide(x, y, t.x0[j], t.y0[j])) +
+             static_cast<int>(Tesk37_B::points_coincide(x, y, t.x1[j], t.y1[j]));
+    };
+    struct Meeting {
+      size_t row;
+      std::vector<int32_t> others;
+      float x, y;
+    };
+    std::vector<Meeting> crowded;  // more than two ends at one point
     for (size_t a = 0; a < rows.size(); ++a) {
       const int i = rows[a];
-      for (const auto& [x, y] : {std::pair{t.x0[i], t.y0[i]}, std::pair{t.x1[i], t.y1[i]}})
-        for (int32_t j : model::rows_with_end_at(x, y, verified)) parent[root(a)] = root(at[j]);
+      for (const auto& [x, y] : {std::pair{t.x0[i], t.y0[i]}, std::pair{t.x1[i], t.y1[i]}}) {
+        std::vector<int32_t> there = model::rows_with_end_at(x, y, verified);
+        int ends = 0;
+        for (int32_t j : there) ends += ends_at(j, x, y);
+        if (ends <= 2)
+          for (int32_t j : there) parent[root(a)] = root(at[j]);
+        else
+          crowded.push_back({a, std::move(there), x, y});
+      }
+    }
+    // An outline left open at a crowded point goes on through it.
+    for (const Meeting& m : crowded) {
+      int own_ends = 0;
+      for (int32_t j : m.others)
+        if (root(at[j]) == root(m.row)) own_ends += ends_at(j, m.x, m.y);
+      if (own_ends % 2 == 0) continue;
+      for (int32_t j : m.others) parent[root(m.row)] = root(at[j]);
     }
   }
   AuxOutlines aux;
@@ -281,13 +311,57 @@ Piece reversed(Piece p) {
   return p;
 }
 
+// The direction of travel along a piece at its start or its end.
+void heading(const Piece& p, bool at_start, double& ux, double& uy) {
+  if (p.type == model::SEG_LINE) {
+    ux = p.x1 - p.x0, uy = p.y1 - p.y0;
+  } else {
+    const double x = at_start ? p.x0 : p.x1, y = at_start ? p.y0 : p.y1;
+    const double turn = p.type == model::SEG_CCW_ARC ? 1 : -1;
+    ux = -turn * (y - p.yc), uy = turn * (x - p.xc);
+  }
+  const double len = std::hypot(ux, uy);
+  if (len > 0) ux /= len, uy /= len;
+}
+
+// Of the verified rows `rows` with an end at (x, y), the point a walk reached
+// along `in` (a piece in the direction of travel), the one that goes on round the
+// same outline: the first met turning from the way back along `in` through
+// the side away from the area to rough (`area` +1: the area lies right of
+// the walk, -1 left).  Another outline touching this one there (an island
+// whose corner lies on the wall) lies in the area, so its entities are met
+// only after the outline's own.
+int16_t next_on_outline(const Piece& in, float x, float y, const std::vector<int32_t>& rows, int area) {
+  const auto& t = model::tables();
+  double bx, by;
+  heading(in, false, bx, by);
+  bx = -bx, by = -by;
+  int16_t best = 0;
+  double best_turn = 0;
+  for (int32_t row : rows) {
+    Piece p;
+    if (!seg_piece(row, p)) continue;
+    double ux, uy;
+    heading(Tesk37_B::points_coincide(x, y, t.x0[row], t.y0[row]) ? p : reversed(p), true, ux, uy);
+    // How far the way out lies from the way back, turning through the
+    // side away from the area: counter-clockwise when the area lies left.
+    double turn = std::atan2(bx * uy - by * ux, bx * ux + by * uy);
+    if (area > 0) turn = -turn;
+    if (turn <= 0) turn += 2 * std::numbers::pi;
+    if (best == 0 || turn < best_turn) best = static_cast<int16_t>(row), best_turn = turn;
+  }
+  return best;
+}
+
 // The outline through Seg as it is walked round from Seg's start (from its
 // end when `backward`), the way profile placement walks a verified outline:
 // each entity a piece in the direction of travel, as drawn; `radius` gets
 // each arc's radius as drawn (the distance of its drawing start from its
-// centre; 0 for a line).  Empty when the walk does not come back to where
-// it began.
-std::vector<Piece> walk_outline(int16_t Seg, bool backward, std::vector<double>& radius) {
+// centre; 0 for a line).  `area`: the side of the walk the area to rough
+// lies on (+1 right, -1 left), which tells the outline's own entity from
+// another outline's where two touch.  Empty when the walk does not come
+// back to where it began.
+std::vector<Piece> walk_outline(int16_t Seg, bool backward, int area, std::vector<double>& radius) {
   const auto& t = model::tables();
   std::vector<Piece> walk;
   radius.clear();
@@ -306,14 +380,16 @@ std::vector<Piece> walk_outline(int16_t Seg, bool backward, std::vector<double>&
   model::ChainSearchScope chain_index;
   int16_t prev = Seg;
   while (!Tesk37_B::points_coincide(ex, ey, sx, sy)) {
-    int16_t next = 0;
-    float fx = ex, fy = ey;
-    Tesk37_A::find_connected_tagged(prev, ex, ey, next, fx, fy, model::kVerifiedSelected);
+    const std::vector<int32_t> rows = model::rows_with_end_at(
+        ex, ey, [&](int32_t r) { return r != prev && t.sgattr[r] == model::kVerifiedSelected; });
+    const int16_t next = rows.size() > 1 ? next_on_outline(walk.back(), ex, ey, rows, area)
+                                         : static_cast<int16_t>(rows.empty() ? 0 : rows.front());
     if (next == 0 || used[next]) return {};
     used[next] = 1;
-    if (!take(next, Tesk37_B::points_coincide(ex, ey, t.x0[next], t.y0[next]))) return {};
+    const bool from_start = Tesk37_B::points_coincide(ex, ey, t.x0[next], t.y0[next]);
+    if (!take(next, from_start)) return {};
     prev = next;
-    ex = fx, ey = fy;
+    ex = from_start ? t.x1[next] : t.x0[next], ey = from_start ? t.y1[next] : t.y0[next];
   }
   return walk;
 }
@@ -371,19 +447,6 @@ std::vector<Piece> exact_walk(const std::vector<Piece>& walk, const std::vector<
                       std::hypot(p.x1 - drawn.x1, p.y1 - drawn.y1) + grown});
   }
   return out;
-}
-
-// The direction of travel along a piece at its start or its end.
-void heading(const Piece& p, bool at_start, double& ux, double& uy) {
-  if (p.type == model::SEG_LINE) {
-    ux = p.x1 - p.x0, uy = p.y1 - p.y0;
-  } else {
-    const double x = at_start ? p.x0 : p.x1, y = at_start ? p.y0 : p.y1;
-    const double turn = p.type == model::SEG_CCW_ARC ? 1 : -1;
-    ux = -turn * (y - p.yc), uy = turn * (x - p.xc);
-  }
-  const double len = std::hypot(ux, uy);
-  if (len > 0) ux /= len, uy /= len;
 }
 
 // The arc of radius D about (cx, cy) from (px, py) to (qx, qy), turning the
@@ -510,6 +573,87 @@ std::vector<Piece> raw_offset(const std::vector<Piece>& walk, int s, double D) {
   return merged;
 }
 
+// The length of a piece of a loop of more than one along its way.  An arc
+// whose ends lie this close is no arc to cut (a whole circle is a loop of
+// its own).
+double way_length(const Piece& p) {
+  const double chord = std::hypot(p.x1 - p.x0, p.y1 - p.y0);
+  if (p.type == model::SEG_LINE || chord < 1e-9) return chord;
+  return pocketing::arc_radius(p) * std::fabs(pocketing::arc_sweep(p));
+}
+
+// Where the piece before a run of pieces too short to cut (`a`, at its end)
+// and the piece after it (`b`, at its start) are to meet once the run is
+// taken out: two lines where their lines cross, when that lies within
+// `tol` of both; a line where the arc beside it starts or ends, so that
+// the arc keeps its circle; otherwise where `a` ends.
+std::pair<double, double> meeting(const Piece& a, const Piece& b, double tol) {
+  if (a.type == model::SEG_LINE && b.type == model::SEG_LINE) {
+    const double dx = a.x1 - a.x0, dy = a.y1 - a.y0, ex = b.x1 - b.x0, ey = b.y1 - b.y0;
+    const double denom = dx * ey - dy * ex;
+    if (std::fabs(denom) > 1e-12 * std::hypot(dx, dy) * std::hypot(ex, ey)) {
+      const double u = ((b.x0 - a.x0) * ey - (b.y0 - a.y0) * ex) / denom;
+      const double x = a.x0 + u * dx, y = a.y0 + u * dy;
+      if (std::hypot(x - a.x1, y - a.y1) <= tol && std::hypot(x - b.x0, y - b.y0) <= tol) return {x, y};
+    }
+  }
+  if (a.type == model::SEG_LINE && b.type != model::SEG_LINE) return {b.x0, b.y0};
+  return {a.x1, a.y1};
+}
+
+// The loop (each piece starting where the one before ends, the last ending
+// where the first starts) without its pieces no longer than `tol`: the
+// program writer takes the two ends of such a piece for one point, and a
+// control would be sent a move to where the tool stands.  A run of them
+// whose ends lie further apart than `tol` (many short pieces along a
+// curve) becomes the line between its ends; any other run is taken out and
+// the pieces on either side made to meet (see meeting), which moves them
+// by no more than the run is long.  The loop keeps its order.  False when
+// nothing of it is left to cut.
+bool without_short_pieces(std::vector<Piece>& loop, double tol) {
+  for (;;) {
+    const size_t n = loop.size();
+    if (n == 1) return loop.front().type != model::SEG_LINE;  // a whole circle
+    std::vector<char> brief(n), dropped(n, 0);
+    bool any = false, all = true;
+    for (size_t k = 0; k < n; ++k) {
+      brief[k] = way_length(loop[k]) <= tol;
+      any = any || brief[k];
+      all = all && brief[k];
+    }
+    if (!any) return true;
+    if (all) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!brief[i] || brief[(i + n - 1) % n]) continue;  // not where a run begins
+      size_t j = i;
+      while (brief[(j + 1) % n]) j = (j + 1) % n;
+      const size_t a = (i + n - 1) % n, b = (j + 1) % n;
+      const double sx = loop[i].x0, sy = loop[i].y0, ex = loop[j].x1, ey = loop[j].y1;
+      for (size_t k = i;; k = (k + 1) % n) {
+        dropped[k] = 1;
+        if (k == j) break;
+      }
+      if (std::hypot(ex - sx, ey - sy) > tol) {
+        loop[i] = Piece{model::SEG_LINE, sx, sy, ex, ey, 0, 0};
+        dropped[i] = 0;
+      } else if (a == b) {
+        // One piece is left: an arc that runs round to where it starts, or
+        // nothing.
+        loop[a].x1 = loop[a].x0, loop[a].y1 = loop[a].y0;
+      } else {
+        const auto [x, y] = meeting(loop[a], loop[b], 2 * tol);
+        loop[a].x1 = x, loop[a].y1 = y;
+        loop[b].x0 = x, loop[b].y0 = y;
+      }
+    }
+    std::vector<Piece> rest;
+    rest.reserve(n);
+    for (size_t k = 0; k < n; ++k)
+      if (!dropped[k]) rest.push_back(loop[k]);
+    loop = std::move(rest);
+  }
+}
+
 // The loops of the offset at D of the outline walked in `walk` (the exact
 // chain, `moved` from the drawing), to side s, that may be cut: those
 // running round as `turn` says (a loop running the other way is where the
@@ -553,6 +697,9 @@ std::vector<std::vector<Piece>> cuttable_loops(const std::vector<Piece>& walk, i
       perimeter += p.type == model::SEG_LINE ? std::hypot(p.x1 - p.x0, p.y1 - p.y0)
                                              : pocketing::arc_radius(p) * std::fabs(pocketing::arc_sweep(p));
     if (perimeter < 1e-4 || (pocketing::thin_loop(loop) && perimeter < 2 * tool_radius)) continue;
+    // Every row longer than the aperture, with a millionth to spare for the
+    // rounding to single precision below.
+    if (!without_short_pieces(loop, static_cast<double>(model::aperture()) + 1e-6)) continue;
     // As the rows will hold it.
     for (size_t k = 0; k < loop.size(); ++k) {
       Piece& p = loop[k];
@@ -782,7 +929,7 @@ void rough_cut_pocket(int16_t Seg) {
   while (D >= r0 && !finished) {
     const bool backward = against_entity(side, mode);
     std::vector<double> radii;
-    const std::vector<Piece> walk = walk_outline(Seg, backward, radii);
+    const std::vector<Piece> walk = walk_outline(Seg, backward, backward ? -side : side, radii);
     if (walk.empty()) {
       support::msg_box("The outline through segment #" + std::to_string(Seg) +
                            " is not closed.  Select it and use Verify/Accept Pocket first.",

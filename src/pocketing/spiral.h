@@ -14,7 +14,8 @@ namespace pocketing {
 
 // The verified outlines (the selected pocket and island boundaries) as the
 // sources of a clearance: each closed chain of verified entities one
-// outline, an island when it lies inside another.  `offset` is the
+// outline, an island when it lies inside another; two that touch at a
+// point (an island's corner on the wall) stay two.  `offset` is the
 // clearance to keep.
 AuxOutlines verified_outlines(float offset);
 
@@ -46,10 +47,12 @@ namespace frmMain {
 // before it (the program writer would take the move between them for
 // none): one that near the contour at the clearance is that contour, and
 // the one at the clearance that near the finishing contour is left to it;
-// a piece too short to keep is taken out only where the rows round it
-// still meet.  With conventional milling the pocket lies right
-// of the tool, with climb milling left of it (the finishing contour always
-// climbs).  Contours take the finishing feed; the deeper levels are copies.
+// no row is as short as the aperture (the pieces round such a piece are
+// made to meet instead); a piece too short to keep is taken out only where
+// the rows round it still meet.  Where an island touches the picked
+// outline, the walk round the outline keeps to the outline's own entities.
+// With conventional milling the pocket lies right of the tool, with climb
+// milling left of it (the finishing contour always climbs).  Contours take the finishing feed; the deeper levels are copies.
 // One new path group, one undoable action, appended to the path table;
 // refused with a message when nothing fits (nothing placed) or when the
 // whole roughing would overflow the path table (nothing kept).  When the

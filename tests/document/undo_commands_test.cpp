@@ -586,6 +586,25 @@ TEST_F(UndoCommands, RowOrderAfterEachUndoAndRedo) {
         // Redo puts each element back at its recorded row.
         {"redo", R, {}, {pa, py, px, pb}, 2, 2},
         {"undo again", U, {}, {pa, pb}, 0, 2}}},
+      {"a path record whose row holds the same element at another depth",
+       [&] {
+         start_with({}, {pa});
+         insert_path(1, p1, true);  // p1 pa: the first pass above the second
+         delete_path(1, true);      // pa
+       },
+       {{"done", none, {}, {pa}, 2, 2},
+        {"undo the deletion", U, {}, {p1, pa}, 1, 2},
+        // The path segment editor, which records nothing, gives row 1 the
+        // second pass's depth and row 2 the first's.
+        {"the depths exchanged",
+         [] {
+           model::tables().psz[1] = -0.2f;
+           model::tables().psz[2] = -0.1f;
+         },
+         {}, {pa, p1}, 1, 2},
+        // Row 1 holds p1's element at pa's depth: not p1, which is found by
+        // its outline, the highest row that coincides: row 2.
+        {"redo the deletion", R, {}, {pa}, 2, 2}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -600,6 +619,36 @@ TEST_F(UndoCommands, RowOrderAfterEachUndoAndRedo) {
       EXPECT_EQ(Utilities::UndoTopCount(), s.undo_top);
     }
   }
+}
+
+// A hundred entities each moved, from the top row down, as one action.
+// Undo takes each moved row out, the lowest first, and puts its old state
+// at the end: the drawing comes back in its order.  The searches from the
+// top row down soon pass more rows than the drawing holds, and the rest of
+// the step finds its rows through an index of the table, which must hold
+// the top row too: the last record undone names it.  Redo then takes the
+// old rows out from the top down and puts the moved ones at the end: the
+// moved drawing in reverse.
+TEST_F(UndoCommands, AHundredChangesFromTheTopRowDownAreUndoneAndRedone) {
+  std::vector<Ent> start, moved;
+  for (int k = 1; k <= 100; ++k) {
+    add_entity(line(static_cast<float>(k)), true);
+    start.push_back(line(static_cast<float>(k)));
+    Ent m = line(static_cast<float>(k));
+    m.y0 = m.y1 = 5;
+    moved.push_back(m);
+  }
+  Utilities::ResetUndo();
+  for (int k = 100; k >= 1; --k) modify_entity(k, moved[static_cast<size_t>(k - 1)], k == 100);
+  ASSERT_EQ(entities(), moved);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(entities(), start);
+  EXPECT_EQ(Utilities::UndoCount(), 0);
+  frmMain::Redo_Last_Change();
+  EXPECT_EQ(entities(), std::vector<Ent>(moved.rbegin(), moved.rend()));
+  EXPECT_EQ(Utilities::UndoCount(), 200);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(entities(), start);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "common/test_support.h"
 #include "document/drawing_file.h"
+#include "model/aperture.h"
 #include "model/attributes.h"
 #include "model/geom_rows.h"
 #include "pocket_fixture.h"
@@ -118,6 +119,30 @@ TEST_F(PocketDrawing, ADiamondTouchingTheBottomWallIsAnIslandWhateverTheRowOrder
     support::reset_all_module_data();
     SetUp();
     open("ISLANDTIE.CDM");
+    verify({5, 6, 7, 8}, false);
+    verify({1, 2, 3, 4}, true);
+    expect_roughed_round({5, 6, 7, 8}, {1, 2, 3, 4}, style, 0.1f, "style " + std::to_string(style));
+  }
+}
+
+// The same with the wall raised by half the coincidence tolerance: the
+// diamond's corner lies below it, yet within the tolerance, so the two
+// still reach as low and the rectangle, which holds the diamond, is the
+// pocket.  Were the lowest points compared exactly, the diamond would be
+// taken for the pocket and the rectangle for its island.
+TEST_F(PocketDrawing, AnIslandCornerWithinTheToleranceBelowTheWallIsStillAnIsland) {
+  for (int16_t style : {1, 2}) {
+    support::reset_all_module_data();
+    SetUp();
+    open("ISLANDTIE.CDM");
+    auto& t = model::tables();
+    const float half = model::aperture() / 2;
+    ASSERT_FLOAT_EQ(half, 0.00005f);
+    for (int i = 5; i <= 8; ++i) {
+      if (t.y0[i] == 0) t.y0[i] = half;
+      if (t.y1[i] == 0) t.y1[i] = half;
+    }
+    ASSERT_EQ(t.y0[1], 0);  // the diamond's lowest corner
     verify({5, 6, 7, 8}, false);
     verify({1, 2, 3, 4}, true);
     expect_roughed_round({5, 6, 7, 8}, {1, 2, 3, 4}, style, 0.1f, "style " + std::to_string(style));
