@@ -129,6 +129,9 @@ bool ProfileGapLinks::joins(int i) const {
   if (a < 0 || b < 0) return false;
   const double offset = std::min(a, b);
   const double tol = model::aperture();
+  // A pass on its entities: the tool's edge reaches into the part on either
+  // side of them, so no straight move from one of its points keeps clear.
+  if (offset <= tol) return false;
   const double keep = std::max(offset - tol, std::min({offset, nearest(ax, ay), nearest(bx, by)}));
   std::vector<PieceRef> near;
   double x0, y0, x1, y1;

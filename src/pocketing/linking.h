@@ -84,7 +84,9 @@ void link_path_gaps(int FirstPs, int LastPs, const AuxOutlines& outlines, double
 // single-precision rounding of the path's own ends), but never less than
 // the offset short of the coincidence tolerance; and it keeps
 // the clearance of the Rough Cut Pocket running now, if any (GapLinks).
-// Elements of a path group the placement did not name get no link.
+// A pass on its entities (offset 0) gets no link: the tool's edge cuts
+// either side of them.  Elements of a path group the placement did not
+// name get no link.
 class ProfileGapLinks {
  public:
   explicit ProfileGapLinks(const toolpath::ProfileLinks& profile);

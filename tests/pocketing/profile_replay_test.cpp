@@ -198,6 +198,26 @@ TEST_F(ProfileReplay, TheOpenCornerIsLeftAboveThePartBetweenLevelsAndPasses) {
   }
 }
 
+// The path on the lines (the side click on them): the tool's edge cuts
+// either side of every point of it, so no straight move at depth between
+// the end of one level and the start of the next keeps clear of the part,
+// whatever the two points: each level starts over from above.
+TEST_F(ProfileReplay, APathOnTheOpenCornerIsLeftAboveThePartBetweenLevels) {
+  open("CORNER.CDM");
+  place_finish_path({0.5, 0.5}, {1.5, 0.5}, {1.5, 0.5});
+  const std::string text = cnc_test::write("Mill", "CORNER.CNC");
+  const std::vector<std::string> moves = {
+      "G00 Z0.1",                                                            //
+      "G00 X0.5 Y0.5", "G01 Z-0.1 F40", "G01 X3.0 F80", "G01 Y2.5",   // level 1
+      "G00 Z0.1",                                                            //
+      "G00 X0.5 Y0.5", "G01 Z-0.2 F40", "G01 X3.0 F120", "G01 Y2.5",  // level 2
+      "G00 Z0.1"};
+  EXPECT_EQ(movement(text), moves) << text;
+  // Replayed with nothing kept as the part: every rapid still above metal.
+  const auto v = mp::replay(text, corner_stock(), Region{}, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+}
+
 // ARM125.CDM and the same outline with arms 0.15 and 0.1 high, inside:
 // the arm, narrower than the tool, is left out.  Worked by hand: the
 // bottom's offset 0.125 up meets the offset round the arm's root corner
