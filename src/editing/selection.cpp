@@ -69,14 +69,6 @@ namespace editing {
 
 void clear_selection() { Tesk37_A::unselect_rows(false); }
 
-}  // namespace editing
-
-namespace Tesk37_A {
-
-}  // namespace Tesk37_A
-
-namespace editing {
-
 void mark_entity(int n, bool select) {
   auto& t = model::tables();
   t.sgattr[n] = select ? model::select_seg_attr(t.sgattr[n]) : model::unselect_seg_attr(t.sgattr[n]);
