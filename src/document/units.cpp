@@ -101,20 +101,21 @@ bool convert() {
     for (float* v : length_settings()) *v = scaled(*v, f);
     for (float* v : feed_settings()) *v = scaled(*v, f);
 
-    // The entities, then the path elements, as one undo step.
     auto& t = model::tables();
-    Utilities::ReserveUndo(2 * (static_cast<size_t>(t.segcount) + static_cast<size_t>(t.pathcount)));
-    const int32_t from = Utilities::UndoCount();
     float factor = f;
     int16_t all = 0;
     Tesk37_A::scale_entities(factor, all);
     for (int r = 1; r <= t.pathcount; ++r) {
-      Utilities::RecordPathUndo(r, "D", false);
       for (float* v : path_lengths(r)) *v = scaled(*v, f);
       t.psfeed[r] = scaled(t.psfeed[r], f);
-      Utilities::RecordPathUndo(r, "A", false);
     }
-    Utilities::JoinUndoActions(from);
+    t.drawingsaved = 0;  // the file holds the units too
+    // Undo writes back values in the units they were recorded in, while the
+    // settings, the number formats and the units themselves stay as they
+    // are now: taking back the change, or any edit before it, would leave
+    // a drawing in one unit measured in the other (a part 25.4 times too
+    // small or too large).  The way back is to change the units again.
+    Utilities::ResetUndo();
     return true;
   } catch (...) {
     HuntERR31::PassOn("frmMain.convert");

@@ -12,7 +12,7 @@ namespace frmMain {
 // patterns only for exactly "M", inch patterns otherwise.
 void set_num_formats();
 
-// Converts the drawing by unitfactor, as one undoable action: every entity
+// Converts the drawing by unitfactor: every entity
 // and every path element (coordinates, centres and depths, a machine
 // cycle's incremental depth, feeds), and the settings in drawing units:
 // the start and tool-change positions, the clearances, depths, grids,
@@ -21,6 +21,8 @@ void set_num_formats();
 // the change still cuts at the same speed).  Left alone: dwells, the
 // tolerance, the tool chest and the machine cycles (the setup's), the
 // setup layer and the stock (converted by the title block).
+// The undo history is cleared (its records hold values in the old units)
+// and the drawing marked changed.
 // A value that would leave the drawing's range (support::drawing_holds)
 // refuses the conversion whole: the user is told (a message titled
 // "Drawing Title Block", the command that converts) and false comes back,

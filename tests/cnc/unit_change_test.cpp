@@ -102,7 +102,9 @@ TEST(UnitChange, TheProgramWrittenAfterAChangeToMillimetresCutsTheSamePart) {
   frmMain::set_num_formats();
   frmMain::mnuCAMMakeCNCFile_Click();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  // The converted drawing is not the one on disk, as after any edit.
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text, "Drawing not saved! Save now?");
   const std::string mm = testing_support::read_file(dir + "PLATE.CNC");
 
   expect_same_part(inch, mm);

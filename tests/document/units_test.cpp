@@ -155,20 +155,11 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   EXPECT_EQ(t.sgattr[2], 30008);
   EXPECT_EQ(t.segcount, 2);
 
-  // One undoable action: a "D" and "A" pair per entity, then per path
-  // element, the first starting it.
+  // The history holds values in the old units: it is cleared.
   const auto& h = Utilities::undo_history();
-  ASSERT_EQ(h.UndoPos, 6);
-  const std::vector<std::string> kinds = {"D", "A", "D", "A", "D", "A"};
-  for (int i = 0; i < 6; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(h.UndoBuffer[i].AddOrDelete, kinds[i]);
-    EXPECT_EQ(h.UndoBuffer[i].StartOfSegment, i == 0);
-    EXPECT_EQ(h.UndoBuffer[i].TypeOfSegment, i < 4 ? 0 : 1);
-  }
-  EXPECT_EQ(h.UndoBuffer[0].x1, 1.0f);
-  EXPECT_EQ(h.UndoBuffer[1].x1, 25.4f);
-  EXPECT_EQ(h.UndoBuffer[3].CenterY, 12.7f);
+  EXPECT_EQ(h.UndoPos, 0);
+  EXPECT_EQ(h.UndoTop, 0);
+  EXPECT_EQ(t.drawingsaved, 0);
 
   // Back to inches: the values return to within single-precision rounding.
   s.unitfactor = 1 / 25.4f;
@@ -183,8 +174,7 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {s.leadinlength, before.leadinlength}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f},
            {t.psx1[1], 1.0f}})
     EXPECT_FLOAT_EQ(now, was);
-  EXPECT_EQ(h.UndoPos, 12);
-  EXPECT_TRUE(h.UndoBuffer[6].StartOfSegment);
+  EXPECT_EQ(h.UndoPos, 0);
 }
 
 TEST(Units, ScaleSelectedOnly) {
@@ -255,9 +245,14 @@ TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
 
 // The path elements go with the entities: points, an arc's centre, depths
 // and feeds; of a machine cycle its incremental depth, final depth and
-// feed, its dwell (seconds) staying.  One Undo takes the entities and the
-// paths back together.
-TEST(Units, PathElementsConvertWithTheDrawingInOneUndoStep) {
+// feed, its dwell (seconds) staying.
+//
+// Mended: Undo right after the change wrote the old entities (and paths)
+// back into a drawing that stayed in the new units, with its depths and
+// feeds converted: a part 25.4 times too small.  Undo of any edit before
+// the change would write back values of the old units too.  The change
+// clears the history: Undo and Redo have nothing to take back.
+TEST(Units, PathElementsConvertWithTheDrawingAndNothingIsLeftToUndo) {
   using table_rows::Path;
   add_entity(model::SEG_LINE, 8, 0, 0, 4, 0, 0, 0);
   ASSERT_TRUE(Tesk37_A::grow_path_arrays(3));
@@ -269,6 +264,10 @@ TEST(Units, PathElementsConvertWithTheDrawingInOneUndoStep) {
   for (int r = 1; r <= 3; ++r) table_rows::put_path(r, inch[r - 1]);
   auto& t = model::tables();
   t.pathcount = 3;
+  // An edit before the change: the entity's end moved from (2, 0) to (4, 0).
+  Utilities::RecordSegmentUndo(1, "D", true);
+  Utilities::RecordSegmentUndo(1, "A", false);
+  ASSERT_EQ(Utilities::UndoCount(), 2);
 
   document::settings().unitfactor = 25.4f;
   ASSERT_TRUE(frmMain::convert());
@@ -280,14 +279,13 @@ TEST(Units, PathElementsConvertWithTheDrawingInOneUndoStep) {
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), mm[r - 1]) << "row " << r;
   EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 101.6f, 0, 0, 0}));
 
-  frmMain::Undo_Last_Change();
-  EXPECT_EQ(t.segcount, 1);
-  EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 4, 0, 0, 0}));
-  ASSERT_EQ(t.pathcount, 3);
-  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), inch[r - 1]) << "row " << r << " after Undo";
   EXPECT_EQ(Utilities::UndoCount(), 0);
+  frmMain::Undo_Last_Change();
   frmMain::Redo_Last_Change();
-  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), mm[r - 1]) << "row " << r << " after Redo";
+  EXPECT_EQ(t.segcount, 1);
+  EXPECT_EQ(row_values(1), (std::vector<float>{0, 0, 101.6f, 0, 0, 0}));
+  ASSERT_EQ(t.pathcount, 3);
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table_rows::path(r), mm[r - 1]) << "row " << r << " after Undo";
 }
 
 // A value the new units would take beyond the drawing's range (a million)

@@ -76,6 +76,10 @@ TEST_F(UnitsChangeWindowTest, InchToMillimetreTakesThePathsAndTheToolsAlong) {
   EXPECT_EQ(t.psy0[1], -3.175f);
   EXPECT_EQ(t.psz[1], -3.175f);
   EXPECT_EQ(t.psfeed[1], 203.2f);
+  // Nothing to take back: Undo would write inches into the millimetre
+  // drawing.
+  EXPECT_FALSE(tool("miUndo")->isEnabled());
+  EXPECT_FALSE(tool("miRedo")->isEnabled());
 
   const std::string mm = program();
   EXPECT_TRUE(has_line(mm, "G71"));
