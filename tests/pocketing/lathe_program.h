@@ -1,7 +1,6 @@
 #pragma once
 // A lathe program replayed on the stock's cross-section, by a G-code reader
-// of the tests' own (never the writer's state); the reader follows a mill
-// program's moves in the drawing's plane too.
+// of the tests' own (never the writer's state).
 //
 // The program's Z runs along the axis (the drawing's X), its X is the
 // radius (the drawing's Y); the replay works in drawing coordinates.  The
@@ -42,8 +41,6 @@ struct Move {
   bool first = false;  // starts wherever the tool stood: its way is not known
   int tool = 0;        // the tool loaded by the last M06 before it
   Line path;
-  double z = 0;        // a mill program's depth when the move ends
-  bool z_known = false;
   int number = 0;
   std::string text;
 };
@@ -79,65 +76,56 @@ inline bool header_start(const std::string& line, Pt& at) {
   return true;
 }
 
-// The plane a program is read in: a lathe program's Z runs along the axis
-// (the drawing's X) and its X is the radius (the drawing's Y), arcs centred
-// by K and I; a mill program's X and Y are the drawing's, arcs centred by I
-// and J, and its Z is the depth each move ends at.
-enum class Plane { lathe, mill };
-
-// Reads the moves of a program.  Words are modal as a control keeps them;
-// arcs take their centre relative to their start, and are followed in
-// chords of sagitta 1e-6.  A mill move that changes only the depth has a
-// way of one point.
-inline Reading read(const std::string& program, Plane plane = Plane::lathe) {
+// Reads the moves of a lathe program.  Words are modal as a control keeps
+// them; arcs take their centre from I (radius) and K (along the axis)
+// relative to their start, and are followed in chords of sagitta 1e-6.
+inline Reading read(const std::string& program) {
   Reading out;
   std::istringstream in(program);
   std::string line;
   int number = 0, g = -1, tool = 0;
-  bool known_h = false, known_v = false, known_z = false;
-  double h = 0, v = 0, depth = 0;  // drawing X and Y, and a mill program's Z
-  const bool mill = plane == Plane::mill;
-  const char h_word = mill ? 'X' : 'Z', v_word = mill ? 'Y' : 'X';
-  const char h_centre = mill ? 'I' : 'K', v_centre = mill ? 'J' : 'I';
+  bool known_x = false, known_z = false;
+  double x = 0, z = 0;
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     Pt start;
-    if (!mill && out.moves.empty() && !(known_h && known_v) && header_start(line, start)) {
-      h = start.x(), v = start.y();
-      known_h = known_v = true;
+    if (out.moves.empty() && !(known_x && known_z) && header_start(line, start)) {
+      z = start.x(), x = start.y();
+      known_x = known_z = true;
       continue;
     }
     if (line.rfind("M06 T", 0) == 0) {
       const int next = std::stoi(line.substr(5));
-      out.changes.push_back({number, line, tool, next, known_h && known_v, Pt(h, v)});
+      out.changes.push_back({number, line, tool, next, known_x && known_z, Pt(z, x)});
       tool = next;
     }
     // The control's return to its reference point (the post-processor's
     // trailer may give one): the program's own moves have ended.
     if (line.find("G28") != std::string::npos) {
-      out.home.push_back({number, line, tool, tool, known_h && known_v, Pt(h, v)});
+      out.home.push_back({number, line, tool, tool, known_x && known_z, Pt(z, x)});
       break;
     }
     if (line.empty() || line[0] != 'G') continue;
     std::istringstream words(line);
     std::string w;
-    double nh = h, nv = v, nz = depth, ch = 0, cv = 0;
-    bool moves = false, new_h = false, new_v = false, new_z = false, radius_word = false, centre = false;
+    double nx = x, nz = z, i = 0, k = 0;
+    bool moves = false, new_x = false, new_z = false, radius_word = false;
     while (words >> w) {
-      const double value = w.size() > 1 ? std::stod(w.substr(1)) : 0;
-      if (w[0] == 'G') g = static_cast<int>(value);
-      else if (w[0] == h_word) nh = value, moves = new_h = true;
-      else if (w[0] == v_word) nv = value, moves = new_v = true;
-      else if (mill && w[0] == 'Z') nz = value, moves = new_z = true;
-      else if (w[0] == h_centre) ch = value, centre = true;
-      else if (w[0] == v_centre) cv = value, centre = true;
-      else if (w[0] == 'R') radius_word = true;
+      const double v = w.size() > 1 ? std::stod(w.substr(1)) : 0;
+      switch (w[0]) {
+        case 'G': g = static_cast<int>(v); break;
+        case 'X': nx = v, moves = new_x = true; break;
+        case 'Z': nz = v, moves = new_z = true; break;
+        case 'I': i = v; break;
+        case 'K': k = v; break;
+        case 'R': radius_word = true; break;
+        default: break;
+      }
     }
     if (g == 70 || g == 71 || g == 90 || g == 75) continue;
     const bool cycle = g >= 73 && g <= 89;
-    // An arc back to where it starts (a whole circle) gives its centre alone.
-    if (!moves && !cycle && !((g == 2 || g == 3) && centre)) continue;
+    if (!moves && !cycle) continue;
     if (g != 0 && g != 1 && g != 2 && g != 3 && !cycle) {
       out.faults.push_back("line " + std::to_string(number) + " (" + line + "): a G word not read");
       continue;
@@ -146,18 +134,19 @@ inline Reading read(const std::string& program, Plane plane = Plane::lathe) {
       out.faults.push_back("line " + std::to_string(number) + " (" + line + "): R words are not read");
       continue;
     }
-    const bool first = !(known_h && known_v);
-    if (first && out.moves.empty() && !(new_h && new_v) && !(mill && new_z && !new_h && !new_v)) {
+    const bool first = !(known_x && known_z);
+    if (first && out.moves.empty() && !(new_x && new_z)) {
       out.faults.push_back("line " + std::to_string(number) + " (" + line + "): the first move leaves an axis unknown");
       continue;
     }
-    Move m{g == 0, first, tool, {}, nz, known_z || new_z, number, line};
-    m.path.emplace_back(h, v);
+    Move m{g == 0, first, tool, {}, number, line};
+    // Drawing coordinates: (Z, X).
+    m.path.emplace_back(z, x);
     if ((g == 2 || g == 3) && !first) {
-      const double cx = h + ch, cy = v + cv, r = std::hypot(h - cx, v - cy);
-      const double a0 = std::atan2(v - cy, h - cx), a1 = std::atan2(nv - cy, nh - cx);
+      const double cz = z + k, cx = x + i, r = std::hypot(z - cz, x - cx);
+      const double a0 = std::atan2(x - cx, z - cz), a1 = std::atan2(nx - cx, nz - cz);
       double sweep = a1 - a0;
-      const bool full = nh == h && nv == v;
+      const bool full = nz == z && nx == x;
       if (g == 3) {
         while (sweep <= 0) sweep += 2 * pocket_oracle::kPi;
         if (full) sweep = 2 * pocket_oracle::kPi;
@@ -168,14 +157,13 @@ inline Reading read(const std::string& program, Plane plane = Plane::lathe) {
       const double step = 2 * std::acos(std::max(-1.0, 1 - 1e-6 / std::max(r, 1e-9)));
       const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
       for (int s = 1; s < n; ++s)
-        m.path.emplace_back(cx + r * std::cos(a0 + sweep * s / n), cy + r * std::sin(a0 + sweep * s / n));
+        m.path.emplace_back(cz + r * std::cos(a0 + sweep * s / n), cx + r * std::sin(a0 + sweep * s / n));
     }
-    m.path.emplace_back(nh, nv);
+    m.path.emplace_back(nz, nx);
     if (first) m.path.erase(m.path.begin());  // where it came from is not known
     out.moves.push_back(std::move(m));
-    h = nh, v = nv, depth = nz;
-    known_h = known_h || new_h;
-    known_v = known_v || new_v;
+    x = nx, z = nz;
+    known_x = known_x || new_x;
     known_z = known_z || new_z;
   }
   return out;

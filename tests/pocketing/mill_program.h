@@ -67,7 +67,7 @@ inline Reading read(const std::string& program) {
     std::istringstream words(line);
     std::string w;
     double nx = x, ny = y, nz = z, i = 0, j = 0;
-    bool moves = false, new_x = false, new_y = false, new_z = false, radius_word = false;
+    bool moves = false, new_x = false, new_y = false, new_z = false, radius_word = false, centre = false;
     while (words >> w) {
       const double v = w.size() > 1 ? std::stod(w.substr(1)) : 0;
       switch (w[0]) {
@@ -75,14 +75,15 @@ inline Reading read(const std::string& program) {
         case 'X': nx = v, moves = new_x = true; break;
         case 'Y': ny = v, moves = new_y = true; break;
         case 'Z': nz = v, moves = new_z = true; break;
-        case 'I': i = v; break;
-        case 'J': j = v; break;
+        case 'I': i = v, centre = true; break;
+        case 'J': j = v, centre = true; break;
         case 'R': radius_word = true; break;
         default: break;
       }
     }
     if (g == 70 || g == 71 || g == 90 || g == 75) continue;
-    if (!moves) continue;
+    // An arc back to where it starts (a whole circle) gives its centre alone.
+    if (!moves && !((g == 2 || g == 3) && centre)) continue;
     const auto fault = [&](const std::string& what) {
       out.faults.push_back("line " + std::to_string(number) + " (" + line + "): " + what);
     };

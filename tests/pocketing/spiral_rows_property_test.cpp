@@ -18,7 +18,7 @@
 
 #include "cnc/cnc_fixture.h"
 #include "editing/state.h"
-#include "lathe_program.h"
+#include "mill_program.h"
 #include "model/aperture.h"
 #include "model/attributes.h"
 #include "pocket_fixture.h"
@@ -111,10 +111,10 @@ class SpiralRows : public pocket_test::PocketTest {
 
       // The program: one cutting move per row.
       const std::string program = cnc_test::write("Mill", "SPIRAL.CNC");
-      const lathe_program::Reading reading = lathe_program::read(program, lathe_program::Plane::mill);
-      ASSERT_TRUE(reading.faults.empty()) << where.str() << ": " << lathe_program::listed(reading.faults);
+      const mill_program::Reading reading = mill_program::read(program);
+      ASSERT_TRUE(reading.faults.empty()) << where.str() << ": " << mill_program::listed(reading.faults);
       int row = 0;
-      for (const lathe_program::Move& m : reading.moves) {
+      for (const mill_program::Move& m : reading.moves) {
         const bool plane_words = has_word(m.text, 'X') || has_word(m.text, 'Y');
         if (m.rapid) {
           // Across only at the start height, and never down into the stock.
