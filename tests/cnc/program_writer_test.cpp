@@ -8,6 +8,7 @@ namespace {
 
 using cnc_test::add_rows;
 using cnc_test::golden;
+using cnc_test::program_lines;
 using cnc_test::write;
 
 class ProgramWriter : public ::testing::Test {
@@ -70,19 +71,6 @@ TEST_F(ProgramWriter, LatheMapsDrawingXToZAndYToX) {
             {1, -0.25f, 0.0f, 0.5f, 1.0f, 0, 0, -99.0f, 5},
             {81, -0.5f, 0.0f, -0.5f, 0.0f, 0, 0, -0.5f, 2}});
   EXPECT_EQ(write("Lathe", "SHAFT.CNC"), golden("d_lathe.cnc"));
-}
-
-// The text split at its CR LF line ends, so that a difference shows as the
-// line it is on.
-std::vector<std::string> program_lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-    out.push_back(text.substr(from, at - from));
-    from = at + 2;
-  }
-  EXPECT_EQ(from, text.size()) << "text after the last CR LF";
-  return out;
 }
 
 // A turned step: (0, 0.5) to (-1, 0.5), out to 0.75, on to -2, with a tool

@@ -20,16 +20,7 @@ class WriterRules : public ::testing::Test {
   void SetUp() override { cnc_test::inch_mill_setup(); }
 };
 
-Lines lines(const std::string& text) {
-  Lines out;
-  size_t from = 0;
-  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
-    out.push_back(text.substr(from, at - from));
-    from = at + 2;
-  }
-  EXPECT_EQ(from, text.size()) << "text after the last CR LF";
-  return out;
-}
+Lines lines(const std::string& text) { return cnc_test::program_lines(text); }
 
 // The lines after the first tool block (from the first line after its last
 // M06/M03 line up to, not including, the trailer's three lines).
