@@ -365,12 +365,18 @@ void Form::cmdCreateSegments_Click() {
   const int k = SelectCycle ? SelectCycle(s.cyclecount) : -1;
   // A pattern the path table cannot hold whole gets no cycle at all (the
   // user was told): half a bolt circle would drill a part wrong.
-  if (k >= 0 && k < s.cyclecount && Tesk37_A::room_for_paths(v.lstBoltHoleResults.size())) {
+  // Nor does a cycle whose values a path row cannot hold.
+  std::vector<MachineCycles::CyclePosition> holes;
+  for (const std::string& line : v.lstBoltHoleResults) {
+    const float X = ListValue("X", line), Y = ListValue("Y", line);
+    holes.push_back({X, Y, X, Y});
+  }
+  if (k >= 0 && k < s.cyclecount && Tesk37_A::room_for_paths(v.lstBoltHoleResults.size()) &&
+      MachineCycles::cycle_rows_held(k, holes, kTitle)) {
     const int16_t type = MachineCycles::MachineCycleCode(s.cycletext[static_cast<size_t>(k)]);
     const size_t c = static_cast<size_t>(k);
-    for (const std::string& line : v.lstBoltHoleResults) {
-      const float X = ListValue("X", line), Y = ListValue("Y", line);
-      if (!Tesk37_B::add_path_seg(type, X, Y, X, Y, s.cycleincrdepth[c], s.cycledwell[c], s.cyclefinaldepth[c],
+    for (const auto& [X, Y, X1, Y1] : holes) {
+      if (!Tesk37_B::add_path_seg(type, X, Y, X1, Y1, s.cycleincrdepth[c], s.cycledwell[c], s.cyclefinaldepth[c],
                                   s.cyclefeedrate[c], model::make_path_attr(group, *tool)))
         break;  // cannot happen: the room was taken above
       frmMain::drawtoolpath(model::tables().pathcount, display::ScreenProxy());

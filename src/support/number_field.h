@@ -16,7 +16,8 @@
 //
 // A field takes any single unless it says otherwise with its NumberRange:
 // the values that place or change geometry (coordinates, centres, offsets,
-// radii, scale factors) take only what a drawing holds.
+// radii, scale factors) and every value that enters a path row (its
+// points, cycle values, depth and feed) take only what a drawing holds.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "display/draw.h"
 #include "display/targets.h"
@@ -17,6 +19,7 @@
 #include "model/tools.h"
 #include "support/module_data.h"
 #include "support/number_field.h"
+#include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/path_groups.h"
 
@@ -141,7 +144,10 @@ bool CycleDialog::Leave(CycleField f) {
     return true;
   }
   float& stored = values_of(f)[current_];
-  const auto typed = support::program_number(text, field_name(f), "Cycle Select & Definition", value_need(f));
+  // Each value goes into the path rows of the cycle's placements, which
+  // hold only what a drawing holds.
+  const auto typed = support::program_number(text, field_name(f), "Cycle Select & Definition", value_need(f), {},
+                                             support::NumberRange::Drawing);
   if (typed) stored = *typed;
   text = field_text(f, stored);
   return typed.has_value();
@@ -198,22 +204,47 @@ constexpr const char* kAction = "Machine Cycle";
 
 }  // namespace
 
+bool cycle_rows_held(int index, std::span<const CyclePosition> at, const std::string& title) {
+  if (!cycle_defined(index)) return false;
+  const auto& s = document::machining();
+  const auto i = static_cast<size_t>(index);
+  std::string what;
+  for (const CyclePosition& p : at)
+    if (!support::drawing_holds(p.x0) || !support::drawing_holds(p.y0) || !support::drawing_holds(p.x1) ||
+        !support::drawing_holds(p.y1)) {
+      what = "its position";
+      break;
+    }
+  // The values as the cycle dialog names them, in its order.
+  const std::pair<CycleField, float> values[] = {{CycleField::FinalDepth, s.cyclefinaldepth[i]},
+                                                 {CycleField::IncrDepth, s.cycleincrdepth[i]},
+                                                 {CycleField::Dwell, s.cycledwell[i]},
+                                                 {CycleField::FeedRate, s.cyclefeedrate[i]}};
+  for (const auto& [f, v] : values)
+    if (what.empty() && !support::drawing_holds(v)) what = std::string("its ") + field_name(f);
+  if (what.empty()) return true;
+  support::msg_box(support::beyond_drawing_message("Placing the cycle \"" + s.cycletext[i] + "\"", what),
+                   support::MsgButtons::OK, support::MsgIcon::Exclamation, title);
+  return false;
+}
+
 int PlaceAtSelectedCircles(int index) {
   if (!cycle_defined(index)) return 0;
   const auto& t = model::tables();
-  int placed = 0;
-  int tool = 0;
+  std::vector<CyclePosition> centres;
   for (int i = 1; i <= t.segcount; ++i) {
     const int32_t type = t.sgtype[i];
     if (!model::seg_selected(t.sgattr[i])) continue;
     if (type != model::SEG_CW_ARC && type != model::SEG_CCW_ARC && type != model::SEG_CIRCLE) continue;
     if (t.x0[i] != t.x1[i] || t.y0[i] != t.y1[i]) continue;
-    if (placed == 0) {
-      const auto current = model::current_tool(kAction);
-      if (!current || !take_new_group()) return 0;
-      tool = *current;
-    }
-    if (!append_cycle_row(index, tool, t.xc[i], t.yc[i], t.xc[i], t.yc[i])) break;
+    centres.push_back({t.xc[i], t.yc[i], t.xc[i], t.yc[i]});
+  }
+  if (centres.empty()) return 0;
+  const auto tool = model::current_tool(kAction);
+  if (!tool || !cycle_rows_held(index, centres, kAction) || !take_new_group()) return 0;
+  int placed = 0;
+  for (const CyclePosition& c : centres) {
+    if (!append_cycle_row(index, *tool, c.x0, c.y0, c.x1, c.y1)) break;
     Utilities::RecordPathUndo(t.pathcount, "A", placed == 0);
     show_placed_paths(t.pathcount);
     ++placed;
@@ -224,7 +255,8 @@ int PlaceAtSelectedCircles(int index) {
 bool add_cycle_at_marker(int index, float markerx, float markery) {
   if (!cycle_defined(index)) return false;
   const auto tool = model::current_tool(kAction);
-  if (!tool || !take_new_group()) return false;
+  const CyclePosition at[] = {{markerx, markery, markerx, markery}};
+  if (!tool || !cycle_rows_held(index, at, kAction) || !take_new_group()) return false;
   if (!append_cycle_row(index, *tool, markerx, markery, markerx, markery)) return false;
   show_placed_paths(model::tables().pathcount);
   return true;
@@ -233,9 +265,10 @@ bool add_cycle_at_marker(int index, float markerx, float markery) {
 bool place_cycle_at_click(int index, float markerx, float markery, float x, float y) {
   if (!cycle_defined(index)) return false;
   const auto tool = model::current_tool(kAction);
-  if (!tool || !take_new_group()) return false;
   const bool from_marker = MachineCycleCode(document::machining().cycletext[index]) == model::PATH_FIRST_CYCLE;
-  if (!append_cycle_row(index, *tool, from_marker ? markerx : x, from_marker ? markery : y, x, y)) return false;
+  const CyclePosition at[] = {{from_marker ? markerx : x, from_marker ? markery : y, x, y}};
+  if (!tool || !cycle_rows_held(index, at, kAction) || !take_new_group()) return false;
+  if (!append_cycle_row(index, *tool, at[0].x0, at[0].y0, x, y)) return false;
   Utilities::RecordPathUndo(model::tables().pathcount, "A", true);
   show_placed_paths(model::tables().pathcount);
   return true;

@@ -16,6 +16,7 @@
 // and every placement takes a new path group (one group for a whole run at
 // the selected circles).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,8 +79,9 @@ class CycleDialog {
   void Type(CycleField f, const std::string& text) { fields_[static_cast<int>(f)] = text; }
   // Leaving a field: its leading number is stored into the current cycle
   // and the field shows the stored value again.  A text that is no number,
-  // a feed rate or incremental depth of 0 or less, or a dwell below 0 is
-  // refused (a message names the field) and false returned: nothing is
+  // a number outside the range a drawing holds (the value goes into path
+  // rows), a feed rate or incremental depth of 0 or less, or a dwell below
+  // 0 is refused (a message names the field) and false returned: nothing is
   // stored and the field shows the stored value.  With no cycle defined
   // nothing is stored and the field shows its empty value.
   bool Leave(CycleField f);
@@ -109,21 +111,39 @@ class CycleDialog {
 // between openings).
 CycleDialog& cycle_dialog();
 
+// Where a placement puts cycle rows: from (x0, y0) to (x1, y1).
+struct CyclePosition {
+  float x0, y0, x1, y1;
+};
+
+// Whether cycle `index` placed at every position of `at` gives path rows a
+// drawing holds: positions and values (final depth, incremental depth,
+// dwell, feed rate) within its range.  The dialog refuses such values as
+// they are typed, but a setup file may hold them.  When not, a box titled
+// `title` tells which ("Placing the cycle "G81 Drill" would put its Final
+// Depth outside the range a drawing holds (-1000000 to 1000000): nothing
+// was changed.") and nothing is to be placed.  False, and nothing told, for
+// a cycle the setup does not define.
+bool cycle_rows_held(int index, std::span<const CyclePosition> at, const std::string& title);
+
 // Places cycle `index` at the centre of every selected full circle (drawing
 // rows whose attribute is above 30000, of type 2, 3 or 5, whose start equals
 // their end exactly), all in one new group and one undo step; shows the
-// paths.  Returns the number of rows added (0: no group was taken).
+// paths.  A cycle whose rows a drawing cannot hold (cycle_rows_held) is
+// placed at none of them.  Returns the number of rows added (0: no group
+// was taken).
 int PlaceAtSelectedCircles(int index);
 
 // The menu command's placement: cycle `index` at the marker point, start =
 // end even for G79; a new group; no undo record.  Returns false when
-// nothing was placed (no such cycle, no tool in use, no group number left,
-// the table full).
+// nothing was placed (no such cycle, no tool in use, a row a drawing cannot
+// hold, no group number left, the table full).
 bool add_cycle_at_marker(int index, float markerx, float markery);
 
 // The placement that completes pending action 33 at a click: cycle `index`
 // at the clicked point, or for G79 from the marker point to the clicked
-// point; a new group; recorded as one undoable added path row.
+// point; a new group; recorded as one undoable added path row.  Refused
+// like the menu command's.
 bool place_cycle_at_click(int index, float markerx, float markery, float x, float y);
 
 }  // namespace MachineCycles

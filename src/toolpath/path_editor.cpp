@@ -83,11 +83,14 @@ std::string& group_name_slot(int g) {
 }
 
 // The number fields whose values go into programs, with their names in
-// messages.
+// messages.  Every value of a path row (coordinates, centres, cycle values,
+// depth, feed) is saved in the path file, which holds only what a drawing
+// holds; the tool number is no such value.
 struct NumberField {
   std::string Fields::*field;
   const char* name;
   support::NumberNeed need = support::NumberNeed::Any;
+  support::NumberRange range = support::NumberRange::Drawing;
 };
 constexpr NumberField kCoordinateFields[] = {
     {&Fields::x0, "Start Point X"}, {&Fields::y0, "Start Point Y"},  {&Fields::x1, "End Point X"},
@@ -98,7 +101,7 @@ const NumberField kIncrDepth{&Fields::incr, "Incr Depth", MachineCycles::value_n
     kDwell{&Fields::dwell, "Dwell", MachineCycles::value_need(MachineCycles::CycleField::Dwell)},
     kZDepth{&Fields::z, "Z Depth"},
     kFeedRate{&Fields::feed, "Feed Rate", MachineCycles::value_need(MachineCycles::CycleField::FeedRate)},
-    kToolNumber{&Fields::tool, "Tool #"};
+    kToolNumber{&Fields::tool, "Tool #", support::NumberNeed::Any, support::NumberRange::Single};
 constexpr const char* kEditorTitle = "View/Edit Path Segments";
 
 constexpr std::string Fields::*kAllTexts[] = {&Fields::type, &Fields::x0,   &Fields::y0,         &Fields::x1,
@@ -262,7 +265,10 @@ void PathEditor::ChooseType(int entry) {
 }
 
 void PathEditor::CoordinateLeft(std::string Fields::*field) {
-  if (support::typed_number(f.*field)) f.*field = length_text(single_clamped(f.*field));
+  // A number the row cannot hold stays as typed too: the refusal quotes
+  // what the user typed, not its long expansion.
+  if (support::typed_number(f.*field, support::NumberRange::Drawing))
+    f.*field = length_text(single_clamped(f.*field));
 }
 
 bool PathEditor::NumbersReadable() {
@@ -280,10 +286,11 @@ bool PathEditor::NumbersReadable() {
     stored.push_back(kToolNumber);
   for (const NumberField& n : stored) {
     if (n.field != &Fields::tool && !Changed(n.field)) continue;
-    // A number too large for its field is the store's own overflow, told as
-    // the store goes on.
-    const bool beyond_single = vb::LeadingNumber(f.*n.field) && !support::typed_number(f.*n.field);
-    if (beyond_single || support::program_number(f.*n.field, n.name, kEditorTitle, n.need)) continue;
+    // A tool number too large for its field is the store's own overflow,
+    // told as the store goes on.
+    const bool beyond_single = n.range == support::NumberRange::Single && vb::LeadingNumber(f.*n.field) &&
+                               !support::typed_number(f.*n.field);
+    if (beyond_single || support::program_number(f.*n.field, n.name, kEditorTitle, n.need, {}, n.range)) continue;
     f.*n.field = shown_.*n.field;
     return false;
   }

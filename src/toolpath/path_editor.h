@@ -67,7 +67,8 @@ class PathEditor {
   // The visible box clicked; f.visible already holds its new state.
   void VisibleClicked();
   // A coordinate field lost the focus: it shows its value in numformat (a
-  // text that is no number stays as typed, for the store to refuse).
+  // text that is no number, or a number beyond the range a drawing holds,
+  // stays as typed, for the store to refuse).
   void CoordinateLeft(std::string PathEditorFields::*field);
   void Next();
   void Prev();
@@ -84,8 +85,10 @@ class PathEditor {
 
   // The store of the shown fields (n below 1: the row-number field's row).
   // True when stored or nothing to store, false when refused.  A changed
-  // number field whose text is no number refuses the whole store: the user
-  // is told which field, and that field shows the row's value again.
+  // number field whose text is no number, or whose number a path row cannot
+  // hold (a coordinate, centre, cycle value, depth or feed outside the range
+  // a drawing holds), refuses the whole store: the user is told which
+  // field, and that field shows the row's value again.
   bool SavePathSegment(int n);
 
  private:

@@ -530,6 +530,25 @@ TEST_F(BoltCircleTest, PlaceCyclesThePathTableCannotHoldAllOfPlacesNone) {
   }
 }
 
+// A cycle whose values no path row can hold (a setup file's final depth of
+// -1e30) is placed at no hole: the user is told which value, nothing changes.
+TEST_F(BoltCircleTest, PlaceCyclesOfACycleADrawingCannotHoldPlacesNone) {
+  geom_test::path(1, 0, 0, 1, 0, 0, 0, 102);
+  document::settings().cyclefinaldepth[1] = -1e30f;
+  testing_support::history_with_redo_side();
+  const auto before = testing_support::TableState::now();
+  open();
+  compute("4", "2", "0.25");
+  form_.SelectCycle = [](int16_t) { return 1; };
+  form_.cmdCreateSegments_Click();
+  EXPECT_EQ(testing_support::TableState::now(), before);
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Bolt Hole Circle");
+  EXPECT_EQ(boxes[0].text, "Placing the cycle \"G83 Peck drill\" would put its Final Depth outside the range a "
+                           "drawing holds (-1000000 to 1000000): nothing was changed.");
+}
+
 TEST_F(BoltCircleTest, PlaceCyclesRefusesWithoutAToolOrAGroupAndCancelPlacesNothing) {
   open();
   compute("3", "2", "0.25");

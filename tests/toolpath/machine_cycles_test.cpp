@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "document/undo_commands.h"
@@ -9,6 +13,7 @@
 #include "editing/state.h"
 #include "model/table_rows.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 #include "support/shell_hooks.h"
 
 using MachineCycles::CycleField;
@@ -179,7 +184,8 @@ TEST_F(CycleTest, LeavingAFieldThatIsNoNumberIsRefusedNamingIt) {
       {CycleField::FinalDepth, "deep", "Final Depth must be a number: \"deep\" was not stored.", "-1.25000"},
       {CycleField::IncrDepth, "", "Incr Depth must be a number: \"\" was not stored.", "0.25000"},
       {CycleField::Dwell, "-", "Dwell must be a number: \"-\" was not stored.", " 0"},
-      {CycleField::FeedRate, "1e39", "Feed Rate is too large: \"1e39\" was not stored.", " 12.5"},
+      {CycleField::FeedRate, "1e39",
+       "Feed Rate is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored.", " 12.5"},
   };
   for (const Case& c : cases) {
     ui.boxes.clear();
@@ -306,6 +312,110 @@ TEST_F(CycleTest, SelectedCirclesWithNoFullCircleTakeNoGroup) {
   EXPECT_EQ(model::tables().pathcount, 0);
   EXPECT_EQ(model::tables().newpathgroup, 3);
   EXPECT_EQ(Utilities::UndoCount(), 0);
+}
+
+// A value beyond the range a drawing holds, typed into any field of the
+// cycle dialog, is refused naming the field (the path row a placement makes
+// of it could not be saved); the edge of the range is taken.
+TEST_F(CycleTest, LeavingAFieldWithAValueADrawingCannotHoldIsRefused) {
+  auto& ui = testing_support::ui();
+  const auto& s = document::settings();
+  const std::pair<CycleField, const char*> fields[] = {{CycleField::FinalDepth, "Final Depth"},
+                                                       {CycleField::IncrDepth, "Incr Depth"},
+                                                       {CycleField::Dwell, "Dwell"},
+                                                       {CycleField::FeedRate, "Feed Rate"}};
+  for (const auto& [field, name] : fields) {
+    for (const char* typed : {"1e39", "-1e39", "3.4e38", "1e30", "1000001", "1000000"}) {
+      SCOPED_TRACE(std::string(name) + " " + typed);
+      SetUp();
+      dialog.Open(4);
+      dialog.Choose(1);
+      ui.boxes.clear();
+      const std::vector<std::vector<float>> before = {s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell,
+                                                      s.cyclefeedrate};
+      const std::string shown = dialog.Field(field);
+      dialog.Type(field, typed);
+      const bool edge = std::string(typed) == "1000000";
+      EXPECT_EQ(dialog.Leave(field), edge);
+      if (edge) {
+        EXPECT_TRUE(ui.boxes.empty());
+        continue;
+      }
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, std::string(name) +
+                                      " is outside the range a drawing holds (-1000000 to 1000000): \"" + typed +
+                                      "\" was not stored.");
+      EXPECT_EQ(ui.boxes[0].title, "Cycle Select & Definition");
+      EXPECT_EQ(dialog.Field(field), shown);
+      EXPECT_EQ((std::vector<std::vector<float>>{s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell, s.cyclefeedrate}),
+                before);
+    }
+  }
+  EXPECT_EQ(s.cyclefeedrate[1], 1e6f);
+}
+
+// A setup file may hold cycle values no path row can (the dialog refuses
+// them only as they are typed): every placement of such a cycle, or at a
+// position beyond the range, is refused whole, naming what would leave it,
+// before a group is taken; tables and undo history stay.
+TEST_F(CycleTest, APlacementWhoseRowADrawingCannotHoldIsRefused) {
+  struct Case {
+    const char* what;
+    std::function<void()> value;  // the setup's value beyond the range
+    std::function<void()> place;
+    std::string text;
+  };
+  const std::string beyond = " outside the range a drawing holds (-1000000 to 1000000): nothing was changed.";
+  auto& s = document::settings();
+  const Case cases[] = {
+      {"final depth, at the marker", [&] { s.cyclefinaldepth[0] = -1e30f; },
+       [] { MachineCycles::add_cycle_at_marker(0, 1, 1); },
+       "Placing the cycle \"G81 Drill\" would put its Final Depth" + beyond},
+      {"incremental depth, at a click", [&] { s.cycleincrdepth[1] = 3.4e38f; },
+       [] { MachineCycles::place_cycle_at_click(1, 0, 0, 2, 2); },
+       "Placing the cycle \"G83 Peck drill\" would put its Incr Depth" + beyond},
+      {"dwell, at a click", [&] { s.cycledwell[3] = 1000001; },
+       [] { MachineCycles::place_cycle_at_click(3, 0, 0, 2, 2); },
+       "Placing the cycle \"G82 Spot with dwell\" would put its Dwell" + beyond},
+      {"feed, at the selected circles",
+       [&] {
+         s.cyclefeedrate[2] = 2e6f;
+         add_entity(5, 30008, 2, 1, 2, 1, 1, 1);
+         add_entity(5, 30008, 6, 1, 6, 1, 5, 1);
+       },
+       [] { MachineCycles::PlaceAtSelectedCircles(2); },
+       "Placing the cycle \"G79 Bore to depth\" would put its Feed Rate" + beyond},
+      {"the marker beyond the range", [] {}, [] { MachineCycles::add_cycle_at_marker(0, 1000001, 0); },
+       "Placing the cycle \"G81 Drill\" would put its position" + beyond},
+      // G79 runs from the marker: the marker is its start.
+      {"G79 from a marker beyond the range", [] {}, [] { MachineCycles::place_cycle_at_click(2, 0, -2e6f, 1, 1); },
+       "Placing the cycle \"G79 Bore to depth\" would put its position" + beyond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    add_earlier_path();
+    c.value();
+    testing_support::history_with_redo_side();
+    const auto before = testing_support::TableState::now();
+    c.place();
+    EXPECT_EQ(testing_support::TableState::now(), before);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, c.text);
+    EXPECT_EQ(ui.boxes[0].title, "Machine Cycle");
+    EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+  }
+  // The edges are held: a cycle feeding at 1000000 at the marker on -1000000.
+  support::reset_all_module_data();
+  SetUp();
+  testing_support::ui().boxes.clear();
+  s.cyclefeedrate[0] = 1e6f;
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, -1e6f, 1e6f));
+  EXPECT_EQ(path(1), (Path{81, 102, -1e6f, 1e6f, -1e6f, 1e6f, 0.1f, 0, -0.5f, 1e6f, -1}));
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
 TEST_F(CycleTest, DeferredCommandWaitsForTheClick) {

@@ -445,9 +445,9 @@ TEST_F(PathEditorTest, RowNumberBeyondTheTableStoresTheShownRow) {
 
 TEST_F(PathEditorTest, FailuresWhileStoringAreToldAndTheStoreGoesOn) {
   open();
-  ed.f.group = "400";  // above the last group number
+  ed.f.group = "1e10";  // above the last group number, and no whole number for the name table
+  ed.f.group_name = "Far";
   ed.f.feed = "8";
-  ed.f.z = "1e39";
   ed.Apply();
   ASSERT_EQ(ui().boxes.size(), 2u);
   EXPECT_EQ(ui().boxes[0].text, "Error Saving Path Data:  Path group numbers go up to 299.");

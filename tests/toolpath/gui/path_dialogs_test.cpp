@@ -301,4 +301,152 @@ TEST_F(DialogTest, EditorCloseBoxStoresNothingAndTheLastGroupClosesIt) {
   EXPECT_EQ(ui().boxes[0].text, "No Path Segments To Edit");
 }
 
+// ---- values a drawing cannot hold ------------------------------------------
+
+// What the range tests type, and the text of a refusal.
+const char* const kTyped[] = {"1e39", "-1e39", "3.4e38", "1e30", "1000001", "1000000"};
+bool at_the_edge(const std::string& typed) { return typed == "1000000"; }
+std::string beyond_message(const std::string& field, const std::string& typed) {
+  return field + " is outside the range a drawing holds (-1000000 to 1000000): \"" + typed + "\" was not stored.";
+}
+
+// Every value field of the path segment editor, in each scope that stores
+// it: a value beyond the range is refused naming the field, the field shows
+// the row's value again, the window stays open and the path table is as it
+// was; 1000000, the edge, is stored.  The coordinate fields are left with
+// Return, as a user tabbing on does, before Accept.
+TEST_F(DialogTest, EditorRefusesValuesADrawingCannotHold) {
+  const std::vector<Path> rows = {
+      {2, 100, 1, 0, 0, 1, 0, 0, -0.1f, 10, -1},          // a CW arc about the origin, group 1
+      {83, 200, 5, 5, 5, 5, 0.125f, 0, -0.75f, 4, -1},    // a peck cycle: Incr Depth
+      {82, 300, 6, 6, 6, 6, 0, 1.5f, -0.2f, 5, -1},       // a spot cycle: Dwell
+  };
+  struct Field {
+    const char* box;
+    const char* name;
+    int row;
+    const char* scope;
+    std::function<void(std::vector<Path>&, float)> stored;  // what the edge value does to the rows
+  };
+  const Field fields[] = {
+      {"txtpsx0", "Start Point X", 1, "optApplyToSegment", [](auto& r, float v) { r[0].x0 = v; }},
+      {"txtpsy0", "Start Point Y", 1, "optApplyToSegment", [](auto& r, float v) { r[0].y0 = v; }},
+      {"txtpsx1", "End Point X", 1, "optApplyToSegment", [](auto& r, float v) { r[0].x1 = v; }},
+      {"txtpsy1", "End Point Y", 1, "optApplyToSegment", [](auto& r, float v) { r[0].y1 = v; }},
+      {"txtpsxc", "Center Point X", 1, "optApplyToSegment", [](auto& r, float v) { r[0].xc = v; }},
+      {"txtpsyc", "Center Point Y", 1, "optApplyToSegment", [](auto& r, float v) { r[0].yc = v; }},
+      {"txtIncrDepth", "Incr Depth", 2, "optApplyToSegment", [](auto& r, float v) { r[1].xc = v; }},
+      {"txtDwell", "Dwell", 3, "optApplyToSegment", [](auto& r, float v) { r[2].yc = v; }},
+      {"txtpsz", "Z Depth", 2, "optApplyToSegment", [](auto& r, float v) { r[1].z = v; }},
+      {"txtpsfeed", "Feed Rate", 3, "optApplyToSegment", [](auto& r, float v) { r[2].feed = v; }},
+      {"txtpsz", "Z Depth", 1, "optApplyToGroup", [](auto& r, float v) { r[0].z = v; }},
+      {"txtpsfeed", "Feed Rate", 2, "optApplyToGroup", [](auto& r, float v) { r[1].feed = v; }},
+      {"txtpsz", "Z Depth", 1, "optApplyToAll",
+       [](auto& r, float v) {
+         for (Path& p : r) p.z = v;
+       }},
+      {"txtpsfeed", "Feed Rate", 3, "optApplyToAll",
+       [](auto& r, float v) {
+         for (Path& p : r) p.feed = v;
+       }},
+  };
+  for (const Field& f : fields) {
+    for (const std::string typed : kTyped) {
+      SCOPED_TRACE(std::string(f.box) + " " + f.scope + " " + typed);
+      put_paths(rows);
+      ui().boxes.clear();
+      // The arc's end moved off its circle is asked about, all segments are
+      // asked about: yes, for the edge value to be stored.
+      ui().answers = {support::MsgResult::Yes};
+      dlgEditPath w;
+      w.Prepare();
+      w.show();
+      type_into(w, "txtps", std::to_string(f.row).c_str());
+      click(w, f.scope);
+      QLineEdit* box = child<QLineEdit>(w, f.box);
+      ASSERT_TRUE(box->isEnabled());
+      const std::string shown = box->text().toStdString();
+      type_into(w, f.box, typed.c_str());
+      QTest::keyClick(box, Qt::Key_Return);
+      click(w, "cmdAccept");
+      if (at_the_edge(typed)) {
+        std::vector<Path> expected = rows;
+        f.stored(expected, 1e6f);
+        EXPECT_EQ(table(), expected);
+        EXPECT_FALSE(w.isVisible());
+        for (const auto& b : ui().boxes) EXPECT_EQ(b.buttons, support::MsgButtons::YesNo) << b.text;
+        continue;
+      }
+      ASSERT_EQ(ui().boxes.size(), 1u) << "nothing asked before the refusal";
+      EXPECT_EQ(ui().boxes[0].text, beyond_message(f.name, typed));
+      EXPECT_EQ(ui().boxes[0].title, "View/Edit Path Segments");
+      EXPECT_EQ(ui().boxes[0].icon, support::MsgIcon::Exclamation);
+      EXPECT_EQ(table(), rows);
+      EXPECT_EQ(box->text().toStdString(), shown);
+      EXPECT_TRUE(w.isVisible());
+    }
+  }
+}
+
+// Every value field of the cycle dialog, opened by Add Machine Cycle: a
+// value beyond the range is refused naming the field, OK places nothing and
+// the dialog stays open on the stored value; the cycle definitions and the
+// path table are as they were.  1000000, the edge, is stored and placed.
+TEST_F(DialogTest, CycleDialogRefusesValuesADrawingCannotHold) {
+  struct Field {
+    const char* box;
+    const char* name;
+    int cycle;          // one that uses the field
+    const char* shown;  // its stored value, shown again after a refusal
+    Path placed;        // the edge value placed at the marker (2, 3), group 5
+  };
+  const Field fields[] = {
+      {"txtcyclefinaldepth", "Final Depth", 0, "-0.50000", {81, 500, 2, 3, 2, 3, 0.1f, 0, 1e6f, 10, -1}},
+      {"txtcycleincrdepth", "Incr Depth", 1, "0.25000", {83, 500, 2, 3, 2, 3, 1e6f, 0, -1, 12.5f, -1}},
+      {"txtcycledwell", "Dwell", 2, " 1.5", {82, 500, 2, 3, 2, 3, 0, 1e6f, -0.1f, 5, -1}},
+      {"txtcyclefeedrate", "Feed Rate", 0, " 10", {81, 500, 2, 3, 2, 3, 0.1f, 0, -0.5f, 1e6f, -1}},
+  };
+  const std::vector<Path> earlier = {{1, 400, 0, 0, 1, 0, 0, 0, -0.1f, 10, -1}};
+  dlgSelectCycle& w = dlgSelectCycle::instance();
+  const auto& s = document::settings();
+  for (const Field& f : fields) {
+    for (const std::string typed : kTyped) {
+      SCOPED_TRACE(std::string(f.box) + " " + typed);
+      SetUp();
+      put_paths(earlier);
+      display::markers().markerx = 2, display::markers().markery = 3;
+      ui().boxes.clear();
+      const std::vector<std::vector<float>> before = {s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell,
+                                                      s.cyclefeedrate};
+      bool still_open = false;
+      std::string shown_after;
+      when_shown([&] {
+        child<QListWidget>(w, "List1")->setCurrentRow(f.cycle);
+        QLineEdit* box = child<QLineEdit>(w, f.box);
+        EXPECT_TRUE(box->isEnabled());
+        type_into(w, f.box, typed.c_str());
+        click(w, "cmdAccept");
+        still_open = w.isVisible();
+        shown_after = box->text().toStdString();
+        if (still_open) click(w, "cmdCancel");
+      });
+      frmMain::mnuCAMAddMachCycle_Click();
+      if (at_the_edge(typed)) {
+        EXPECT_FALSE(still_open);
+        EXPECT_TRUE(ui().boxes.empty());
+        EXPECT_EQ(table(), (std::vector<Path>{earlier[0], f.placed}));
+        continue;
+      }
+      EXPECT_TRUE(still_open);
+      ASSERT_EQ(ui().boxes.size(), 1u);
+      EXPECT_EQ(ui().boxes[0].text, beyond_message(f.name, typed));
+      EXPECT_EQ(ui().boxes[0].title, "Cycle Select & Definition");
+      EXPECT_EQ(shown_after, f.shown);
+      EXPECT_EQ((std::vector<std::vector<float>>{s.cyclefinaldepth, s.cycleincrdepth, s.cycledwell, s.cyclefeedrate}),
+                before);
+      EXPECT_EQ(table(), earlier);
+    }
+  }
+}
+
 }  // namespace
