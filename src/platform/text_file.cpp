@@ -597,11 +597,31 @@ struct Files {
   size_t failed = 0;  // ... for this file
 };
 
+// The files a replacement of `paths` replaces.  Files replaced together
+// are followed through links only where every link leads into the folder
+// of the others: a drawing kept elsewhere and linked to as a pair.  One
+// file of them linked out on its own (a path file in a folder handed over,
+// linked to a file of the user's) is replaced as the link it is, so the
+// file it points to is never written or removed.
+std::vector<fs::path> targets_of(const std::vector<std::string>& paths) {
+  std::vector<fs::path> targets;
+  for (const std::string& p : paths) targets.push_back(target_of(p));
+  std::error_code ec;
+  for (const fs::path& t : targets)
+    if (!fs::equivalent(folder_of(t), folder_of(targets.front()), ec)) {
+      targets.clear();
+      for (const std::string& p : paths) targets.emplace_back(resolve_path(p));
+      break;
+    }
+  return targets;
+}
+
 Files files_of(const std::vector<std::string>& paths) {
   Files out;
   std::vector<std::pair<dev_t, ino_t>> ids;
+  const std::vector<fs::path> targets = targets_of(paths);
   for (size_t i = 0; i < paths.size(); ++i) {
-    const fs::path target = target_of(paths[i]);
+    const fs::path& target = targets[i];
     Member& m = out.members.emplace_back();
     m.name = target.filename().string();
     m.new_name = own_name(m.name, ".new");

@@ -432,6 +432,54 @@ TEST(DrawingPairUndo, AReplacementThatFailsPutsTheOldPairBack) {
   }
 }
 
+// A pair is followed through links only where both lead into one folder
+// (a drawing kept elsewhere and linked to as a pair): there Save writes the
+// files the links point to and the links stay.  A path file linked on its
+// own to a file elsewhere (a folder handed over, linking to another of the
+// user's drawings) is replaced as a link: the file it points to keeps its
+// bytes, and the folder holds a whole pair of its own.
+TEST(DrawingPairFolder, APathFileLinkedOutOnItsOwnIsReplacedNotWrittenThrough) {
+  const std::string home = testing_support::home() + "/links/";
+  const std::string dir = home + "handed/", elsewhere = home + "mine/";
+  struct Case {
+    const char* what;
+    bool drawing_linked;  // PLATE.CDM is a link to elsewhere's PLATE.CDM too
+  } cases[] = {{"the path file alone linked out", false}, {"both linked into one folder", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    fs::create_directories(dir);
+    put_old_pair(elsewhere);
+    if (c.drawing_linked) {
+      fs::create_symlink(elsewhere + "PLATE.CDM", dir + "PLATE.CDM");
+    } else {
+      write_file(dir + "PLATE.CDM", old_drawing());
+    }
+    fs::create_symlink(elsewhere + "PLATE.TPM", dir + "PLATE.TPM");
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_EQ(counts(), kOld);
+    make_new_drawing(dir, "PLATE.CDM");
+    model::tables().drawingsaved = 0;
+    ASSERT_TRUE(frmMain::save_Drawing());
+    if (c.drawing_linked) {
+      // Written through: the links stay, the files elsewhere are the new pair.
+      EXPECT_TRUE(fs::is_symlink(dir + "PLATE.CDM"));
+      EXPECT_TRUE(fs::is_symlink(dir + "PLATE.TPM"));
+      EXPECT_EQ(names_in(elsewhere), kPairAlone);
+      ASSERT_TRUE(open(elsewhere, "PLATE.CDM"));
+      EXPECT_EQ(counts(), kNew);
+    } else {
+      EXPECT_FALSE(fs::is_symlink(dir + "PLATE.TPM"));
+      EXPECT_EQ(read_file(elsewhere + "PLATE.CDM"), old_drawing());
+      EXPECT_EQ(read_file(elsewhere + "PLATE.TPM"), old_paths());
+      EXPECT_EQ(names_in(elsewhere), kPairAlone);
+    }
+    EXPECT_EQ(names_in(dir), kPairAlone);
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    EXPECT_EQ(counts(), kNew);
+  }
+}
+
 // Files made unchangeable, as chattr +i makes them, for as long as it
 // lives.
 class Unchangeable {
