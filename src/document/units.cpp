@@ -113,8 +113,8 @@ bool convert() {
     // Undo writes back values in the units they were recorded in, while the
     // settings, the number formats and the units themselves stay as they
     // are now: taking back the change, or any edit before it, would leave
-    // a drawing in one unit measured in the other (a part 25.4 times too
-    // small or too large).  The way back is to change the units again.
+    // a drawing in one unit measured in the other (the part made 25.4 times
+    // too small or too large).  The way back is to change the units again.
     Utilities::ResetUndo();
     return true;
   } catch (...) {

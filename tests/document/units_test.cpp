@@ -249,7 +249,7 @@ TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
 //
 // Mended: Undo right after the change wrote the old entities (and paths)
 // back into a drawing that stayed in the new units, with its depths and
-// feeds converted: a part 25.4 times too small.  Undo of any edit before
+// feeds converted: the part made 25.4 times too small.  Undo of any edit before
 // the change would write back values of the old units too.  The change
 // clears the history: Undo and Redo have nothing to take back.
 TEST(Units, PathElementsConvertWithTheDrawingAndNothingIsLeftToUndo) {

@@ -63,6 +63,27 @@ struct Reading {
   std::vector<std::string> faults;  // lines the reader cannot follow
 };
 
+// Adds to `path` the inner points of the arc from `from` about `centre` to
+// `to`, counter-clockwise (G03) or clockwise (G02) in the drawing's plane
+// (a whole circle where its ends are one point), in chords of sagitta 1e-6.
+inline void arc_points(Line& path, bool ccw, const Pt& from, const Pt& centre, const Pt& to) {
+  const double cx = centre.x(), cy = centre.y();
+  const double r = std::hypot(from.x() - cx, from.y() - cy);
+  const double a0 = std::atan2(from.y() - cy, from.x() - cx), a1 = std::atan2(to.y() - cy, to.x() - cx);
+  const bool full = to.x() == from.x() && to.y() == from.y();
+  double sweep = a1 - a0;
+  if (ccw) {
+    while (sweep <= 0) sweep += 2 * pocket_oracle::kPi;
+    if (full) sweep = 2 * pocket_oracle::kPi;
+  } else {
+    while (sweep >= 0) sweep -= 2 * pocket_oracle::kPi;
+    if (full) sweep = -2 * pocket_oracle::kPi;
+  }
+  const double step = 2 * std::acos(std::max(-1.0, 1 - 1e-6 / std::max(r, 1e-9)));
+  const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
+  for (int s = 1; s < n; ++s) path.emplace_back(cx + r * std::cos(a0 + sweep * s / n), cy + r * std::sin(a0 + sweep * s / n));
+}
+
 // The start the header names: its line "... {X Start}: x ... {Z Start}: z"
 // as (Z, X) in drawing coordinates; false when there is none.
 inline bool header_start(const std::string& line, Pt& at) {
@@ -142,23 +163,7 @@ inline Reading read(const std::string& program) {
     Move m{g == 0, first, tool, {}, number, line};
     // Drawing coordinates: (Z, X).
     m.path.emplace_back(z, x);
-    if ((g == 2 || g == 3) && !first) {
-      const double cz = z + k, cx = x + i, r = std::hypot(z - cz, x - cx);
-      const double a0 = std::atan2(x - cx, z - cz), a1 = std::atan2(nx - cx, nz - cz);
-      double sweep = a1 - a0;
-      const bool full = nz == z && nx == x;
-      if (g == 3) {
-        while (sweep <= 0) sweep += 2 * pocket_oracle::kPi;
-        if (full) sweep = 2 * pocket_oracle::kPi;
-      } else {
-        while (sweep >= 0) sweep -= 2 * pocket_oracle::kPi;
-        if (full) sweep = -2 * pocket_oracle::kPi;
-      }
-      const double step = 2 * std::acos(std::max(-1.0, 1 - 1e-6 / std::max(r, 1e-9)));
-      const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
-      for (int s = 1; s < n; ++s)
-        m.path.emplace_back(cz + r * std::cos(a0 + sweep * s / n), cx + r * std::sin(a0 + sweep * s / n));
-    }
+    if ((g == 2 || g == 3) && !first) arc_points(m.path, g == 3, Pt(z, x), Pt(z + k, x + i), Pt(nz, nx));
     m.path.emplace_back(nz, nx);
     if (first) m.path.erase(m.path.begin());  // where it came from is not known
     out.moves.push_back(std::move(m));

@@ -113,23 +113,7 @@ inline Reading read(const std::string& program) {
       continue;
     }
     m.path.emplace_back(x, y);
-    if (g == 2 || g == 3) {
-      const double cx = x + i, cy = y + j, r = std::hypot(x - cx, y - cy);
-      const double a0 = std::atan2(y - cy, x - cx), a1 = std::atan2(ny - cy, nx - cx);
-      const bool full = nx == x && ny == y;
-      double sweep = a1 - a0;
-      if (g == 3) {
-        while (sweep <= 0) sweep += 2 * pocket_oracle::kPi;
-        if (full) sweep = 2 * pocket_oracle::kPi;
-      } else {
-        while (sweep >= 0) sweep -= 2 * pocket_oracle::kPi;
-        if (full) sweep = -2 * pocket_oracle::kPi;
-      }
-      const double step = 2 * std::acos(std::max(-1.0, 1 - 1e-6 / std::max(r, 1e-9)));
-      const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
-      for (int s = 1; s < n; ++s)
-        m.path.emplace_back(cx + r * std::cos(a0 + sweep * s / n), cy + r * std::sin(a0 + sweep * s / n));
-    }
+    if (g == 2 || g == 3) lathe_program::arc_points(m.path, g == 3, Pt(x, y), Pt(x + i, y + j), Pt(nx, ny));
     m.path.emplace_back(nx, ny);
     out.moves.push_back(std::move(m));
     x = nx, y = ny, z = nz;
