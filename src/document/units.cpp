@@ -52,8 +52,8 @@ std::vector<float*> path_lengths(int r) {
 }
 
 // Whether every value the conversion makes by `factor` is one the drawing
-// holds: the entities, the path rows and the length settings within its
-// range, the feeds finite.
+// holds: the entities, the path rows (their feeds too: the path file holds
+// them) and the length settings within its range, the feed settings finite.
 bool conversion_fits(float factor) {
   const auto holds = [factor](float v) { return support::drawing_holds(static_cast<double>(v * factor)); };
   const auto& t = model::tables();
@@ -63,7 +63,7 @@ bool conversion_fits(float factor) {
   for (int r = 1; r <= t.pathcount; ++r) {
     for (const float* v : path_lengths(r))
       if (!holds(*v)) return false;
-    if (!std::isfinite(t.psfeed[r] * factor)) return false;
+    if (!holds(t.psfeed[r])) return false;
   }
   for (const float* v : length_settings())
     if (!holds(*v)) return false;

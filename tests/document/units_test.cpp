@@ -300,6 +300,7 @@ TEST(Units, AChangeThatWouldLeaveTheDrawingsRangeIsRefusedWhole) {
       {"an entity's end", [](float v) { model::tables().x1[1] = v; }},
       {"an arc's centre", [](float v) { model::tables().yc[1] = v; }},
       {"a path element's depth", [](float v) { model::tables().psz[1] = -v; }},
+      {"a path element's feed", [](float v) { model::tables().psfeed[1] = v; }},
       {"a cycle's incremental depth", [](float v) { model::tables().psxc[2] = v; }},
       {"the tool-change position", [](float v) { document::settings().xchange = v; }},
       {"the lead-in length", [](float v) { document::settings().leadinlength = v; }},
