@@ -656,6 +656,17 @@ void delete_floor() {
   frmMain::redrawscreen(nullptr, true, true, true);
 }
 
+// A step that puts the drawing back as `selected` holds it, with no undo
+// history and nothing in the selection list, before each run of a Delete.
+std::function<void()> from(const model::Tables& selected) {
+  return [selected] {
+    model::tables() = selected;
+    model::drawing_rows_changed();
+    Utilities::ResetUndo();
+    editing::AppState().UnselectAll();
+  };
+}
+
 void delete_rows() {
   constexpr int n = 30000;
   // On a screen that draws nothing: the command against the pass alone.
@@ -665,13 +676,7 @@ void delete_rows() {
     display::set_screen_picture(&screen);
     plate(n);
     for (int i = 1; i <= n; i += 2) model::tables().sgattr[i] = 30008;
-    const model::Tables selected = model::tables();
-    auto from_selected = [&] {
-      model::tables() = selected;
-      model::drawing_rows_changed();
-      Utilities::ResetUndo();
-      editing::AppState().UnselectAll();
-    };
+    const auto from_selected = from(model::tables());
     const Pair d = measure({from_selected,
                             [] {
                               frmMain::mnuEditDelete_Click();
@@ -696,13 +701,7 @@ void delete_rows() {
     frmMain::mnuViewZoomExtents();
     display::main_fields().TaskQueueState = display::TQ_IDLE;
     for (int i = 1; i <= size; i += 2) model::tables().sgattr[i] = 30008;
-    const model::Tables selected = model::tables();
-    auto from_selected = [&] {
-      model::tables() = selected;
-      model::drawing_rows_changed();
-      Utilities::ResetUndo();
-      editing::AppState().UnselectAll();
-    };
+    const auto from_selected = from(model::tables());
     const Pair d = measure({from_selected, [] { frmMain::mnuEditDelete_Click(); }}, {from_selected, delete_floor});
     // Both leave the same drawing.
     from_selected();
