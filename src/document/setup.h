@@ -42,7 +42,9 @@ namespace frmMain {
 
 // "L" reads the current setup file (setupdir + setupname), "S" writes it
 // (programdir + setupname); anything else does nothing.  A failure passes
-// to the caller with the settings and the tool chest as they were.
+// to the caller with the settings and the tool chest as they were.  A read
+// that would change a tool that placed paths in the open drawing asks
+// first (document::may_replace_tools_in_use); declined, nothing is read.
 void SetupTesk(const std::string& SaveOrLoad);
 
 // Copies the setup layer into the working title block, stock, units,
@@ -56,7 +58,8 @@ bool load_defaults();
 void save_defaults();
 // Finds the setup file (its own folder, then the program folder) and reads
 // it.  Returns false when it was not found ("Could not find setup file: "
-// shown) or could not be read (error report shown).
+// shown), could not be read (error report shown), or would have changed a
+// tool that placed paths and the user kept the tools (nothing read).
 bool load_setup();
 // Writes the setup file; on failure tells the user and offers Save Setup As
 // until a write succeeds or the dialog is cancelled.  True when written.
