@@ -47,8 +47,8 @@ int paths_placed_with(int slot) {
 
 std::string tool_in_messages(int slot) {
   const std::string name = vb::Trim(tools().toolname.at(slot));
-  const std::string number = "Tool #" + std::to_string(tool_number(slot));
-  return name.empty() ? number : number + " (" + name + ")";
+  const std::string number = default_tool_name(slot);
+  return name.empty() || name == number ? number : number + " (" + name + ")";
 }
 
 std::string paths_text(int count) { return std::to_string(count) + (count == 1 ? " path" : " paths"); }

@@ -43,7 +43,7 @@ std::optional<int> current_tool(const std::string& action);
 // the path order map lists it).  0 when it placed none.
 int paths_placed_with(int slot);
 // How messages name a tool: "Tool #1 (1/4 end mill 2 flute)", or "Tool #1"
-// when the slot has no name.
+// when the slot has no name or its default one.
 std::string tool_in_messages(int slot);
 // "1 path", "3 paths".
 std::string paths_text(int count);

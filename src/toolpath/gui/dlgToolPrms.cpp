@@ -486,8 +486,18 @@ bool dlgToolPrms::AskPendingDiameter() {
   const PendingDiameter asked = *std::exchange(pending_diameter_, std::nullopt);
   const bool change = ToolChest::may_resize(asked.slot, asked.diameter);
   if (change) model::tools().toolradius.at(asked.slot) = asked.diameter / 2 / document::tool_chest_factor();
-  // Another tool may be shown by now: its fields stay as they are.
-  if (asked.slot != current_tool_) return change;
+  if (asked.slot != current_tool_) {
+    // Another tool is shown by now, and its fields stay.  A tool that keeps
+    // its diameter gets back the recommendation for it, which the typing
+    // replaced.
+    if (!change) {
+      const auto& t = model::tools();
+      ToolChest::refresh_speeds_feeds(db_path_, asked.slot, ToolChest::mill_type_of(t.toolmilltype[asked.slot]),
+                                      std::to_string(t.toolflutes[asked.slot]),
+                                      ToolChest::shown_diameter(asked.slot), false);
+    }
+    return change;
+  }
   ShowToolDiameter();
   if (change) {
     RefreshSpeedsFeeds();
