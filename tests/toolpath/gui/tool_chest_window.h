@@ -48,6 +48,11 @@ class ToolChestWindow : public testing_support::MainWindowFixture {
       ASSERT_TRUE(QTest::qWaitForWindowActive(d));
       QApplication::processEvents();  // Accept takes the focus once the window shows
       steps(d);
+      // A step that failed must not leave the window waiting for ever.
+      if (d->isVisible()) {
+        ADD_FAILURE() << "the tool chest was left open";
+        d->reject();
+      }
     });
     QAction* t = tool("miSelectTool");
     ASSERT_NE(t, nullptr);
