@@ -449,6 +449,8 @@ bool dlgToolPrms::eventFilter(QObject* watched, QEvent* event) {
 void dlgToolPrms::DiameterLeft() {
   QWidget* next = QApplication::focusWidget();
   if (next == cmdDelete || next == cmdExit) return;
+  // Left again: what it holds now is what counts.
+  if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
   const auto value = support::typed_number(typed);
   // A text that is no number, or a diameter of 0 or less, stores nothing:
