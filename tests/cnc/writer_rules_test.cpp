@@ -26,6 +26,18 @@ class WriterRules : public ::testing::Test {
 
 Lines lines(const std::string& text) { return cnc_test::program_lines(text); }
 
+// Writes a program of `kind`: "written", or the text of the error that
+// refused it, which must be numbered `number`.
+std::string refusal(int32_t number, const std::string& kind) {
+  try {
+    write(kind, "X.CNC");
+  } catch (const support::VbError& e) {
+    EXPECT_EQ(e.Number, number);
+    return e.Description;
+  }
+  return "written";
+}
+
 // The lines after the first tool block (from the first line after its last
 // M06/M03 line up to, not including, the trailer's three lines).
 Lines movement(const std::string& text) {
@@ -142,15 +154,7 @@ TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
 }
 
 TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
-  auto feed_error = [](const std::string& kind) {
-    try {
-      write(kind, "X.CNC");
-    } catch (const support::VbError& e) {
-      EXPECT_EQ(e.Number, cnc::kErrFeedTooSmall);
-      return e.Description;
-    }
-    return std::string("written");
-  };
+  auto feed_error = [](const std::string& kind) { return refusal(cnc::kErrFeedTooSmall, kind); };
   const std::string rule = " is too small to write: the CNC program carries feed rates of 0.05 and more.";
   // A rapid row carries no F word: its feed does not matter.
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {0, 1, 0, 2, 0, 0, 0, -0.1f, 0.001f}, {1, 2, 0, 3, 0, 0, 0, -0.1f, 0.04f}});
@@ -168,15 +172,7 @@ TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
 }
 
 TEST_F(WriterRules, CuttingRowOrPlungeWithoutAFeedRefusesTheProgramNamingTheSegment) {
-  auto feed_error = [](const std::string& kind) {
-    try {
-      write(kind, "X.CNC");
-    } catch (const support::VbError& e) {
-      EXPECT_EQ(e.Number, cnc::kErrNoFeed);
-      return e.Description;
-    }
-    return std::string("written");
-  };
+  auto feed_error = [](const std::string& kind) { return refusal(cnc::kErrNoFeed, kind); };
   const std::string rule = " cannot cut: a cutting move needs a feed rate above 0.";
   // A rapid row, and a connecting row of the lathe-style roughing, need no feed.
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10},
@@ -203,15 +199,7 @@ TEST_F(WriterRules, CuttingRowOrPlungeWithoutAFeedRefusesTheProgramNamingTheSegm
 // distances.  Within the tolerance, or where single precision cannot place
 // the points more finely, the arc is written.
 TEST_F(WriterRules, ArcWhoseEndsLieAtDifferentDistancesFromItsCentreRefusesTheProgramNamingTheSegment) {
-  auto arc_error = [](const std::string& kind) {
-    try {
-      write(kind, "X.CNC");
-    } catch (const support::VbError& e) {
-      EXPECT_EQ(e.Number, cnc::kErrArcEndsApart);
-      return e.Description;
-    }
-    return std::string("written");
-  };
+  auto arc_error = [](const std::string& kind) { return refusal(cnc::kErrArcEndsApart, kind); };
   const std::string rule = ": a control cuts an arc only between two points of one circle.";
   auto& t = model::tables();
   for (const int16_t type : {2, 3}) {
