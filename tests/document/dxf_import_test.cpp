@@ -300,7 +300,7 @@ TEST(DxfImport, FilesThatCannotBeReadChangeNothing) {
     const char* reason;
   } cases[] = {
       {"empty.dxf", "", "is empty"},
-      {"garbage.dxf", "this is not a drawing\nat all\n", "not a complete DXF file"},
+      {"garbage.dxf", "this is not a drawing\nat all\n", "line 1 should hold a group code"},
       {"truncated.dxf", whole.substr(0, whole.size() / 2), "not a complete DXF file"},
       {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x01'), "binary DXF"},
   };
@@ -1001,4 +1001,102 @@ TEST(DxfImport, TheBoxListsTenEntriesAndCountsTheRest) {
     const std::string& text = ui.boxes[0].text;
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 22);
   }
+}
+
+// Mended: in a file of CR LF lines, a group code's line ended by a CR
+// alone before its empty value (the bytes CR CR LF) was read as one line
+// end, and every pair after it went out of step: the file was refused for
+// want of an ENTITIES section.  It comes in as its twin in CR LF does.
+TEST(DxfImport, ACrAloneBeforeAnEmptyValueReadsLikeCrLf) {
+  std::string crlf = testing_support::read_file(fixture_dir() + "EOL_CR_THEN_EMPTY_CRLF.dxf");
+  const size_t at = crlf.find("\r\r\n");
+  ASSERT_NE(at, std::string::npos);
+  crlf.replace(at, 3, "\r\n\r\n");
+  const std::string dir = testing_support::home() + "/cr_then_empty/";
+  testing_support::write_file(dir + "EOL_CRLF.dxf", crlf);
+  import_file(dir, "EOL_CRLF.dxf");
+  const auto twin = rows_from(1);
+  ASSERT_EQ(twin.size(), 7u);  // a line, an arc, a circle, a closed polyline of 4
+  for (const char* name : {"EOL_CR_THEN_EMPTY_CRLF.dxf", "EOL_CRCRLF.dxf"}) {
+    SCOPED_TRACE(name);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_file(fixture_dir(), name);
+    EXPECT_EQ(rows_from(1), twin);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text, conversion_text(fixture_dir() + name, "TEXT\r\nMTEXT\r\n"));
+  }
+}
+
+// Mended: with two such places around three LINEs, the pairs between them
+// were read out of step: the LINEs were lost, and the box named "0", "5",
+// "8", "100" and "20" as types it could not convert.
+TEST(DxfImport, TwoEmptyValuesAfterACrAloneKeepTheLinesBetween) {
+  auto pairs = [](std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+  };
+  auto line = [&](const char* handle, const char* x0, const char* y0, const char* x1, const char* y1) {
+    return pairs({"  0", "LINE", "  5", handle, "100", "AcDbEntity", "  8", "0", "100", "AcDbLine", " 10", x0, " 20", y0,
+                  " 30", "0.0", " 11", x1, " 21", y1, " 31", "0.0"});
+  };
+  const std::string bytes =
+      pairs({"  0", "SECTION", "  2", "HEADER", "  9", "$DIMBLK"}) + "  1\r\r\n" +  // the first place
+      pairs({"  9", "$DIMASO", " 70", "1", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"}) +
+      line("2A", "0.0", "0.0", "10.0", "0.0") + line("2B", "10.0", "0.0", "10.0", "5.0") +
+      line("2C", "10.0", "5.0", "0.0", "0.0") +
+      pairs({"  0", "TEXT", "  5", "2D", "100", "AcDbEntity", "  8", "0", "100", "AcDbText", " 10", "1.0", " 20", "1.0",
+             " 40", "1.0"}) +
+      "  1\r\r\n" +  // the second: the TEXT's empty value
+      pairs({"  0", "ENDSEC", "  0", "EOF"});
+  const std::string dir = testing_support::home() + "/two_places/";
+  testing_support::write_file(dir + "TWO.dxf", bytes);
+  import_file(dir, "TWO.dxf");
+  expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0}, {1, 10, 0, 10, 5, 0, 0}, {1, 10, 5, 0, 0, 0, 0}});
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text, conversion_text(dir + "TWO.dxf", "TEXT\r\n"));
+}
+
+// Mended: a second ENTITIES section after the end-of-file marker added its
+// LINE (500, 500)-(600, 600) to the drawing.  The file comes in as it
+// stands up to the marker.
+TEST(DxfImport, NothingAfterTheEndOfFileMarkerComesIn) {
+  const std::string bytes = testing_support::read_file(fixture_dir() + "ENTITIES_AFTER_EOF.dxf");
+  const std::string marker = "\n  0\nEOF\n";
+  const size_t end = bytes.find(marker);
+  ASSERT_NE(end, std::string::npos);
+  const std::string dir = testing_support::home() + "/after_eof/";
+  testing_support::write_file(dir + "UP_TO_EOF.dxf", bytes.substr(0, end + marker.size()));
+  import_file(dir, "UP_TO_EOF.dxf");
+  const auto up_to_eof = rows_from(1);
+  ASSERT_EQ(up_to_eof.size(), 7u);
+  support::reset_all_module_data();
+  testing_support::ui().boxes.clear();
+  import_file(fixture_dir(), "ENTITIES_AFTER_EOF.dxf");
+  EXPECT_EQ(rows_from(1), up_to_eof);
+  for (const auto& r : rows_from(1)) EXPECT_NE(r.x0, 500);
+}
+
+// Codes and values out of step refuse the file with the line where a group
+// code should stand; the drawing stays as it was.
+TEST(DxfImport, AFileOutOfStepIsRefusedWithTheLine) {
+  put(1, 1, 7, 7, 8, 8, 0, 0);
+  const std::string dir = testing_support::home() + "/step/";
+  // The layer's value is missing: line 9 ("1.0") stands where a code belongs.
+  testing_support::write_file(dir + "STEP.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n10\n1.0\n20\n2.0\n11\n3.0\n21\n"
+                                                "4.0\n0\nENDSEC\n0\nEOF\n");
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile_From_DragDrop(dir, "STEP.dxf");
+  EXPECT_EQ(w.full_path(), "");
+  auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Open DXF File");
+  EXPECT_EQ(ui.boxes[0].text, "The file " + dir +
+                                  "STEP.dxf cannot be read as a DXF file: line 9 should hold a group code (a whole "
+                                  "number) and does not, so its codes and values are out of step from there.");
+  w.cmdImport2Tesk_Click();
+  EXPECT_EQ(model::tables().segcount, 1);
+  EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
 }
