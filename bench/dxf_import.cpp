@@ -3,12 +3,21 @@
 // the same file.  The file is written by the benchmark itself.
 // 30,000 entities: 12,000 lines, 8,000 arcs, 4,000 circles, 4,000 points
 // and 2,000 three-vertex polylines.
+//
+// And files of 25,000, 50,000 and 100,000 entities, each of a kind of its
+// own that the import does not convert: each kind is listed once, so the
+// time per kind must not grow with the list (goal: linear, 100,000 within
+// 4.4 times the time of 25,000; "per_kind" stays level, and the fit says
+// N).
 #include <benchmark/benchmark.h>
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "bench_data.h"
@@ -86,8 +95,56 @@ void BM_ConversionOnly(benchmark::State& state) {
   }
 }
 
+// A file of n entities of n kinds ("KIND000000" on), none of which the
+// import converts.
+const std::string& kinds_file(int n) {
+  static std::map<int, std::string> paths;
+  std::string& path = paths[n];
+  if (path.empty()) {
+    path = (std::filesystem::temp_directory_path() / ("ferrowen_bench_kinds_" + std::to_string(n) + ".dxf")).string();
+    std::ofstream f(path, std::ios::binary);
+    f << "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+    char kind[16];
+    for (int k = 0; k < n; ++k) {
+      std::snprintf(kind, sizeof kind, "KIND%06d", k);
+      f << "  0\r\n" << kind << "\r\n  8\r\n0\r\n";
+    }
+    f << "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  }
+  return path;
+}
+
+// The whole import of such a file: read, converted and listed in the box.
+void BM_ImportUnknownKinds(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string& path = kinds_file(n);
+  editing::connect_document_reactions();
+  support::ScriptedUi ui;
+  support::set_ui(&ui);
+  for (auto _ : state) {
+    state.PauseTiming();
+    support::reset_all_module_data();
+    ui.boxes.clear();
+    state.ResumeTiming();
+    platform::DxfReader reader;
+    if (!reader.Read(path)) state.SkipWithError(reader.error().c_str());
+    document::import_dxf_entities(reader.Entities(), false, true, path);
+  }
+  if (ui.boxes.size() != 1) state.SkipWithError("the kinds were not listed");
+  state.SetComplexityN(n);
+  state.counters["per_kind"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  support::set_ui(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ImportUnknownKinds)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxflibParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportToDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderOnly)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include "support/module_data.h"
 #include "support/number_field.h"
 #include "support/shell_hooks.h"
+#include "support/substring_index.h"
 #include "support/ui.h"
 
 namespace fs = std::filesystem;
@@ -86,25 +87,44 @@ bool row_holds(const FileRow& r, double dx = 0, double dy = 0) {
          (s.sgtype == model::SEG_LINE || (holds(s.xc) && holds(s.yc)));
 }
 
-// What one import carries from entity to entity.
-struct Conversion {
+// The types an import did not convert, each once, in the order they came:
+// a text contained in the list already ("TEXT" after "MTEXT") is not
+// listed again.  Each is looked for in time of its own length, so a file of
+// many kinds of entity is listed in time of its size.
+class Unconverted {
+ public:
+  void add(const std::string& text) {
+    if (listed_.contains(text)) return;
+    entries_.push_back(text);
+    // The list as the box writes it, each entry closed by CR LF.
+    listed_.append(text);
+    listed_.append(kCrLf);
+  }
+  const std::vector<std::string>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::string> entries_;
+  support::SubstringIndex listed_;
+};
+
+// Where the chain of entities stands.
+struct Chain {
   // Where the last LINE, ARC or CIRCLE ended, or the last POINT (0, 0 at
   // the start), as stored; a LINE that ends there is turned to start there.
   float lastx = 0, lasty = 0;
   bool have_point = false;
   double pointx = 0, pointy = 0;
-  std::string unconverted;  // types not converted, each followed by CR LF
+};
+
+// What one import carries from entity to entity.
+struct Conversion {
+  Chain chain;
+  Unconverted unconverted;
   // The rows of the entity in hand, kept once it converted in full.
   std::vector<FileRow> rows;
 };
 
 float single(double v) { return static_cast<float>(v); }
-
-// Names a text in the list of what was not converted, once; a text
-// contained in one already listed ("TEXT" after "MTEXT") is not listed again.
-void not_converted(Conversion& conv, const std::string& text) {
-  if (conv.unconverted.find(text) == std::string::npos) conv.unconverted += text + kCrLf;
-}
 
 // Why an entity is no part of the outline ("" when it may be): it lies on
 // a layout, it is a mesh (drawn as zig-zags of lines), or it lies in
@@ -166,9 +186,10 @@ void note_count(Notes& notes, const platform::DxfEntity& e) {
 void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align, Conversion& conv, Notes& notes) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
-  Conversion before = conv;
+  const Chain before = conv.chain;
+  Chain& chain = conv.chain;
   if (const std::string why = not_outline(e, type); !why.empty()) {
-    not_converted(conv, e.EntityType + " (" + why + ")");
+    conv.unconverted.add(e.EntityType + " (" + why + ")");
     return;
   }
   const bool known = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "POINT" ||
@@ -176,12 +197,12 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
   if (known && !e.complete) throw EntityError("the " + named(e) + " has values that could not be read");
   if (type == "LINE") {
     // The rows hold Singles, so "ends there" is exact in single precision.
-    const bool turned = single(e.x1) == conv.lastx && single(e.y1) == conv.lasty;
+    const bool turned = single(e.x1) == chain.lastx && single(e.y1) == chain.lasty;
     const FileRow line = turned ? FileRow{model::SEG_LINE, e.x1, e.y1, e.x0, e.y0, 0, 0}
                                 : FileRow{model::SEG_LINE, e.x0, e.y0, e.x1, e.y1, 0, 0};
     conv.rows.push_back(line);
-    conv.lastx = single(line.x1);
-    conv.lasty = single(line.y1);
+    chain.lastx = single(line.x1);
+    chain.lasty = single(line.y1);
   } else if (type == "ARC") {
     const double a0 = e.g50 / 57.29578, a1 = e.g51 / 57.29578;
     const FileRow arc{model::SEG_CCW_ARC,
@@ -192,21 +213,21 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
                       e.x0,
                       e.y0};
     conv.rows.push_back(arc);
-    conv.lastx = single(arc.x1);
-    conv.lasty = single(arc.y1);
+    chain.lastx = single(arc.x1);
+    chain.lasty = single(arc.y1);
   } else if (type == "CIRCLE") {
     const double sx = e.x0 + e.g40, sy = e.y0;
     conv.rows.push_back({model::SEG_CW_ARC, sx, sy, sx, sy, e.x0, e.y0});
-    conv.lastx = single(sx);
-    conv.lasty = single(sy);
+    chain.lastx = single(sx);
+    chain.lasty = single(sy);
   } else if (type == "POINT") {
-    if (conv.have_point && connect_points)
-      conv.rows.push_back({model::SEG_LINE, conv.pointx, conv.pointy, e.x0, e.y0, 0, 0});
-    conv.have_point = true;
-    conv.pointx = e.x0;
-    conv.pointy = e.y0;
-    conv.lastx = single(e.x0);
-    conv.lasty = single(e.y0);
+    if (chain.have_point && connect_points)
+      conv.rows.push_back({model::SEG_LINE, chain.pointx, chain.pointy, e.x0, e.y0, 0, 0});
+    chain.have_point = true;
+    chain.pointx = e.x0;
+    chain.pointy = e.y0;
+    chain.lastx = single(e.x0);
+    chain.lasty = single(e.y0);
   } else if (type == "POLYLINE" || type == "LWPOLYLINE") {
     // One row per pair of vertices; the bulge of a pair's first vertex
     // makes it an arc.  A polyline leaves the last end point alone.
@@ -218,10 +239,8 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
     if ((e.g70 & 1) != 0 && v.size() >= 2 &&
         (single(v.back().x0) != single(v.front().x0) || single(v.back().y0) != single(v.front().y0)))
       conv.rows.push_back(segment_row(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
-    // The curve is imported through its fit vertices; the frame around it not.
-    if (e.frame_points > 0) not_converted(conv, e.EntityType + " (spline frame points)");
   } else {
-    not_converted(conv, e.EntityType);
+    conv.unconverted.add(e.EntityType);
   }
   // The table holds singles: a coordinate beyond their range would become
   // infinite (and no move to the origin brings it back).
@@ -233,9 +252,12 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
   };
   for (const FileRow& r : conv.rows)
     if (!single_holds(r) || (!auto_align && !row_holds(r))) {
-      conv = std::move(before);
+      chain = before;
+      conv.rows.clear();
       throw EntityError("the " + named(e) + " lies beyond the largest coordinate a drawing can hold");
     }
+  // The curve is imported through its fit vertices; the frame around it not.
+  if (e.frame_points > 0) conv.unconverted.add(e.EntityType + " (spline frame points)");
   if (type == "LWPOLYLINE") note_count(notes, e);
 }
 
@@ -449,14 +471,6 @@ std::string conversion_report(const std::string& path, const std::vector<std::st
   return report;
 }
 
-// The entries of a list whose every entry ends in CR LF.
-std::vector<std::string> entries(const std::string& list) {
-  std::vector<std::string> out;
-  for (size_t at = 0, end; (end = list.find(kCrLf, at)) != std::string::npos; at = end + 2)
-    out.push_back(list.substr(at, end - at));
-  return out;
-}
-
 }  // namespace
 
 void store_dxf_row(int i, const DxfRow& r) {
@@ -577,7 +591,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
       rows = std::move(kept);
     }
   }
-  const std::vector<std::string> types = entries(conv.unconverted);
+  const std::vector<std::string>& types = conv.unconverted.entries();
   std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (!types.empty() || !notes.empty()) {
     const bool cut = types.size() + notes.size() > kListedInBox;

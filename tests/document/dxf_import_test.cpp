@@ -1100,3 +1100,34 @@ TEST(DxfImport, AFileOutOfStepIsRefusedWithTheLine) {
   EXPECT_EQ(model::tables().segcount, 1);
   EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
 }
+
+// Every kind of entity the import cannot convert is named once, in the
+// order they came, and a name contained in one already named ("TEXT"
+// after "MTEXT", "SOLID" after "3DSOLID", "HATCH" after "HATCH (paper
+// space)") is not named again; 3,000 kinds are each named.
+TEST(DxfImport, EachKindNotConvertedIsNamedOnce) {
+  std::vector<DxfEntity> entities;
+  auto entity = [&](const std::string& type, int g67 = 0) {
+    DxfEntity e;
+    e.EntityType = type;
+    e.g67 = g67;
+    entities.push_back(e);
+  };
+  for (const char* t : {"MTEXT", "TEXT", "3DSOLID", "SOLID", "MTEXT", "DSO", "SOLIDS"}) entity(t);
+  entity("HATCH", 1);
+  entity("HATCH");
+  entity("(paper");
+  std::vector<std::string> want = {"MTEXT", "3DSOLID", "SOLIDS", "HATCH (paper space)"};
+  for (int k = 0; k < 3000; ++k) {
+    const std::string type = "KIND" + std::to_string(k) + "_";
+    entity(type);
+    entity(type);
+    want.push_back(type);
+  }
+  document::import_dxf_entities(entities, false, false, "kinds.dxf");
+  EXPECT_EQ(model::tables().segcount, 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  std::string list;
+  for (const auto& t : want) list += t + "\r\n";
+  EXPECT_EQ(testing_support::ui().boxes[0].detail, conversion_text("kinds.dxf", list));
+}
