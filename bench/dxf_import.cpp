@@ -4,6 +4,9 @@
 // 30,000 entities: 12,000 lines, 8,000 arcs, 4,000 circles, 4,000 points
 // and 2,000 three-vertex polylines.
 //
+// Auto-Align of 8,000 to 32,000 lines in two parts farther apart than a
+// drawing holds: the window that holds the most is found in n log n.
+//
 // And files of 25,000, 50,000 and 100,000 entities, each of a kind of its
 // own that the import does not convert: each kind is listed once, so the
 // time per kind must not grow with the list (goal: linear, 100,000 within
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_data.h"
 #include "document/dxf_import.h"
@@ -137,8 +141,42 @@ void BM_ImportUnknownKinds(benchmark::State& state) {
   support::set_ui(nullptr);
 }
 
+// Auto-Align of n lines in two parts farther apart than a drawing holds:
+// the window holding the larger part is searched for (sort and sweep, n
+// log n), and each line of the other is asked about (answered Yes).
+void BM_AutoAlignTwoPartsFarApart(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::vector<platform::DxfEntity> lines(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    auto& e = lines[static_cast<size_t>(k)];
+    const double at = k % 2 == 0 ? 0 : 5e6;  // the part at the origin has one line more
+    e.EntityType = "LINE";
+    e.x0 = at + (k % 1000) * 10.0, e.y0 = at + (k / 1000) * 10.0, e.x1 = e.x0 + 5, e.y1 = e.y0 + 5;
+    e.line = 10 + 12 * k;
+  }
+  editing::connect_document_reactions();
+  support::ScriptedUi ui;
+  support::set_ui(&ui);
+  for (auto _ : state) {
+    state.PauseTiming();
+    support::reset_all_module_data();
+    ui.boxes.clear();
+    state.ResumeTiming();
+    document::import_dxf_entities(lines, false, true, "far.dxf");
+  }
+  if (model::tables().segcount != (n + 1) / 2) state.SkipWithError("the larger part was not kept");
+  state.SetComplexityN(n);
+  support::set_ui(nullptr);
+}
+
 }  // namespace
 
+BENCHMARK(BM_AutoAlignTwoPartsFarApart)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Arg(32000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportUnknownKinds)
     ->Arg(25000)
     ->Arg(50000)

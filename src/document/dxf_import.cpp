@@ -322,14 +322,18 @@ std::optional<Shift> align_shift(int first, const std::vector<FileRow>& rows) {
   return Shift{px + xmin, py + ymin};
 }
 
-using Interval = std::pair<double, double>;
+// An entity's extent: [x0, x1] across, [y0, y1] up.
+struct Box {
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
 
-// Each entity's extent across (x) and up (y): the boxes of its rows, as
-// the extents routine takes them, and the centres of its arcs.
-void entity_extents(int first, const std::vector<FileRow>& rows, const std::vector<Span>& spans,
-                    std::vector<Interval>& xs, std::vector<Interval>& ys) {
+// Each entity's box: the boxes of its rows, as the extents routine takes
+// them, and the centres of its arcs.
+std::vector<Box> entity_boxes(int first, const std::vector<FileRow>& rows, const std::vector<Span>& spans) {
   const auto [px, py] = part_point(rows);
   const StagedRows staged(first, rows, px, py);
+  std::vector<Box> boxes;
+  boxes.reserve(spans.size());
   for (const Span& s : spans) {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (size_t k = s.first; k < s.first + s.count; ++k) {
@@ -341,44 +345,107 @@ void entity_extents(int first, const std::vector<FileRow>& rows, const std::vect
         x0 = std::min(x0, rows[k].xc), x1 = std::max(x1, rows[k].xc), y0 = std::min(y0, rows[k].yc),
         y1 = std::max(y1, rows[k].yc);
     }
-    xs.emplace_back(x0, x1);
-    ys.emplace_back(y0, y1);
+    boxes.push_back({x0, x1, y0, y1});
   }
+  return boxes;
 }
 
-// Of the intervals marked in `in`, those that the window [a, a + width]
-// holding the most of them holds (the lowest such window): one sweep down
-// the intervals' starts, counting the ends at or below each start + width
-// among the intervals that start there or above.
-std::vector<bool> most_in_one_window(const std::vector<Interval>& iv, const std::vector<bool>& in, double width) {
-  std::vector<size_t> by_start;
-  std::vector<double> ends;
-  for (size_t k = 0; k < iv.size(); ++k)
-    if (in[k]) by_start.push_back(k), ends.push_back(iv[k].second);
-  std::sort(by_start.begin(), by_start.end(), [&](size_t a, size_t b) { return iv[a].first > iv[b].first; });
-  std::sort(ends.begin(), ends.end());
-  std::vector<size_t> counted(ends.size() + 1, 0);  // a Fenwick tree over the sorted ends
-  auto add = [&](double end) {
-    for (size_t i = static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), end) - ends.begin()) + 1;
-         i < counted.size(); i += i & (~i + 1))
-      ++counted[i];
-  };
-  auto at_or_below = [&](double end) {
-    size_t n = 0;
-    for (size_t i = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), end) - ends.begin()); i > 0;
-         i -= i & (~i + 1))
-      n += counted[i];
-    return n;
-  };
-  size_t best = 0;
-  double best_start = 0;
-  for (size_t k = 0; k < by_start.size();) {
-    const double start = iv[by_start[k]].first;
-    for (; k < by_start.size() && iv[by_start[k]].first == start; ++k) add(iv[by_start[k]].second);
-    if (const size_t n = at_or_below(start + width); n >= best) best = n, best_start = start;
+// Counts over the places 0 to n - 1: a number added over a run of them,
+// the most any place holds and the first place that holds it.
+class MostCounted {
+ public:
+  explicit MostCounted(size_t n) : n_(n), most_(4 * n, 0), added_(4 * n, 0) {}
+  void add(size_t from, size_t to, int v) { add(1, 0, n_ - 1, from, to, v); }
+  int most() const { return most_[1]; }
+  size_t first_most() const {
+    size_t node = 1, l = 0, r = n_ - 1;
+    while (l < r) {
+      const size_t m = (l + r) / 2;
+      if (most_[2 * node] == most_[node] - added_[node])
+        node = 2 * node, r = m;
+      else
+        node = 2 * node + 1, l = m + 1;
+    }
+    return l;
   }
-  std::vector<bool> held(iv.size(), false);
-  for (size_t k : by_start) held[k] = iv[k].first >= best_start && iv[k].second <= best_start + width;
+
+ private:
+  // most_[node]: the most of the node's places, counting what was added
+  // over all of them (added_[node]), not what was added above it.
+  void add(size_t node, size_t l, size_t r, size_t from, size_t to, int v) {
+    if (to < l || r < from) return;
+    if (from <= l && r <= to) {
+      most_[node] += v;
+      added_[node] += v;
+      return;
+    }
+    const size_t m = (l + r) / 2;
+    add(2 * node, l, m, from, to, v);
+    add(2 * node + 1, m + 1, r, from, to, v);
+    most_[node] = std::max(most_[2 * node], most_[2 * node + 1]) + added_[node];
+  }
+
+  size_t n_;
+  std::vector<int> most_, added_;
+};
+
+// Of the boxes marked in `in`, those that the square window [a, a + width]
+// x [b, b + width] holding the most of them holds (of several such, the
+// lowest a, then the lowest b).  A box is held where a lies in
+// [x1 - width, x0] and b in [y1 - width, y0]: the window sought is the
+// point that most of these rectangles of places cover, across and up at
+// once.  It lies on a rectangle's lowest a and lowest b: one sweep up the
+// a's opens and closes the rectangles, counting at each lowest b the
+// rectangles open over it, in n log n.
+std::vector<bool> most_in_one_window(const std::vector<Box>& boxes, const std::vector<bool>& in, double width) {
+  struct Place {
+    double a0, a1, b0, b1;
+  };
+  std::vector<Place> places(boxes.size());
+  std::vector<size_t> open;  // the boxes a window can hold
+  std::vector<double> lowest_b;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const Box& x = boxes[k];
+    places[k] = {x.x1 - width, x.x0, x.y1 - width, x.y0};
+    if (in[k] && places[k].a0 <= places[k].a1 && places[k].b0 <= places[k].b1)
+      open.push_back(k), lowest_b.push_back(places[k].b0);
+  }
+  std::vector<bool> held(boxes.size(), false);
+  if (open.empty()) return held;
+  std::sort(lowest_b.begin(), lowest_b.end());
+  lowest_b.erase(std::unique(lowest_b.begin(), lowest_b.end()), lowest_b.end());
+  // The places at the lowest b's a rectangle covers, first and last.
+  auto covered = [&](const Place& p) {
+    const auto first = std::lower_bound(lowest_b.begin(), lowest_b.end(), p.b0);
+    const auto last = std::upper_bound(lowest_b.begin(), lowest_b.end(), p.b1);
+    return std::make_pair(static_cast<size_t>(first - lowest_b.begin()),
+                          static_cast<size_t>(last - lowest_b.begin()) - 1);
+  };
+  // Rectangles open at their lowest a and close after their highest: at one
+  // a, those that open come first, and the count is taken after them.
+  struct Event {
+    double a;
+    bool closes;
+    size_t box;
+  };
+  std::vector<Event> events;
+  events.reserve(2 * open.size());
+  for (size_t k : open) events.push_back({places[k].a0, false, k}), events.push_back({places[k].a1, true, k});
+  std::sort(events.begin(), events.end(),
+            [](const Event& l, const Event& r) { return l.a < r.a || (l.a == r.a && !l.closes && r.closes); });
+  MostCounted count(lowest_b.size());
+  int best = 0;
+  double best_a = 0, best_b = 0;
+  for (size_t e = 0; e < events.size(); ++e) {
+    const auto [from, to] = covered(places[events[e].box]);
+    count.add(from, to, events[e].closes ? -1 : 1);
+    const bool last_open = !events[e].closes && (e + 1 == events.size() || events[e + 1].closes ||
+                                                 events[e + 1].a != events[e].a);
+    if (last_open && count.most() > best)
+      best = count.most(), best_a = events[e].a, best_b = lowest_b[count.first_most()];
+  }
+  for (size_t k : open)
+    held[k] = places[k].a0 <= best_a && best_a <= places[k].a1 && places[k].b0 <= best_b && best_b <= places[k].b1;
   return held;
 }
 
@@ -417,13 +484,10 @@ std::optional<Shift> fit_aligned(int first, const std::vector<platform::DxfEntit
   std::optional<Shift> shift = align_shift(first, rows);
   std::vector<size_t> ask = not_held(shift);
   if (ask.empty()) return shift;
-  std::vector<Interval> xs, ys;
-  entity_extents(first, rows, spans, xs, ys);
-  const std::vector<bool> across = most_in_one_window(xs, keep, support::kDrawingLimit);
-  const std::vector<bool> both = most_in_one_window(ys, across, support::kDrawingLimit);
+  const std::vector<bool> held = most_in_one_window(entity_boxes(first, rows, spans), keep, support::kDrawingLimit);
   ask.clear();
   for (size_t s = 0; s < spans.size(); ++s)
-    if (!both[s]) ask.push_back(s);
+    if (!held[s]) ask.push_back(s);
   for (;;) {
     for (size_t s : ask) {
       if (!keep[s]) continue;

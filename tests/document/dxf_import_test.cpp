@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include "common/table_state.h"
@@ -17,6 +18,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 
 using document::DxfRow;
@@ -1130,4 +1132,111 @@ TEST(DxfImport, EachKindNotConvertedIsNamedOnce) {
   std::string list;
   for (const auto& t : want) list += t + "\r\n";
   EXPECT_EQ(testing_support::ui().boxes[0].detail, conversion_text("kinds.dxf", list));
+}
+
+namespace {
+
+// Lines from (x, y) to (x + dx, y + dy), their types named on lines 10,
+// 20, ... in order.
+struct At {
+  double x, y, dx, dy;
+};
+std::vector<DxfEntity> lines_at(const std::vector<At>& at) {
+  std::vector<DxfEntity> out;
+  for (const auto& a : at)
+    out.push_back(line_entity(a.x, a.y, a.x + a.dx, a.y + a.dy, 10 * (static_cast<long>(out.size()) + 1)));
+  return out;
+}
+
+// The most entities one window of the range's size holds, tried at every
+// entity's lowest X and every entity's lowest Y: the window holding the
+// most can be moved up and right until both of its lowest sides touch an
+// entity it holds.
+size_t most_in_a_window(const std::vector<At>& at) {
+  const double w = support::kDrawingLimit;
+  size_t best = 0;
+  for (const auto& ax : at)
+    for (const auto& by : at) {
+      const double a = std::min(ax.x, ax.x + ax.dx), b = std::min(by.y, by.y + by.dy);
+      size_t n = 0;
+      for (const auto& e : at)
+        n += std::min(e.x, e.x + e.dx) >= a && std::max(e.x, e.x + e.dx) <= a + w &&
+             std::min(e.y, e.y + e.dy) >= b && std::max(e.y, e.y + e.dy) <= b + w;
+      best = std::max(best, n);
+    }
+  return best;
+}
+
+}  // namespace
+
+// Mended: Auto-Align chose its window across first, then up among what
+// that kept: of 5 lines at X 0 to 4, 5 at X 5 to 9 five million up, and 8
+// three million across, it kept 5 and asked about 13.  It keeps the 8,
+// which one window holds, and asks about each of the other 10, in file
+// order.  Turned a quarter, so that choosing up first would fail as well.
+TEST(DxfImport, AutoAlignKeepsTheWindowThatHoldsTheMost) {
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "as told");
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    std::vector<At> at;
+    for (int k = 0; k < 5; ++k) at.push_back({static_cast<double>(k), 0, 0.5, 1});
+    for (int k = 5; k < 10; ++k) at.push_back({static_cast<double>(k), 5e6, 0.5, 1});
+    for (int k = 0; k < 8; ++k) at.push_back({3e6 + k, 0, 0.5, 1});
+    if (turned)
+      for (auto& a : at) std::swap(a.x, a.y), std::swap(a.dx, a.dy);
+    ASSERT_EQ(most_in_a_window(at), 8u);
+    document::import_dxf_entities(lines_at(at), false, true, "groups.dxf");
+    std::vector<DxfRow> want;
+    for (int k = 0; k < 8; ++k) {
+      DxfRow r{1, static_cast<float>(k), 0, k + 0.5f, 1, -3e6f, 0};
+      if (turned) r = {1, 0, static_cast<float>(k), 1, k + 0.5f, 0, -3e6f};
+      want.push_back(r);
+    }
+    expect_rows(rows_from(1), want);
+    std::vector<std::string> asked, dropped;
+    for (const auto& b : ui.boxes) asked.push_back(b.text);
+    for (int k = 1; k <= 10; ++k) dropped.push_back(range_question("LINE entity at line " + std::to_string(10 * k), true));
+    EXPECT_EQ(asked, dropped);
+  }
+}
+
+// Drawings of lines scattered over a few million units, some longer than
+// the range: Auto-Align keeps as many as the best window holds (found by
+// trying every window an entity's corner sets), asks about each of the
+// others, and every row kept lies in the range once aligned.
+TEST(DxfImport, AutoAlignKeepsAsManyAsTheBestWindowHolds) {
+  std::mt19937 random(51);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  size_t dropped_in_all = 0;
+  for (int drawing = 0; drawing < 150; ++drawing) {
+    SCOPED_TRACE("drawing " + std::to_string(drawing));
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    // Corners on a grid of a quarter of the range, lines of 10 to 1,000
+    // units (a few of 1.2 million) either way: no entity lies within a few
+    // units of a window's side, where the rows' single precision would
+    // decide.
+    std::vector<At> at(static_cast<size_t>(pick(1, 30)));
+    for (auto& a : at) {
+      a.x = 250000.0 * pick(-12, 12) + pick(0, 9);
+      a.y = 250000.0 * pick(-12, 12) + pick(0, 9);
+      a.dx = (pick(0, 1) ? 1 : -1) * (pick(0, 15) == 0 ? 1.2e6 : pick(10, 1000));
+      a.dy = (pick(0, 1) ? 1 : -1) * pick(10, 1000);
+    }
+    const size_t most = most_in_a_window(at);
+    document::import_dxf_entities(lines_at(at), false, true, "scattered.dxf");
+    const auto rows = rows_from(1);
+    EXPECT_EQ(rows.size(), most);
+    EXPECT_EQ(ui.boxes.size(), at.size() - most);
+    dropped_in_all += at.size() - most;
+    for (const auto& r : rows)
+      for (float v : {r.x0, r.y0, r.x1, r.y1}) {
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, support::kDrawingLimit);
+      }
+  }
+  EXPECT_GT(dropped_in_all, 0u);
 }
