@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,21 +55,34 @@ void BM_DxflibParseOnly(benchmark::State& state) {
   }
 }
 
-void BM_ImportToDrawing(benchmark::State& state) {
+// Times import, run on an empty drawing each time, the boxes it shows
+// answered by a script (Yes); the count of boxes it showed the last time.
+size_t time_imports(benchmark::State& state, const std::function<void()>& import) {
   editing::connect_document_reactions();
   support::ScriptedUi ui;
   support::set_ui(&ui);
   for (auto _ : state) {
     state.PauseTiming();
     support::reset_all_module_data();
+    ui.boxes.clear();
     state.ResumeTiming();
-    platform::DxfReader reader;
-    if (!reader.Read(file())) state.SkipWithError(reader.error().c_str());
-    document::import_dxf_entities(reader.Entities(), false, true, file());
+    import();
   }
+  support::set_ui(nullptr);
+  return ui.boxes.size();
+}
+
+// Reads the file and imports it with Auto-Align.
+void read_and_import(benchmark::State& state, const std::string& path) {
+  platform::DxfReader reader;
+  if (!reader.Read(path)) state.SkipWithError(reader.error().c_str());
+  document::import_dxf_entities(reader.Entities(), false, true, path);
+}
+
+void BM_ImportToDrawing(benchmark::State& state) {
+  time_imports(state, [&] { read_and_import(state, file()); });
   state.counters["rows"] = model::tables().segcount;
   state.counters["entities"] = 30000;
-  support::set_ui(nullptr);
 }
 
 // The parts of the whole: our reader alone, and the conversion alone
@@ -122,23 +136,11 @@ const std::string& kinds_file(int n) {
 void BM_ImportUnknownKinds(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::string& path = kinds_file(n);
-  editing::connect_document_reactions();
-  support::ScriptedUi ui;
-  support::set_ui(&ui);
-  for (auto _ : state) {
-    state.PauseTiming();
-    support::reset_all_module_data();
-    ui.boxes.clear();
-    state.ResumeTiming();
-    platform::DxfReader reader;
-    if (!reader.Read(path)) state.SkipWithError(reader.error().c_str());
-    document::import_dxf_entities(reader.Entities(), false, true, path);
-  }
-  if (ui.boxes.size() != 1) state.SkipWithError("the kinds were not listed");
+  if (time_imports(state, [&] { read_and_import(state, path); }) != 1)
+    state.SkipWithError("the kinds were not listed");
   state.SetComplexityN(n);
   state.counters["per_kind"] =
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  support::set_ui(nullptr);
 }
 
 // Auto-Align of n lines in two parts farther apart than a drawing holds:
@@ -154,19 +156,9 @@ void BM_AutoAlignTwoPartsFarApart(benchmark::State& state) {
     e.x0 = at + (k % 1000) * 10.0, e.y0 = at + (k / 1000) * 10.0, e.x1 = e.x0 + 5, e.y1 = e.y0 + 5;
     e.line = 10 + 12 * k;
   }
-  editing::connect_document_reactions();
-  support::ScriptedUi ui;
-  support::set_ui(&ui);
-  for (auto _ : state) {
-    state.PauseTiming();
-    support::reset_all_module_data();
-    ui.boxes.clear();
-    state.ResumeTiming();
-    document::import_dxf_entities(lines, false, true, "far.dxf");
-  }
+  time_imports(state, [&] { document::import_dxf_entities(lines, false, true, "far.dxf"); });
   if (model::tables().segcount != (n + 1) / 2) state.SkipWithError("the larger part was not kept");
   state.SetComplexityN(n);
-  support::set_ui(nullptr);
 }
 
 }  // namespace
