@@ -1008,7 +1008,8 @@ TEST(DxfImport, TheBoxListsTenEntriesAndCountsTheRest) {
 // Mended: in a file of CR LF lines, a group code's line ended by a CR
 // alone before its empty value (the bytes CR CR LF) was read as one line
 // end, and every pair after it went out of step: the file was refused for
-// want of an ENTITIES section.  It comes in as its twin in CR LF does.
+// want of an ENTITIES section.  It comes in as its twin in CR LF does, and
+// as EOL_CRCRLF.dxf, the same part, whose rows are worked by hand above.
 TEST(DxfImport, ACrAloneBeforeAnEmptyValueReadsLikeCrLf) {
   std::string crlf = testing_support::read_file(fixture_dir() + "EOL_CR_THEN_EMPTY_CRLF.dxf");
   const size_t at = crlf.find("\r\r\n");
