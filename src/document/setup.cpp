@@ -382,7 +382,7 @@ void read_setup(const std::string& path) {
   ToolTable t = model::tools();
   // What the file does not carry keeps its value, in the file's units: a
   // setting it leaves out, a tool slot it does not name.
-  if (file_units) convert_tool_chest(t, s.defaultunits, *file_units);
+  if (file_units) convert_setup_layer(s, t, *file_units);
   convert_settings(s, file_units.value_or(s.unitsofmeasure));
   s.osnapenabled = 0;
   s.osnapfactor = 0.1f;

@@ -45,7 +45,7 @@ namespace frmMain {
 // to the caller with the settings and the tool chest as they were.  A
 // read takes the file's values in the file's units; a setting it leaves
 // out, and the radius of a tool slot it does not name, is converted into
-// them (document::convert_settings, convert_tool_chest).
+// them (document::convert_settings, convert_setup_layer).
 void SetupTesk(const std::string& SaveOrLoad);
 
 // Copies the setup layer into the working title block, stock, units,

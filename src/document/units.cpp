@@ -195,12 +195,15 @@ void convert_settings(Settings& s, const std::string& units) {
   s.unitsofmeasure = units;
 }
 
-void convert_tool_chest(model::ToolTable& t, const std::string& from, const std::string& to) {
-  const float f = units_factor(from, to);
-  if (f == 1) return;
-  std::vector<float*> radii;
-  for (float& r : t.toolradius) radii.push_back(&r);
-  scale_all(radii, f);
+void convert_setup_layer(Settings& s, model::ToolTable& t, const std::string& units) {
+  const float f = units_factor(s.defaultunits, units);
+  if (f != 1) {
+    std::vector<float*> lengths = {&s.defaultpartdimx, &s.defaultpartdimy, &s.defaultpartdimz,
+                                   &s.defaultvisualgrid, &s.defaultcursorgrid};
+    for (float& r : t.toolradius) lengths.push_back(&r);
+    scale_all(lengths, f);
+  }
+  s.defaultunits = units;
 }
 
 }  // namespace document

@@ -89,9 +89,12 @@ float tool_radius(int slot);
 // single raises Overflow, and `s` is as it was.
 void convert_settings(Settings& s, const std::string& units);
 
-// Puts the radii of the tool chest `t` from the units `from` into `to`
-// (a setup file read in other units than the chest's: the slots it does
-// not name keep their tools).  All or nothing as convert_settings.
-void convert_tool_chest(model::ToolTable& t, const std::string& from, const std::string& to);
+// Puts what is kept in the setup's units, s.defaultunits (the setup
+// layer's stock and grids, and the radii of the tool chest `t`), into
+// `units`; s.defaultunits becomes `units`.  A setup file read in other
+// units than the last one goes through here before it sets the values it
+// carries: a tool slot it does not name keeps its tool, at its size.  All
+// or nothing as convert_settings.
+void convert_setup_layer(Settings& s, model::ToolTable& t, const std::string& units);
 
 }  // namespace document
