@@ -456,7 +456,6 @@ void read_setup(const std::string& path) {
   const auto& hooks = setup_hooks();
   call_hook(hooks.set_display_colors);
   call_hook(hooks.load_xsetup);
-  frmMain::set_num_formats();  // the file's units, and the post-processor's patterns
   call_hook(hooks.update_grid_buttons);
   call_hook(hooks.update_menu_checks);
 }

@@ -18,8 +18,8 @@ namespace frmMain {
 
 // numformat, coordformat and cncformat from unitsofmeasure: millimetre
 // patterns only for exactly "M", inch patterns otherwise.  Every way the
-// drawing gets its units calls it (the title block's change, a new
-// drawing, a drawing or setup file read), so an inch program is never
+// drawing gets its units calls it (the title block's change, the copy of
+// the setup's defaults, a drawing file read), so an inch program is never
 // written with the millimetre pattern's four decimals.
 void set_num_formats();
 
