@@ -235,4 +235,56 @@ TEST_F(UnitsRoadsWindowTest, OpenAndRevertOfAnInchDrawingAfterAChangeToMillimetr
   EXPECT_TRUE(ui().reports.empty());
 }
 
+// A millimetre plate, written by hand: 4 x 2.5 in made millimetres, the
+// shipped setup's start height, tool change, clearance, finish and
+// roughing feeds in millimetres, 1/8 a pass down to 1/4 in.
+constexpr const char* kMetricPlate =
+    "1.0\r\nPROFILE\r\n1\r\n1\r\n-1\r\nM\r\n12.7,1,1.5875,0\r\n0,0,25.4\r\n0,0,50.8\r\n0.254\r\n40\r\n"
+    "-6.35\r\n0\r\n3.175\r\n0\r\n254\r\n203.2\r\n2\r\n0\r\n1\r\n0\r\n\r\n1,1,0\r\nMetric plate\r\n"
+    "Ferrowen Mill\r\nA\r\n12-12-2026\r\nWrought Aluminum Alloys 5000 6000 7000 Series\r\n101.6,76.2,6.35\r\n"
+    "-6.35\r\n1,8,0,0,101.6,0\r\n1,8,101.6,0,101.6,63.5\r\n";
+
+// The shipped inch setup's specs in millimetres, with a drawing's own
+// depths, clearance and feeds.
+std::map<std::string, double> metric_specs() {
+  std::map<std::string, double> specs;
+  for (const auto& [name, value] : kShippedSpecs) specs[name] = value * 25.4;
+  specs["Final Depth"] = 6.35;  // as line 30 holds it, without its sign
+  specs["Depth Per Pass"] = 3.175;
+  specs["Clearance Z"] = 0;
+  return specs;
+}
+
+// Started on a millimetre drawing named on the command line, under the
+// shipped inch setup; File > Open of the inch sample plate; the recent
+// file entry of the millimetre drawing: each time the settings the
+// drawing file does not carry (plunge, step-over, lead-in, spiral start)
+// are in its units with the rest.
+TEST_F(UnitsRoadsWindowTest, CommandLineOpenAndRecentFilesBringTheDrawingsUnitsToEverySetting) {
+  testing_support::copy_sample_plate(prog_ + "CNC/");
+  testing_support::write_file(prog_ + "CNC/METRIC.CDM", kMetricPlate);
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/METRIC.CDM\""));
+  settle();
+  const auto& s = document::settings();
+  ASSERT_EQ(s.currentfile, "METRIC.CDM");
+  EXPECT_EQ(s.unitsofmeasure, "M");
+  expect_specs(pocketing_specs(), metric_specs());
+  EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -6.3500");
+  EXPECT_EQ(s.numformat, "####0.0000");
+
+  ui().file_answers.push_back(prog_ + "CNC/PLATE.CDM");
+  tool("miOpen");
+  ASSERT_EQ(s.currentfile, "PLATE.CDM");
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  EXPECT_NEAR(s.zplungerate, 4, 1e-6);
+  EXPECT_NEAR(s.leadinlength, 0.1, 1e-7);
+  EXPECT_EQ(s.numformat, "##0.00000");
+
+  ASSERT_EQ(w().abMain().tool("miRecentFile2")->text().toStdString(), "&2 - " + prog_ + "CNC/METRIC.CDM");
+  tool("miRecentFile2");
+  ASSERT_EQ(s.currentfile, "METRIC.CDM");
+  expect_specs(pocketing_specs(), metric_specs());
+  EXPECT_TRUE(ui().boxes.empty()) << ui().boxes.front().text;
+}
+
 }  // namespace
