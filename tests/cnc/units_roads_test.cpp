@@ -20,19 +20,8 @@
 
 namespace {
 
+using testing_support::change_units_to;
 using support::MsgResult;
-
-// As Options > Drawing Title Block changes the units: the dialog converts
-// the stock, the command the rest.
-void change_units_to(const std::string& units) {
-  auto& s = document::settings();
-  const float f = document::units_factor(s.unitsofmeasure, units);
-  s.partdimx *= f, s.partdimy *= f, s.partdimz *= f;
-  s.unitsofmeasure = units;
-  s.unitfactor = f;
-  ASSERT_TRUE(frmMain::convert());
-  frmMain::set_num_formats();
-}
 
 // CAM > Make CNC File, answering a question whether to save with No; the
 // program's text.

@@ -3,12 +3,14 @@
 // machinist sets (positions, clearances, depths, grids, step-over
 // distance, lead-in length, spiral start, feeds), named by their setup
 // keys, for tests that follow them along the ways a drawing gets its
-// units.
+// units; and the change of units the title block makes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "document/settings.h"
+#include "document/units.h"
 
 namespace testing_support {
 
@@ -48,6 +50,18 @@ inline const std::vector<UnitSetting>& unit_settings() {
 // come back an ulp off).
 inline void expect_unit_settings(const document::Settings& s, const document::Settings& want, float factor = 1) {
   for (const UnitSetting& u : unit_settings()) EXPECT_FLOAT_EQ(s.*u.field, want.*u.field * factor) << u.key;
+}
+
+// As Options > Drawing Title Block changes the units to `units`: the
+// dialog converts the stock, the command the rest.
+inline void change_units_to(const std::string& units) {
+  auto& s = document::settings();
+  const float f = document::units_factor(s.unitsofmeasure, units);
+  s.partdimx *= f, s.partdimy *= f, s.partdimz *= f;
+  s.unitsofmeasure = units;
+  s.unitfactor = f;
+  ASSERT_TRUE(frmMain::convert());
+  frmMain::set_num_formats();
 }
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include "common/test_support.h"
 #include "common/unit_settings.h"
 #include "document/commands.h"
+#include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
 #include "document/units.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+using testing_support::change_units_to;
 namespace fs = std::filesystem;
 using testing_support::write_file;
 
@@ -37,17 +39,6 @@ void start_with_shipped_setup() {
   frmMain::set_num_formats();
   frmMain::new_drawing();
   ASSERT_EQ(s.unitsofmeasure, "I");
-}
-
-// As Options > Drawing Title Block changes the units.
-void change_units_to(const std::string& units) {
-  auto& s = document::settings();
-  const float f = document::units_factor(s.unitsofmeasure, units);
-  s.partdimx *= f, s.partdimy *= f, s.partdimz *= f;
-  s.unitsofmeasure = units;
-  s.unitfactor = f;
-  ASSERT_TRUE(frmMain::convert());
-  frmMain::set_num_formats();
 }
 
 // A millimetre shop setup written by hand: a few depths and feeds, one
@@ -154,3 +145,28 @@ TEST(SetupUnits, SetupCommandsAfterAChangeOfUnitsKeepEveryValueInTheDrawingsUnit
 }
 
 }  // namespace
+
+// A setting the drawing's units cannot hold (a plunge rate of 3E38 in/min
+// is beyond any single in millimetres) refuses the way whole: Open of a
+// millimetre drawing is reported (an overflow in frmMain.load_Drawing) and
+// leaves the drawing, its units and every setting as they were.
+TEST(SetupUnits, ASettingTheNewUnitsCannotHoldRefusesTheOpenWhole) {
+  auto& s = document::settings();
+  const std::string dir = testing_support::home() + "/setup_units/";
+  fs::create_directories(dir);
+  s.unitsofmeasure = "M";
+  write_file(dir + "METRIC.CDM", document::drawing_file_text());
+  s.unitsofmeasure = "I";
+  s.currentfile = "PLATE.CDM";
+  s.finaldepth = 0.25f;
+  s.zplungerate = 3e38f;
+  const document::Settings before = s;
+  s.selecteddir = dir;
+  s.selectedname = "METRIC.CDM";
+  EXPECT_FALSE(frmMain::load_Drawing());
+  ASSERT_EQ(testing_support::ui().reports.size(), 1u);
+  EXPECT_NE(testing_support::ui().reports[0].find("Description: Overflow"), std::string::npos);
+  s.selecteddir = before.selecteddir;
+  s.selectedname = before.selectedname;
+  EXPECT_TRUE(s == before);
+}
