@@ -18,6 +18,8 @@
 #include "model/geometry.h"
 #include "model/geometry_lines.h"
 #include "model/tables.h"
+#include "support/errors.h"
+#include "support/vb.h"
 
 namespace cnc {
 namespace {
@@ -94,6 +96,17 @@ void write_arc(WriterState& w, int i) {
     if (!w.lathe) w.curz = *m.lastz;
   }
   const bool full_circle = at_start || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
+  // A full circle goes back to where it starts; any other arc must end on
+  // the circle it starts on.
+  if (!full_circle &&
+      !Tesk37_B::arc_ends_on_one_circle(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i])) {
+    support::vb_raise(kErrArcEndsApart, "",
+                      "Path segment " + std::to_string(i) + ": The arc's start lies " +
+                          vb::CStr(Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psxc[i], t.psyc[i])) +
+                          " from its centre and its end " +
+                          vb::CStr(Tesk37_B::dist(t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i])) +
+                          ": a control cuts an arc only between two points of one circle.");
+  }
   w.arci = t.psxc[i] - t.psx0[i];
   w.arcj = t.psyc[i] - t.psy0[i];
   const float r = arc_radius(w, i, full_circle);

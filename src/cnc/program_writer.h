@@ -2,10 +2,20 @@
 // The CNC program writer: turns the path table into one ".CNC" program for
 // a mill or a lathe (comment header, tool list, units and mode words, tool
 // blocks, the movement section, the reset to the first tool, the trailer).
+#include <cstdint>
 #include <ostream>
 #include <string>
 
+#include "support/errors.h"
+
 namespace cnc {
+
+// The error raised for an arc row whose end does not lie on the circle of
+// its start about its centre (a hand-edited path file, a path placed on
+// such an entity, a segment saved so in the path editor): a control would
+// stop on it or cut another curve, so no program is written, and the
+// message names the segment.
+inline constexpr int32_t kErrArcEndsApart = HuntERR31::APP_ERROR_FIRST + 202;
 
 // Appends the whole program to out, in the file's code page.  kind "Lathe"
 // (exactly) makes a lathe program, any other text a mill program;

@@ -15,6 +15,7 @@
 #include "document/text_io.h"
 #include "document/settings.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -713,6 +714,10 @@ void commit(const DrawingContents& c) {
   // cannot be refused; it comes first all the same, before anything changes.
   if (!Tesk37_A::grow_seg_arrays(std::max(n, 1)) || !Tesk37_A::grow_path_arrays(std::max(m, 1)))
     throw document::DrawingFileError(support::vberr::Overflow, "the tables cannot hold this drawing");
+  // The header brings its values in the drawing's units; the settings it
+  // does not carry (the plunge rate, the step-over distance, the lead-in
+  // length, the spiral start) go into those units with the others.
+  document::convert_settings(s, c.unitsofmeasure);
   Utilities::ResetUndo();
   Tesk37_A::disable_undo();
   // Entity numbers of the old drawing mean nothing in the new one: the
@@ -787,6 +792,7 @@ void commit(const DrawingContents& c) {
   s.currentfile = s.selectedname;
   s.cncoutputpath = cnc_folder_usable(c.cncoutputpath) ? c.cncoutputpath : s.drawingdir;
   s.showtoolpaths = 1;
+  set_num_formats();
 }
 
 }  // namespace

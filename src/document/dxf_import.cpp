@@ -19,6 +19,7 @@
 #include "support/module_data.h"
 #include "support/number_field.h"
 #include "support/shell_hooks.h"
+#include "support/substring_index.h"
 #include "support/ui.h"
 
 namespace fs = std::filesystem;
@@ -86,25 +87,44 @@ bool row_holds(const FileRow& r, double dx = 0, double dy = 0) {
          (s.sgtype == model::SEG_LINE || (holds(s.xc) && holds(s.yc)));
 }
 
-// What one import carries from entity to entity.
-struct Conversion {
+// The types an import did not convert, each once, in the order they came:
+// a text contained in the list already ("TEXT" after "MTEXT") is not
+// listed again.  Each is looked for in time of its own length, so a file of
+// many kinds of entity is listed in time of its size.
+class Unconverted {
+ public:
+  void add(const std::string& text) {
+    if (listed_.contains(text)) return;
+    entries_.push_back(text);
+    // The list as the box writes it, each entry closed by CR LF.
+    listed_.append(text);
+    listed_.append(kCrLf);
+  }
+  const std::vector<std::string>& entries() const { return entries_; }
+
+ private:
+  std::vector<std::string> entries_;
+  support::SubstringIndex listed_;
+};
+
+// Where the chain of entities stands.
+struct Chain {
   // Where the last LINE, ARC or CIRCLE ended, or the last POINT (0, 0 at
   // the start), as stored; a LINE that ends there is turned to start there.
   float lastx = 0, lasty = 0;
   bool have_point = false;
   double pointx = 0, pointy = 0;
-  std::string unconverted;  // types not converted, each followed by CR LF
+};
+
+// What one import carries from entity to entity.
+struct Conversion {
+  Chain chain;
+  Unconverted unconverted;
   // The rows of the entity in hand, kept once it converted in full.
   std::vector<FileRow> rows;
 };
 
 float single(double v) { return static_cast<float>(v); }
-
-// Names a text in the list of what was not converted, once; a text
-// contained in one already listed ("TEXT" after "MTEXT") is not listed again.
-void not_converted(Conversion& conv, const std::string& text) {
-  if (conv.unconverted.find(text) == std::string::npos) conv.unconverted += text + kCrLf;
-}
 
 // Why an entity is no part of the outline ("" when it may be): it lies on
 // a layout, it is a mesh (drawn as zig-zags of lines), or it lies in
@@ -166,9 +186,10 @@ void note_count(Notes& notes, const platform::DxfEntity& e) {
 void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align, Conversion& conv, Notes& notes) {
   const std::string type = upper(e.EntityType);
   conv.rows.clear();
-  Conversion before = conv;
+  const Chain before = conv.chain;
+  Chain& chain = conv.chain;
   if (const std::string why = not_outline(e, type); !why.empty()) {
-    not_converted(conv, e.EntityType + " (" + why + ")");
+    conv.unconverted.add(e.EntityType + " (" + why + ")");
     return;
   }
   const bool known = type == "LINE" || type == "ARC" || type == "CIRCLE" || type == "POINT" ||
@@ -176,12 +197,12 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
   if (known && !e.complete) throw EntityError("the " + named(e) + " has values that could not be read");
   if (type == "LINE") {
     // The rows hold Singles, so "ends there" is exact in single precision.
-    const bool turned = single(e.x1) == conv.lastx && single(e.y1) == conv.lasty;
+    const bool turned = single(e.x1) == chain.lastx && single(e.y1) == chain.lasty;
     const FileRow line = turned ? FileRow{model::SEG_LINE, e.x1, e.y1, e.x0, e.y0, 0, 0}
                                 : FileRow{model::SEG_LINE, e.x0, e.y0, e.x1, e.y1, 0, 0};
     conv.rows.push_back(line);
-    conv.lastx = single(line.x1);
-    conv.lasty = single(line.y1);
+    chain.lastx = single(line.x1);
+    chain.lasty = single(line.y1);
   } else if (type == "ARC") {
     const double a0 = e.g50 / 57.29578, a1 = e.g51 / 57.29578;
     const FileRow arc{model::SEG_CCW_ARC,
@@ -192,21 +213,21 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
                       e.x0,
                       e.y0};
     conv.rows.push_back(arc);
-    conv.lastx = single(arc.x1);
-    conv.lasty = single(arc.y1);
+    chain.lastx = single(arc.x1);
+    chain.lasty = single(arc.y1);
   } else if (type == "CIRCLE") {
     const double sx = e.x0 + e.g40, sy = e.y0;
     conv.rows.push_back({model::SEG_CW_ARC, sx, sy, sx, sy, e.x0, e.y0});
-    conv.lastx = single(sx);
-    conv.lasty = single(sy);
+    chain.lastx = single(sx);
+    chain.lasty = single(sy);
   } else if (type == "POINT") {
-    if (conv.have_point && connect_points)
-      conv.rows.push_back({model::SEG_LINE, conv.pointx, conv.pointy, e.x0, e.y0, 0, 0});
-    conv.have_point = true;
-    conv.pointx = e.x0;
-    conv.pointy = e.y0;
-    conv.lastx = single(e.x0);
-    conv.lasty = single(e.y0);
+    if (chain.have_point && connect_points)
+      conv.rows.push_back({model::SEG_LINE, chain.pointx, chain.pointy, e.x0, e.y0, 0, 0});
+    chain.have_point = true;
+    chain.pointx = e.x0;
+    chain.pointy = e.y0;
+    chain.lastx = single(e.x0);
+    chain.lasty = single(e.y0);
   } else if (type == "POLYLINE" || type == "LWPOLYLINE") {
     // One row per pair of vertices; the bulge of a pair's first vertex
     // makes it an arc.  A polyline leaves the last end point alone.
@@ -218,10 +239,8 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
     if ((e.g70 & 1) != 0 && v.size() >= 2 &&
         (single(v.back().x0) != single(v.front().x0) || single(v.back().y0) != single(v.front().y0)))
       conv.rows.push_back(segment_row(v.back().x0, v.back().y0, v.front().x0, v.front().y0, v.back().bulge));
-    // The curve is imported through its fit vertices; the frame around it not.
-    if (e.frame_points > 0) not_converted(conv, e.EntityType + " (spline frame points)");
   } else {
-    not_converted(conv, e.EntityType);
+    conv.unconverted.add(e.EntityType);
   }
   // The table holds singles: a coordinate beyond their range would become
   // infinite (and no move to the origin brings it back).
@@ -233,9 +252,12 @@ void convert(const platform::DxfEntity& e, bool connect_points, bool auto_align,
   };
   for (const FileRow& r : conv.rows)
     if (!single_holds(r) || (!auto_align && !row_holds(r))) {
-      conv = std::move(before);
+      chain = before;
+      conv.rows.clear();
       throw EntityError("the " + named(e) + " lies beyond the largest coordinate a drawing can hold");
     }
+  // The curve is imported through its fit vertices; the frame around it not.
+  if (e.frame_points > 0) conv.unconverted.add(e.EntityType + " (spline frame points)");
   if (type == "LWPOLYLINE") note_count(notes, e);
 }
 
@@ -300,14 +322,18 @@ std::optional<Shift> align_shift(int first, const std::vector<FileRow>& rows) {
   return Shift{px + xmin, py + ymin};
 }
 
-using Interval = std::pair<double, double>;
+// An entity's extent: [x0, x1] across, [y0, y1] up.
+struct Box {
+  double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+};
 
-// Each entity's extent across (x) and up (y): the boxes of its rows, as
-// the extents routine takes them, and the centres of its arcs.
-void entity_extents(int first, const std::vector<FileRow>& rows, const std::vector<Span>& spans,
-                    std::vector<Interval>& xs, std::vector<Interval>& ys) {
+// Each entity's box: the boxes of its rows, as the extents routine takes
+// them, and the centres of its arcs.
+std::vector<Box> entity_boxes(int first, const std::vector<FileRow>& rows, const std::vector<Span>& spans) {
   const auto [px, py] = part_point(rows);
   const StagedRows staged(first, rows, px, py);
+  std::vector<Box> boxes;
+  boxes.reserve(spans.size());
   for (const Span& s : spans) {
     double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
     for (size_t k = s.first; k < s.first + s.count; ++k) {
@@ -319,44 +345,107 @@ void entity_extents(int first, const std::vector<FileRow>& rows, const std::vect
         x0 = std::min(x0, rows[k].xc), x1 = std::max(x1, rows[k].xc), y0 = std::min(y0, rows[k].yc),
         y1 = std::max(y1, rows[k].yc);
     }
-    xs.emplace_back(x0, x1);
-    ys.emplace_back(y0, y1);
+    boxes.push_back({x0, x1, y0, y1});
   }
+  return boxes;
 }
 
-// Of the intervals marked in `in`, those that the window [a, a + width]
-// holding the most of them holds (the lowest such window): one sweep down
-// the intervals' starts, counting the ends at or below each start + width
-// among the intervals that start there or above.
-std::vector<bool> most_in_one_window(const std::vector<Interval>& iv, const std::vector<bool>& in, double width) {
-  std::vector<size_t> by_start;
-  std::vector<double> ends;
-  for (size_t k = 0; k < iv.size(); ++k)
-    if (in[k]) by_start.push_back(k), ends.push_back(iv[k].second);
-  std::sort(by_start.begin(), by_start.end(), [&](size_t a, size_t b) { return iv[a].first > iv[b].first; });
-  std::sort(ends.begin(), ends.end());
-  std::vector<size_t> counted(ends.size() + 1, 0);  // a Fenwick tree over the sorted ends
-  auto add = [&](double end) {
-    for (size_t i = static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), end) - ends.begin()) + 1;
-         i < counted.size(); i += i & (~i + 1))
-      ++counted[i];
-  };
-  auto at_or_below = [&](double end) {
-    size_t n = 0;
-    for (size_t i = static_cast<size_t>(std::upper_bound(ends.begin(), ends.end(), end) - ends.begin()); i > 0;
-         i -= i & (~i + 1))
-      n += counted[i];
-    return n;
-  };
-  size_t best = 0;
-  double best_start = 0;
-  for (size_t k = 0; k < by_start.size();) {
-    const double start = iv[by_start[k]].first;
-    for (; k < by_start.size() && iv[by_start[k]].first == start; ++k) add(iv[by_start[k]].second);
-    if (const size_t n = at_or_below(start + width); n >= best) best = n, best_start = start;
+// Counts over the places 0 to n - 1: a number added over a run of them,
+// the most any place holds and the first place that holds it.
+class MostCounted {
+ public:
+  explicit MostCounted(size_t n) : n_(n), most_(4 * n, 0), added_(4 * n, 0) {}
+  void add(size_t from, size_t to, int v) { add(1, 0, n_ - 1, from, to, v); }
+  int most() const { return most_[1]; }
+  size_t first_most() const {
+    size_t node = 1, l = 0, r = n_ - 1;
+    while (l < r) {
+      const size_t m = (l + r) / 2;
+      if (most_[2 * node] == most_[node] - added_[node])
+        node = 2 * node, r = m;
+      else
+        node = 2 * node + 1, l = m + 1;
+    }
+    return l;
   }
-  std::vector<bool> held(iv.size(), false);
-  for (size_t k : by_start) held[k] = iv[k].first >= best_start && iv[k].second <= best_start + width;
+
+ private:
+  // most_[node]: the most of the node's places, counting what was added
+  // over all of them (added_[node]), not what was added above it.
+  void add(size_t node, size_t l, size_t r, size_t from, size_t to, int v) {
+    if (to < l || r < from) return;
+    if (from <= l && r <= to) {
+      most_[node] += v;
+      added_[node] += v;
+      return;
+    }
+    const size_t m = (l + r) / 2;
+    add(2 * node, l, m, from, to, v);
+    add(2 * node + 1, m + 1, r, from, to, v);
+    most_[node] = std::max(most_[2 * node], most_[2 * node + 1]) + added_[node];
+  }
+
+  size_t n_;
+  std::vector<int> most_, added_;
+};
+
+// Of the boxes marked in `in`, those that the square window [a, a + width]
+// x [b, b + width] holding the most of them holds (of several such, the
+// lowest a, then the lowest b).  A box is held where a lies in
+// [x1 - width, x0] and b in [y1 - width, y0]: the window sought is the
+// point that most of these rectangles of places cover, across and up at
+// once.  It lies on a rectangle's lowest a and lowest b: one sweep up the
+// a's opens and closes the rectangles, counting at each lowest b the
+// rectangles open over it, in n log n.
+std::vector<bool> most_in_one_window(const std::vector<Box>& boxes, const std::vector<bool>& in, double width) {
+  struct Place {
+    double a0, a1, b0, b1;
+  };
+  std::vector<Place> places(boxes.size());
+  std::vector<size_t> open;  // the boxes a window can hold
+  std::vector<double> lowest_b;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const Box& x = boxes[k];
+    places[k] = {x.x1 - width, x.x0, x.y1 - width, x.y0};
+    if (in[k] && places[k].a0 <= places[k].a1 && places[k].b0 <= places[k].b1)
+      open.push_back(k), lowest_b.push_back(places[k].b0);
+  }
+  std::vector<bool> held(boxes.size(), false);
+  if (open.empty()) return held;
+  std::sort(lowest_b.begin(), lowest_b.end());
+  lowest_b.erase(std::unique(lowest_b.begin(), lowest_b.end()), lowest_b.end());
+  // The places at the lowest b's a rectangle covers, first and last.
+  auto covered = [&](const Place& p) {
+    const auto first = std::lower_bound(lowest_b.begin(), lowest_b.end(), p.b0);
+    const auto last = std::upper_bound(lowest_b.begin(), lowest_b.end(), p.b1);
+    return std::make_pair(static_cast<size_t>(first - lowest_b.begin()),
+                          static_cast<size_t>(last - lowest_b.begin()) - 1);
+  };
+  // Rectangles open at their lowest a and close after their highest: at one
+  // a, those that open come first, and the count is taken after them.
+  struct Event {
+    double a;
+    bool closes;
+    size_t box;
+  };
+  std::vector<Event> events;
+  events.reserve(2 * open.size());
+  for (size_t k : open) events.push_back({places[k].a0, false, k}), events.push_back({places[k].a1, true, k});
+  std::sort(events.begin(), events.end(),
+            [](const Event& l, const Event& r) { return l.a < r.a || (l.a == r.a && !l.closes && r.closes); });
+  MostCounted count(lowest_b.size());
+  int best = 0;
+  double best_a = 0, best_b = 0;
+  for (size_t e = 0; e < events.size(); ++e) {
+    const auto [from, to] = covered(places[events[e].box]);
+    count.add(from, to, events[e].closes ? -1 : 1);
+    const bool last_open = !events[e].closes && (e + 1 == events.size() || events[e + 1].closes ||
+                                                 events[e + 1].a != events[e].a);
+    if (last_open && count.most() > best)
+      best = count.most(), best_a = events[e].a, best_b = lowest_b[count.first_most()];
+  }
+  for (size_t k : open)
+    held[k] = places[k].a0 <= best_a && best_a <= places[k].a1 && places[k].b0 <= best_b && best_b <= places[k].b1;
   return held;
 }
 
@@ -395,13 +484,10 @@ std::optional<Shift> fit_aligned(int first, const std::vector<platform::DxfEntit
   std::optional<Shift> shift = align_shift(first, rows);
   std::vector<size_t> ask = not_held(shift);
   if (ask.empty()) return shift;
-  std::vector<Interval> xs, ys;
-  entity_extents(first, rows, spans, xs, ys);
-  const std::vector<bool> across = most_in_one_window(xs, keep, support::kDrawingLimit);
-  const std::vector<bool> both = most_in_one_window(ys, across, support::kDrawingLimit);
+  const std::vector<bool> held = most_in_one_window(entity_boxes(first, rows, spans), keep, support::kDrawingLimit);
   ask.clear();
   for (size_t s = 0; s < spans.size(); ++s)
-    if (!both[s]) ask.push_back(s);
+    if (!held[s]) ask.push_back(s);
   for (;;) {
     for (size_t s : ask) {
       if (!keep[s]) continue;
@@ -447,14 +533,6 @@ std::string conversion_report(const std::string& path, const std::vector<std::st
     if (notes_shown < notes.size()) report += kCrLf + more(notes.size() - notes_shown);
   }
   return report;
-}
-
-// The entries of a list whose every entry ends in CR LF.
-std::vector<std::string> entries(const std::string& list) {
-  std::vector<std::string> out;
-  for (size_t at = 0, end; (end = list.find(kCrLf, at)) != std::string::npos; at = end + 2)
-    out.push_back(list.substr(at, end - at));
-  return out;
 }
 
 }  // namespace
@@ -577,7 +655,7 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
       rows = std::move(kept);
     }
   }
-  const std::vector<std::string> types = entries(conv.unconverted);
+  const std::vector<std::string>& types = conv.unconverted.entries();
   std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (!types.empty() || !notes.empty()) {
     const bool cut = types.size() + notes.size() > kListedInBox;

@@ -65,9 +65,10 @@ DxfRow polyline_segment(double x0, double y0, double x1, double y1, double bulge
 // (support::kDrawingLimit) does not hold is asked about like one that
 // cannot be converted: as the file gives it, or with auto_align where the
 // move puts it.  Entities farther apart than the range keep those of the
-// one window of the range's size that holds the most of them; the
-// alignment is undoable only when the rows as imported lie in the range,
-// so that Undo never brings back what the drawing cannot hold.
+// one square window of the range's size that holds the most of them
+// (across and up at once); the alignment is undoable only when the rows as
+// imported lie in the range, so that Undo never brings back what the
+// drawing cannot hold.
 bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool connect_points, bool auto_align,
                          const std::string& message_path,
                          const std::vector<platform::DxfCutValue>& other_cuts = {});

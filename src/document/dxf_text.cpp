@@ -13,6 +13,7 @@
 #include "document/undo.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "platform/dxf_reader.h"
 #include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/number_field.h"
@@ -30,7 +31,8 @@ class PairReader {
  public:
   PairReader(std::vector<std::string> lines, std::string file) : lines_(std::move(lines)), file_(std::move(file)) {}
 
-  // The next pair; error 62 when the file ends first.
+  // The next pair; error 62 when the file ends first, at its end-of-file
+  // marker too (nothing after it is part of the drawing).
   void next() {
     if (pos_ + 1 >= lines_.size())
       support::vb_raise(vberr::InputPastEndOfFile, "",
@@ -43,6 +45,7 @@ class PairReader {
     no_nul(pos_ + 1);
     text = lines_[pos_ + 1];
     pos_ += 2;
+    if (code == 0 && text == "EOF") pos_ = lines_.size();
   }
   // The value as a number (codes that carry coordinates, radii, angles).
   double value() const { return number(text, "number", 1); }
@@ -81,15 +84,18 @@ class PairReader {
 };
 
 // The file's lines without their line ends: CR LF, LF, a lone CR, and CR
-// CR LF, which a CR LF written through a text-mode stream becomes.
+// CR LF where it is one line end (platform::DxfCrCrLf), which a CR LF
+// written through a text-mode stream becomes.
 std::vector<std::string> dxf_lines(std::string_view bytes) {
   std::vector<std::string> lines;
+  platform::DxfCrCrLf crcrlf;
   size_t pos = 0;
   std::string_view line;
   while (platform::next_line(bytes, pos, line)) {
     lines.push_back(platform::from_cp1252(line));
     const size_t end = static_cast<size_t>(line.data() + line.size() - bytes.data());
-    if (pos == end + 1 && bytes[end] == '\r' && pos + 1 < bytes.size() && bytes[pos] == '\r' && bytes[pos + 1] == '\n')
+    if (pos == end + 1 && bytes[end] == '\r' && pos + 1 < bytes.size() && bytes[pos] == '\r' &&
+        bytes[pos + 1] == '\n' && crcrlf.one_line_end(static_cast<long>(lines.size()) - 1))
       pos += 2;
   }
   return lines;

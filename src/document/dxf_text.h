@@ -9,9 +9,11 @@
 // first vertex carries a bulge), plus the closing segment of a closed one.
 // Entity names are compared exactly ("line" or "LINE " are other
 // entities); everything else is skipped pair by pair.  Lines may end CR LF,
-// LF, CR or CR CR LF.  A NUL byte in a line read refuses the file, as does
-// an entity with a coordinate or centre beyond the drawing's range
-// (support::kDrawingLimit).
+// LF, CR or CR CR LF (one line end or two as the import window reads it,
+// platform::DxfCrCrLf).  A NUL byte in a line read refuses the file, as
+// does an entity with a coordinate or centre beyond the drawing's range
+// (support::kDrawingLimit); a file whose end-of-file marker comes before
+// the end of its ENTITIES section ends there.
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -366,12 +367,14 @@ void read_setup(const std::string& path) {
   // A file with no known setup key at all is not a setup file; say so once
   // instead of complaining about every line of it.
   bool any_known = false;
+  // The units the file's values are in: its last "units of measure", else
+  // the units in force.
+  std::optional<std::string> file_units;
   for (const auto& line : file.lines) {
     std::string key, value;
-    if (split_item(line, key, value) && known_keys().count(key)) {
-      any_known = true;
-      break;
-    }
+    if (!split_item(line, key, value)) continue;
+    any_known = any_known || known_keys().count(key) > 0;
+    if (key == "units of measure") file_units = vb::UCase(value);
   }
   if (!any_known)
     raise_bad_file(file.lines.empty() ? "The setup file " + path + " is empty."
@@ -381,6 +384,10 @@ void read_setup(const std::string& path) {
 
   Settings s = settings();
   ToolTable t = model::tools();
+  // What the file does not carry keeps its value, in the file's units: a
+  // setting it leaves out, a tool slot it does not name.
+  if (file_units) convert_setup_layer(s, t, *file_units);
+  convert_settings(s, file_units.value_or(s.unitsofmeasure));
   s.osnapenabled = 0;
   s.osnapfactor = 0.1f;
   s.osnapactive.fill(0);
@@ -521,6 +528,10 @@ void SetupTesk(const std::string& SaveOrLoad) {
 void applydefaults() {
   try {
     auto& s = settings();
+    // The drawing takes the setup's units: the settings the setup layer
+    // does not hold (depths, feeds, positions, ...) keep their values, in
+    // those units.
+    document::convert_settings(s, s.defaultunits);
     s.visualgrid = s.defaultvisualgrid;
     s.visualgridf = vb::CInt(s.defaultvisualgridf);
     s.cursorgrid = s.defaultcursorgrid;
@@ -546,6 +557,7 @@ void applydefaults() {
     s.partdimy = s.defaultpartdimy;
     s.partdimz = s.defaultpartdimz;
     if (s.partdimz <= 0) s.partdimz = 0.25f;
+    set_num_formats();
   } catch (...) {
     HuntERR31::PassOn("frmMain.applydefaults");
   }

@@ -42,13 +42,18 @@ namespace frmMain {
 
 // "L" reads the current setup file (setupdir + setupname), "S" writes it
 // (programdir + setupname); anything else does nothing.  A failure passes
-// to the caller with the settings and the tool chest as they were.  A read
-// that would change a tool that placed paths in the open drawing asks
-// first (document::may_replace_tools_in_use); declined, nothing is read.
+// to the caller with the settings and the tool chest as they were.  A
+// read takes the file's values in the file's units; a setting it leaves
+// out, and the radius of a tool slot it does not name, is converted into
+// them (document::convert_settings, convert_setup_layer).  A read that
+// would change a tool that placed paths in the open drawing asks first
+// (document::may_replace_tools_in_use); declined, nothing is read.
 void SetupTesk(const std::string& SaveOrLoad);
 
 // Copies the setup layer into the working title block, stock, units,
-// origins and grids, and dates the drawing today.
+// origins and grids, and dates the drawing today.  The settings the layer
+// does not hold keep their values, converted into the setup's units
+// (document::convert_settings), and the number patterns follow the units.
 void applydefaults();
 
 // Reads "tesk.def" and then the setup it names.  Returns false (after

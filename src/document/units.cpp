@@ -4,13 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "document/cnc_output.h"
-#include "document/machining.h"
 #include "document/number_formats.h"
+#include "document/settings.h"
 #include "document/setup_defaults.h"
 #include "document/title_block.h"
 #include "document/undo.h"
-#include "document/view_settings.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/number_field.h"
@@ -29,17 +27,28 @@ bool is_mm(const std::string& units) { return units == "M"; }
 
 // The settings a change of units converts, lengths and feeds apart: a
 // length must stay within the drawing's range, a feed only finite.
-std::vector<float*> length_settings() {
-  auto& s = document::cnc_output();
-  auto& m = document::machining();
-  auto& v = document::view_settings();
+std::vector<float*> length_settings(document::Settings& s) {
   return {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
-          &m.minimumroughingclearance, &m.finaldepth, &m.startdepth, &m.zcutperpass, &m.minimumzfinish,
-          &v.visualgrid, &v.cursorgrid, &m.toolspacingdistance, &m.leadinlength, &m.pocketdistancefromcenter};
+          &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass, &s.minimumzfinish,
+          &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance, &s.leadinlength, &s.pocketdistancefromcenter};
 }
-std::vector<float*> feed_settings() {
-  auto& m = document::machining();
-  return {&m.roughingfeedrate, &m.finishingfeedrate, &m.zplungerate};
+std::vector<float*> feed_settings(document::Settings& s) {
+  return {&s.roughingfeedrate, &s.finishingfeedrate, &s.zplungerate};
+}
+
+// Multiplies every value by factor, or raises Overflow (before any value
+// changed) when a product is no finite single.
+void scale_all(const std::vector<float*>& values, float factor) {
+  for (const float* v : values) (void)scaled(*v, factor);
+  for (float* v : values) *v = scaled(*v, factor);
+}
+
+// The settings a change of units converts, in s.
+void scale_settings(document::Settings& s, float factor) {
+  std::vector<float*> values = length_settings(s);
+  const std::vector<float*> feeds = feed_settings(s);
+  values.insert(values.end(), feeds.begin(), feeds.end());
+  scale_all(values, factor);
 }
 
 // The lengths of path row r: its points, its centre or (a machine cycle)
@@ -65,9 +74,10 @@ bool conversion_fits(float factor) {
       if (!holds(*v)) return false;
     if (!holds(t.psfeed[r])) return false;
   }
-  for (const float* v : length_settings())
+  auto& s = document::settings();
+  for (const float* v : length_settings(s))
     if (!holds(*v)) return false;
-  for (const float* v : feed_settings())
+  for (const float* v : feed_settings(s))
     if (!std::isfinite(*v * factor)) return false;
   return true;
 }
@@ -98,8 +108,7 @@ bool convert() {
                        support::MsgButtons::OK, support::MsgIcon::Exclamation, "Drawing Title Block");
       return false;
     }
-    for (float* v : length_settings()) *v = scaled(*v, f);
-    for (float* v : feed_settings()) *v = scaled(*v, f);
+    scale_settings(document::settings(), f);
 
     auto& t = model::tables();
     float factor = f;
@@ -179,5 +188,22 @@ float units_factor(const std::string& from, const std::string& to) {
 float tool_chest_factor() { return units_factor(setup_defaults().defaultunits, title_block().unitsofmeasure); }
 
 float tool_radius(int slot) { return model::tools().toolradius.at(static_cast<size_t>(slot)) * tool_chest_factor(); }
+
+void convert_settings(Settings& s, const std::string& units) {
+  const float f = units_factor(s.unitsofmeasure, units);
+  if (f != 1) scale_settings(s, f);
+  s.unitsofmeasure = units;
+}
+
+void convert_setup_layer(Settings& s, model::ToolTable& t, const std::string& units) {
+  const float f = units_factor(s.defaultunits, units);
+  if (f != 1) {
+    std::vector<float*> lengths = {&s.defaultpartdimx, &s.defaultpartdimy, &s.defaultpartdimz,
+                                   &s.defaultvisualgrid, &s.defaultcursorgrid};
+    for (float& r : t.toolradius) lengths.push_back(&r);
+    scale_all(lengths, f);
+  }
+  s.defaultunits = units;
+}
 
 }  // namespace document

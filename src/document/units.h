@@ -6,10 +6,21 @@
 #include <cstdint>
 #include <string>
 
+namespace model {
+struct ToolTable;
+}
+
+namespace document {
+struct Settings;
+}
+
 namespace frmMain {
 
 // numformat, coordformat and cncformat from unitsofmeasure: millimetre
-// patterns only for exactly "M", inch patterns otherwise.
+// patterns only for exactly "M", inch patterns otherwise.  Every way the
+// drawing gets its units calls it (the title block's change, the copy of
+// the setup's defaults, a drawing file read), so an inch program is never
+// written with the millimetre pattern's four decimals.
 void set_num_formats();
 
 // Converts the drawing by unitfactor: every entity
@@ -65,5 +76,25 @@ float tool_chest_factor();
 // offset, outline, clearance and program takes of a tool.  The tool chest
 // itself keeps its own units.
 float tool_radius(int slot);
+
+// Puts the settings of `s` that a change of units converts (the start and
+// tool-change positions, the clearances, depths, grids, step-over
+// distance, lead-in length and spiral start distance, and the feeds) from
+// the units they are in, s.unitsofmeasure, into `units`, by the title
+// block's factor; s.unitsofmeasure becomes `units`.  Every other way the
+// drawing gets its units (a new drawing, a drawing file, a setup file)
+// comes through here before it sets the values it carries, so a value it
+// does not carry is never left in the old units (a millimetre depth cut
+// into an inch drawing).  All or nothing: a product that is no finite
+// single raises Overflow, and `s` is as it was.
+void convert_settings(Settings& s, const std::string& units);
+
+// Puts what is kept in the setup's units, s.defaultunits (the setup
+// layer's stock and grids, and the radii of the tool chest `t`), into
+// `units`; s.defaultunits becomes `units`.  A setup file read in other
+// units than the last one goes through here before it sets the values it
+// carries: a tool slot it does not name keeps its tool, at its size.  All
+// or nothing as convert_settings.
+void convert_setup_layer(Settings& s, model::ToolTable& t, const std::string& units);
 
 }  // namespace document

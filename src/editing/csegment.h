@@ -76,8 +76,14 @@ class CSegment : public IObjectWithProperties {
   // geometry again, lists Value afresh and redraws the screen.  A text that
   // is not a number, a point that is not two numbers, or a length or radius
   // that is not above 0 is refused (Cancel) and changes nothing; so is any
-  // edit once the entity is no longer a row of the drawing.  Any change
-  // marks the drawing as not saved; none is recorded for undo.
+  // edit once the entity is no longer a row of the drawing.  An arc keeps
+  // both ends on one circle about its centre: a row that places one end
+  // ("Start", "Start X", "Start Y", "Starting Angle" and the End ones)
+  // leaves that end where it was put and moves the other along its own
+  // direction from the centre onto the new radius; a circle's two points
+  // stay one point.  An end put on the centre is refused.  A line's
+  // "Bearing" and "Length" write nothing into an arc or a circle.  Any
+  // change marks the drawing as not saved; none is recorded for undo.
   void PropertyChange(const std::string& PropertyName, PropValue& Value, bool& Cancel) override;
   std::string RefusalReason() const override { return refusal_; }
 

@@ -9,6 +9,7 @@
 #include "editing/csegment.h"
 #include "editing/prop_list.h"
 #include "model/entity_names.h"
+#include "model/geometry.h"
 #include "model/tables.h"
 #include "support/number_field.h"
 #include "support/vb.h"
@@ -46,6 +47,43 @@ std::optional<std::pair<float, float>> point_of(std::string_view text) {
 }
 
 float single(double v) { return static_cast<float>(v); }
+
+bool is_round(int32_t shape) {
+  return shape == model::SEG_CW_ARC || shape == model::SEG_CCW_ARC || shape == model::SEG_CIRCLE;
+}
+
+// After one end of arc or circle n was written by the row `row` (its start
+// when moved_start, else its end), brings the other onto one circle with it
+// about the centre, which stays.  The end just written stays where it was
+// put, as typed, and gives the radius; an arc's other end keeps its
+// direction from the centre and moves along it onto that radius; a
+// circle's two points stay one point.  Returns why that cannot be done
+// (nothing written then), or "" when done.
+std::string keep_on_one_circle(int32_t n, int32_t shape, bool moved_start, const std::string& row) {
+  auto& t = model::tables();
+  const float mx = moved_start ? t.x0[n] : t.x1[n], my = moved_start ? t.y0[n] : t.y1[n];
+  float& ox = moved_start ? t.x1[n] : t.x0[n];
+  float& oy = moved_start ? t.y1[n] : t.y0[n];
+  const float xc = t.xc[n], yc = t.yc[n];
+  const std::string entity = " of entity " + std::to_string(n);
+  const char* moved = moved_start ? "start" : "end";
+  const char* other = moved_start ? "end" : "start";
+  if (Tesk37_B::points_coincide(mx, my, xc, yc))
+    return row + " would put the " + moved + entity + " on its centre, leaving it no radius: nothing was changed.";
+  if (shape == model::SEG_CIRCLE) {
+    ox = mx, oy = my;
+    return "";
+  }
+  if (Tesk37_B::points_coincide(ox, oy, xc, yc))
+    return row + " cannot move the " + other + entity + " onto the new radius: the " + other +
+           " lies on the centre. Its Radius puts both ends on one circle: nothing was changed.";
+  const double r = std::hypot(static_cast<double>(mx) - xc, static_cast<double>(my) - yc);
+  const double dx = static_cast<double>(ox) - xc, dy = static_cast<double>(oy) - yc;
+  const double scale = r / std::hypot(dx, dy);
+  ox = single(xc + dx * scale);
+  oy = single(yc + dy * scale);
+  return "";
+}
 
 }  // namespace
 
@@ -147,6 +185,18 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
   }
   // The row as it was, for an edit whose result the drawing cannot hold.
   const float was[6] = {t.x0[n], t.y0[n], t.x1[n], t.y1[n], t.xc[n], t.yc[n]};
+  auto restore = [&] {
+    t.x0[n] = was[0], t.y0[n] = was[1], t.x1[n] = was[2], t.y1[n] = was[3], t.xc[n] = was[4], t.yc[n] = was[5];
+    refresh();
+  };
+  // An arc keeps both ends on one circle about its centre, and a circle
+  // its two points on one point: the rows that place one end of either
+  // take the other with it.  A line's bearing and length mean nothing to
+  // them.
+  const int32_t shape = SegmentType();
+  const bool round = is_round(shape);
+  const bool moves_start = name == "Start" || name == "Start X" || name == "Start Y" || name == "Starting Angle";
+  const bool moves_end = name == "End" || name == "End X" || name == "End Y" || name == "Ending Angle";
 
   // Every known row writes the table, except the radius of an entity that
   // has none.
@@ -178,6 +228,8 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
     t.y1[n] = v;
     refresh();
     Value = CoordinateAsString(end_y_);
+  } else if ((name == "Bearing" || name == "Length") && round) {
+    wrote = false;
   } else if (name == "Bearing") {
     bearing_ = single(v * kRadiansPerDegree);
     t.x1[n] = single(start_x_ + static_cast<double>(length_) * std::cos(static_cast<double>(bearing_)));
@@ -216,8 +268,7 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
     Value = CoordinateAsString(centre_y_);
   } else if (name == "Radius") {
     radius_ = v;
-    const int32_t type = SegmentType();
-    if (type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC || type == model::SEG_CIRCLE) {
+    if (round) {
       const double r = radius_;
       t.x0[n] = single(centre_x_ + r * std::cos(static_cast<double>(start_angle_)));
       t.y0[n] = single(centre_y_ + r * std::sin(static_cast<double>(start_angle_)));
@@ -243,14 +294,21 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
   }
 
   if (Cancel) return;
+  if (round && (moves_start || moves_end)) {
+    if (std::string why = keep_on_one_circle(n, shape, moves_start, name); !why.empty()) {
+      restore();
+      refuse(std::move(why));
+      return;
+    }
+    refresh();
+  }
   // A value in range may still carry the entity outside it (a length from
   // a start far out, a centre moving the ends with it): taken back whole.
   const bool held = support::drawing_holds(t.x0[n]) && support::drawing_holds(t.y0[n]) &&
                     support::drawing_holds(t.x1[n]) && support::drawing_holds(t.y1[n]) &&
                     support::drawing_holds(t.xc[n]) && support::drawing_holds(t.yc[n]);
   if (wrote && !held) {
-    t.x0[n] = was[0], t.y0[n] = was[1], t.x1[n] = was[2], t.y1[n] = was[3], t.xc[n] = was[4], t.yc[n] = was[5];
-    refresh();
+    restore();
     refuse(support::beyond_drawing_message(name, "entity " + std::to_string(n)));
     return;
   }

@@ -259,6 +259,19 @@ void mirror_point_mid(float ax, float ay, float bx, float by, float& px, float& 
   py = static_cast<float>((my - py) * 2 + py);
 }
 
+bool arc_ends_on_one_circle(float x0, float y0, float x1, float y1, float xc, float yc) {
+  const double rs = std::hypot(static_cast<double>(x0) - xc, static_cast<double>(y0) - yc);
+  const double re = std::hypot(static_cast<double>(x1) - xc, static_cast<double>(y1) - yc);
+  // Each of the six numbers is stored to half a unit in its last place, and
+  // the arcs the program makes come out of a few single-precision steps:
+  // eight units of the largest cover both, far below any difference a
+  // control would notice.
+  const float largest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), std::fabs(xc),
+                                  std::fabs(yc)});
+  const double unit = static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+  return std::fabs(rs - re) <= static_cast<double>(model::aperture()) + 8 * unit;
+}
+
 // ---- Distances and point tests ------------------------------------------
 
 float dist(float x0, float y0, float x1, float y1) {

@@ -47,6 +47,13 @@ bool arc_centers_2p_radius(float x1, float y1, float x2, float y2, float r, floa
 void perp_bisector(float x0, float y0, float x1, float y1, double& m, double& b);
 // Reflects (px, py) through the midpoint of A and B.
 void mirror_point_mid(float ax, float ay, float bx, float by, float& px, float& py);
+// Whether the end of the arc from (x0, y0) to (x1, y1) about (xc, yc) lies
+// on the circle of its start: their distances from the centre differ by no
+// more than the aperture, widened where the coordinates are so large that
+// single precision cannot place a point that finely (by a few units in the
+// last place of the largest).  A control cuts an arc only between two points
+// of one circle.
+bool arc_ends_on_one_circle(float x0, float y0, float x1, float y1, float xc, float yc);
 
 // ---- Distances and point tests ------------------------------------------
 

@@ -371,10 +371,11 @@ bool all_blank(const char* from, const char* to) { return std::all_of(from, to, 
 }  // namespace
 
 // Passes the bytes on in place (nothing moves until a line was cut or lost
-// a byte): every line end as it is, a CR alone as LF, CR CR LF as CR LF, a
-// line longer than dxflib holds cut to kDxfLongestLine characters, a group
-// code's line without its leading blanks.  A CR LF after exactly that many
-// characters would not fit either: that line keeps its LF alone.
+// a byte): every line end as it is, a CR alone as LF, CR CR LF as CR LF
+// where it is one line end (else as LF, CR LF), a line longer than dxflib
+// holds cut to kDxfLongestLine characters, a group code's line without its
+// leading blanks.  A CR LF after exactly that many characters would not
+// fit either: that line keeps its LF alone.
 size_t DxfLineFile::pass_lines(char* buf, size_t len) {
   char* w = buf;
   const char* r = buf;
@@ -407,6 +408,7 @@ size_t DxfLineFile::pass_lines(char* buf, size_t len) {
     if (code_line && column_ == 0 && !cutting_)
       while (r < stop && is_blank(*r)) ++r, ++skipped_;
     const size_t n = static_cast<size_t>(stop - r);
+    if (code_line && !cutting_ && bad_code_line_ < 0) read_code(r, r + std::min(n, kDxfLongestLine - column_));
     if (cutting_) {
       if (cut_blank_) cut_blank_ = all_blank(r, stop);
       cut_length_ += n;
@@ -423,11 +425,12 @@ size_t DxfLineFile::pass_lines(char* buf, size_t len) {
       column_ += n;
     }
     if (r == end) break;
-    // CR LF, or CR CR LF; else a CR or LF alone.
+    // CR LF, or CR CR LF where it is one line end; else a CR or LF alone
+    // (a CR CR LF that is two line ends: a CR alone, then CR LF).
     size_t ends = 1;
     if (*r == '\r' && r + 1 < end && r[1] == '\n')
       ends = 2;
-    else if (*r == '\r' && r + 2 < end && r[1] == '\r' && r[2] == '\n')
+    else if (*r == '\r' && r + 2 < end && r[1] == '\r' && r[2] == '\n' && crcrlf_.one_line_end(line_))
       ends = 3;
     if (ends > 1 && column_ < kDxfLongestLine) *w++ = '\r';
     *w++ = '\n';
@@ -437,10 +440,37 @@ size_t DxfLineFile::pass_lines(char* buf, size_t len) {
   return static_cast<size_t>(w - buf);
 }
 
+// Follows the characters of a group code's line (its leading blanks
+// gone): a whole number, blanks around it.  The first line may start with
+// a UTF-8 byte order mark, which dxflib reads past as it reads the code.
+void DxfLineFile::read_code(const char* from, const char* to) {
+  static constexpr unsigned char kMark[] = {0xEF, 0xBB, 0xBF};
+  for (const char* p = from; p < to && code_ != Code::Bad; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (line_ == 0 && code_ == Code::Start && bom_ < 3 && c == kMark[bom_]) {
+      ++bom_;
+    } else if (bom_ % 3 != 0) {
+      code_ = Code::Bad;  // a part of a mark
+    } else if (c >= '0' && c <= '9') {
+      code_ = code_ == Code::After ? Code::Bad : Code::Digits;
+    } else if (c == '+' || c == '-') {
+      code_ = code_ == Code::Start ? Code::Sign : Code::Bad;
+    } else if (is_blank(*p)) {
+      if (code_ == Code::Digits) code_ = Code::After;
+      if (code_ == Code::Sign) code_ = Code::Bad;
+    } else {
+      code_ = Code::Bad;
+    }
+  }
+}
+
 // The current line ended: its cut is named, unless all it lost were the
-// blanks after a group code, which dxflib drops anyway.
+// blanks after a group code, which dxflib drops anyway; a group code's
+// line that holds no whole number is named.
 void DxfLineFile::end_line() {
   if (cutting_ && !cut_blank_) cuts_.push_back({line_, cut_length_});
+  if (line_ % 2 == 0 && bad_code_line_ < 0 && code_ != Code::Digits && code_ != Code::After) bad_code_line_ = line_;
+  code_ = Code::Start;
   cutting_ = false;
   column_ = 0;
   skipped_ = 0;
@@ -492,7 +522,8 @@ bool DxfReader::Read(const std::string& path) {
     std::istringstream nothing;
     dxf.in(nothing, &c);
     const ClassicNumbers numbers;
-    while (dxf.readDxfGroups(lines.file(), &c)) {
+    // Nothing after the end-of-file marker is part of the drawing.
+    while (dxf.readDxfGroups(lines.file(), &c) && !c.saw_eof) {
     }
   } catch (const std::exception& e) {
     entities_.clear();
@@ -501,8 +532,12 @@ bool DxfReader::Read(const std::string& path) {
     return false;
   }
   // A NUL after the end-of-file marker is padding; before it, data lost.
-  const bool nul = lines.nul_line() >= 0 && (!c.saw_eof || lines.nul_line() < c.eof_line);
-  if (lines.failed() || nul || !c.saw_entities || !c.saw_eof) {
+  // So are codes and values out of step (the marker itself may be lost
+  // with them).
+  auto before_end = [&](long line) { return line >= 0 && (!c.saw_eof || line < c.eof_line); };
+  const bool nul = before_end(lines.nul_line());
+  const bool out_of_step = before_end(lines.bad_code_line());
+  if (lines.failed() || nul || out_of_step || !c.saw_entities || !c.saw_eof) {
     entities_.clear();
     other_cuts_.clear();
     if (lines.failed())
@@ -510,6 +545,11 @@ bool DxfReader::Read(const std::string& path) {
     else if (nul)
       error_ = "The file " + path + " is damaged: line " + std::to_string(lines.nul_line() + 1) +
                " holds a NUL byte.";
+    else if (out_of_step)
+      error_ = "The file " + path + " cannot be read as a DXF file: line " +
+               std::to_string(lines.bad_code_line() + 1) +
+               " should hold a group code (a whole number) and does not, so its codes and values are out of step "
+               "from there.";
     else
       error_ = "The file " + path + " is not a complete DXF file (" +
                (c.saw_entities ? "it ends before its end-of-file marker" : "it has no ENTITIES section") + ").";

@@ -11,18 +11,23 @@
 // space (g67) and meshes (g70) say what they are: the caller decides.
 //
 // Lines of any length and with any line end (CR LF, LF, CR alone, and CR CR
-// LF, which a CR LF written through a text-mode stream becomes) are read:
-// dxflib holds at most kDxfLongestLine characters of a line, so a longer
-// one is cut to that many after its group code was read, and the cut is
-// named (DxfCutValue), never split into two lines that would put every
-// pair after it out of step.  A group code is read by its digits whatever
-// blanks surround it, as dxflib reads a short one.
+// LF, which a CR LF written through a text-mode stream becomes; see
+// DxfCrCrLf for when that is one line end) are read: dxflib holds at most
+// kDxfLongestLine characters of a line, so a longer one is cut to that
+// many after its group code was read, and the cut is named (DxfCutValue),
+// never split into two lines that would put every pair after it out of
+// step.  A group code is read by its digits whatever blanks surround it,
+// as dxflib reads a short one.
 //
 // A NUL byte in the file before its end-of-file marker refuses the file,
 // naming the line: dxflib reads a line only up to a NUL, and a line that
 // starts with one not at all (it keeps the line read before), so such a
-// file would come in with values it does not hold.  NULs after the marker
-// (a file padded to a block's size) are no part of the drawing.
+// file would come in with values it does not hold.  So does a group code's
+// line that holds no whole number: the codes and values are out of step
+// from there, and dxflib would take each value for a code (as 0) and each
+// code for a value.  Nothing after the end-of-file marker is read: NULs
+// (a file padded to a block's size) and sections after it are no part of
+// the drawing.
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -88,17 +93,44 @@ struct DxfEntity {
   std::vector<DxfCutValue> cut_values;
 };
 
+// Whether the bytes CR CR LF end a line once or twice.  They are what a CR
+// LF written through a text-mode stream becomes, one line end; but in a
+// file of CR LF lines they are also a line ended by a CR alone followed by
+// an empty line, which is how some writers leave a group code whose value
+// is empty (a header's `  1` before an empty text).  The file decides:
+//  - a file whose first line ends CR CR LF is written so throughout, and
+//    every CR CR LF in it is one line end;
+//  - in any other file, CR CR LF after a group code's line is that line's
+//    end and the code's empty value; after a value's line it is one line
+//    end all the same, since the empty line it would leave would stand
+//    where a group code belongs.
+// Lines are counted from 0: the group codes' lines are the even ones.
+class DxfCrCrLf {
+ public:
+  // Whether the CR CR LF that ends line `index` is one line end.  Asked in
+  // file order; the first line's answer sets the file's.
+  bool one_line_end(long index) {
+    if (index == 0) whole_file_ = true;
+    return whole_file_ || index % 2 == 1;
+  }
+
+ private:
+  bool whole_file_ = false;
+};
+
 // +1 for an extrusion direction along +Z, -1 along -Z (the drawing's plane
 // seen from below), 0 for any other plane.
 int extrusion_sense(double x, double y, double z);
 
 // A DXF file opened for dxflib's line reader: the same lines, each with a
-// line end dxflib knows (a CR alone becomes LF, CR CR LF is one line end)
-// and none longer than dxflib holds (cut to kDxfLongestLine characters,
-// and named in cuts()).  A group code's line (every other line, from the
-// first) loses the blanks before its code, which dxflib drops anyway, and
-// a cut of nothing but blanks after its code is no cut.  The lines are
-// neither split nor joined, so line k of file() is line k of the file.
+// line end dxflib knows (a CR alone becomes LF, CR CR LF that is one line
+// end CR LF, one that is two LF and CR LF) and none longer than dxflib
+// holds (cut to kDxfLongestLine characters, and named in cuts()).  A group
+// code's line (every other line, from the first) loses the blanks before
+// its code, which dxflib drops anyway, and a cut of nothing but blanks
+// after its code is no cut; one that holds no whole number is named in
+// bad_code_line().  The lines are neither split nor joined, so line k of
+// file() is line k of the file.
 // Changes are made in the C library's own buffer as it fills, without
 // another copy of the file.
 class DxfLineFile {
@@ -125,6 +157,10 @@ class DxfLineFile {
   // The index (from 0) of the first line holding a NUL byte, -1 while none
   // was read.
   long nul_line() const { return nul_line_; }
+  // The index (from 0) of the first group code's line that ended holding
+  // no whole number (blanks and a sign aside; a UTF-8 byte order mark
+  // before the first is let be), -1 while none was read.
+  long bad_code_line() const { return bad_code_line_; }
   // The file could not be read to its end: file() ends where reading
   // failed; error() names the system's reason.
   bool failed() const { return !error_.empty(); }
@@ -136,6 +172,7 @@ class DxfLineFile {
   size_t pass_lines(char* buf, size_t len);
   void end_line();
   void end_of_file();
+  void read_code(const char* from, const char* to);
 
   size_t buffer_size_;
   std::unique_ptr<char[]> buffer_;  // the C library's buffer for file()
@@ -149,7 +186,13 @@ class DxfLineFile {
   size_t cut_length_ = 0;
   bool cut_blank_ = false;  // the current line is a group code's, and all it lost are blanks
   long line_ = 0;         // lines ended so far
+  DxfCrCrLf crcrlf_;
+  // What the current group code's line held so far.
+  enum class Code { Start, Sign, Digits, After, Bad };
+  Code code_ = Code::Start;
+  int bom_ = 0;           // bytes of a byte order mark at the file's start
   long nul_line_ = -1;
+  long bad_code_line_ = -1;
   std::vector<Cut> cuts_;
   std::string error_;
 };

@@ -1,8 +1,12 @@
 // Rules of the program layout and the movement section, one at a time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 #include "cnc/cnc_line.h"
 #include "cnc/program_writer.h"
@@ -21,6 +25,18 @@ class WriterRules : public ::testing::Test {
 };
 
 Lines lines(const std::string& text) { return cnc_test::program_lines(text); }
+
+// Writes a program of `kind`: "written", or the text of the error that
+// refused it, which must be numbered `number`.
+std::string refusal(int32_t number, const std::string& kind) {
+  try {
+    write(kind, "X.CNC");
+  } catch (const support::VbError& e) {
+    EXPECT_EQ(e.Number, number);
+    return e.Description;
+  }
+  return "written";
+}
 
 // The lines after the first tool block (from the first line after its last
 // M06/M03 line up to, not including, the trailer's three lines).
@@ -138,15 +154,7 @@ TEST_F(WriterRules, ArcEndingOnItsStartAtTheOutputPrecisionIsCutAsAFullCircle) {
 }
 
 TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
-  auto feed_error = [](const std::string& kind) {
-    try {
-      write(kind, "X.CNC");
-    } catch (const support::VbError& e) {
-      EXPECT_EQ(e.Number, cnc::kErrFeedTooSmall);
-      return e.Description;
-    }
-    return std::string("written");
-  };
+  auto feed_error = [](const std::string& kind) { return refusal(cnc::kErrFeedTooSmall, kind); };
   const std::string rule = " is too small to write: the CNC program carries feed rates of 0.05 and more.";
   // A rapid row carries no F word: its feed does not matter.
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, {0, 1, 0, 2, 0, 0, 0, -0.1f, 0.001f}, {1, 2, 0, 3, 0, 0, 0, -0.1f, 0.04f}});
@@ -164,15 +172,7 @@ TEST_F(WriterRules, FeedTooSmallToWriteRefusesTheProgramNamingTheSegment) {
 }
 
 TEST_F(WriterRules, CuttingRowOrPlungeWithoutAFeedRefusesTheProgramNamingTheSegment) {
-  auto feed_error = [](const std::string& kind) {
-    try {
-      write(kind, "X.CNC");
-    } catch (const support::VbError& e) {
-      EXPECT_EQ(e.Number, cnc::kErrNoFeed);
-      return e.Description;
-    }
-    return std::string("written");
-  };
+  auto feed_error = [](const std::string& kind) { return refusal(cnc::kErrNoFeed, kind); };
   const std::string rule = " cannot cut: a cutting move needs a feed rate above 0.";
   // A rapid row, and a connecting row of the lathe-style roughing, need no feed.
   add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10},
@@ -191,6 +191,56 @@ TEST_F(WriterRules, CuttingRowOrPlungeWithoutAFeedRefusesTheProgramNamingTheSegm
   // A plunge at no plunge rate would go down at the feed the control holds.
   document::settings().zplungerate = 0;
   EXPECT_EQ(feed_error("Mill"), "Path segment 1: The feed rate 0" + rule);
+}
+
+// An arc row whose end lies off the circle of its start (a hand-edited path
+// file, a path placed on such an entity) would stop the control or cut
+// another curve: no program, and the message names the segment and both
+// distances.  Within the tolerance, or where single precision cannot place
+// the points more finely, the arc is written.
+TEST_F(WriterRules, ArcWhoseEndsLieAtDifferentDistancesFromItsCentreRefusesTheProgramNamingTheSegment) {
+  auto arc_error = [](const std::string& kind) { return refusal(cnc::kErrArcEndsApart, kind); };
+  const std::string rule = ": a control cuts an arc only between two points of one circle.";
+  auto& t = model::tables();
+  for (const int16_t type : {2, 3}) {
+    SCOPED_TRACE(type);
+    t.pathcount = 0;
+    // The sample plate's corner arc with its start moved out to X 4.5 alone.
+    add_rows({{1, 4.5f, 0, 4.5f, 2.5f, 0, 0, -0.1f, 10}, {type, 4.5f, 2.5f, 3.5f, 3.25f, 3.5f, 2.5f, -0.1f, 10}});
+    for (const char* kind : {"Mill", "Lathe"})
+      EXPECT_EQ(arc_error(kind), "Path segment 2: The arc's start lies 1 from its centre and its end 0.75" + rule)
+          << kind;
+    // Its end 0.0002 off the circle: beyond the tolerance of 0.0001.
+    t.pathcount = 0;
+    add_rows({{type, 1, 0, 0, 1.0002f, 0, 0, -0.1f, 10}});
+    EXPECT_EQ(arc_error("Mill"), "Path segment 1: The arc's start lies 1 from its centre and its end 1.0002" + rule);
+    // At the tolerance: written.
+    t.psy1[1] = 1.0001f;
+    EXPECT_EQ(arc_error("Mill"), "written");
+  }
+
+  // A full circle whose ends lie within the tolerance of each other is cut
+  // from its start round to it.
+  t.pathcount = 0;
+  add_rows({{3, 1, 0, 1, 0.00005f, 0, 0, -0.1f, 10}});
+  EXPECT_EQ(arc_error("Mill"), "written");
+
+  // Far from the origin a single carries a point to about 0.008: an arc of
+  // radius 10 made there from angles of 10 and 100 degrees is written (its
+  // start lies 10.003 from the centre as stored), one whose end lies 0.25
+  // off its circle is not.
+  t.pathcount = 0;
+  const double pi = 3.14159265358979;
+  auto at = [&](double degrees, double r) {
+    return std::pair(static_cast<float>(100000 + r * std::cos(degrees * pi / 180)),
+                     static_cast<float>(100000 + r * std::sin(degrees * pi / 180)));
+  };
+  const auto [sx, sy] = at(10, 10);
+  const auto [ex, ey] = at(100, 10);
+  add_rows({{3, sx, sy, ex, ey, 100000, 100000, -0.1f, 10}});
+  EXPECT_EQ(arc_error("Mill"), "written");
+  std::tie(t.psx1[1], t.psy1[1]) = at(100, 10.25);
+  EXPECT_THAT(arc_error("Mill"), ::testing::StartsWith("Path segment 1: The arc's start lies 10.00"));
 }
 
 TEST_F(WriterRules, CentreWordsUnderAbsoluteCentresAreAbsoluteEvenWithRWordsOn) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <tuple>
 
 #include "common/table_state.h"
@@ -17,6 +18,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/shell_hooks.h"
 
 using document::DxfRow;
@@ -300,7 +302,7 @@ TEST(DxfImport, FilesThatCannotBeReadChangeNothing) {
     const char* reason;
   } cases[] = {
       {"empty.dxf", "", "is empty"},
-      {"garbage.dxf", "this is not a drawing\nat all\n", "not a complete DXF file"},
+      {"garbage.dxf", "this is not a drawing\nat all\n", "line 1 should hold a group code"},
       {"truncated.dxf", whole.substr(0, whole.size() / 2), "not a complete DXF file"},
       {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x01'), "binary DXF"},
   };
@@ -1001,4 +1003,241 @@ TEST(DxfImport, TheBoxListsTenEntriesAndCountsTheRest) {
     const std::string& text = ui.boxes[0].text;
     EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 22);
   }
+}
+
+// Mended: in a file of CR LF lines, a group code's line ended by a CR
+// alone before its empty value (the bytes CR CR LF) was read as one line
+// end, and every pair after it went out of step: the file was refused for
+// want of an ENTITIES section.  It comes in as its twin in CR LF does, and
+// as EOL_CRCRLF.dxf, the same part, whose rows are worked by hand above.
+TEST(DxfImport, ACrAloneBeforeAnEmptyValueReadsLikeCrLf) {
+  std::string crlf = testing_support::read_file(fixture_dir() + "EOL_CR_THEN_EMPTY_CRLF.dxf");
+  const size_t at = crlf.find("\r\r\n");
+  ASSERT_NE(at, std::string::npos);
+  crlf.replace(at, 3, "\r\n\r\n");
+  const std::string dir = testing_support::home() + "/cr_then_empty/";
+  testing_support::write_file(dir + "EOL_CRLF.dxf", crlf);
+  import_file(dir, "EOL_CRLF.dxf");
+  const auto twin = rows_from(1);
+  ASSERT_EQ(twin.size(), 7u);  // a line, an arc, a circle, a closed polyline of 4
+  for (const char* name : {"EOL_CR_THEN_EMPTY_CRLF.dxf", "EOL_CRCRLF.dxf"}) {
+    SCOPED_TRACE(name);
+    support::reset_all_module_data();
+    testing_support::ui().boxes.clear();
+    import_file(fixture_dir(), name);
+    EXPECT_EQ(rows_from(1), twin);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    EXPECT_EQ(testing_support::ui().boxes[0].text, conversion_text(fixture_dir() + name, "TEXT\r\nMTEXT\r\n"));
+  }
+}
+
+// Mended: with two such places around three LINEs, the pairs between them
+// were read out of step: the LINEs were lost, and the box named "0", "5",
+// "8", "100" and "20" as types it could not convert.
+TEST(DxfImport, TwoEmptyValuesAfterACrAloneKeepTheLinesBetween) {
+  auto pairs = [](std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+  };
+  auto line = [&](const char* handle, const char* x0, const char* y0, const char* x1, const char* y1) {
+    return pairs({"  0", "LINE", "  5", handle, "100", "AcDbEntity", "  8", "0", "100", "AcDbLine", " 10", x0, " 20", y0,
+                  " 30", "0.0", " 11", x1, " 21", y1, " 31", "0.0"});
+  };
+  const std::string bytes =
+      pairs({"  0", "SECTION", "  2", "HEADER", "  9", "$DIMBLK"}) + "  1\r\r\n" +  // the first place
+      pairs({"  9", "$DIMASO", " 70", "1", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"}) +
+      line("2A", "0.0", "0.0", "10.0", "0.0") + line("2B", "10.0", "0.0", "10.0", "5.0") +
+      line("2C", "10.0", "5.0", "0.0", "0.0") +
+      pairs({"  0", "TEXT", "  5", "2D", "100", "AcDbEntity", "  8", "0", "100", "AcDbText", " 10", "1.0", " 20", "1.0",
+             " 40", "1.0"}) +
+      "  1\r\r\n" +  // the second: the TEXT's empty value
+      pairs({"  0", "ENDSEC", "  0", "EOF"});
+  const std::string dir = testing_support::home() + "/two_places/";
+  testing_support::write_file(dir + "TWO.dxf", bytes);
+  import_file(dir, "TWO.dxf");
+  expect_rows(rows_from(1), {{1, 0, 0, 10, 0, 0, 0}, {1, 10, 0, 10, 5, 0, 0}, {1, 10, 5, 0, 0, 0, 0}});
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text, conversion_text(dir + "TWO.dxf", "TEXT\r\n"));
+}
+
+// Mended: a second ENTITIES section after the end-of-file marker added its
+// LINE (500, 500)-(600, 600) to the drawing.  The file comes in as it
+// stands up to the marker.
+TEST(DxfImport, NothingAfterTheEndOfFileMarkerComesIn) {
+  const std::string bytes = testing_support::read_file(fixture_dir() + "ENTITIES_AFTER_EOF.dxf");
+  const std::string marker = "\n  0\nEOF\n";
+  const size_t end = bytes.find(marker);
+  ASSERT_NE(end, std::string::npos);
+  const std::string dir = testing_support::home() + "/after_eof/";
+  testing_support::write_file(dir + "UP_TO_EOF.dxf", bytes.substr(0, end + marker.size()));
+  import_file(dir, "UP_TO_EOF.dxf");
+  const auto up_to_eof = rows_from(1);
+  ASSERT_EQ(up_to_eof.size(), 7u);
+  support::reset_all_module_data();
+  testing_support::ui().boxes.clear();
+  import_file(fixture_dir(), "ENTITIES_AFTER_EOF.dxf");
+  EXPECT_EQ(rows_from(1), up_to_eof);
+  for (const auto& r : rows_from(1)) EXPECT_NE(r.x0, 500);
+}
+
+// Codes and values out of step refuse the file with the line where a group
+// code should stand; the drawing stays as it was.
+TEST(DxfImport, AFileOutOfStepIsRefusedWithTheLine) {
+  put(1, 1, 7, 7, 8, 8, 0, 0);
+  const std::string dir = testing_support::home() + "/step/";
+  // The layer's value is missing: line 9 ("1.0") stands where a code belongs.
+  testing_support::write_file(dir + "STEP.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n10\n1.0\n20\n2.0\n11\n3.0\n21\n"
+                                                "4.0\n0\nENDSEC\n0\nEOF\n");
+  auto& w = document::dxf_import();
+  w.Form_Load();
+  w.OpenDXFFile_From_DragDrop(dir, "STEP.dxf");
+  EXPECT_EQ(w.full_path(), "");
+  auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Open DXF File");
+  EXPECT_EQ(ui.boxes[0].text, "The file " + dir +
+                                  "STEP.dxf cannot be read as a DXF file: line 9 should hold a group code (a whole "
+                                  "number) and does not, so its codes and values are out of step from there.");
+  w.cmdImport2Tesk_Click();
+  EXPECT_EQ(model::tables().segcount, 1);
+  EXPECT_FLOAT_EQ(model::tables().x0[1], 7);
+}
+
+// Every kind of entity the import cannot convert is named once, in the
+// order they came, and a name contained in one already named ("TEXT"
+// after "MTEXT", "SOLID" after "3DSOLID", "HATCH" after "HATCH (paper
+// space)") is not named again; 3,000 kinds are each named.
+TEST(DxfImport, EachKindNotConvertedIsNamedOnce) {
+  std::vector<DxfEntity> entities;
+  auto entity = [&](const std::string& type, int g67 = 0) {
+    DxfEntity e;
+    e.EntityType = type;
+    e.g67 = g67;
+    entities.push_back(e);
+  };
+  for (const char* t : {"MTEXT", "TEXT", "3DSOLID", "SOLID", "MTEXT", "DSO", "SOLIDS"}) entity(t);
+  entity("HATCH", 1);
+  entity("HATCH");
+  entity("(paper");
+  std::vector<std::string> want = {"MTEXT", "3DSOLID", "SOLIDS", "HATCH (paper space)"};
+  for (int k = 0; k < 3000; ++k) {
+    const std::string type = "KIND" + std::to_string(k) + "_";
+    entity(type);
+    entity(type);
+    want.push_back(type);
+  }
+  document::import_dxf_entities(entities, false, false, "kinds.dxf");
+  EXPECT_EQ(model::tables().segcount, 0);
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  std::string list;
+  for (const auto& t : want) list += t + "\r\n";
+  EXPECT_EQ(testing_support::ui().boxes[0].detail, conversion_text("kinds.dxf", list));
+}
+
+namespace {
+
+// Lines from (x, y) to (x + dx, y + dy), their types named on lines 10,
+// 20, ... in order.
+struct At {
+  double x, y, dx, dy;
+};
+std::vector<DxfEntity> lines_at(const std::vector<At>& at) {
+  std::vector<DxfEntity> out;
+  for (const auto& a : at)
+    out.push_back(line_entity(a.x, a.y, a.x + a.dx, a.y + a.dy, 10 * (static_cast<long>(out.size()) + 1)));
+  return out;
+}
+
+// The most entities one window of the range's size holds, tried at every
+// entity's lowest X and every entity's lowest Y: the window holding the
+// most can be moved up and right until both of its lowest sides touch an
+// entity it holds.
+size_t most_in_a_window(const std::vector<At>& at) {
+  const double w = support::kDrawingLimit;
+  size_t best = 0;
+  for (const auto& ax : at)
+    for (const auto& by : at) {
+      const double a = std::min(ax.x, ax.x + ax.dx), b = std::min(by.y, by.y + by.dy);
+      size_t n = 0;
+      for (const auto& e : at)
+        n += std::min(e.x, e.x + e.dx) >= a && std::max(e.x, e.x + e.dx) <= a + w &&
+             std::min(e.y, e.y + e.dy) >= b && std::max(e.y, e.y + e.dy) <= b + w;
+      best = std::max(best, n);
+    }
+  return best;
+}
+
+}  // namespace
+
+// Mended: Auto-Align chose its window across first, then up among what
+// that kept: of 5 lines at X 0 to 4, 5 at X 5 to 9 five million up, and 8
+// three million across, it kept 5 and asked about 13.  It keeps the 8,
+// which one window holds, and asks about each of the other 10, in file
+// order.  Turned a quarter, so that choosing up first would fail as well.
+TEST(DxfImport, AutoAlignKeepsTheWindowThatHoldsTheMost) {
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "as told");
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    std::vector<At> at;
+    for (int k = 0; k < 5; ++k) at.push_back({static_cast<double>(k), 0, 0.5, 1});
+    for (int k = 5; k < 10; ++k) at.push_back({static_cast<double>(k), 5e6, 0.5, 1});
+    for (int k = 0; k < 8; ++k) at.push_back({3e6 + k, 0, 0.5, 1});
+    if (turned)
+      for (auto& a : at) std::swap(a.x, a.y), std::swap(a.dx, a.dy);
+    ASSERT_EQ(most_in_a_window(at), 8u);
+    document::import_dxf_entities(lines_at(at), false, true, "groups.dxf");
+    std::vector<DxfRow> want;
+    for (int k = 0; k < 8; ++k) {
+      DxfRow r{1, static_cast<float>(k), 0, k + 0.5f, 1, -3e6f, 0};
+      if (turned) r = {1, 0, static_cast<float>(k), 1, k + 0.5f, 0, -3e6f};
+      want.push_back(r);
+    }
+    expect_rows(rows_from(1), want);
+    std::vector<std::string> asked, dropped;
+    for (const auto& b : ui.boxes) asked.push_back(b.text);
+    for (int k = 1; k <= 10; ++k) dropped.push_back(range_question("LINE entity at line " + std::to_string(10 * k), true));
+    EXPECT_EQ(asked, dropped);
+  }
+}
+
+// Drawings of lines scattered over a few million units, some longer than
+// the range: Auto-Align keeps as many as the best window holds (found by
+// trying every window an entity's corner sets), asks about each of the
+// others, and every row kept lies in the range once aligned.
+TEST(DxfImport, AutoAlignKeepsAsManyAsTheBestWindowHolds) {
+  std::mt19937 random(51);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  size_t dropped_in_all = 0;
+  for (int drawing = 0; drawing < 150; ++drawing) {
+    SCOPED_TRACE("drawing " + std::to_string(drawing));
+    support::reset_all_module_data();
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    // Corners on a grid of a quarter of the range, lines of 10 to 1,000
+    // units (a few of 1.2 million) either way: no entity lies within a few
+    // units of a window's side, where the rows' single precision would
+    // decide.
+    std::vector<At> at(static_cast<size_t>(pick(1, 30)));
+    for (auto& a : at) {
+      a.x = 250000.0 * pick(-12, 12) + pick(0, 9);
+      a.y = 250000.0 * pick(-12, 12) + pick(0, 9);
+      a.dx = (pick(0, 1) ? 1 : -1) * (pick(0, 15) == 0 ? 1.2e6 : pick(10, 1000));
+      a.dy = (pick(0, 1) ? 1 : -1) * pick(10, 1000);
+    }
+    const size_t most = most_in_a_window(at);
+    document::import_dxf_entities(lines_at(at), false, true, "scattered.dxf");
+    const auto rows = rows_from(1);
+    EXPECT_EQ(rows.size(), most);
+    EXPECT_EQ(ui.boxes.size(), at.size() - most);
+    dropped_in_all += at.size() - most;
+    for (const auto& r : rows)
+      for (float v : {r.x0, r.y0, r.x1, r.y1}) {
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, support::kDrawingLimit);
+      }
+  }
+  EXPECT_GT(dropped_in_all, 0u);
 }

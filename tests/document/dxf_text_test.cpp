@@ -80,6 +80,14 @@ TEST(DxfText, FilesThatCannotBeRead) {
       {"garbage.dxf", "this is not\r\na drawing\r\n", 13, "Line 1 of the DXF file"},
       {"badvalue.dxf", dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|one"}), 13, "Line 8 of the DXF file"},
       {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), 13, "should hold a group code"},
+      // Nothing after the end-of-file marker is part of the drawing.
+      {"after_eof.dxf",
+       dxf({"0|SECTION", "2|HEADER", "0|ENDSEC", "0|EOF", "0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3",
+            "21|4", "0|ENDSEC", "0|EOF"}),
+       62, "ends before"},
+      {"eof_in_entities.dxf",
+       dxf({"0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3", "21|4", "0|EOF", "0|ENDSEC"}), 62,
+       "ends before"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,6 +143,21 @@ TEST(DxfText, LinesEndingInCrCrLfReadLikeCrLf) {
   const std::vector<DxfRow> want = {{1, 1, 2, 3, 4, 0, 0}, {3, 3, 3, 3, 3, 2, 3}};
   dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("crlf.dxf", crlf)), want);
   dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("crcrlf.dxf", crcrlf)), want);
+}
+
+// Mended: in a file of CR LF lines, a group code's line ended by a CR
+// alone before its empty value (CR CR LF) was read as one line end, and
+// the pairs after it went out of step.  Read as the DXF import reads it.
+TEST(DxfText, ACrAloneBeforeAnEmptyValueEndsTheCodesLine) {
+  const std::string crlf = dxf({"0|SECTION", "2|HEADER", "9|$DIMBLK", "1|", "9|$DIMASO", "70|1", "0|ENDSEC",
+                                "0|SECTION", "2|ENTITIES", "0|LINE", "10|1", "20|2", "11|3", "21|4", "0|ENDSEC"});
+  std::string cr_then_empty = crlf;
+  const size_t at = cr_then_empty.find("1\r\n\r\n");
+  ASSERT_NE(at, std::string::npos);
+  cr_then_empty.replace(at, 5, "1\r\r\n");
+  const std::vector<DxfRow> want = {{1, 1, 2, 3, 4, 0, 0}};
+  dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("crlf_twin.dxf", crlf)), want);
+  dxf_rows::expect_rows(Tesk37_A::read_dxf_text(write("cr_then_empty.dxf", cr_then_empty)), want);
 }
 
 // Mended: a NUL ended a line's text there, so a number after one read as

@@ -15,6 +15,7 @@
 #include "editing/csegment.h"
 #include "editing/prop_list.h"
 #include "model/geom_rows.h"
+#include "model/geometry.h"
 #include "model/tables.h"
 #include "platform/recording_picture.h"
 #include "prop_list_fixture.h"
@@ -284,6 +285,153 @@ TEST_F(CSegmentProperties, ArcEditsMoveTheArcOrResizeIt) {
   EXPECT_NEAR(t.y0[circle], 1, 1e-6);
   EXPECT_EQ(std::pair(t.x1[circle], t.y1[circle]), std::pair(t.x0[circle], t.y0[circle]));
   EXPECT_EQ(std::pair(t.xc[circle], t.yc[circle]), std::pair(1.0f, 1.0f));
+}
+
+// Every row that places one end of an arc keeps the other on one circle
+// with it: the end typed stays as typed and fixes the radius, the other end
+// moves along its own direction from the centre onto it, and the centre
+// stays.  The point rows "Start" and "End" are names the adapter takes
+// though the list never shows them.  Values worked out by hand on the
+// sample plate's corner arc (centre (3.5, 2.5), radius 0.5) drawn both ways.
+TEST_F(CSegmentProperties, AnArcsEndRowsKeepBothEndsOnOneCircle) {
+  auto& t = model::tables();
+  struct Case {
+    int32_t type;
+    const char* row;
+    const char* typed;
+    float x0, y0, x1, y1;  // the ends afterwards
+    const char* shown;
+  };
+  const Case cases[] = {
+      // counter-clockwise from (4, 2.5) at 0 degrees to (3.5, 3) at 90
+      {model::SEG_CCW_ARC, "Start X", "4.25", 4.25f, 2.5f, 3.5f, 3.25f, "4.25"},
+      {model::SEG_CCW_ARC, "Start Y", "3.7", 4, 3.7f, 3.5f, 3.8f, "3.7"},
+      {model::SEG_CCW_ARC, "End X", "4.7", 4.8f, 2.5f, 4.7f, 3, "4.7"},
+      {model::SEG_CCW_ARC, "End Y", "3.5", 4.5f, 2.5f, 3.5f, 3.5f, "3.5"},
+      {model::SEG_CCW_ARC, "Start", "(3.5, 1.5)", 3.5f, 1.5f, 3.5f, 3.5f, "(3.5, 1.5)"},
+      {model::SEG_CCW_ARC, "End", "2.7, 3.1", 4.5f, 2.5f, 2.7f, 3.1f, "(2.7, 3.1)"},
+      {model::SEG_CCW_ARC, "Starting Angle", "45", 3.8535534f, 2.8535534f, 3.5f, 3, "45."},
+      {model::SEG_CCW_ARC, "Ending Angle", "180", 4, 2.5f, 3, 2.5f, "180."},
+      // clockwise from (3.5, 3) at 90 degrees to (4, 2.5) at 0
+      {model::SEG_CW_ARC, "Start X", "4.7", 4.7f, 3, 4.8f, 2.5f, "4.7"},
+      {model::SEG_CW_ARC, "Start Y", "3.5", 3.5f, 3.5f, 4.5f, 2.5f, "3.5"},
+      {model::SEG_CW_ARC, "End X", "4.25", 3.5f, 3.25f, 4.25f, 2.5f, "4.25"},
+      {model::SEG_CW_ARC, "End Y", "3.7", 3.5f, 3.8f, 4, 3.7f, "3.7"},
+      {model::SEG_CW_ARC, "Start", "(2.7, 3.1)", 2.7f, 3.1f, 4.5f, 2.5f, "(2.7, 3.1)"},
+      {model::SEG_CW_ARC, "End", "(3.5, 1.5)", 3.5f, 3.5f, 3.5f, 1.5f, "(3.5, 1.5)"},
+      {model::SEG_CW_ARC, "Starting Angle", "180", 3, 2.5f, 4, 2.5f, "180."},
+      {model::SEG_CW_ARC, "Ending Angle", "-45", 3.5f, 3, 3.8535534f, 2.1464466f, "315."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type == model::SEG_CW_ARC ? "CW " : "CCW ") + c.row + " " + c.typed);
+    const int32_t arc = c.type == model::SEG_CW_ARC ? seg(c.type, 3.5f, 3, 4, 2.5f, 3.5f, 2.5f)
+                                                    : seg(c.type, 4, 2.5f, 3.5f, 3, 3.5f, 2.5f);
+    auto s = adapter(arc);
+    std::string shown;
+    ASSERT_TRUE(edit(*s, c.row, c.typed, &shown)) << s->RefusalReason();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_NEAR(t.x0[arc], c.x0, 1e-6);
+    EXPECT_NEAR(t.y0[arc], c.y0, 1e-6);
+    EXPECT_NEAR(t.x1[arc], c.x1, 1e-6);
+    EXPECT_NEAR(t.y1[arc], c.y1, 1e-6);
+    EXPECT_EQ(std::pair(t.xc[arc], t.yc[arc]), std::pair(3.5f, 2.5f)) << "the centre stays";
+    EXPECT_NEAR(Tesk37_B::dist(t.x0[arc], t.y0[arc], 3.5f, 2.5f), Tesk37_B::dist(t.x1[arc], t.y1[arc], 3.5f, 2.5f),
+                1e-6);
+    EXPECT_EQ(t.sgtype[arc], c.type);
+  }
+}
+
+// An arc read from a hand-edited drawing with its start 1 and its end 0.75
+// from its centre: typing the start it shows puts the end on its circle.
+TEST_F(CSegmentProperties, AnEndRowMendsAnArcWhoseEndsLieAtDifferentRadii) {
+  auto& t = model::tables();
+  const int32_t arc = seg(model::SEG_CCW_ARC, 4.5f, 2.5f, 3.5f, 3.25f, 3.5f, 2.5f);
+  auto s = adapter(arc);
+  ASSERT_TRUE(edit(*s, "Start X", "4.5"));
+  EXPECT_EQ(std::pair(t.x0[arc], t.y0[arc]), std::pair(4.5f, 2.5f));
+  EXPECT_NEAR(t.x1[arc], 3.5f, 1e-6);
+  EXPECT_NEAR(t.y1[arc], 3.5f, 1e-6);
+}
+
+// A circle, true or an arc closed on itself, has its two stored points on
+// one point: the row typed moves both, and the circle's radius becomes the
+// distance of the point typed from the centre.
+TEST_F(CSegmentProperties, ACirclesPointRowsMoveItsOnePoint) {
+  auto& t = model::tables();
+  struct Case {
+    int32_t type;
+    const char* row;
+    const char* typed;
+    float x, y;
+  } cases[] = {
+      {model::SEG_CIRCLE, "Start X", "4", 4, 1},       {model::SEG_CIRCLE, "End Y", "-2", 3, -2},
+      {model::SEG_CIRCLE, "End", "(1, 4)", 1, 4},      {model::SEG_CCW_ARC, "Start Y", "3", 3, 3},
+      {model::SEG_CW_ARC, "End X", "5", 5, 1},         {model::SEG_CCW_ARC, "Starting Angle", "90", 1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.typed);
+    const int32_t circle = seg(c.type, 3, 1, 3, 1, 1, 1);
+    auto s = adapter(circle);
+    std::string name = s->SegmentName();
+    ASSERT_TRUE(edit(*s, c.row, c.typed));
+    EXPECT_NEAR(t.x0[circle], c.x, 1e-6);
+    EXPECT_NEAR(t.y0[circle], c.y, 1e-6);
+    EXPECT_EQ(std::pair(t.x1[circle], t.y1[circle]), std::pair(t.x0[circle], t.y0[circle]));
+    EXPECT_EQ(std::pair(t.xc[circle], t.yc[circle]), std::pair(1.0f, 1.0f));
+    EXPECT_EQ(s->SegmentName(), name) << "still a circle";
+  }
+}
+
+// An end put on the centre would leave no radius, and an end lying on the
+// centre has no direction to move along: refused, said why, nothing
+// written.  A line's rows write nothing into an arc.
+TEST_F(CSegmentProperties, AnEndRowThatLeavesNoArcIsRefused) {
+  auto& t = model::tables();
+  const int32_t ccw = seg(model::SEG_CCW_ARC, 4, 2.5f, 3.5f, 3, 3.5f, 2.5f);
+  const int32_t cw = seg(model::SEG_CW_ARC, 3.5f, 3, 4, 2.5f, 3.5f, 2.5f);
+  const int32_t circle = seg(model::SEG_CIRCLE, 3, 1, 3, 1, 1, 1);
+  const int32_t broken = seg(model::SEG_CCW_ARC, 1, 0, 0, 0, 0, 0);  // its end on the centre
+  struct Case {
+    int32_t row;
+    const char* name;
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {ccw, "Start", "(3.5, 2.5)",
+       "Start would put the start of entity 1 on its centre, leaving it no radius: nothing was changed."},
+      {ccw, "Start X", "3.50005",
+       "Start X would put the start of entity 1 on its centre, leaving it no radius: nothing was changed."},
+      {cw, "End X", "3.5",
+       "End X would put the end of entity 2 on its centre, leaving it no radius: nothing was changed."},
+      {circle, "Start X", "1",
+       "Start X would put the start of entity 3 on its centre, leaving it no radius: nothing was changed."},
+      {broken, "Start X", "2",
+       "Start X cannot move the end of entity 4 onto the new radius: the end lies on the centre. Its Radius puts "
+       "both ends on one circle: nothing was changed."},
+  };
+  auto rows = [&] {
+    std::vector<float> v;
+    for (int32_t i = 1; i <= t.segcount; ++i) v.insert(v.end(), {t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+    return v;
+  };
+  const auto before = rows();
+  for (const Case& c : cases) {
+    auto s = adapter(c.row);
+    std::string shown;
+    EXPECT_FALSE(edit(*s, c.name, c.typed, &shown)) << c.name << " " << c.typed;
+    EXPECT_EQ(s->RefusalReason(), c.why);
+    EXPECT_EQ(shown, c.typed);
+    EXPECT_EQ(rows(), before);
+  }
+  EXPECT_EQ(t.drawingsaved, -1);
+  EXPECT_EQ(redraws(), 0);
+
+  // The rows of a line, given to an arc, change nothing and are not refused.
+  auto s = adapter(ccw);
+  EXPECT_TRUE(edit(*s, "Length", "10"));
+  EXPECT_TRUE(edit(*s, "Bearing", "30"));
+  EXPECT_EQ(rows(), before);
+  EXPECT_EQ(t.drawingsaved, -1);
 }
 
 TEST_F(CSegmentProperties, BearingOfALineOfNoLengthLeavesItsEnd) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -108,7 +109,7 @@ TEST(DxfReader, BadFilesAreRefusedWithAReason) {
     const char* reason;
   } cases[] = {
       {"empty.dxf", "", "is empty"},
-      {"garbage.dxf", "this is not a drawing\nat all\n", "not a complete DXF file"},
+      {"garbage.dxf", "this is not a drawing\nat all\n", "line 1 should hold a group code"},
       {"truncated.dxf", whole.substr(0, whole.size() / 2), "not a complete DXF file"},
       {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(64, '\x01'), "binary DXF"},
   };
@@ -232,11 +233,22 @@ TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
       {"two long lines", long1500 + "\n2\n" + digits(5000) + "\r\n", first1022 + "\n2\n" + digits(1022) + "\n",
        {{0, 1500}, {2, 5000}}},
       {"an empty file", "", "", {}},
-      // What a CR LF written through a text-mode stream becomes.
+      // What a CR LF written through a text-mode stream becomes: one line
+      // end in a file whose first line ends so.
       {"CR CR LF is one line end", "0\r\r\nLINE\r\r\n8\r\r\n", "0\r\nLINE\r\n8\r\n", {}},
-      {"CR CR CR LF: a CR alone, then CR CR LF", "a\r\r\r\nb\r\r\n", "a\n\r\nb\r\n", {}},
-      {"CR CR LF last, and a CR alone before LF", "a\r\n\r\r\n", "a\r\n\r\n", {}},
+      {"CR CR LF throughout, an empty value too", "0\r\r\nA\r\r\n1\r\r\n\r\r\n9\r\r\n",
+       "0\r\nA\r\n1\r\n\r\n9\r\n", {}},
       {"1022 characters and CR CR LF lose the CRs", digits(1022) + "\r\r\nx\r\r\n", digits(1022) + "\nx\r\n", {}},
+      // Elsewhere a group code's line (0, 2, ...) ended by a CR alone, then
+      // its empty value ending CR LF.
+      {"CR CR LF after a group code in a CR LF file", "0\r\nA\r\n1\r\r\n9\r\nB\r\n", "0\r\nA\r\n1\n\r\n9\r\nB\r\n",
+       {}},
+      {"CR CR LF after a group code in an LF file", "0\nA\n1\r\r\n9\nB\n", "0\nA\n1\n\r\n9\nB\n", {}},
+      {"CR CR LF after a group code in a CR file", "0\rA\r1\r\r\n9\rB\r", "0\nA\n1\n\r\n9\nB\n", {}},
+      // After a value's line the empty line would stand for a group code.
+      {"CR CR LF after a value in a CR LF file", "0\r\nA\r\n1\r\nB\r\r\n9\r\n", "0\r\nA\r\n1\r\nB\r\n9\r\n", {}},
+      {"CR CR LF last, and a CR alone before LF", "a\r\n\r\r\n", "a\r\n\r\n", {}},
+      {"CR CR CR LF: a CR alone, then CR CR LF", "a\r\r\r\nb\r\r\n", "a\n\r\nb\n\r\n", {}},
       // A group code's line (0, 2, ...) loses its leading blanks; a value's
       // line keeps them.
       {"blanks before a group code go", "  10\n  1.5\n\t 20\n\t 2\n", "10\n  1.5\n20\n\t 2\n", {}},
@@ -275,6 +287,156 @@ TEST(DxfLineFile, LinesOfAnyLengthAndAnyLineEnd) {
   }
   platform::DxfLineFile missing;
   EXPECT_FALSE(missing.open(testing_support::home() + "/no such file.dxf"));
+}
+
+// A group code's line (the first line and every other one after it) holds
+// a whole number, blanks around it; the first that does not is named, as
+// from there dxflib would take each code for a value and each value for a
+// code.  A last line without its line end is not judged: the file is cut
+// short, which the reader tells.
+TEST(DxfLineFile, TheFirstGroupCodesLineThatHoldsNoNumberIsNamed) {
+  const std::string nul(1, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    long bad;  // its index, -1: none
+  } cases[] = {
+      {"codes and values", "0\nSECTION\n2\nENTITIES\n", -1},
+      {"blanks, signs and an empty value", "  0\n\n 10 \t\n1\n+10\n1\n-1\n1\n", -1},
+      {"a byte order mark before the first code", "\xEF\xBB\xBF  0\nSECTION\n", -1},
+      {"5000 blanks before a code", std::string(5000, ' ') + "10\nx\n", -1},
+      {"1100 blanks after a code", "10" + std::string(1100, ' ') + "\nx\n", -1},
+      {"a last line without its end", "0\nA\nB", -1},
+      {"a CR alone, then an empty CR LF line, after a code", "0\r\nA\r\n1\r\r\n9\r\nB\r\n", -1},
+      {"a value where the first code belongs", "SECTION\n0\n", 0},
+      {"a part of a byte order mark", "\xEF\xBB" "0\nA\n", 0},
+      {"a byte order mark after the first line", "0\nA\n\xEF\xBB\xBF" "1\nB\n", 2},
+      {"an empty code", "0\nA\n\nB\n", 2},
+      {"blanks alone", "0\nA\n  \nB\n", 2},
+      {"two numbers", "0\nA\n1 0\nB\n", 2},
+      {"a decimal point", "0\nA\n10.0\nB\n", 2},
+      {"a sign alone", "0\nA\n-\nB\n", 2},
+      {"a sign after the digits", "0\nA\n10-\nB\n", 2},
+      {"a letter after the digits", "0\nA\n1x\nB\n", 2},
+      {"a NUL after the digits", "0\nA\n1" + nul + "\nB\n", 2},
+      {"the first of two", "0\nA\nB\nC\nD\nE\n", 2},
+      {"a value's line missing", "0\nLINE\n8\n10\n1.0\n20\n", 4},
+      {"a CR CR LF file with a CR alone before an empty line", "0\r\r\nA\r\r\n1\r\r\n9\r\nB\r\r\n", 4},
+  };
+  for (const auto& c : cases) {
+    for (size_t buffer : {3, 7, 1 << 16}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(buffer));
+      platform::DxfLineFile lines(buffer);
+      ASSERT_TRUE(lines.open(file_of("codes.dxf", c.bytes)));
+      char chunk[97];
+      while (std::fread(chunk, 1, sizeof chunk, lines.file()) > 0) {
+      }
+      EXPECT_EQ(lines.bad_code_line(), c.bad);
+    }
+  }
+}
+
+// Mended: codes and values that went out of step were read on, each value
+// taken for a code: the file came in without its entities, with made-up
+// types in the box, or was refused for a section it has.  It is refused
+// naming the line where a group code should stand.
+TEST(DxfReader, CodesAndValuesOutOfStepRefuseTheFileNamingTheLine) {
+  auto refusal = [](const std::string& path, long line) {
+    return "The file " + path + " cannot be read as a DXF file: line " + std::to_string(line) +
+           " should hold a group code (a whole number) and does not, so its codes and values are out of step from "
+           "there.";
+  };
+  // The LINE's layer has lost its value (line 8 holds its group 10), so
+  // its X (line 9) stands where a group code belongs.
+  {
+    const std::string path = file_of("step.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n10\n1.0\n20\n2.0\n11\n3.0\n21\n"
+                                                 "4.0\n0\nENDSEC\n0\nEOF\n");
+    DxfReader r;
+    EXPECT_FALSE(r.Read(path));
+    EXPECT_EQ(r.error(), refusal(path, 9));
+    EXPECT_TRUE(r.Entities().empty());
+  }
+  // A file whose first line ends CR CR LF reads every CR CR LF as one line
+  // end: where its header's `  1` ended in a CR alone before its empty
+  // value, the next code ("  9") is taken for that value, and the name
+  // after it ("$DIMASO") stands where a code belongs.
+  std::string bytes = testing_support::read_file(testing_support::fixture("platform/dxf/EOL_CR_THEN_EMPTY_CRLF.dxf"));
+  const size_t at = bytes.find("\r\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const long code_line = std::count(bytes.begin(), bytes.begin() + static_cast<long>(at), '\n') + 1;
+  ASSERT_EQ(bytes.compare(bytes.find('\n', at + 3) + 1, 7, "$DIMASO"), 0);
+  ASSERT_EQ(bytes.compare(0, 5, "  0\r\n"), 0);
+  bytes.insert(3, "\r");
+  const std::string path = file_of("first_crcrlf.dxf", bytes);
+  DxfReader r;
+  EXPECT_FALSE(r.Read(path));
+  EXPECT_EQ(r.error(), refusal(path, code_line + 2));
+}
+
+// Mended: a CR CR LF after a group code was always one line end.  In a
+// file of CR LF lines it is the code's line ended by a CR alone and the
+// code's empty value: the file comes in whole, as its twin with CR LF
+// alone does.
+TEST(DxfReader, ACrAloneBeforeAnEmptyValueEndsTheCodesLine) {
+  const std::string name = testing_support::fixture("platform/dxf/EOL_CR_THEN_EMPTY_CRLF.dxf");
+  std::string crlf = testing_support::read_file(name);
+  const size_t at = crlf.find("\r\r\n");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(crlf.find("\r\r\n", at + 1), std::string::npos);
+  crlf.replace(at, 3, "\r\n\r\n");
+  DxfReader twin, r;
+  ASSERT_TRUE(twin.Read(file_of("EOL_CRLF_TWIN.dxf", crlf))) << twin.error();
+  ASSERT_TRUE(r.Read(name)) << r.error();
+  EXPECT_EQ(types(r), (std::vector<std::string>{"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "MTEXT"}));
+  EXPECT_EQ(types(r), types(twin));
+  for (size_t k = 0; k < r.Entities().size(); ++k) {
+    const DxfEntity &a = r.Entities()[k], &b = twin.Entities()[k];
+    SCOPED_TRACE(a.EntityType);
+    EXPECT_EQ(std::vector<double>({a.x0, a.y0, a.x1, a.y1, a.g40, a.g50, a.g51}),
+              std::vector<double>({b.x0, b.y0, b.x1, b.y1, b.g40, b.g50, b.g51}));
+    EXPECT_EQ(a.Vertexes.size(), b.Vertexes.size());
+    EXPECT_EQ(a.line, b.line);
+    EXPECT_TRUE(a.complete);
+  }
+}
+
+// Mended: a second ENTITIES section after the end-of-file marker added its
+// LINE.  Nothing after the marker is read, whatever it holds.
+TEST(DxfReader, NothingAfterTheEndOfFileMarkerIsRead) {
+  const std::string name = testing_support::fixture("platform/dxf/ENTITIES_AFTER_EOF.dxf");
+  const std::string bytes = testing_support::read_file(name);
+  const std::string marker = "\n  0\nEOF\n";
+  const size_t end = bytes.find(marker);
+  ASSERT_NE(end, std::string::npos);
+  ASSERT_NE(bytes.find("ENTITIES", end), std::string::npos);
+  DxfReader r, up_to_marker;
+  ASSERT_TRUE(r.Read(name)) << r.error();
+  ASSERT_TRUE(up_to_marker.Read(file_of("up_to_marker.dxf", bytes.substr(0, end + marker.size()))));
+  EXPECT_EQ(types(r), (std::vector<std::string>{"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "TEXT", "MTEXT"}));
+  EXPECT_EQ(types(r), types(up_to_marker));
+  for (const auto& e : r.Entities()) EXPECT_NE(e.x0, 500) << e.EntityType;
+
+  const std::vector<std::string> part = a_line(1, 2, 3, 4);
+  std::string after_part;
+  for (const auto& l : part) after_part += l + "\n";
+  struct Case {
+    const char* name;
+    std::string after;  // what follows the marker
+  } cases[] = {
+      {"a section", "0\nSECTION\n2\nENTITIES\n" + after_part + "0\nENDSEC\n0\nEOF\n"},
+      {"an entity", after_part},
+      {"lines out of step", "this is\nno pair\n\n\n"},
+      {"a cut line", std::string(3000, 'x') + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = entities_file("after.dxf", part);
+    testing_support::write_file(path, testing_support::read_file(path) + "\n" + c.after);
+    DxfReader after;
+    ASSERT_TRUE(after.Read(path)) << after.error();
+    ASSERT_EQ(types(after), std::vector<std::string>{"LINE"});
+    EXPECT_TRUE(after.OtherCuts().empty());
+  }
 }
 
 // A value longer than dxflib holds is cut after its group code was read:
@@ -504,13 +666,14 @@ TEST(DxfReader, AGroupCodeIsReadWhateverBlanksAreBeforeIt) {
 
 // The lines dxflib is given do not depend on where the reads of the file
 // fall: files of random line ends (CR, LF, CR LF, CR CR LF and runs of
-// them), blanks, NULs and long lines come out the same, with the same cuts
-// and the same first NUL, whatever the size of the reads; and what comes
+// them), blanks, NULs and long lines come out the same, with the same cuts,
+// the same first NUL and the same first line that holds no group code,
+// whatever the size of the reads; and what comes
 // out is what dxflib reads whole: no line longer than it holds, no CR but
 // before an LF.
 TEST(DxfLineFile, TheLinesDoNotDependOnWhereTheReadsFall) {
   std::mt19937 random(20261213);
-  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\r\r\n", "\r\r", " ", "\t", "10", "LINE",
+  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\r\r\n", "\r\r", " ", "\t", "10", "LINE", "-", "\xEF\xBB\xBF",
                                            std::string(1, '\0'), std::string(700, ' '), digits(900)};
   for (int file = 0; file < 100; ++file) {
     std::string bytes;
@@ -522,6 +685,7 @@ TEST(DxfLineFile, TheLinesDoNotDependOnWhereTheReadsFall) {
       std::string lines;
       std::vector<std::pair<long, size_t>> cuts;
       long nul = -1;
+      long bad_code = -1;
       bool operator==(const Read&) const = default;
     };
     auto read = [&](size_t buffer) {
@@ -532,6 +696,7 @@ TEST(DxfLineFile, TheLinesDoNotDependOnWhereTheReadsFall) {
       for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, lines.file())) > 0;) got.lines.append(chunk, n);
       for (const auto& cut : lines.cuts()) got.cuts.emplace_back(cut.index, cut.length);
       got.nul = lines.nul_line();
+      got.bad_code = lines.bad_code_line();
       return got;
     };
     const Read whole = read(1 << 16);

@@ -97,9 +97,19 @@ inline bool header_start(const std::string& line, Pt& at) {
   return true;
 }
 
+// Whether the end of the arc from `from` about `centre` to `to` lies off
+// the circle of its start by more than the rounding of the program's words
+// explains: a control stops on such an arc, or cuts another curve.
+inline bool arc_ends_apart(const Pt& from, const Pt& centre, const Pt& to) {
+  const double r0 = std::hypot(from.x() - centre.x(), from.y() - centre.y());
+  const double r1 = std::hypot(to.x() - centre.x(), to.y() - centre.y());
+  return std::fabs(r0 - r1) > 0.001;
+}
+
 // Reads the moves of a lathe program.  Words are modal as a control keeps
 // them; arcs take their centre from I (radius) and K (along the axis)
-// relative to their start, and are followed in chords of sagitta 1e-6.
+// relative to their start, and are followed in chords of sagitta 1e-6.  An
+// arc whose end lies off the circle of its start is a fault.
 inline Reading read(const std::string& program) {
   Reading out;
   std::istringstream in(program);
@@ -163,7 +173,12 @@ inline Reading read(const std::string& program) {
     Move m{g == 0, first, tool, {}, number, line};
     // Drawing coordinates: (Z, X).
     m.path.emplace_back(z, x);
-    if ((g == 2 || g == 3) && !first) arc_points(m.path, g == 3, Pt(z, x), Pt(z + k, x + i), Pt(nz, nx));
+    if ((g == 2 || g == 3) && !first) {
+      if (arc_ends_apart(Pt(z, x), Pt(z + k, x + i), Pt(nz, nx)))
+        out.faults.push_back("line " + std::to_string(number) + " (" + line +
+                             "): the arc's end lies off the circle of its start");
+      arc_points(m.path, g == 3, Pt(z, x), Pt(z + k, x + i), Pt(nz, nx));
+    }
     m.path.emplace_back(nz, nx);
     if (first) m.path.erase(m.path.begin());  // where it came from is not known
     out.moves.push_back(std::move(m));

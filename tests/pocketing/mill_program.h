@@ -50,7 +50,8 @@ struct Reading {
 
 // Reads the moves of a mill program.  Words are modal as a control keeps
 // them; arcs take their centre from I and J relative to their start and
-// are followed in chords of sagitta 1e-6.
+// are followed in chords of sagitta 1e-6; an arc whose end lies off the
+// circle of its start is a fault.
 inline Reading read(const std::string& program) {
   Reading out;
   std::istringstream in(program);
@@ -113,7 +114,11 @@ inline Reading read(const std::string& program) {
       continue;
     }
     m.path.emplace_back(x, y);
-    if (g == 2 || g == 3) lathe_program::arc_points(m.path, g == 3, Pt(x, y), Pt(x + i, y + j), Pt(nx, ny));
+    if (g == 2 || g == 3) {
+      if (lathe_program::arc_ends_apart(Pt(x, y), Pt(x + i, y + j), Pt(nx, ny)))
+        fault("the arc's end lies off the circle of its start");
+      lathe_program::arc_points(m.path, g == 3, Pt(x, y), Pt(x + i, y + j), Pt(nx, ny));
+    }
     m.path.emplace_back(nx, ny);
     out.moves.push_back(std::move(m));
     x = nx, y = ny, z = nz;

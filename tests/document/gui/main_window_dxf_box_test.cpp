@@ -1,6 +1,8 @@
 // File > Import DXF File through the real main window on a file of 2,000
 // long TEXT values: the box after the import is the program's own message
 // box, short enough for the screen, its whole list behind Show Details.
+// And on files that were read otherwise than written (a CR alone before an
+// empty value, a section after the end-of-file marker).
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -94,6 +96,39 @@ TEST_F(MainWindowDxfBox, TheBoxOfManyNotesFitsTheScreenWithEveryNoteInItsDetails
   EXPECT_TRUE(has(detail, last));
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].title, "DXF Conversion Error");
+}
+
+// File > Import DXF File through the real main window on the files of two
+// faults: one in CR LF whose header's `  1` ends in a CR alone before its
+// empty value comes in whole (it was refused), and one with a second
+// ENTITIES section after its end-of-file marker comes in without that
+// section's LINE.  Each part is 7 rows; the box names the TEXT and MTEXT.
+TEST_F(MainWindowDxfBox, FilesOfAMixedLineEndAndOfASectionAfterTheEndComeInAsWritten) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& ui = testing_support::ui();
+  const struct {
+    const char* name;
+    int rows;
+  } cases[] = {{"EOL_CR_THEN_EMPTY_CRLF.dxf", 7}, {"ENTITIES_AFTER_EOF.dxf", 14}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui.boxes.clear();
+    const std::string path = testing_support::fixture(std::string("platform/dxf/") + c.name);
+    ui.file_answers = {path};
+    bool shown = false;
+    testing_support::when_modal<frmDXF>([&](frmDXF* w) {
+      shown = true;
+      QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
+    });
+    tool("miImportDXFfile")->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(model::tables().segcount, c.rows);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].title, "DXF Conversion Error");
+    EXPECT_NE(ui.boxes[0].text.find(path + " but were not able to be converted."), std::string::npos);
+    EXPECT_NE(ui.boxes[0].text.find("\r\n\r\nTEXT\r\nMTEXT\r\n\r\n"), std::string::npos) << ui.boxes[0].text;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@
 
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
+#include "document/drawing_file.h"
+#include "document/file_state.h"
 #include "editing/gui/editing_gui_fixture.h"
 #include "editing/gui/frm_properties.h"
 #include "editing/gui/input_dialogs.h"
@@ -27,6 +30,8 @@
 #include "editing/state.h"
 #include "model/geom_rows.h"
 #include "model/tables.h"
+#include "platform/program_folder.h"
+#include "pocketing/mill_program.h"
 
 namespace {
 
@@ -482,6 +487,186 @@ TEST_F(PropertyWindow, ARedrawThatMovesNothingLeavesTheOpenFieldAlone) {
   EXPECT_EQ(rows(), before);
   QTest::keyClick(field(), Qt::Key_Return);
   EXPECT_EQ(model::tables().x1[1], 7.5f);
+}
+
+// A drawing of the sample plate's corner arc, counter-clockwise, and the
+// same arc 10 to the right drawn clockwise, opened through File > Open;
+// Quick Place on a selected arc and Make CNC File write its program.
+class ArcEdits : public PropertyWindow {
+ protected:
+  void SetUp() override {
+    PropertyWindow::SetUp();
+    auto& t = model::tables();
+    geom_test::seg(model::SEG_CCW_ARC, 4, 2.5f, 3.5f, 3, 3.5f, 2.5f);
+    geom_test::seg(model::SEG_CW_ARC, 13.5f, 3, 14, 2.5f, 13.5f, 2.5f);
+    std::filesystem::create_directories(dir());
+    testing_support::write_file(dir() + "ARCS.CDM", document::drawing_file_text());
+    t.segcount = 0;
+    redrawn();
+  }
+  std::string dir() { return prog_ + "CNC/"; }
+  // File > Open, the changes to the drawing shown let go (No to the save
+  // question, when asked).
+  void open(const std::string& name) {
+    auto& ui = testing_support::ui();
+    ui.file_answers.push_back(dir() + name);
+    ui.answers.push_back(support::MsgResult::No);
+    click("miOpen");
+    ui.answers.clear();
+    ASSERT_EQ(document::file_state().currentfile, name);
+    ASSERT_EQ(model::tables().drawingsaved, -1) << "opened afresh";
+  }
+  // Quick Place on the selection, then Make CNC File with the changed
+  // drawing written as it stands (No to the save question).
+  std::string place_and_write(const std::string& stem) {
+    auto& ui = testing_support::ui();
+    click("miQuickPlace");
+    EXPECT_GT(model::tables().pathcount, 0);
+    ui.boxes.clear();
+    ui.answers.push_back(support::MsgResult::No);
+    click("miMakeCNCFile");
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    if (!ui.boxes.empty()) {
+      EXPECT_EQ(ui.boxes[0].text, "Drawing not saved! Save now?");
+    }
+    return testing_support::read_file(dir() + stem + ".CNC");
+  }
+  // The program replayed: every arc move starts and ends on one circle
+  // about its centre (the reader faults any other) and runs round entity
+  // n as it is now, in its direction, from its start to its end, every
+  // point of it at its radius from its centre.
+  static void expect_cuts(const std::string& program, int32_t n) {
+    const auto& t = model::tables();
+    const auto reading = mill_program::read(program);
+    for (const auto& f : reading.faults) ADD_FAILURE() << f;
+    const double r = std::hypot(t.x0[n] - t.xc[n], t.y0[n] - t.yc[n]);
+    const std::string g = t.sgtype[n] == model::SEG_CW_ARC ? "G02" : "G03";
+    int arcs = 0;
+    for (const auto& m : reading.moves) {
+      if (m.text.rfind("G02", 0) != 0 && m.text.rfind("G03", 0) != 0) continue;
+      ++arcs;
+      EXPECT_EQ(m.text.substr(0, 3), g) << m.text;
+      EXPECT_NEAR(m.path.front().x(), t.x0[n], 1e-4) << m.text;
+      EXPECT_NEAR(m.path.front().y(), t.y0[n], 1e-4) << m.text;
+      EXPECT_NEAR(m.path.back().x(), t.x1[n], 1e-4) << m.text;
+      EXPECT_NEAR(m.path.back().y(), t.y1[n], 1e-4) << m.text;
+      for (const auto& p : m.path) EXPECT_NEAR(std::hypot(p.x() - t.xc[n], p.y() - t.yc[n]), r, 1e-4) << m.text;
+    }
+    EXPECT_GE(arcs, 1);
+  }
+};
+
+// Every row of an arc, typed into the window, leaves both ends on one
+// circle about the centre, and the program written from it cuts that arc.
+// The end typed stays as typed; the other follows the new radius along its
+// own direction.  Values worked out by hand.
+TEST_F(ArcEdits, EveryArcRowLeavesBothEndsOnOneCircleAndTheProgramCutsIt) {
+  auto& t = model::tables();
+  struct Case {
+    int32_t arc;  // 1 counter-clockwise, 2 clockwise
+    const char* row;
+    const char* typed;
+    float x0, y0, x1, y1, xc, yc;  // the arc afterwards
+  };
+  const Case cases[] = {
+      // counter-clockwise from (4, 2.5) at 0 degrees to (3.5, 3) at 90 about (3.5, 2.5)
+      {1, "Start X", "4.25", 4.25f, 2.5f, 3.5f, 3.25f, 3.5f, 2.5f},
+      {1, "Start Y", "3.7", 4, 3.7f, 3.5f, 3.8f, 3.5f, 2.5f},
+      {1, "End X", "4.7", 4.8f, 2.5f, 4.7f, 3, 3.5f, 2.5f},
+      {1, "End Y", "3.5", 4.5f, 2.5f, 3.5f, 3.5f, 3.5f, 2.5f},
+      {1, "Starting Angle", "45", 3.8535534f, 2.8535534f, 3.5f, 3, 3.5f, 2.5f},
+      {1, "Ending Angle", "180", 4, 2.5f, 3, 2.5f, 3.5f, 2.5f},
+      {1, "Radius", "0.75", 4.25f, 2.5f, 3.5f, 3.25f, 3.5f, 2.5f},
+      {1, "Center Y", "3", 4, 3, 3.5f, 3.5f, 3.5f, 3},
+      // clockwise from (13.5, 3) at 90 degrees to (14, 2.5) at 0 about (13.5, 2.5)
+      {2, "Start X", "14.7", 14.7f, 3, 14.8f, 2.5f, 13.5f, 2.5f},
+      {2, "Start Y", "3.5", 13.5f, 3.5f, 14.5f, 2.5f, 13.5f, 2.5f},
+      {2, "End X", "14.25", 13.5f, 3.25f, 14.25f, 2.5f, 13.5f, 2.5f},
+      {2, "End Y", "3.7", 13.5f, 3.8f, 14, 3.7f, 13.5f, 2.5f},
+      {2, "Starting Angle", "180", 13, 2.5f, 14, 2.5f, 13.5f, 2.5f},
+      {2, "Ending Angle", "-45", 13.5f, 3, 13.8535534f, 2.1464466f, 13.5f, 2.5f},
+      {2, "Radius", "0.75", 13.5f, 3.25f, 14.25f, 2.5f, 13.5f, 2.5f},
+      {2, "Center X", "13", 13, 3, 13.5f, 2.5f, 13, 2.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arc == 1 ? "CCW " : "CW ") + c.row + " " + c.typed);
+    ASSERT_NO_FATAL_FAILURE(open("ARCS.CDM"));
+    const float dx = c.arc == 1 ? 0 : 10;
+    select_at(dx + 3.8535534f, 2.8535534f);
+    ASSERT_EQ(entries(), (std::vector<std::string>{c.arc == 1 ? "Entity 1-CCW Arc" : "Entity 2-CW Arc"}));
+    type_value(c.row, c.typed);
+    EXPECT_FALSE(field()->isVisible()) << "taken";
+    const int32_t n = c.arc;
+    EXPECT_NEAR(t.x0[n], c.x0, 1e-5);
+    EXPECT_NEAR(t.y0[n], c.y0, 1e-5);
+    EXPECT_NEAR(t.x1[n], c.x1, 1e-5);
+    EXPECT_NEAR(t.y1[n], c.y1, 1e-5);
+    EXPECT_EQ(std::pair(t.xc[n], t.yc[n]), std::pair(c.xc, c.yc));
+    EXPECT_NEAR(std::hypot(t.x0[n] - c.xc, t.y0[n] - c.yc), std::hypot(t.x1[n] - c.xc, t.y1[n] - c.yc), 1e-5);
+    // The window lists the arc as it now is.
+    const Rows shown = rows();
+    ASSERT_EQ(shown.size(), 9u);
+    EXPECT_NEAR(std::stod(shown[2].second), t.x1[n], 1e-5);
+    EXPECT_NEAR(std::stod(shown[3].second), t.y1[n], 1e-5);
+    EXPECT_NEAR(std::stod(shown[6].second), std::hypot(c.x0 - c.xc, c.y0 - c.yc), 1e-5) << "Radius";
+
+    expect_cuts(place_and_write("ARCS"), n);
+  }
+}
+
+// An arc read from a hand-edited drawing with its start 1 and its end 0.75
+// from its centre, and the path row of its hand-edited path file likewise:
+// the drawing opens (so it can be mended), Make CNC File names the segment
+// and keeps the program written before, a path placed on the arc is named
+// too, and once the arc is mended in the window its program is written.
+TEST_F(ArcEdits, AnArcWithEndsAtDifferentRadiiIsNamedBeforeAnyProgramIsWrittenAndCanBeMended) {
+  auto& t = model::tables();
+  auto& ui = testing_support::ui();
+  std::string drawing = testing_support::read_file(platform::data_dir() + "samples/PLATE.CDM");
+  std::string paths = testing_support::read_file(platform::data_dir() + "samples/PLATE.TPM");
+  const auto swap = [](std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  swap(drawing, "3,8,4,2.5,3.5,3,3.5,2.5", "3,8,4.5,2.5,3.5,3.25,3.5,2.5");
+  swap(paths, "3,100,4.125,2.5,3.5,3.125,3.5,2.5,-0.125,8", "3,100,4.5,2.5,3.5,3.25,3.5,2.5,-0.125,8");
+  testing_support::write_file(dir() + "PLATE.CDM", drawing);
+  testing_support::write_file(dir() + "PLATE.TPM", paths);
+  const std::string old_program = "%\r\n; the program written before\r\n%\r\n";
+  testing_support::write_file(dir() + "PLATE.CNC", old_program);
+
+  ui.boxes.clear();
+  ASSERT_NO_FATAL_FAILURE(open("PLATE.CDM"));
+  EXPECT_TRUE(ui.boxes.empty()) << "opened without a word: " << ui.boxes.front().text;
+  ASSERT_EQ(t.pathcount, 28);
+  const std::string rule = ": a control cuts an arc only between two points of one circle.";
+  const auto make_cnc = [&](const std::string& named) {
+    ui.boxes.clear();
+    ui.answers.push_back(support::MsgResult::No);  // if asked to save
+    click("miMakeCNCFile");
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().title, "Exception");
+    EXPECT_EQ(ui.boxes.back().text, named);
+    EXPECT_EQ(testing_support::read_file(dir() + "PLATE.CNC"), old_program);
+  };
+  make_cnc("Path segment 4: The arc's start lies 1 from its centre and its end 0.75" + rule);
+
+  // A path placed on the entity itself carries its two radii.
+  click("miClearAllPaths");
+  select_at(3.5f + 0.8f * 0.70710678f, 2.5f + 0.8f * 0.70710678f);
+  ASSERT_EQ(entries(), (std::vector<std::string>{"Entity 3-CCW Arc"}));
+  click("miQuickPlace");
+  make_cnc("Path segment 1: The arc's start lies 1 from its centre and its end 0.75" + rule);
+
+  // Typing the start the window shows puts the end on its circle.
+  click("miClearAllPaths");
+  type_value("Start X", "4.5");
+  EXPECT_NEAR(t.x1[3], 3.5f, 1e-6);
+  EXPECT_NEAR(t.y1[3], 3.5f, 1e-6);
+  const std::string program = place_and_write("PLATE");
+  EXPECT_NE(program, old_program);
+  expect_cuts(program, 3);
 }
 
 TEST_F(PropertyWindow, LookedAt) {

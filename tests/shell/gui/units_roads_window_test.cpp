@@ -1,0 +1,290 @@
+// File > New, Open and Revert in the real main window after Options >
+// Drawing Title Block changed the units to millimetres: the drawing they
+// leave is in inches, and so is every setting (what Pocketing/Profiling
+// Specs shows, the status bar's Z, the program written).  New once kept
+// the millimetre depths and feeds in the inch drawing (Final Depth -6.35,
+// a program cutting 6.35 in deep into a 0.5 in stock at about 200
+// in/min); Open and Revert kept the step-over distance, lead-in length,
+// spiral start and plunge rate (a program plunging at 101.6 in/min).
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cnc/cnc_fixture.h"
+#include "cnc/make_cnc.h"
+#include "common/modal.h"
+#include "common/sample_plate.h"
+#include "document/settings.h"
+#include "editing/gui/mouse_fixture.h"
+#include "pocketing/mill_program.h"
+#include "shell/dlg_title_block.h"
+#include "support/clock.h"
+
+namespace {
+
+using support::MsgResult;
+using testing_support::when_modal;
+
+class UnitsRoadsWindowTest : public mouse_test::MouseWindowTest {
+ protected:
+  void SetUp() override {
+    MouseWindowTest::SetUp();
+    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
+  }
+  void TearDown() override {
+    cnc::make_cnc_hooks().show_program = nullptr;
+    MouseWindowTest::TearDown();
+  }
+
+  // Options > Drawing Title Block, mm, Accept.
+  void change_to_millimetres() {
+    when_modal<dlgTitleBlock>([](dlgTitleBlock* d) {
+      d->optMM->click();
+      d->cmdAccept->click();
+    });
+    tool("miDrawingTitleBlock");
+    ASSERT_EQ(document::settings().unitsofmeasure, "M");
+  }
+
+  // What CAM > Pocketing/Profiling Specs shows, by field; Cancel.
+  std::map<std::string, std::string> pocketing_specs() {
+    std::map<std::string, std::string> shown;
+    when_modal<QDialog>([&shown](QDialog* d) {
+      EXPECT_EQ(d->objectName(), "dlgPocketingPrm");
+      for (auto [name, field] : std::vector<std::pair<const char*, const char*>>{
+               {"Start Depth", "txtstartdepth"},
+               {"Final Depth", "txtfinaldepth"},
+               {"Depth Per Pass", "txtzcutperpass"},
+               {"Clearance X & Y", "txtminroughclear"},
+               {"Clearance Z", "txtminzfinish"},
+               {"Rough Cut", "txtroughfeedrate"},
+               {"Finishing Cut", "txtfinishfeedrate"},
+               {"Z-Axis Plunge", "txtZPlungeRate"},
+               {"Step Over Distance", "txtToolSpacingDistance"},
+               {"Entry/Exit Length", "txtLeadInLength"},
+               {"Spiral Start", "txtDistFrCenter"},
+           }) {
+        const auto* edit = d->findChild<QLineEdit*>(field);
+        shown[name] = edit ? edit->text().toStdString() : "(no field)";
+      }
+      d->reject();
+    });
+    tool("miPocketingSpecs");
+    return shown;
+  }
+
+  // CAM > Make CNC File; the program's text.
+  std::string make_program() {
+    shown_.clear();
+    tool("miMakeCNCFile");
+    EXPECT_EQ(shown_.size(), 1u) << (ui().boxes.empty() ? "" : ui().boxes.back().text);
+    return shown_.empty() ? "" : testing_support::read_file(shown_[0]);
+  }
+
+  std::vector<std::string> shown_;
+};
+
+// What Pocketing/Profiling Specs shows for the shipped inch setup.
+const std::map<std::string, double> kShippedSpecs = {
+    {"Start Depth", 0},        {"Final Depth", -0.25},      {"Depth Per Pass", 0.05},
+    {"Clearance X & Y", 0.01}, {"Clearance Z", 0.01},       {"Rough Cut", 10},
+    {"Finishing Cut", 8},      {"Z-Axis Plunge", 4},        {"Step Over Distance", 0.1},
+    {"Entry/Exit Length", 0.1}, {"Spiral Start", 0.05},
+};
+
+// Every field shows its value, to within single-precision rounding (a
+// value taken to millimetres and back may show 0.009999999 for 0.01).
+void expect_specs(const std::map<std::string, std::string>& shown, const std::map<std::string, double>& want) {
+  ASSERT_EQ(shown.size(), want.size());
+  for (const auto& [name, value] : want) {
+    const std::string& text = shown.at(name);
+    EXPECT_NEAR(std::stod(text), value, 1e-6 * std::max(1.0, std::fabs(value))) << name << ": " << text;
+  }
+}
+
+// The moves of a program: its lines from the first "G00 Z" on, up to the
+// end of the cutting (before the return to the machine's home).
+std::vector<std::string> moves(const std::string& program) {
+  std::vector<std::string> out;
+  bool inside = false;
+  for (const std::string& line : cnc_test::program_lines(program)) {
+    if (!inside && line.rfind("G00 Z", 0) == 0) inside = true;
+    if (line.find("G28") != std::string::npos) break;
+    if (inside && !line.empty() && line[0] == 'G') out.push_back(line);
+  }
+  return out;
+}
+
+// The numbers a program's moves give `letter` (Z depths, F feeds), each
+// once.
+std::vector<std::string> words(const std::string& program, char letter) {
+  std::vector<std::string> out;
+  for (const std::string& line : moves(program)) {
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+      if (w[0] == letter && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  }
+  return out;
+}
+
+// mm, File > New (No to saving the converted empty drawing), then a 3 x
+// 1.5 plate drawn with the mouse, Place One Path Segment round its bottom
+// edge and Make CNC File: an inch program at the shipped depths and
+// feeds, replayed on the 0.5 in stock.
+TEST_F(UnitsRoadsWindowTest, NewAfterAChangeToMillimetresIsAnInchDrawingWithTheSetupsInchSettings) {
+  start_empty();
+  ASSERT_NO_FATAL_FAILURE(expect_specs(pocketing_specs(), kShippedSpecs));
+  ASSERT_NO_FATAL_FAILURE(change_to_millimetres());
+  EXPECT_EQ(pocketing_specs().at("Final Depth"), "-6.35");
+  EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -6.3500");
+
+  ui().answers.push_back(MsgResult::No);  // "Drawing not saved! Save now?"
+  tool("miNew");
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text, "Drawing not saved! Save now?");
+  const auto& s = document::settings();
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  EXPECT_EQ(s.partdimx, 4.0f);
+  EXPECT_EQ(s.partdimz, 0.5f);
+  expect_specs(pocketing_specs(), kShippedSpecs);
+  EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -0.2500");
+
+  if (!w().abMain().tool("CGrid")->isChecked()) tool("CGrid");  // 1/16 in
+  tool("miLine");
+  click(0, 0, Qt::RightButton);
+  click(3, 0);
+  click(3, 1.5f);
+  click(0, 1.5f);
+  click(0, 0);
+  ASSERT_EQ(model::tables().segcount, 4);
+  EXPECT_EQ(model::tables().x1[1], 3.0f) << "drawn in inches on the inch grid";
+  place_one({0.05f, 0.05f}, {1.5f, 0.05f}, {3.5f, -0.5f});
+  ASSERT_EQ(model::tables().pathcount, 11);
+
+  ui().answers.push_back(MsgResult::Yes);  // "Drawing not saved! Save now?"
+  ui().file_answers.push_back(prog_ + "CNC/PLATE3.CDM");
+  const std::string program = make_program();
+  const std::vector<std::string> lines = cnc_test::program_lines(program);
+  for (const char* line : {"G70", ";*  {SLENGTH}: 4.0  {SWIDTH}: 3.0  {SHEIGHT}: 0.5",
+                           ";*  Setup==>  {X Start}: 0.0   {Y Start}: 0.0   {Z Start}: 1.0"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << program;
+  // The shipped setup's plan, worked by hand: from the start height 1,
+  // levels 0.05 apart down to 0.25 with 0.01 left for the last (the
+  // finishing feed 8 on the first and last, the roughing feed 10 between),
+  // plunging at 4; the path 1/8 below the edge.
+  const std::vector<std::string> expected = {
+      "G00 Z1.0",       "G00 X0.0 Y-0.125", "G01 Z-0.05 F40", "G01 X3.0 F80",   "G01 X0.0",
+      "G01 Z-0.1 F40",  "G01 X3.0 F100",    "G01 X0.0",       "G01 Z-0.15 F40", "G01 X3.0 F100",
+      "G01 X0.0",       "G01 Z-0.2 F40",    "G01 X3.0 F100",  "G01 X0.0",       "G01 Z-0.24 F40",
+      "G01 X3.0 F100",  "G01 X0.0",         "G01 Z-0.25 F40", "G01 X3.0 F80",   "G00 Z1.0",
+  };
+  EXPECT_EQ(moves(program), expected);
+  EXPECT_EQ(words(program, 'F'), (std::vector<std::string>{"F40", "F80", "F100"}));
+
+  // On the stock: no cut reaches into the plate, no rapid meets metal, and
+  // nothing goes below the stock's 0.5.
+  const auto verdict = mill_program::replay(program, lathe_program::rect(-0.5, -0.5, 4, 3),
+                                            lathe_program::rect(0, 0, 3, 1.5), 0.125, 0);
+  EXPECT_TRUE(verdict.faults.empty()) << lathe_program::listed(verdict.faults);
+  for (const std::string& z : words(program, 'Z')) {
+    const double depth = std::stod(z.substr(1));
+    EXPECT_TRUE(depth >= -0.5 && depth <= 1) << z;
+  }
+}
+
+// An inch drawing opened, and reverted to, after a change to millimetres
+// writes the sample plate's golden program, its plunges at 4 (F40).
+TEST_F(UnitsRoadsWindowTest, OpenAndRevertOfAnInchDrawingAfterAChangeToMillimetresWriteItsInchProgram) {
+  testing_support::copy_sample_plate(prog_ + "CNC/");
+  start_empty();
+  support::set_fixed_now({2024, 3, 5, 14, 7, 9});  // the golden program's time
+  const std::string golden = cnc_test::golden("sample_plate.cnc");
+  ASSERT_NO_FATAL_FAILURE(change_to_millimetres());
+
+  ui().answers.push_back(MsgResult::No);  // "Drawing not saved! Save now?"
+  ui().file_answers.push_back(prog_ + "CNC/PLATE.CDM");
+  tool("miOpen");
+  const auto& s = document::settings();
+  ASSERT_EQ(s.currentfile, "PLATE.CDM");
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  // The plate's own depths and clearance; its tool 2 (1/8) takes 40 %.
+  auto specs = kShippedSpecs;
+  specs["Final Depth"] = 0.25;
+  specs["Depth Per Pass"] = 0.125;
+  specs["Clearance Z"] = 0;
+  specs["Step Over Distance"] = 0.05;
+  expect_specs(pocketing_specs(), specs);
+  EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -0.2500");
+  EXPECT_EQ(make_program(), golden);
+
+  ASSERT_NO_FATAL_FAILURE(change_to_millimetres());
+  EXPECT_EQ(pocketing_specs().at("Z-Axis Plunge"), "101.6");
+  tool("miReverttoSaved");
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  expect_specs(pocketing_specs(), specs);
+  EXPECT_EQ(make_program(), golden);
+  EXPECT_TRUE(ui().reports.empty());
+}
+
+// A millimetre plate, written by hand: 4 x 2.5 in made millimetres, the
+// shipped setup's start height, tool change, clearance, finish and
+// roughing feeds in millimetres, 1/8 a pass down to 1/4 in.
+constexpr const char* kMetricPlate =
+    "1.0\r\nPROFILE\r\n1\r\n1\r\n-1\r\nM\r\n12.7,1,1.5875,0\r\n0,0,25.4\r\n0,0,50.8\r\n0.254\r\n40\r\n"
+    "-6.35\r\n0\r\n3.175\r\n0\r\n254\r\n203.2\r\n2\r\n0\r\n1\r\n0\r\n\r\n1,1,0\r\nMetric plate\r\n"
+    "Ferrowen Mill\r\nA\r\n12-12-2026\r\nWrought Aluminum Alloys 5000 6000 7000 Series\r\n101.6,76.2,6.35\r\n"
+    "-6.35\r\n1,8,0,0,101.6,0\r\n1,8,101.6,0,101.6,63.5\r\n";
+
+// The shipped inch setup's specs in millimetres, with a drawing's own
+// depths, clearance and feeds.
+std::map<std::string, double> metric_specs() {
+  std::map<std::string, double> specs;
+  for (const auto& [name, value] : kShippedSpecs) specs[name] = value * 25.4;
+  specs["Final Depth"] = 6.35;  // as line 30 holds it, without its sign
+  specs["Depth Per Pass"] = 3.175;
+  specs["Clearance Z"] = 0;
+  return specs;
+}
+
+// Started on a millimetre drawing named on the command line, under the
+// shipped inch setup; File > Open of the inch sample plate; the recent
+// file entry of the millimetre drawing: each time the settings the
+// drawing file does not carry (plunge, step-over, lead-in, spiral start)
+// are in its units with the rest.
+TEST_F(UnitsRoadsWindowTest, CommandLineOpenAndRecentFilesBringTheDrawingsUnitsToEverySetting) {
+  testing_support::copy_sample_plate(prog_ + "CNC/");
+  testing_support::write_file(prog_ + "CNC/METRIC.CDM", kMetricPlate);
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/METRIC.CDM\""));
+  settle();
+  const auto& s = document::settings();
+  ASSERT_EQ(s.currentfile, "METRIC.CDM");
+  EXPECT_EQ(s.unitsofmeasure, "M");
+  expect_specs(pocketing_specs(), metric_specs());
+  EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -6.3500");
+  EXPECT_EQ(s.numformat, "####0.0000");
+
+  ui().file_answers.push_back(prog_ + "CNC/PLATE.CDM");
+  tool("miOpen");
+  ASSERT_EQ(s.currentfile, "PLATE.CDM");
+  EXPECT_EQ(s.unitsofmeasure, "I");
+  EXPECT_NEAR(s.zplungerate, 4, 1e-6);
+  EXPECT_NEAR(s.leadinlength, 0.1, 1e-7);
+  EXPECT_EQ(s.numformat, "##0.00000");
+
+  ASSERT_EQ(w().abMain().tool("miRecentFile2")->text().toStdString(), "&2 - " + prog_ + "CNC/METRIC.CDM");
+  tool("miRecentFile2");
+  ASSERT_EQ(s.currentfile, "METRIC.CDM");
+  expect_specs(pocketing_specs(), metric_specs());
+  EXPECT_TRUE(ui().boxes.empty()) << ui().boxes.front().text;
+}
+
+}  // namespace
