@@ -1,12 +1,16 @@
 #include "cnc/make_cnc.h"
 
+#include <set>
+
 #include "cnc/program_writer.h"
 #include "document/cnc_output.h"
 #include "document/drawing_file.h"
 #include "document/file_state.h"
 #include "document/setup.h"
 #include "document/undo.h"
+#include "model/attributes.h"
 #include "model/tables.h"
+#include "model/tools.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -15,6 +19,23 @@
 
 namespace cnc {
 namespace {
+
+// The tools the paths call that the tool chest does not hold (a slot
+// without a name: deleted, or never filled in this chest), each with the
+// paths it placed: "Tool #3 (2 paths), Tool #5 (1 path)", "" when none.  A
+// program would call them with no name and no size.
+std::string tools_not_in_chest() {
+  const auto& t = model::tables();
+  std::set<int> slots;
+  for (int row = 1; row <= t.pathcount; ++row) slots.insert(model::path_tool(t.psattr[row]));
+  std::string missing;
+  for (const int slot : slots) {
+    if (!model::tool_slot_free(slot)) continue;
+    missing += (missing.empty() ? "" : ", ") + model::tool_in_messages(slot) + " (" +
+               model::paths_text(model::paths_placed_with(slot)) + ")";
+  }
+  return missing;
+}
 
 // Make CNC Mill File and Make CNC Lathe File.
 void make_and_show(const std::string& kind) {
@@ -41,6 +62,13 @@ namespace frmMain {
 
 bool make_cnc(const std::string& kind) {
   try {
+    if (const std::string missing = cnc::tools_not_in_chest(); !missing.empty()) {
+      int answer = 0;
+      Tesk37_A::ask_user("No CNC file written: the paths call tools that are not in the tool chest: " + missing +
+                             ".\nAdd them in CAM > Select Tool first.",
+                         1, answer);
+      return false;
+    }
     auto& t = model::tables();
     if (drawing_changed()) {
       // Declining the save writes the program from the unsaved drawing; the

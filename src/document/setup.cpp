@@ -12,6 +12,7 @@
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/text_io.h"
+#include "document/tools_in_use.h"
 #include "document/units.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
@@ -358,6 +359,9 @@ std::string setup_write_path() {
   return s.programdir + s.setupname;
 }
 
+// The user chose to keep the tool chest in use: nothing of the setup was read.
+struct SetupNotLoaded {};
+
 void read_setup(const std::string& path) {
   TextLines file = read_text_lines(path);
   // A file with no known setup key at all is not a setup file; say so once
@@ -450,6 +454,10 @@ void read_setup(const std::string& path) {
   derive_step_over(s, t, units_factor(s.defaultunits, s.unitsofmeasure));
   if (s.aperture <= 0) s.aperture = 0.0001f;
 
+  // A tool that placed paths in the drawing changes only when the user says so.
+  if (!may_replace_tools_in_use(t, units_factor(s.defaultunits, settings().unitsofmeasure), settings().setupname))
+    throw SetupNotLoaded{};
+
   settings() = std::move(s);
   model::tools() = std::move(t);
 
@@ -510,6 +518,8 @@ void SetupTesk(const std::string& SaveOrLoad) {
       document::read_setup(platform::resolve_path(document::setup_read_path()));
     else if (SaveOrLoad == "S")
       document::write_setup(document::setup_write_path());
+  } catch (const document::SetupNotLoaded&) {
+    throw;
   } catch (...) {
     HuntERR31::PassOn("frmMain.SetupTesk(SaveOrLoad$)", {SaveOrLoad});
   }
@@ -571,6 +581,8 @@ bool load_setup() {
   try {
     SetupTesk("L");
     return true;
+  } catch (const document::SetupNotLoaded&) {
+    return false;
   } catch (...) {
     HuntERR31::Report("frmMain.load_setup");
     return false;

@@ -45,7 +45,9 @@ namespace frmMain {
 // to the caller with the settings and the tool chest as they were.  A
 // read takes the file's values in the file's units; a setting it leaves
 // out, and the radius of a tool slot it does not name, is converted into
-// them (document::convert_settings, convert_setup_layer).
+// them (document::convert_settings, convert_setup_layer).  A read that
+// would change a tool that placed paths in the open drawing asks first
+// (document::may_replace_tools_in_use); declined, nothing is read.
 void SetupTesk(const std::string& SaveOrLoad);
 
 // Copies the setup layer into the working title block, stock, units,
@@ -61,7 +63,8 @@ bool load_defaults();
 void save_defaults();
 // Finds the setup file (its own folder, then the program folder) and reads
 // it.  Returns false when it was not found ("Could not find setup file: "
-// shown) or could not be read (error report shown).
+// shown), could not be read (error report shown), or would have changed a
+// tool that placed paths and the user kept the tools (nothing read).
 bool load_setup();
 // Writes the setup file; on failure tells the user and offers Save Setup As
 // until a write succeeds or the dialog is cancelled.  True when written.

@@ -1,5 +1,8 @@
 #include "model/tools.h"
 
+#include <set>
+
+#include "model/attributes.h"
 #include "support/ui.h"
 #include "support/vb.h"
 
@@ -33,5 +36,21 @@ std::optional<int> current_tool(const std::string& action) {
   support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Exclamation, action);
   return std::nullopt;
 }
+
+int paths_placed_with(int slot) {
+  const auto& t = tables();
+  std::set<int32_t> groups;
+  for (int row = 1; row <= t.pathcount; ++row)
+    if (path_tool(t.psattr[row]) == slot) groups.insert(path_group(t.psattr[row]));
+  return static_cast<int>(groups.size());
+}
+
+std::string tool_in_messages(int slot) {
+  const std::string name = vb::Trim(tools().toolname.at(slot));
+  const std::string number = default_tool_name(slot);
+  return name.empty() || name == number ? number : number + " (" + name + ")";
+}
+
+std::string paths_text(int count) { return std::to_string(count) + (count == 1 ? " path" : " paths"); }
 
 }  // namespace model

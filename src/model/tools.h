@@ -36,4 +36,16 @@ float tool_radius_of_number(int number);
 // outside the table.
 std::optional<int> current_tool(const std::string& action);
 
+// A tool that placed paths in the open drawing is in use: the program
+// calls it by its slot for those paths, and they were placed for the size
+// it had.  Its paths are the path groups with a row whose tool index is
+// the slot (a profile placed in several passes at one go is one group, as
+// the path order map lists it).  0 when it placed none.
+int paths_placed_with(int slot);
+// How messages name a tool: "Tool #1 (1/4 end mill 2 flute)", or "Tool #1"
+// when the slot has no name or its default one.
+std::string tool_in_messages(int slot);
+// "1 path", "3 paths".
+std::string paths_text(int count);
+
 }  // namespace model

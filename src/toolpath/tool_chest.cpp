@@ -6,6 +6,7 @@
 
 #include "document/machining.h"
 #include "document/title_block.h"
+#include "document/tools_in_use.h"
 #include "document/units.h"
 #include "model/tables.h"
 #include "model/tools.h"
@@ -77,11 +78,50 @@ int add_tool() {
   return slot;
 }
 
-void delete_tool(int slot) {
+bool delete_tool(int slot) {
+  if (const int paths = model::paths_placed_with(slot); paths > 0) {
+    support::msg_box(model::tool_in_messages(slot) + " placed " + model::paths_text(paths) +
+                         " in this drawing and cannot be deleted while " + (paths == 1 ? "the path calls" : "the paths call") +
+                         " it.\nDelete " + (paths == 1 ? "the path" : "the paths") + " first.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
+    return false;
+  }
   auto& t = model::tools();
   t.toolname.at(slot) = std::string(kShownNameLength, ' ');
   t.toolpathcolor[slot] = 0;
   t.toolradius[slot] = 0;
+  return true;
+}
+
+std::string shown_diameter(int slot) { return document::diameter_text(2 * document::tool_radius(slot)); }
+
+bool diameter_unchanged(int slot, std::string_view text) {
+  const std::string shown = shown_diameter(slot);
+  if (text == shown) return true;
+  const auto typed = support::typed_number(text);
+  return typed && (*typed == 2 * document::tool_radius(slot) || typed == support::typed_number(shown));
+}
+
+bool may_resize(int slot, float diameter) {
+  const int paths = model::paths_placed_with(slot);
+  if (paths == 0) return true;
+  const bool one = paths == 1;
+  const std::string text = model::tool_in_messages(slot) + " placed " + model::paths_text(paths) +
+                           " in this drawing. A new diameter does not move " + (one ? "the path: it stays" : "the paths: they stay") +
+                           " where " + (one ? "it was" : "they were") +
+                           " placed, and the CNC program will list the tool with the new diameter.\n\n"
+                           "Change the diameter from " + shown_diameter(slot) + " to " + document::diameter_text(diameter) +
+                           " and keep " + (one ? "the path" : "the paths") + " as placed?";
+  return support::msg_box(text, support::MsgButtons::OKCancel, support::MsgIcon::Exclamation, "Tool Chest") ==
+         support::MsgResult::OK;
+}
+
+std::string name_refusal(int slot, const std::string& name) {
+  if (!vb::Trim(name).empty()) return "";
+  const int paths = model::paths_placed_with(slot);
+  if (paths == 0) return "";
+  return model::tool_in_messages(slot) + " placed " + model::paths_text(paths) +
+         " in this drawing and keeps its name: a tool without a name counts as deleted.";
 }
 
 std::optional<double> number_in(std::string_view text) {
@@ -211,7 +251,11 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
 
 bool store_tool_fields(int slot, const ShownTool& shown) {
   auto& t = model::tools();
-  t.toolname.at(slot) = shown.name;
+  const std::string refusal = name_refusal(slot, shown.name);
+  if (refusal.empty())
+    t.toolname.at(slot) = shown.name;
+  else
+    support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
   // A tool of no diameter or no speed cuts nothing: a typed 0 or less is
   // refused.  A value the slot already holds is no entry (a freshly added
   // tool shows its diameter of 0 until the user gives one) and passes.
@@ -223,8 +267,9 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   // The field shows the diameter in the drawing's units; the slot keeps
   // the chest's.
   std::optional<float> diameter = 2 * document::tool_radius(slot);
-  if (!unchanged(shown.diameter, *diameter)) {
+  if (!diameter_unchanged(slot, shown.diameter)) {
     diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest", NumberNeed::AboveZero);
+    if (diameter && !may_resize(slot, *diameter)) diameter.reset();
     if (diameter) t.toolradius[slot] = *diameter / 2 / document::tool_chest_factor();
   }
   if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;
@@ -240,7 +285,7 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
   document::derive_step_over(document::machining(), t, document::tool_chest_factor());
-  return diameter && speed;
+  return refusal.empty() && diameter && speed;
 }
 
 }  // namespace ToolChest

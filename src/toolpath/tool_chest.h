@@ -47,7 +47,29 @@ std::string tool_label(int slot);
 int add_tool();
 // Delete: the slot's name becomes 20 blanks, its colour and radius 0; its
 // other fields stay.  The slot keeps its row in the list until Add reuses it.
-void delete_tool(int slot);
+// A tool that placed paths in the open drawing (model::paths_placed_with)
+// is not deleted: the next tool added would take its slot, and the program
+// would call that tool for them.  The user is told how many paths it
+// placed ("Tool Chest") and false comes back, nothing changed.
+bool delete_tool(int slot);
+
+// A tool that placed paths keeps the size they were placed for unless the
+// user says otherwise, and keeps a name.
+
+// The diameter field's text for the slot: its diameter in the drawing's
+// units, in the dialogs' length pattern.
+std::string shown_diameter(int slot);
+// The text asks for no change of the slot's diameter: it is what the field
+// shows for it, or its number is the slot's diameter or the shown one.
+bool diameter_unchanged(int slot, std::string_view text);
+// Before a new diameter (drawing units) reaches the slot: for a tool that
+// placed paths, asks whether to change it, the paths staying where they
+// were placed, or keep it (OK or Cancel, "Tool Chest").  True when the
+// diameter may change.
+bool may_resize(int slot, float diameter);
+// Why the name may not be stored: a name of blanks frees the slot, which
+// a tool that placed paths may not be (the message, "" when it may).
+std::string name_refusal(int slot, const std::string& name);
 
 // A text the dialog's number fields take as a number (vb::IsNumeric): an
 // optional sign, digits with at most one decimal point and an optional
@@ -109,17 +131,20 @@ struct ShownTool {
   MillType mill = MillType::End;
 };
 
-// Stores the shown fields into the slot: the name as it stands; the radius
+// Stores the shown fields into the slot: the name as it stands (a blank one
+// refused, with a message, for a tool that placed paths); the radius
 // (half the diameter, which the window shows in the drawing's units and
 // the slot keeps in the chest's: document::tool_radius) and the actual
 // spindle speed, read leniently (their leading number), which go into
 // programs: a text that is no number, or a value of 0 or less the slot
 // does not already hold, is refused with a message naming the field ("Tool
 // Chest") and the slot keeps its value (an empty speed field keeps it
-// silently); the flutes when their text is a number; the slider's palette
-// colour unless the slot has a colour of its own (above 15); the feed text;
-// the cutting speed; the material when not empty; the mill type.  Then the
-// step-over pair follows the tool in use.  False when a field was refused.
+// silently), and a new diameter of a tool that placed paths is stored only
+// when may_resize says so; the flutes when their text is a number; the
+// slider's palette colour unless the slot has a colour of its own (above
+// 15); the feed text; the cutting speed; the material when not empty; the
+// mill type.  Then the step-over pair follows the tool in use.  False when
+// a field was refused or the user kept the diameter.
 bool store_tool_fields(int slot, const ShownTool& shown);
 
 }  // namespace ToolChest

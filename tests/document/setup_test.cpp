@@ -11,6 +11,7 @@
 #include "document/settings.h"
 #include "document/setup.h"
 #include "document/units.h"
+#include "model/records.h"
 #include "model/tables.h"
 #include "support/clock.h"
 #include "support/module_data.h"
@@ -643,4 +644,90 @@ TEST(RevertToSavedDefaults, OkReloadsAndCancelDoesNothing) {
   EXPECT_EQ(ui.boxes[1].text, "Changes will be lost! Load defaults from disk now?");
   EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");
   EXPECT_EQ(log.calls.back(), "recover");
+}
+
+// A setup read replaces the tool chest.  A tool that placed paths in the
+// open drawing changes only when the user says so: the question names each
+// tool the setup would give another diameter, as the chest shows it, or
+// no name; Cancel loads nothing of the setup.  The same tools in other
+// units, or a change to a tool that placed nothing, load unasked.
+TEST(LoadSetupCommand, AToolThatPlacedPathsChangesOnlyWhenTheUserSaysSo) {
+  const std::string dir = fresh_program_dir();
+  const std::string standard = shipped("standard.msu");
+  write_file(dir + "standard.msu", standard);
+  const std::string intro = "The setup other.msu changes tools that placed paths in this drawing:\n";
+  const std::string tool1 = "Tool #1 (1/4 end mill 2 flute), 2 paths: 0.25000 now, 0.50000 in the setup\n";
+  const std::string tool2 = "Tool #2 (1/8 end mill 2 flute), 1 path: no tool of that number in the setup\n";
+  const std::string outro =
+      "The paths stay where they were placed, and the CNC program will list the tools as the setup has them.\n\n"
+      "Load the setup all the same?";
+  struct Case {
+    const char* what;
+    std::string appended;  // lines after the shipped setup's: the last one of a key wins
+    std::string asked;     // "": no question
+    MsgResult answer;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"tools as they are", "drawing title =Other\r\n", "", MsgResult::OK, true},
+      {"the same tools in millimetres",
+       "drawing title =Other\r\nunits of measure =M\r\ntool # = 1\r\ntool radius = 3.175\r\ntool # = 2\r\n"
+       "tool radius = 1.5875\r\n",
+       "", MsgResult::OK, true},
+      {"a tool that placed nothing", "drawing title =Other\r\ntool # = 4\r\ntool radius = 0.5\r\n", "",
+       MsgResult::OK, true},
+      {"tool 1 larger, kept", "drawing title =Other\r\ntool # = 1\r\ntool radius = 0.25\r\n",
+       intro + tool1 + outro, MsgResult::Cancel, false},
+      {"tool 1 larger, loaded", "drawing title =Other\r\ntool # = 1\r\ntool radius = 0.25\r\n",
+       intro + tool1 + outro, MsgResult::OK, true},
+      {"tool 2 without a name, and tool 1 larger",
+       "drawing title =Other\r\ntool # = 2\r\ntool name =\r\ntool # = 1\r\ntool radius = 0.25\r\n",
+       intro + tool1 + tool2 + outro, MsgResult::Cancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    document::settings().programdir = dir;
+    ASSERT_TRUE(load("standard.msu"));
+    frmMain::applydefaults();
+    frmMain::set_num_formats();
+    for (const int32_t attr : {100, 200, 201}) ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, 0, 1, 0, 0, 0, -0.1f, 10, attr));
+    auto& t = model::tables();
+    t.drawingsaved = -1;
+    t.savedpathcount = t.pathcount;
+    write_file(dir + "other.msu", standard + c.appended);
+    const ToolSnapshot before{model::tools()};
+    HookLog log;
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers = {c.answer};
+    ui.file_answers = {dir + "other.msu"};
+    frmMain::mnuOptionLoadSetup_Click();
+    if (c.asked.empty()) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, c.asked);
+      EXPECT_EQ(ui.boxes[0].title, "Tool Chest");
+      EXPECT_EQ(ui.boxes[0].buttons, support::MsgButtons::OKCancel);
+    }
+    const auto& s = document::settings();
+    EXPECT_EQ(s.defaultdrawingtitle == "Other", c.loads);
+    EXPECT_EQ(s.setupname, c.loads ? "other.msu" : "standard.msu");
+    if (!c.loads) {
+      EXPECT_EQ(ToolSnapshot{model::tools()}, before);
+      EXPECT_TRUE(log.calls.empty());
+    }
+  }
+
+  // Revert to Saved Defaults reads the setup the same way.
+  write_file(dir + "tesk.def", "1.0\r\nother.msu\r\n");
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  ui.answers = {MsgResult::OK, MsgResult::Cancel};
+  const ToolSnapshot before{model::tools()};
+  frmMain::mnuOptionsRevertSaved_Click();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, intro + tool1 + tool2 + outro);
+  EXPECT_EQ(ToolSnapshot{model::tools()}, before);
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
+
 #include "common/test_support.h"
 #include "document/settings.h"
+#include "model/records.h"
 #include "model/tables.h"
+#include "model/tools.h"
 #include "support/module_data.h"
 #include "toolpath/test_database.h"
 #include "toolpath/tool_chest.h"
@@ -327,6 +332,146 @@ TEST(StoreToolFields, MeaninglessDiameterOrSpeedIsRefused) {
     // The refused field keeps the slot's value; the other is stored.
     EXPECT_EQ(t.toolradius[7], 0.25f);
     EXPECT_EQ(t.spindlespeed[7], std::string(c.speed) == "1200" ? 1200.0f : 900.0f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Path rows of the given attributes (group * 100 + tool index, + 30000
+// while selected), one short line each.
+void place_rows(std::initializer_list<int32_t> attrs) {
+  for (const int32_t attr : attrs) ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, 0, 1, 0, 0, 0, -0.1f, 10, attr));
+}
+
+// Two tools that placed paths (tool 1 twice, tool 2 once) and one that
+// placed none, in an inch drawing with an inch chest.
+void chest_with_paths() {
+  auto& t = model::tools();
+  const char* names[] = {"1/4 end mill 2 flute", "1/8 end mill", "3/8 end mill"};
+  const float radii[] = {0.125f, 0.0625f, 0.1875f};
+  for (int slot = 0; slot < 3; ++slot) {
+    t.toolname[slot] = names[slot];
+    t.toolradius[slot] = radii[slot];
+    t.toolpathcolor[slot] = 9 + slot;
+  }
+  auto& s = document::settings();
+  s.unitsofmeasure = "I";
+  s.defaultunits = "I";
+  s.numformat = "##0.00000";
+  place_rows({100, 100, 30200, 301});
+}
+
+// The paths a tool placed are its path groups: rows selected or not, a
+// group that holds rows of two tools counts for both.
+TEST(ToolsInUse, PathsAreTheGroupsAToolPlaced) {
+  place_rows({100, 100, 100, 30200, 201, 301, 300, 1212});
+  EXPECT_EQ(model::paths_placed_with(0), 3);
+  EXPECT_EQ(model::paths_placed_with(1), 2);
+  EXPECT_EQ(model::paths_placed_with(12), 1);
+  EXPECT_EQ(model::paths_placed_with(2), 0);
+  EXPECT_EQ(model::paths_text(1), "1 path");
+  EXPECT_EQ(model::paths_text(3), "3 paths");
+  model::tools().toolname[0] = "  Roughing 1/2      ";
+  EXPECT_EQ(model::tool_in_messages(0), "Tool #1 (Roughing 1/2)");
+  EXPECT_EQ(model::tool_in_messages(1), "Tool #2");
+  model::tools().toolname[2] = "Tool #3             ";
+  EXPECT_EQ(model::tool_in_messages(2), "Tool #3");
+}
+
+TEST(ToolsInUse, DeleteIsRefusedForAToolThatPlacedPaths) {
+  chest_with_paths();
+  auto& t = model::tools();
+  const model::ToolTable before = t;
+  auto& ui = testing_support::ui();
+  EXPECT_FALSE(ToolChest::delete_tool(0));
+  EXPECT_FALSE(ToolChest::delete_tool(1));
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Tool #1 (1/4 end mill 2 flute) placed 2 paths in this drawing and cannot be deleted while the paths "
+            "call it.\nDelete the paths first.");
+  EXPECT_EQ(ui.boxes[1].text,
+            "Tool #2 (1/8 end mill) placed 1 path in this drawing and cannot be deleted while the path calls "
+            "it.\nDelete the path first.");
+  EXPECT_EQ(ui.boxes[0].title, "Tool Chest");
+  EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_EQ(t.toolname, before.toolname);
+  EXPECT_EQ(t.toolradius, before.toolradius);
+  EXPECT_EQ(t.toolpathcolor, before.toolpathcolor);
+
+  // Tool 3 placed nothing: deleted as ever.
+  EXPECT_TRUE(ToolChest::delete_tool(2));
+  EXPECT_EQ(t.toolname[2], std::string(20, ' '));
+  EXPECT_EQ(t.toolradius[2], 0.0f);
+  EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// Storing the fields: a new diameter of a tool that placed paths is asked
+// about first (Cancel keeps it, OK stores it); the same diameter, however
+// typed, and a tool that placed nothing are not asked about.  A blank name
+// would free the slot and is refused.
+TEST(ToolsInUse, StoringAsksBeforeAToolThatPlacedPathsChanges) {
+  struct Case {
+    const char* what;
+    int slot;
+    const char* name;
+    const char* diameter;
+    std::optional<support::MsgResult> answer;  // the question asked, and its answer
+    const char* refusal;                       // a name refused
+    float radius_after;
+  };
+  const char* asked_two =
+      "Tool #1 (1/4 end mill 2 flute) placed 2 paths in this drawing. A new diameter does not move the paths: they "
+      "stay where they were placed, and the CNC program will list the tool with the new diameter.\n\nChange the "
+      "diameter from 0.25000 to 0.50000 and keep the paths as placed?";
+  const char* asked_one =
+      "Tool #2 (1/8 end mill) placed 1 path in this drawing. A new diameter does not move the path: it stays where "
+      "it was placed, and the CNC program will list the tool with the new diameter.\n\nChange the diameter from "
+      "0.12500 to 0.50000 and keep the path as placed?";
+  const Case cases[] = {
+      {"cancelled", 0, "1/4 end mill 2 flute", "0.5", support::MsgResult::Cancel, nullptr, 0.125f},
+      {"changed", 0, "1/4 end mill 2 flute", "0.5", support::MsgResult::OK, nullptr, 0.25f},
+      {"one path", 1, "1/8 end mill", "0.50000", support::MsgResult::Cancel, nullptr, 0.0625f},
+      {"as shown", 0, "1/4 end mill 2 flute", "0.25000", std::nullopt, nullptr, 0.125f},
+      {"as a number", 0, "1/4 end mill 2 flute", " .25", std::nullopt, nullptr, 0.125f},
+      {"placed nothing", 2, "3/8 end mill", "0.5", std::nullopt, nullptr, 0.25f},
+      {"blank name", 0, "                    ", "0.25000", std::nullopt,
+       "Tool #1 (1/4 end mill 2 flute) placed 2 paths in this drawing and keeps its name: a tool without a name "
+       "counts as deleted.",
+       0.125f},
+      {"blank name of a tool that placed nothing", 2, "", "0.37500", std::nullopt, nullptr, 0.1875f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    chest_with_paths();
+    auto& t = model::tools();
+    const std::string name_before = t.toolname[c.slot];
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    if (c.answer) ui.answers = {*c.answer};
+    ToolChest::ShownTool shown;
+    shown.name = c.name;
+    shown.diameter = c.diameter;
+    shown.flutes = "2";
+    shown.spindle_speed = "1000";
+    shown.slider = 9 + c.slot;
+    const bool kept = (c.answer && *c.answer == support::MsgResult::Cancel) || c.refusal;
+    EXPECT_EQ(ToolChest::store_tool_fields(c.slot, shown), !kept);
+    EXPECT_EQ(t.toolradius[c.slot], c.radius_after);
+    EXPECT_EQ(t.toolname[c.slot], c.refusal ? name_before : c.name);
+    if (c.answer) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, c.slot == 0 ? asked_two : asked_one);
+      EXPECT_EQ(ui.boxes[0].buttons, support::MsgButtons::OKCancel);
+      EXPECT_EQ(ui.boxes[0].title, "Tool Chest");
+    } else if (c.refusal) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, c.refusal);
+    } else {
+      EXPECT_TRUE(ui.boxes.empty());
+    }
   }
 }
 

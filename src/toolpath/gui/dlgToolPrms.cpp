@@ -225,6 +225,7 @@ void dlgToolPrms::Prepare() {
   spacing_at_opening_ = m.toolspacing;
   spacing_distance_at_opening_ = m.toolspacingdistance;
   width_type_at_opening_ = m.cutwidthtype;
+  pending_diameter_.reset();
   // A tool in use outside the offered slots (none chosen yet): start from
   // the first slot, which Accept then makes the tool in use.
   const int selected = model::tools().selectedtool;
@@ -279,8 +280,7 @@ void dlgToolPrms::ShowToolName() {
 
 void dlgToolPrms::ShowToolDiameter() {
   // In the drawing's units, as the paths take it.
-  txtdiameter->setText(
-      q(vb::Format(2 * document::tool_radius(current_tool_), document::number_formats().numformat)));
+  txtdiameter->setText(q(ToolChest::shown_diameter(current_tool_)));
 }
 
 void dlgToolPrms::ShowToolFlutes() {
@@ -324,7 +324,10 @@ void dlgToolPrms::ShowToolColor() {
 bool dlgToolPrms::StoreToolFields() {
   ToolChest::ShownTool shown;
   shown.name = s(txttool->text());
-  shown.diameter = s(txtdiameter->text());
+  // A diameter still waiting for the user's answer is that answer's to store.
+  shown.diameter = pending_diameter_ && pending_diameter_->slot == current_tool_
+                       ? ToolChest::shown_diameter(current_tool_)
+                       : s(txtdiameter->text());
   shown.flutes = s(txtNumberFlutes->text());
   shown.spindle_speed = s(txtSpindleSpeed->text());
   shown.feed_rate = s(lblFeedRate->text());
@@ -417,6 +420,15 @@ void dlgToolPrms::UseRecommended() {
 // Field events
 
 void dlgToolPrms::NameEntered() {
+  const std::string refusal = ToolChest::name_refusal(current_tool_, s(txttool->text()));
+  if (!refusal.empty()) {
+    ShowToolName();
+    // Told once the focus has settled, not from inside the focus change.
+    QTimer::singleShot(0, this, [refusal] {
+      support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
+    });
+    return;
+  }
   model::tools().toolname.at(current_tool_) = s(txttool->text());
   ShowToolName();
   RefreshToolList();
@@ -437,16 +449,29 @@ bool dlgToolPrms::eventFilter(QObject* watched, QEvent* event) {
 void dlgToolPrms::DiameterLeft() {
   QWidget* next = QApplication::focusWidget();
   if (next == cmdDelete || next == cmdExit) return;
+  // Left again: what it holds now is what counts.
+  if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
   const auto value = support::typed_number(typed);
   // A text that is no number, or a diameter of 0 or less, stores nothing:
   // the field shows the slot's diameter again, and Accept, if that is where
   // the focus went, waits.
   const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
+  diameter_refused_ = !taken;
+  if (taken && ToolChest::diameter_unchanged(current_tool_, typed)) {
+    ShowToolDiameter();
+    return;
+  }
+  if (taken && model::paths_placed_with(current_tool_) > 0) {
+    // Paths were placed for the diameter the tool has: the user is asked
+    // once the focus has settled, and until then nothing is stored.
+    pending_diameter_ = PendingDiameter{current_tool_, *value};
+    QTimer::singleShot(0, this, [this] { AskPendingDiameter(); });
+    return;
+  }
   if (taken) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   ShowToolDiameter();
   if (taken) RefreshSpeedsFeeds();
-  diameter_refused_ = !taken;
   if (!taken) {
     const std::string message =
         value ? "Diameter must be greater than 0." : support::refused_number_message("Diameter", typed);
@@ -456,6 +481,32 @@ void dlgToolPrms::DiameterLeft() {
       txtdiameter->setFocus();
     });
   }
+}
+
+bool dlgToolPrms::AskPendingDiameter() {
+  if (!pending_diameter_) return true;
+  const PendingDiameter asked = *std::exchange(pending_diameter_, std::nullopt);
+  const bool change = ToolChest::may_resize(asked.slot, asked.diameter);
+  if (change) model::tools().toolradius.at(asked.slot) = asked.diameter / 2 / document::tool_chest_factor();
+  if (asked.slot != current_tool_) {
+    // Another tool is shown by now, and its fields stay.  A tool that keeps
+    // its diameter gets back the recommendation for it, which the typing
+    // replaced.
+    if (!change) {
+      const auto& t = model::tools();
+      ToolChest::refresh_speeds_feeds(db_path_, asked.slot, ToolChest::mill_type_of(t.toolmilltype[asked.slot]),
+                                      std::to_string(t.toolflutes[asked.slot]),
+                                      ToolChest::shown_diameter(asked.slot), false);
+    }
+    return change;
+  }
+  ShowToolDiameter();
+  if (change) {
+    RefreshSpeedsFeeds();
+  } else {
+    txtdiameter->setFocus();
+  }
+  return change;
 }
 
 void dlgToolPrms::ChooseColor() {
@@ -488,14 +539,16 @@ void dlgToolPrms::AddTool() {
 void dlgToolPrms::DeleteTool() {
   const int row = List1->currentRow();
   if (row < 0) return;
-  current_tool_ = ToolChest::slot_of_row(s(List1->item(row)->text()));
+  const int slot = ToolChest::slot_of_row(s(List1->item(row)->text()));
+  // A tool that placed paths stays as it is, and so does the window.
+  if (!ToolChest::delete_tool(slot)) return;
+  current_tool_ = slot;
   txtdiameter->setText("0");
   txttool->clear();
   {
     const QSignalBlocker quiet(Slider1);
     Slider1->setValue(0);
   }
-  ToolChest::delete_tool(current_tool_);
   const int selected = model::tools().selectedtool;
   current_tool_ = selected >= 0 && selected < model::kOfferedToolSlots ? selected : 0;
   // The fields shown for the deleted tool are not stored anywhere.
@@ -506,12 +559,17 @@ void dlgToolPrms::DeleteTool() {
 }
 
 void dlgToolPrms::AcceptTool() {
+  // A diameter still waiting for the user's answer is asked now; kept, the
+  // window stays open showing the diameter the tool keeps.
+  if (!AskPendingDiameter()) return;
   auto& tools = model::tools();
   const int16_t before = tools.selectedtool;
   tools.selectedtool = static_cast<int16_t>(current_tool_);
   // A refused field keeps the dialog open and the tool in use unchanged.
   if (std::exchange(diameter_refused_, false) || !StoreToolFields()) {
     tools.selectedtool = before;
+    // A diameter refused or kept: the field shows what the tool has.
+    if (!ToolChest::diameter_unchanged(current_tool_, s(txtdiameter->text()))) ShowToolDiameter();
     return;
   }
   document::file_state().systemparamschanged = -1;
@@ -529,6 +587,7 @@ void dlgToolPrms::reject() {
   m.toolspacingdistance = spacing_distance_at_opening_;
   m.cutwidthtype = width_type_at_opening_;
   diameter_refused_ = false;
+  pending_diameter_.reset();
 }
 
 namespace frmMain {

@@ -10,6 +10,7 @@
 // window.  One window, created on first use and kept, so its material list
 // and mill type stay between openings.
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "model/tables.h"
@@ -64,6 +65,9 @@ class dlgToolPrms : public QDialog {
   void RowChanged(int row);
   void NameEntered();
   void DiameterLeft();
+  // Asks about a diameter left for a tool that placed paths, and stores it
+  // when the user says so; true when nothing was waiting or it was stored.
+  bool AskPendingDiameter();
   void MaterialChosen(int index);
   void MillTypeClicked();
   void ChooseColor();
@@ -81,6 +85,12 @@ class dlgToolPrms : public QDialog {
   int current_tool_ = 0;
   bool loading_ = false;  // showing a slot: no refresh, no storing on row change
   bool diameter_refused_ = false;  // the diameter field was last left holding no number
+  // A diameter left for a tool that placed paths, not yet asked about.
+  struct PendingDiameter {
+    int slot;
+    float diameter;  // drawing units
+  };
+  std::optional<PendingDiameter> pending_diameter_;
   bool opening_ = false;  // filling the window: a material choice is not stored
   std::string db_path_;
 
