@@ -360,7 +360,7 @@ namespace {
 // Grid lines nearer each other than this on the screen would only grey the
 // picture, and a fine spacing or a far zoom would make them countless:
 // the grid is then drawn at a coarser step.
-constexpr double kGridMinPixels = 6;
+constexpr double kGridMinPixels = 8;
 // Nor more lines than this across the view, whatever the picture reports.
 constexpr double kGridMaxLines = 2000;
 

@@ -212,25 +212,25 @@ TEST_F(DisplayTest, AViewFarFromTheOriginDrawsOnlyTheLinesWithinIt) {
   EXPECT_THAT(verticals, ElementsAre(10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
 }
 
-// Lines closer than 6 pixels are not drawn: the grid then shows every
-// 2nd, 5th, 10th, 20th, 50th, ... line, the first of these at least 6
+// Lines closer than 8 pixels are not drawn: the grid then shows every
+// 2nd, 5th, 10th, 20th, 50th, ... line, the first of these at least 8
 // pixels apart, so that every line drawn is still a line of the grid, and
 // the lines across the view stay a few hundred however fine the spacing or
 // far the zoom.  The screen shows 100 pixels a unit (1000 x 500 pixels).
-TEST_F(DisplayTest, AGridTooFineToShowIsDrawnAtTheFirstMultipleOfItsSpacingSixPixelsApart) {
+TEST_F(DisplayTest, AGridTooFineToShowIsDrawnAtTheFirstMultipleOfItsSpacingEightPixelsApart) {
   struct Case {
     float spacing;
     double zoom_out;  // the view is this many times as large
     double step;      // drawn at
   } cases[] = {
-      {1.0f, 1, 1},             // 100 pixels
-      {0.0625f, 1, 0.0625},     // 6.25 pixels: as set
-      {0.05f, 1, 0.1},          // 5 pixels: every 2nd line
-      {0.03f, 1, 0.15},         // 3 pixels: every 5th
-      {0.01f, 1, 0.1},          // 1 pixel: every 10th
-      {0.000001f, 1, 0.1},      // every 100000th
-      {0.5f, 1024, 100},        // 0.05 pixels: every 200th
-      {0.5f, 0x1p40, 1e11},     // zoomed out 40 times: every 200000000000th
+      {1.0f, 1, 1},              // 100 pixels
+      {0.09375f, 1, 0.09375},    // 9.4 pixels: as set
+      {0.0625f, 1, 0.125},       // 6.25 pixels: every 2nd line
+      {0.03f, 1, 0.15},          // 3 pixels: every 5th
+      {0.01f, 1, 0.1},           // 1 pixel: every 10th
+      {0.000001f, 1, 0.1},       // every 100000th
+      {0.5f, 1024, 100},         // 0.05 pixels: every 200th
+      {0.5f, 0x1p40, 1e11},      // zoomed out 40 times: every 200000000000th
   };
   for (const Case& c : cases) {
     document::settings().visualgrid = c.spacing;
