@@ -639,7 +639,7 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     size_t count = 0;
     int32_t type = 0, attr = 0;
     if (plain_record(text_line, n, count) && count == 10 && whole_in(n[0], INT16_MIN, INT16_MAX, type) &&
-        whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
+        model::path_type_known(type) && whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
       p.pstype = static_cast<int16_t>(type);
       p.psattr = attr;
       for (size_t k = 0; k < 8; ++k) *f[k] = n[2 + k];
@@ -651,6 +651,11 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     values_of(text_line, v);
     if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
     p.pstype = int16_of(v[0], line);
+    // A row of another type would be drawn as a mark and cut as a move of
+    // unknown kind: the program never writes one.
+    if (!model::path_type_known(p.pstype))
+      fail(line, "a path element of type " + shown(v[0]) + ", which is no line (1), arc (2, 3) or machine cycle (" +
+                     std::to_string(model::PATH_FIRST_CYCLE) + " to " + std::to_string(model::PATH_LAST_CYCLE) + ")");
     p.psattr = whole_of(v[1], line, INT32_MIN, INT32_MAX);
     for (size_t k = 0; k < 8; ++k) *f[k] = coordinate_of(v[2 + k], line);
     c.paths.push_back(p);
