@@ -1,6 +1,8 @@
 #include "document/drawing_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -683,6 +685,22 @@ std::string not_readable_message(const std::string& file, const char* kind, std:
   return text + ".";
 }
 
+std::string cannot_open_message(const std::string& file, int error_number) {
+  std::string reason;
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR: reason = "no such file"; break;
+    case EACCES:
+    case EPERM: reason = "permission denied"; break;
+    default: {
+      const std::string text = mWinError::WinError(error_number);
+      reason = text.empty() ? "error " + std::to_string(error_number) : text;
+      reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    }
+  }
+  return file + " cannot be opened: " + reason + ".";
+}
+
 }  // namespace document
 
 
@@ -826,13 +844,18 @@ bool save_Drawing() {
   return true;
 }
 
-bool load_Drawing() {
+bool load_Drawing(LoadFor command) {
   auto& s = document::settings();
   const std::string file = s.selecteddir + s.selectedname;
   platform::FileBytes bytes;
-  auto cannot_open = [](const std::string& reason) {
-    support::msg_box(reason + "\n\nCouldn't revert to saved drawing.", support::MsgButtons::OK,
-                     support::MsgIcon::Exclamation);
+  // Revert tells in its own words; every other command names the file the
+  // user chose, which is not the drawing on the screen.
+  auto cannot_open = [&](const std::system_error& e) {
+    const std::string reason = mWinError::WinError(e.code().value());
+    support::msg_box(command == LoadFor::Revert
+                         ? (reason.empty() ? std::string(e.what()) : reason) + "\n\nCouldn't revert to saved drawing."
+                         : document::cannot_open_message(file, e.code().value()),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation);
     return false;
   };
   // A save of this drawing that a crash stopped is finished (or undone)
@@ -843,8 +866,7 @@ bool load_Drawing() {
   try {
     bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {
-    const std::string reason = mWinError::WinError(e.code().value());
-    return cannot_open(reason.empty() ? std::string(e.what()) : reason);
+    return cannot_open(e);
   }
   try {
     DrawingContents c;
