@@ -3,19 +3,16 @@
 // full view with the plate's own grid (0.5 in, the reference), the same
 // after 40 clicks of Zoom Out (a ratio of 1 / 2^40), and the full view with
 // a Visual Grid of 0.000001 in; the full view with the grid off beside
-// them.  Wall time and the process's CPU time of the command, the
-// picture as the program lays it out on a 1600 x 1000 screen.  The closing
-// lines give each redraw as a multiple of the reference.
+// them.  Wall time and the process's CPU time of the command, the main
+// window 1600 x 1000 pixels (the label gives the picture's size).  The
+// closing lines give each redraw as a multiple of the reference.
 //
 //   QT_QPA_PLATFORM=offscreen ./build/bench/bench_zoom_grid
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "document/drawing_file.h"
@@ -23,6 +20,7 @@
 #include "document/view_settings.h"
 #include "main_window_session.h"
 #include "platform/program_folder.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -75,16 +73,6 @@ BENCHMARK(BM_ZoomedOut40TimesPlateGrid)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_FullViewVisualGrid0_000001)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FullViewGridOff)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
-// Keeps the mean real time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +82,7 @@ int main(int argc, char** argv) {
   setenv("FERROWEN_HOME", home.c_str(), 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Names carry the timing's suffixes ("BM_FullViewPlateGrid/process_time/real_time").
   double reference = 0;

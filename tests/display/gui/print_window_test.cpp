@@ -65,6 +65,27 @@ class PrintWindowTest : public ViewWindowTest {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QImage(out_.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
   }
+  // Print Preview from its tool: the name of the preview window and the
+  // pages it shows; the window is then closed.
+  struct Preview {
+    std::string name;
+    int pages = 0;
+  };
+  Preview preview() {
+    Preview shown;
+    when_modal<QWidget>([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shown.name = dialog->objectName().toStdString();
+      auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+      ASSERT_NE(widget, nullptr);
+      QApplication::processEvents();
+      shown.pages = widget->pageCount();
+      dialog->reject();
+    });
+    click("miPrintPreview");
+    return shown;
+  }
   // The job made its temporary screen bitmap and removed it again.
   static bool bitmap_made_and_removed() {
     const std::string& file = display::main_fields().ScreenshotFile;
@@ -204,21 +225,9 @@ TEST_F(PrintWindowTest, TheSamplePlatePrintsOnAnA1Page) {
 
 TEST_F(PrintWindowTest, ThePreviewShowsOnePageAndCleansUp) {
   open_plate();
-  int pages = 0;
-  QString name;
-  when_modal<QWidget>([&](QWidget* modal) {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-    ASSERT_NE(preview, nullptr);
-    name = preview->objectName();
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    QApplication::processEvents();
-    pages = widget->pageCount();
-    preview->reject();
-  });
-  click("miPrintPreview");
-  EXPECT_EQ(name.toStdString(), "PrintPreview1");
-  EXPECT_EQ(pages, 1);
+  const Preview shown = preview();
+  EXPECT_EQ(shown.name, "PrintPreview1");
+  EXPECT_EQ(shown.pages, 1);
   EXPECT_FALSE(QFile::exists(pdf()));  // a preview prints nothing
   EXPECT_TRUE(bitmap_made_and_removed());
   EXPECT_TRUE(ui().reports.empty());
@@ -302,16 +311,7 @@ TEST_F(PrintWindowTest, AFailedPrintLeavesThePrinterReadyForTheNextChoiceAndPrin
   ASSERT_TRUE(QFile::exists(pdf()));
   expect_printed_page(rendered());
 
-  int pages = 0;
-  when_modal<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    QApplication::processEvents();
-    pages = widget->pageCount();
-    preview->reject();
-  });
-  click("miPrintPreview");
-  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(preview().pages, 1);
   EXPECT_EQ(ui().reports.size(), 1u);
   platform::shared_printer().setCopyCount(1);
 }
