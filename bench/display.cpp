@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -19,6 +18,7 @@
 #include "document/view_settings.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -116,23 +116,13 @@ void BM_DirectQPainter(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectQPainter)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean real time of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   double redraw = reporter.ms["BM_FullRedraw"], direct = reporter.ms["BM_DirectQPainter"];
   if (redraw > 0 && direct > 0)

@@ -1,6 +1,8 @@
 #include "display/draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "display/state.h"
 #include "display/targets.h"
@@ -354,11 +356,45 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
 // ---------------------------------------------------------------------------
 // Grid
 
+namespace {
+// Grid lines nearer each other than this on the screen would only grey the
+// picture, and a fine spacing or a far zoom would make them countless:
+// the grid is then drawn at a coarser step.
+constexpr double kGridMinPixels = 8;
+// Nor more lines than this across the view, whatever the picture reports.
+constexpr double kGridMaxLines = 2000;
+
+// The step the grid is drawn at: the spacing times the first of 1, 2, 5,
+// 10, 20, 50, ... that puts the lines at least kGridMinPixels apart, so
+// that every line drawn is a line of the grid.  0 when none does.
+double grid_step(double spacing, double pixels_per_unit, double extent) {
+  for (double decade = 1; std::isfinite(spacing * decade); decade *= 10)
+    for (double multiple : {1.0, 2.0, 5.0}) {
+      const double step = spacing * decade * multiple;
+      if (!(step * pixels_per_unit < kGridMinPixels) && !(extent / step > kGridMaxLines)) return step;
+    }
+  return 0;
+}
+
+// One of the grid's four runs: the lines at whole multiples of step from
+// the origin outwards (direction +1 or -1), those within [lo, hi] only, so
+// that a view far from the origin costs no line outside it.
+template <class Draw>
+void grid_run(double step, float lo, float hi, int direction, Draw&& draw) {
+  const double first = direction > 0 ? std::max(0.0, std::ceil(lo / step)) : std::min(0.0, std::floor(hi / step));
+  const double last = direction > 0 ? std::floor(hi / step) : std::ceil(lo / step);
+  const double count = (last - first) * direction + 1;
+  if (!(count >= 1 && count <= kGridMaxLines + 1)) return;
+  for (int64_t n = 0; n < static_cast<int64_t>(count); ++n)
+    draw(static_cast<float>((first + static_cast<double>(direction * n)) * step));
+}
+}  // namespace
+
 void frmMain::DisplayGrid(DrawingTarget& target) {
   try {
     if (!target.is_screen()) return;
     const float g = document::view_settings().visualgrid;
-    // A spacing that is not positive (typed text reads 0) would never end the loops.
+    // A spacing that is not positive (typed text reads 0) has no lines.
     if (!(g > 0)) return;
     target.SetDrawMode(display::kPenCopy);
     int32_t color = display::QBColor(document::view_settings().gridcolor);
@@ -372,27 +408,17 @@ void frmMain::DisplayGrid(DrawingTarget& target) {
       target.TraceLine(x, target.ScaleTop(), x, target.ScaleTop() + target.ScaleHeight(), color);
       support::ui().process_events();
     };
-    // Each loop stops, too, once adding the spacing no longer moves its
-    // counter (a spacing far below the counter's precision).
-    const float bottom = target.ScaleTop() + target.ScaleHeight();
-    for (float y = 0; y >= bottom; y -= g) {
-      horizontal(y);
-      if (y - g == y) break;
-    }
-    const float top = target.ScaleTop();
-    for (float y = 0; y <= top; y += g) {
-      horizontal(y);
-      if (y + g == y) break;
-    }
-    const float right = target.ScaleLeft() + target.ScaleWidth();
-    for (float x = 0; x <= right; x += g) {
-      vertical(x);
-      if (x + g == x) break;
-    }
-    const float left = target.ScaleLeft();
-    for (float x = 0; x >= left; x -= g) {
-      vertical(x);
-      if (x - g == x) break;
+    const float left = target.ScaleLeft(), right = target.ScaleLeft() + target.ScaleWidth();
+    const float top = target.ScaleTop(), bottom = target.ScaleTop() + target.ScaleHeight();
+    const double pixels_per_unit = std::min(std::fabs(target.ScaleX(1, kUser, display::kScalePixels)),
+                                            std::fabs(target.ScaleY(1, kUser, display::kScalePixels)));
+    const double extent = std::max(std::fabs(double(right) - left), std::fabs(double(top) - bottom));
+    const double step = grid_step(g, pixels_per_unit, extent);
+    if (step > 0) {
+      grid_run(step, bottom, top, -1, horizontal);
+      grid_run(step, bottom, top, +1, horizontal);
+      grid_run(step, left, right, +1, vertical);
+      grid_run(step, left, right, -1, vertical);
     }
     target.SetDrawStyle(display::kStyleSolid);
   } catch (...) {

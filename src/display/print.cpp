@@ -11,6 +11,7 @@
 #include "document/title_block.h"
 #include "support/errors.h"
 #include "support/module_data.h"
+#include "support/ui.h"
 #include "support/vb.h"
 
 namespace display {
@@ -36,6 +37,10 @@ platform::PrintDocument* print_control() { return print_state().control; }
 namespace frmMain {
 
 namespace {
+
+constexpr const char* kNoPrinterChosen =
+    "No printer has been chosen.\n\nChoose a printer, or \"Print to File (PDF)\" and a file name, in "
+    "Options > Printer Options, then print again.";
 
 // The rows of the title block: the label's offset below the frame's bottom
 // in text heights, the label, and the values at 1080, 2160 and 3240 page
@@ -88,6 +93,10 @@ void PrintDrawing(int32_t Output) {
   try {
     platform::PrintDocument* doc = display::print_control();
     if (!doc) support::vb_raise(display::kPrinterError, "frmMain", "Printer error");
+    if (Output == 0 && !doc->PrinterChosen()) {
+      support::msg_box(kNoPrinterChosen, support::MsgButtons::OK, support::MsgIcon::Exclamation);
+      return;
+    }
     doc->SetOutputMode(Output);
     // The bottom of the printable area.  Pages are measured in twips, and
     // paper of A2 and larger is more than 32767 of them tall: the page

@@ -128,7 +128,7 @@ void mnuFileRevert_Click() {
     if (s.currentfile.empty()) return;
     s.selecteddir = s.drawingdir;
     s.selectedname = s.currentfile;
-    load_Drawing();
+    load_Drawing(LoadFor::Revert);
   } catch (...) {
     HuntERR31::Report("frmMain.mnuFileRevert_Click");
   }

@@ -1,6 +1,8 @@
 #include "document/drawing_file.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -640,7 +642,7 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     size_t count = 0;
     int32_t type = 0, attr = 0;
     if (plain_record(text_line, n, count) && count == 10 && whole_in(n[0], INT16_MIN, INT16_MAX, type) &&
-        whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
+        model::path_type_known(type) && whole_in(n[1], INT32_MIN, INT32_MAX, attr)) {
       p.pstype = static_cast<int16_t>(type);
       p.psattr = attr;
       for (size_t k = 0; k < 8; ++k) *f[k] = n[2 + k];
@@ -652,6 +654,11 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     values_of(text_line, v);
     if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
     p.pstype = int16_of(v[0], line);
+    // A row of another type would be drawn as a mark and cut as a move of
+    // unknown kind: the program never writes one.
+    if (!model::path_type_known(p.pstype))
+      fail(line, "a path element of type " + shown(v[0]) + ", which is no line (1), arc (2, 3) or machine cycle (" +
+                     std::to_string(model::PATH_FIRST_CYCLE) + " to " + std::to_string(model::PATH_LAST_CYCLE) + ")");
     p.psattr = whole_of(v[1], line, INT32_MIN, INT32_MAX);
     for (size_t k = 0; k < 8; ++k) *f[k] = coordinate_of(v[2 + k], line);
     c.paths.push_back(p);
@@ -677,6 +684,22 @@ std::string not_readable_message(const std::string& file, const char* kind, std:
   if (e.line >= 1 && static_cast<size_t>(e.line) <= lines.size())
     text += "; the line reads \"" + printable(lines[static_cast<size_t>(e.line - 1)]) + "\"";
   return text + ".";
+}
+
+std::string cannot_open_message(const std::string& file, int error_number) {
+  std::string reason;
+  switch (error_number) {
+    case ENOENT:
+    case ENOTDIR: reason = "no such file"; break;
+    case EACCES:
+    case EPERM: reason = "permission denied"; break;
+    default: {
+      const std::string text = mWinError::WinError(error_number);
+      reason = text.empty() ? "error " + std::to_string(error_number) : text;
+      reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    }
+  }
+  return file + " cannot be opened: " + reason + ".";
 }
 
 }  // namespace document
@@ -827,13 +850,18 @@ bool save_Drawing() {
   return true;
 }
 
-bool load_Drawing() {
+bool load_Drawing(LoadFor command) {
   auto& s = document::settings();
   const std::string file = s.selecteddir + s.selectedname;
   platform::FileBytes bytes;
-  auto cannot_open = [](const std::string& reason) {
-    support::msg_box(reason + "\n\nCouldn't revert to saved drawing.", support::MsgButtons::OK,
-                     support::MsgIcon::Exclamation);
+  // Revert tells in its own words; every other command names the file the
+  // user chose, which is not the drawing on the screen.
+  auto cannot_open = [&](const std::system_error& e) {
+    const std::string reason = mWinError::WinError(e.code().value());
+    support::msg_box(command == LoadFor::Revert
+                         ? (reason.empty() ? std::string(e.what()) : reason) + "\n\nCouldn't revert to saved drawing."
+                         : document::cannot_open_message(file, e.code().value()),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation);
     return false;
   };
   // A save of this drawing that a crash stopped is finished (or undone)
@@ -844,8 +872,7 @@ bool load_Drawing() {
   try {
     bytes = platform::read_bytes(file);
   } catch (const std::system_error& e) {
-    const std::string reason = mWinError::WinError(e.code().value());
-    return cannot_open(reason.empty() ? std::string(e.what()) : reason);
+    return cannot_open(e);
   }
   try {
     DrawingContents c;

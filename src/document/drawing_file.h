@@ -106,7 +106,20 @@ std::string record_number(float value);
 
 }  // namespace document
 
+namespace document {
+// What opening a drawing file that the system would not open tells: the
+// file and the reason, "/cnc/PART.CDM cannot be opened: no such file."
+// (error_number the errno of the failed open or read).
+std::string cannot_open_message(const std::string& file, int error_number);
+}  // namespace document
+
 namespace frmMain {
+// Which command reads a drawing, for the words of its message when the
+// drawing file cannot be opened: Revert's own ("Couldn't revert to saved
+// drawing."), or the file named (cannot_open_message) for Open, a recent
+// file, a dropped file and the command line.
+enum class LoadFor { Open, Revert };
+
 // Writes drawingdir + currentfile and its path file (a drawing without
 // paths removes an old path file).  Errors are reported; the drawing then
 // stays "changed" (a save that fails once both new files are on the disk
@@ -117,7 +130,7 @@ bool save_Drawing();
 // settings, after completing a save of them that a crash stopped.  On any
 // failure the user is told and nothing changes.
 // Returns true when the drawing was read.
-bool load_Drawing();
+bool load_Drawing(LoadFor command = LoadFor::Open);
 // True when the drawing changed since it was created, read or saved: the
 // saved flag is clear, or a non-zero entity or path count differs from
 // its count at that moment.

@@ -13,8 +13,19 @@ namespace model {
 
 // Entity types (sgtype).
 enum SegmentTypeCode : int32_t { SEG_LINE = 1, SEG_CW_ARC = 2, SEG_CCW_ARC = 3, SEG_CIRCLE = 5, SEG_RECT = 6 };
-// Path element types (pstype); 79 and above are machine cycles (their G number).
-enum PathTypeCode : int16_t { PATH_LINE = 1, PATH_CW_ARC = 2, PATH_CCW_ARC = 3, PATH_FIRST_CYCLE = 79 };
+// Path element types (pstype); 79 and above are machine cycles (their G
+// number, read from two characters of the cycle's text: at most 99).
+enum PathTypeCode : int16_t {
+  PATH_LINE = 1,
+  PATH_CW_ARC = 2,
+  PATH_CCW_ARC = 3,
+  PATH_FIRST_CYCLE = 79,
+  PATH_LAST_CYCLE = 99
+};
+// The types a path element can have: a line, an arc or a machine cycle.
+constexpr bool path_type_known(int32_t type) {
+  return (type >= PATH_LINE && type <= PATH_CCW_ARC) || (type >= PATH_FIRST_CYCLE && type <= PATH_LAST_CYCLE);
+}
 
 // Highest row a count may reach (the counts are 16-bit in every file and
 // dialog that shows them).

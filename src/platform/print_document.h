@@ -26,6 +26,9 @@ class PrintDocument : public PreviewPage {
   virtual void LineOrBox(double x1, double y1, double x2, double y2, std::optional<int> style) = 0;
   // Ends the page: prints it or shows the preview, then forgets it.
   virtual void EndDoc() = 0;
+  // False while no printer (nor a file to print to) has been chosen: a
+  // page sent to the printer would go nowhere.
+  virtual bool PrinterChosen() const { return true; }
 };
 
 }  // namespace platform

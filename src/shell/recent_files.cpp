@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "document/drawing_file.h"
 #include "document/file_state.h"
@@ -41,6 +43,20 @@ std::optional<std::string> listed_path(const std::string& line) {
   for (const std::string& candidate : {line, cp1252, vb::Trim(line), vb::Trim(cp1252)})
     if (exists(candidate)) return candidate;
   return std::nullopt;
+}
+
+// Takes slot i out of the list: the slots behind it move up, the last
+// becomes empty.
+void remove_slot(size_t i) {
+  auto& entries = RecentFiles();
+  for (size_t k = i; k + 1 < entries.size(); ++k) entries[k] = entries[k + 1];
+  entries.back().clear();
+}
+
+// A listed drawing that is no longer there (not one that cannot be read).
+bool gone(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::status(platform::resolve_path(path), ec).type() == std::filesystem::file_type::not_found;
 }
 
 // Both copies of a recent-file tool: the control's own and the File menu's
@@ -106,8 +122,7 @@ void refresh_MRU_menu() {
     if (entries[i].empty()) continue;
     for (size_t j = i + 1; j < entries.size();) {
       if (entries[j] == entries[i]) {
-        for (size_t k = j; k + 1 < entries.size(); ++k) entries[k] = entries[k + 1];
-        entries.back().clear();
+        remove_slot(j);
       } else {
         ++j;
       }
@@ -137,6 +152,17 @@ void open_recent_file(int n) {
     // The path as listed: blanks at either end belong to the file's name.
     const std::string path = RecentFiles()[static_cast<size_t>(n - 1)];
     if (path.empty()) return;
+    // A drawing renamed or deleted since it was listed is named as gone,
+    // before any question about the drawing on the screen, and its entry
+    // leaves the list, as every gone file does when the list is read or
+    // written.
+    if (gone(path)) {
+      support::msg_box(document::cannot_open_message(path, ENOENT), support::MsgButtons::OK,
+                       support::MsgIcon::Exclamation);
+      remove_slot(static_cast<size_t>(n - 1));
+      refresh_MRU_menu();
+      return;
+    }
     if (!safe_EXIT(false)) return;
     auto& s = document::file_state();
     // Split as listed (the file dialog's name rule would trim the blanks).

@@ -27,7 +27,9 @@ void refresh_MRU_menu();
 // reported and the one saved before stays.
 void save_MRU_list();
 // File > n: asks the save question of a changed drawing first, as File >
-// Open does, then opens slot n (1 to 9); an empty slot does nothing.
+// Open does, then opens slot n (1 to 9); an empty slot does nothing.  A
+// drawing no longer there is named as gone ("... cannot be opened: no such
+// file.") and its entry leaves the list.
 void open_recent_file(int n);
 
 }  // namespace frmMain

@@ -208,6 +208,16 @@ bool cycle_rows_held(int index, std::span<const CyclePosition> at, const std::st
   if (!cycle_defined(index)) return false;
   const auto& s = document::machining();
   const auto i = static_cast<size_t>(index);
+  // The row's type is the cycle's number: one outside the cycle types
+  // would make a path file that Open refuses.
+  if (const int16_t code = MachineCycleCode(s.cycletext[i]);
+      code < model::PATH_FIRST_CYCLE || code > model::PATH_LAST_CYCLE) {
+    support::msg_box("The cycle \"" + s.cycletext[i] + "\" cannot be placed: the second and third characters of its "
+                     "text must hold its G number, " + std::to_string(model::PATH_FIRST_CYCLE) + " to " +
+                     std::to_string(model::PATH_LAST_CYCLE) + " (as in \"G81 Drill\").",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, title);
+    return false;
+  }
   std::string what;
   for (const CyclePosition& p : at)
     if (!support::drawing_holds(p.x0) || !support::drawing_holds(p.y0) || !support::drawing_holds(p.x1) ||

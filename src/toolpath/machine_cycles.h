@@ -117,8 +117,9 @@ struct CyclePosition {
 };
 
 // Whether cycle `index` placed at every position of `at` gives path rows a
-// drawing holds: positions and values (final depth, incremental depth,
-// dwell, feed rate) within its range.  The dialog refuses such values as
+// drawing holds: a cycle number of 79 to 99 (the row's type), positions and
+// values (final depth, incremental depth, dwell, feed rate) within its
+// range.  The dialog refuses such values as
 // they are typed, but a setup file may hold them.  When not, a box titled
 // `title` tells which ("Placing the cycle "G81 Drill" would put its Final
 // Depth outside the range a drawing holds (-1000000 to 1000000): nothing

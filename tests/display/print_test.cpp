@@ -23,6 +23,7 @@ class FakeDocument : public platform::PrintDocument {
   int32_t width = 12240, height = 15840, mx = 720, my = 720;
   double text_height = 240;
   bool fail_at_end = false;
+  bool chosen = true;
   std::vector<std::string> ops;
   int mode = -1;
 
@@ -52,6 +53,7 @@ class FakeDocument : public platform::PrintDocument {
     ops.push_back("Box " + num(x1) + "," + num(y1) + " " + num(x2) + "," + num(y2) +
                   (style ? " style " + std::to_string(*style) : ""));
   }
+  bool PrinterChosen() const override { return chosen; }
   void EndDoc() override {
     ops.push_back("EndDoc");
     if (fail_at_end) support::vb_raise(482, "PrintPreview1", "Printer error");
@@ -152,6 +154,24 @@ TEST_F(PrintTest, TitleBlockOnAnA1Page) {
                           "16838,46284 Filename: ", "17918,46284 PLATE.CDM",                                   //
                           "16838,46554 Revision: ", "17918,46554 A", "18998,46554 Ferrowen Mill",
                           "20078,46554 12-12-2026", "Picture 0 0 (file there)", "EndDoc"));
+}
+
+// With no printer chosen yet, Print says where to choose one and starts no
+// page (no bitmap either); the preview needs no printer and is shown.
+TEST_F(PrintTest, WithNoPrinterChosenPrintSaysSoAndThePreviewIsShown) {
+  doc.chosen = false;
+  frmMain::mnuFilePrint_Click();
+  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+  EXPECT_EQ(testing_support::ui().boxes[0].text,
+            "No printer has been chosen.\n\nChoose a printer, or \"Print to File (PDF)\" and a file name, in "
+            "Options > Printer Options, then print again.");
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+  EXPECT_TRUE(doc.ops.empty());
+  EXPECT_TRUE(screenshot().empty());
+  frmMain::mnuPrintPreview_Click();
+  EXPECT_EQ(doc.mode, 1);
+  EXPECT_EQ(doc.ops.back(), "EndDoc");
+  EXPECT_EQ(testing_support::ui().boxes.size(), 1u);
 }
 
 TEST_F(PrintTest, WithoutAPrintControlThePrinterIsMissing) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "display/draw.h"
 #include "display_fixture.h"
@@ -195,18 +197,69 @@ TEST_F(DisplayTest, GridLinesAtMultiplesOfTheSpacingFromTheOrigin) {
   EXPECT_EQ(screen().DrawMode(), 13);
 }
 
-TEST_F(DisplayTest, GridLinesBetweenTheOriginAndADistantViewAreTracedFirst) {
+// A view far from the origin draws its own lines only: the lines between
+// the origin and the view would all lie outside the picture, and a fine
+// grid far away would have countless of them.
+TEST_F(DisplayTest, AViewFarFromTheOriginDrawsOnlyTheLinesWithinIt) {
   document::settings().visualgrid = 1;
   QB::SetWorldWindow(10, 0, 20, 5, screen());
   frmMain::DisplayGrid(screen());
-  int verticals = 0;
+  std::vector<float> verticals;
   for (auto& line : take()) {
     Op op = parse(line);
-    if (op.v[0] == op.v[2]) {
-      EXPECT_EQ(op.v[0], verticals++);
-    }
+    if (op.v[0] == op.v[2]) verticals.push_back(op.v[0]);
   }
-  EXPECT_EQ(verticals, 21);  // x = 0 .. 20; the leftward loop draws nothing
+  EXPECT_THAT(verticals, ElementsAre(10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
+}
+
+// Lines closer than 8 pixels are not drawn: the grid then shows every
+// 2nd, 5th, 10th, 20th, 50th, ... line, the first of these at least 8
+// pixels apart, so that every line drawn is still a line of the grid, and
+// the lines across the view stay a few hundred however fine the spacing or
+// far the zoom.  The screen shows 100 pixels a unit (1000 x 500 pixels).
+TEST_F(DisplayTest, AGridTooFineToShowIsDrawnAtTheFirstMultipleOfItsSpacingEightPixelsApart) {
+  struct Case {
+    float spacing;
+    double zoom_out;  // the view is this many times as large
+    double step;      // drawn at
+  } cases[] = {
+      {1.0f, 1, 1},              // 100 pixels
+      {0.09375f, 1, 0.09375},    // 9.4 pixels: as set
+      {0.0625f, 1, 0.125},       // 6.25 pixels: every 2nd line
+      {0.03f, 1, 0.15},          // 3 pixels: every 5th
+      {0.01f, 1, 0.1},           // 1 pixel: every 10th
+      {0.000001f, 1, 0.1},       // every 100000th
+      {0.5f, 1024, 100},         // 0.05 pixels: every 200th
+      {0.5f, 0x1p40, 1e11},      // zoomed out 40 times: every 200000000000th
+  };
+  for (const Case& c : cases) {
+    document::settings().visualgrid = c.spacing;
+    const float w = static_cast<float>(10 * c.zoom_out), h = static_cast<float>(5 * c.zoom_out);
+    QB::SetWorldWindow(-w / 2, -h / 2, w / 2, h / 2, screen());
+    frmMain::DisplayGrid(screen());
+    std::vector<double> xs, ys;
+    for (auto& line : take()) {
+      Op op = parse(line);
+      (op.v[0] == op.v[2] ? xs : ys).push_back(op.v[0] == op.v[2] ? op.v[0] : op.v[1]);
+    }
+    for (auto* lines : {&xs, &ys}) {
+      std::sort(lines->begin(), lines->end());
+      lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+      ASSERT_GE(lines->size(), 3u) << c.spacing << " x" << c.zoom_out;
+      for (size_t k = 1; k < lines->size(); ++k)
+        EXPECT_NEAR((*lines)[k] - (*lines)[k - 1], c.step, c.step * 1e-5) << c.spacing << " x" << c.zoom_out;
+      for (double v : *lines) {
+        const double multiple = v / c.spacing;
+        EXPECT_NEAR(multiple, std::round(multiple), 0.05 + std::fabs(multiple) * 1e-6)
+            << v << " is no line of the grid " << c.spacing;
+      }
+    }
+    // The whole view is covered, from edge to edge.
+    EXPECT_LE(xs.front(), -w / 2 + c.step);
+    EXPECT_GE(xs.back(), w / 2 - c.step);
+    EXPECT_LE(ys.front(), -h / 2 + c.step);
+    EXPECT_GE(ys.back(), h / 2 - c.step);
+  }
 }
 
 TEST_F(DisplayTest, NoGridOnAPageOrWithoutAPositiveSpacing) {

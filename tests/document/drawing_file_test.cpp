@@ -549,19 +549,45 @@ TEST(DrawingFile, SaveRefusesATableOpenWouldRefuse) {
   EXPECT_TRUE(frmMain::save_Drawing());
 }
 
+// A drawing file that is not there: Revert says it in its own words; any
+// other command names the file chosen (Open, a recent file), which is not
+// the drawing on the screen.
 TEST(DrawingFile, MissingFileSaysItCouldNotBeRead) {
   make_bracket();
   const std::string dir = folder();
   name_drawing(dir, "Current.cdm");
-  document::settings().selectedname = "Gone.cdm";
-  const Snapshot before = snapshot();
-  EXPECT_FALSE(frmMain::load_Drawing());
-  document::settings().selectedname = "Current.cdm";
-  EXPECT_TRUE(snapshot() == before);
-  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
-  const auto& box = testing_support::ui().boxes[0];
-  EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
-  EXPECT_NE(box.text.find("\n\nCouldn't revert to saved drawing."), std::string::npos) << box.text;
+  struct Case {
+    frmMain::LoadFor command;
+    std::string text;
+  } cases[] = {
+      {frmMain::LoadFor::Revert, "No such file or directory\n\nCouldn't revert to saved drawing."},
+      {frmMain::LoadFor::Open, dir + "Gone.cdm cannot be opened: no such file."},
+  };
+  for (const Case& c : cases) {
+    testing_support::ui().boxes.clear();
+    document::settings().selectedname = "Gone.cdm";
+    const Snapshot before = snapshot();
+    EXPECT_FALSE(frmMain::load_Drawing(c.command));
+    document::settings().selectedname = "Current.cdm";
+    EXPECT_TRUE(snapshot() == before);
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    const auto& box = testing_support::ui().boxes[0];
+    EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+    EXPECT_EQ(box.text, c.text);
+  }
+}
+
+// The reasons a drawing file is not opened, as the message gives them.
+TEST(DrawingFile, CannotOpenMessageGivesTheReasonInPlainWords) {
+  const std::pair<int, const char*> cases[] = {
+      {ENOENT, "/cnc/PART.CDM cannot be opened: no such file."},
+      {ENOTDIR, "/cnc/PART.CDM cannot be opened: no such file."},
+      {EACCES, "/cnc/PART.CDM cannot be opened: permission denied."},
+      {EPERM, "/cnc/PART.CDM cannot be opened: permission denied."},
+      {EISDIR, "/cnc/PART.CDM cannot be opened: is a directory."},
+      {EIO, "/cnc/PART.CDM cannot be opened: input/output error."},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(document::cannot_open_message("/cnc/PART.CDM", error), text);
 }
 
 TEST(DrawingFile, SaveIntoAFolderThatCannotExistReportsAndKeepsState) {

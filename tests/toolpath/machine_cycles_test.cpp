@@ -418,6 +418,43 @@ TEST_F(CycleTest, APlacementWhoseRowADrawingCannotHoldIsRefused) {
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
+// A row's type is its cycle's number, and Open takes 79 to 99 only: a
+// setup's cycle whose text holds a lower number (or none) in its second
+// and third characters is placed nowhere, by every road, with a message
+// naming it; G99 is the last number two characters hold.
+TEST_F(CycleTest, ACycleWhoseTextHoldsNoNumberFrom79To99IsPlacedNowhere) {
+  auto& s = document::settings();
+  const std::function<bool()> roads[] = {
+      [] { return MachineCycles::add_cycle_at_marker(0, 1, 1); },
+      [] { return MachineCycles::place_cycle_at_click(0, 0, 0, 2, 2); },
+      [] { return MachineCycles::PlaceAtSelectedCircles(0) > 0; },
+  };
+  for (const char* text : {"G73 High speed peck", "Drill", "G7 Bore", "G0"}) {
+    for (const auto& place : roads) {
+      SCOPED_TRACE(text);
+      support::reset_all_module_data();
+      SetUp();
+      s.cycletext[0] = text;
+      add_entity(5, 30008, 2, 1, 2, 1, 1, 1);
+      auto& ui = testing_support::ui();
+      ui.boxes.clear();
+      const auto before = testing_support::TableState::now();
+      EXPECT_FALSE(place());
+      EXPECT_EQ(testing_support::TableState::now(), before);
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "The cycle \"" + std::string(text) +
+                                      "\" cannot be placed: the second and third characters of its text must hold "
+                                      "its G number, 79 to 99 (as in \"G81 Drill\").");
+      EXPECT_EQ(ui.boxes[0].title, "Machine Cycle");
+    }
+  }
+  support::reset_all_module_data();
+  SetUp();
+  s.cycletext[0] = "G99 Return to the R plane";
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, 1, 1));
+  EXPECT_EQ(path(1).type, 99);
+}
+
 TEST_F(CycleTest, DeferredCommandWaitsForTheClick) {
   MachineCycles::defer_cycle(2);
   EXPECT_EQ(editing::main_fields().LastCommand, 33);

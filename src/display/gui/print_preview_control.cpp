@@ -52,7 +52,14 @@ int32_t PrintPreviewControl::MarginY() const {
       std::lround(platform::shared_printer().pageLayout().margins(QPageLayout::Point).top() * kPointTwips));
 }
 
+bool PrintPreviewControl::PrinterChosen() const {
+  const QPrinter& printer = platform::shared_printer();
+  return printer.outputFormat() == QPrinter::NativeFormat ? !printer.printerName().isEmpty()
+                                                          : !printer.outputFileName().isEmpty();
+}
+
 void PrintPreviewControl::SetOutputMode(int mode) {
+  platform::ready_shared_printer();
   mode_ = mode;
   ops_.clear();
   current_ = {};
@@ -184,7 +191,11 @@ void PrintPreviewControl::EndDoc() {
   } forget{*this};
   if (mode_ == 0) {
     QPainter painter;
-    if (!painter.begin(&printer)) support::vb_raise(482, "PrintPreview1", "Printer error");
+    if (!painter.begin(&printer)) {
+      // The next choice in Printer Options and the next job must work.
+      platform::ready_shared_printer();
+      support::vb_raise(482, "PrintPreview1", "Printer error");
+    }
     paint(printer, painter);
     painter.end();
     return;
@@ -197,6 +208,8 @@ void PrintPreviewControl::EndDoc() {
   });
   if (window_) preview.resize(window_->size() * 0.9);
   preview.exec();
+  // The preview's own Print may have failed on the printer.
+  platform::ready_shared_printer();
 }
 
 }  // namespace display

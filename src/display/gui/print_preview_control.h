@@ -39,6 +39,8 @@ class PrintPreviewControl : public QObject, public platform::PrintDocument {
   int32_t MarginX() const override;
   int32_t MarginY() const override;
   int32_t ForeColor() const override { return 0; }
+  // A printer, or a PDF file to print to, is chosen in the shared settings.
+  bool PrinterChosen() const override;
   void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t color, std::optional<int> style) override;
   void Circle(int16_t x, int16_t y, float r, std::optional<int32_t> color, std::optional<float> start,
               std::optional<float> end, std::optional<float> aspect) override;

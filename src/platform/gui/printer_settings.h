@@ -8,6 +8,11 @@ class QWidget;
 
 namespace platform {
 QPrinter& shared_printer();
+// A printer whose job could not start stays busy in Qt for good: its
+// settings can no longer be changed and every later job fails.  Before a
+// job or the printer dialog, and after a job, such a printer is replaced
+// by a fresh one with its settings.  Never call it while a job paints.
+void ready_shared_printer();
 }  // namespace platform
 
 namespace dlgPrinterOptions {

@@ -1,11 +1,14 @@
 // Printing through the real main window: the sample plate printed to a PDF
 // file and checked on the page as pdftoppm renders it, the print preview,
-// a printer that cannot print, and the printer options dialog.
+// a printer that cannot print, a Print with no printer chosen, printing
+// after a failed print, and the printer options dialog.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -61,6 +64,27 @@ class PrintWindowTest : public ViewWindowTest {
     EXPECT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QImage(out_.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
+  }
+  // Print Preview from its tool: the name of the preview window and the
+  // pages it shows; the window is then closed.
+  struct Preview {
+    std::string name;
+    int pages = 0;
+  };
+  Preview preview() {
+    Preview shown;
+    when_modal<QWidget>([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintPreviewDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shown.name = dialog->objectName().toStdString();
+      auto* widget = dialog->findChild<QPrintPreviewWidget*>();
+      ASSERT_NE(widget, nullptr);
+      QApplication::processEvents();
+      shown.pages = widget->pageCount();
+      dialog->reject();
+    });
+    click("miPrintPreview");
+    return shown;
   }
   // The job made its temporary screen bitmap and removed it again.
   static bool bitmap_made_and_removed() {
@@ -201,21 +225,9 @@ TEST_F(PrintWindowTest, TheSamplePlatePrintsOnAnA1Page) {
 
 TEST_F(PrintWindowTest, ThePreviewShowsOnePageAndCleansUp) {
   open_plate();
-  int pages = 0;
-  QString name;
-  when_modal<QWidget>([&](QWidget* modal) {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
-    ASSERT_NE(preview, nullptr);
-    name = preview->objectName();
-    auto* widget = preview->findChild<QPrintPreviewWidget*>();
-    ASSERT_NE(widget, nullptr);
-    QApplication::processEvents();
-    pages = widget->pageCount();
-    preview->reject();
-  });
-  click("miPrintPreview");
-  EXPECT_EQ(name.toStdString(), "PrintPreview1");
-  EXPECT_EQ(pages, 1);
+  const Preview shown = preview();
+  EXPECT_EQ(shown.name, "PrintPreview1");
+  EXPECT_EQ(shown.pages, 1);
   EXPECT_FALSE(QFile::exists(pdf()));  // a preview prints nothing
   EXPECT_TRUE(bitmap_made_and_removed());
   EXPECT_TRUE(ui().reports.empty());
@@ -229,6 +241,79 @@ TEST_F(PrintWindowTest, APrinterThatCannotStartIsReportedAndLeavesNoBitmap) {
   EXPECT_NE(ui().reports[0].find("Printer error"), std::string::npos);
   EXPECT_NE(ui().reports[0].find("frmMain.mnuFilePrint_Click"), std::string::npos);
   EXPECT_TRUE(bitmap_made_and_removed());
+}
+
+// Printer Options: "Print to File (PDF)" and a file name, then OK.
+void choose_pdf_printer(const QString& file) {
+  when_modal<QPrintDialog>([file](QPrintDialog* dialog) {
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    auto* name = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(printers, nullptr);
+    ASSERT_NE(name, nullptr);
+    const int pdf = printers->findText("Print to File (PDF)");
+    ASSERT_GE(pdf, 0);
+    printers->setCurrentIndex(pdf);
+    name->setText(file);
+    dialog->accept();
+  });
+}
+
+// The page printed to the PDF file carries the title block's frame.
+void expect_printed_page(QImage page) {
+  ASSERT_EQ(page.width(), 1224);
+  EXPECT_NEAR(line_at(page, true, static_cast<int>(14310 / kTwipsPerPixel), 580, 610), 594, 1.5);
+}
+
+// The first Print of a fresh run, with no printer chosen yet, says where
+// to choose one and prints nothing; the choice made there then prints.
+TEST_F(PrintWindowTest, APrintWithNoPrinterChosenSaysWhereToChooseOneAndTheChoiceThenPrints) {
+  open_plate();
+  platform::shared_printer().setOutputFileName("");  // a PDF printer without its file: nothing chosen
+  const std::string bitmap_before = display::main_fields().ScreenshotFile;
+  click("miPrintPicture");
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].text,
+            "No printer has been chosen.\n\nChoose a printer, or \"Print to File (PDF)\" and a file name, in "
+            "Options > Printer Options, then print again.");
+  EXPECT_EQ(ui().boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_TRUE(ui().reports.empty()) << "no error report";
+  EXPECT_EQ(display::main_fields().ScreenshotFile, bitmap_before) << "no page was made";
+
+  choose_pdf_printer(pdf());
+  click("miPrinterOptions");
+  click("miPrintPicture");
+  EXPECT_EQ(ui().boxes.size(), 1u);
+  EXPECT_TRUE(ui().reports.empty());
+  ASSERT_TRUE(QFile::exists(pdf()));
+  expect_printed_page(rendered());
+}
+
+// Mended: a print that fails (the PDF's folder does not exist) left the
+// printer busy for good: the next choice in Printer Options was dropped
+// ("Cannot be changed while printer is active") and every later Print
+// failed the same way.  Now the choice takes effect and the next Print,
+// and the preview, work.
+TEST_F(PrintWindowTest, AFailedPrintLeavesThePrinterReadyForTheNextChoiceAndPrint) {
+  open_plate();
+  platform::shared_printer().setCopyCount(2);
+  platform::shared_printer().setOutputFileName(out_.filePath("no/such/folder/page.pdf"));
+  click("miPrintPicture");
+  ASSERT_EQ(ui().reports.size(), 1u);
+  EXPECT_NE(ui().reports[0].find("Printer error"), std::string::npos);
+  EXPECT_TRUE(bitmap_made_and_removed());
+  EXPECT_EQ(platform::shared_printer().copyCount(), 2) << "the settings chosen before stay";
+
+  choose_pdf_printer(pdf());
+  click("miPrinterOptions");
+  EXPECT_EQ(platform::shared_printer().outputFileName(), pdf());
+  click("miPrintPicture");
+  EXPECT_EQ(ui().reports.size(), 1u) << "no second failure";
+  ASSERT_TRUE(QFile::exists(pdf()));
+  expect_printed_page(rendered());
+
+  EXPECT_EQ(preview().pages, 1);
+  EXPECT_EQ(ui().reports.size(), 1u);
+  platform::shared_printer().setCopyCount(1);
 }
 
 TEST_F(PrintWindowTest, PrinterOptionsEditTheSettingsPrintingUses) {

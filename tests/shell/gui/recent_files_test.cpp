@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "common/file_size_limit.h"
 #include "document/settings.h"
@@ -187,17 +188,76 @@ TEST_F(RecentFilesTest, ListChanges) {
   EXPECT_EQ(entry(1), "&1 - " + lower) << "a missing file changes nothing";
   EXPECT_EQ(entry(4), "");
 
-  // A listed drawing deleted while the program runs: its entry hands the
-  // path to the reader, which tells that it cannot read it; the drawing on
-  // the screen stays; at the end the entry is not written.
+  // A listed drawing deleted while the program runs: choosing its entry
+  // tells that it is gone, naming it; the drawing on the screen stays and
+  // the entry leaves the list; at the end it is not written.
   fs::remove(gone);
   ui().boxes.clear();
   tool("miRecentFile3")->trigger();
   ASSERT_EQ(ui().boxes.size(), 1u);
-  EXPECT_NE(ui().boxes[0].text.find("Couldn't revert to saved drawing."), std::string::npos);
+  EXPECT_EQ(ui().boxes[0].text, gone + " cannot be opened: no such file.");
   EXPECT_EQ(panel(1), "Drawing:<Untitled>");
+  EXPECT_EQ(entry(3), "");
   w().close();
   EXPECT_EQ(testing_support::read_file(mru()), lower + "\r\n" + upper + "\r\n");
+}
+
+// Mended: a listed drawing renamed or deleted on disk told "No such file
+// or directory / Couldn't revert to saved drawing.": no file named, and a
+// Revert the user did not choose.  Now it is named as gone, before any
+// question about the changed drawing on the screen (nothing would be
+// opened), and its entry leaves the list at once, as a gone file leaves it
+// whenever the list is read or written: the entries below move up.  A
+// listed drawing that is there but cannot be read keeps its entry and is
+// told in words that fit too: no permission, or not a drawing.
+TEST_F(RecentFilesTest, AListedDrawingThatIsGoneIsNamedAndLeavesTheList) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string kept = write_sample_drawing("KEPT.CDM");
+  const std::string renamed = write_sample_drawing("RENAMED.CDM");
+  const std::string locked = write_sample_drawing("LOCKED.CDM");
+  const std::string damaged = write_sample_drawing("DAMAGED.CDM");
+  for (const auto& p : {kept, renamed, locked, damaged}) open_with_menu(p);
+  tool("miNew")->trigger();
+  auto& t = model::tables();
+  t.segcount = 1;  // a changed drawing on the screen
+  t.sgtype[1] = model::SEG_LINE;
+  t.drawingsaved = 0;
+
+  fs::rename(renamed, renamed + ".old");
+  ui().boxes.clear();
+  tool("miRecentFile3")->trigger();
+  ASSERT_EQ(ui().boxes.size(), 1u) << "no save question";
+  EXPECT_EQ(ui().boxes[0].text, renamed + " cannot be opened: no such file.");
+  EXPECT_EQ(ui().boxes[0].icon, support::MsgIcon::Exclamation);
+  EXPECT_TRUE(ui().reports.empty());
+  EXPECT_EQ(t.segcount, 1) << "the drawing on the screen stays";
+  EXPECT_EQ(entry(1), "&1 - " + damaged);
+  EXPECT_EQ(entry(2), "&2 - " + locked);
+  EXPECT_EQ(entry(3), "&3 - " + kept);
+  EXPECT_EQ(entry(4), "");
+
+  // No permission to read (as a user other than the file system's root).
+  fs::permissions(locked, fs::perms::none);
+  const bool readable = std::ifstream(locked).good();
+  testing_support::write_file(damaged, "1.0\r\nPROFILE\r\nnot a number\r\n");
+  for (int n : {1, 2}) {
+    if (n == 2 && readable) continue;  // root reads every file
+    ui().boxes.clear();
+    ui().answers = {MsgResult::No};
+    tool(("miRecentFile" + std::to_string(n)).c_str())->trigger();
+    ASSERT_EQ(ui().boxes.size(), 2u) << n;
+    EXPECT_EQ(ui().boxes[0].text, "Drawing not saved! Save now?");
+    const std::string& told = ui().boxes[1].text;
+    EXPECT_EQ(told.find("Revert"), std::string::npos) << told;
+    EXPECT_EQ(told.find("revert"), std::string::npos) << told;
+    if (n == 1)
+      EXPECT_EQ(told.rfind("The file " + damaged + " is not a drawing: ", 0), 0u) << told;
+    else
+      EXPECT_EQ(told, locked + " cannot be opened: permission denied.");
+    EXPECT_EQ(entry(n), "&" + std::to_string(n) + " - " + (n == 1 ? damaged : locked)) << "a file that is there stays";
+    EXPECT_EQ(t.segcount, 1);
+  }
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(RecentFilesTest, TheDrawingOfTheCommandLineIsAddedAtStartUp) {
