@@ -478,7 +478,8 @@ void write_setup(const std::string& path) {
 bool choose_setup_name() {
   auto& s = settings();
   std::string chosen =
-      DlgSaveFile::DlgSaveFile(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu");
+      DlgSaveFile::DlgSaveFile(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu",
+                               DlgSaveFile::one_file);
   s.chosenpath = chosen;
   if (chosen.empty()) return false;
   std::string dir, name;
