@@ -34,20 +34,6 @@ bool same_file(const std::string& a, const std::string& b) {
   return fs::equivalent(ra, rb, ec) && !ec;
 }
 
-namespace {
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
-}
-
-}  // namespace
-
 bool may_replace(const std::vector<std::string>& files, const std::string& title) {
   std::vector<fs::path> found;
   for (const std::string& name : files) {
@@ -65,9 +51,12 @@ bool may_replace(const std::vector<std::string>& files, const std::string& title
   // said too (a save may write beside the folder the dialog showed).
   bool one_folder = true;
   for (const fs::path& f : found) one_folder = one_folder && f.parent_path() == found.front().parent_path();
-  std::vector<std::string> names;
-  for (const fs::path& f : found) names.push_back(one_folder ? f.filename().string() : f.string());
-  std::string text = listed(names);
+  // A save writes one file or a pair: "KEEP.CDM and KEEP.TPM".
+  std::string text;
+  for (const fs::path& f : found) {
+    if (!text.empty()) text += " and ";
+    text += one_folder ? f.filename().string() : f.string();
+  }
   const bool several = found.size() > 1;
   text += several ? " already exist" : " already exists";
   if (one_folder) {
@@ -76,9 +65,8 @@ bool may_replace(const std::vector<std::string>& files, const std::string& title
   }
   text += several ? ".\nDo you want to replace them?" : ".\nDo you want to replace it?";
 
-  MessageBoxRequest question{title, text, MsgButtons::YesNo, MsgIcon::Exclamation, {}};
-  question.default_answer = MsgResult::No;
-  return ui().message_box(question) == MsgResult::Yes;
+  return ui().message_box({title, text, MsgButtons::YesNo, MsgIcon::Exclamation, {}, MsgResult::No}) ==
+         MsgResult::Yes;
 }
 
 }  // namespace support

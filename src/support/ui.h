@@ -29,7 +29,7 @@ struct MessageBoxRequest {
   std::string detail;
   // The button Enter presses; none: the first of the set.  A question whose
   // Yes loses something answers No to a hasty Enter.
-  std::optional<MsgResult> default_answer;
+  std::optional<MsgResult> default_answer = std::nullopt;
 };
 
 class UiServices {

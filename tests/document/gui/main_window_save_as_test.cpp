@@ -21,14 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 using MainWindowSaveAs = testing_support::MainWindowFixture;
 
-TEST_F(MainWindowSaveAs, BareNameIsOneNameOnDiskAndOnScreen) {
-  ASSERT_TRUE(frmMain::Form_Initialize(""));
+// A drawing of one line, 2 long, with one path element below it.
+void line_with_a_path() {
   auto& t = model::tables();
   t.segcount = 1;
   t.sgtype[1] = model::SEG_LINE;
   t.sgattr[1] = 8;
   t.x1[1] = 2;
   ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, -0.125f, 2, -0.125f, 0, 0, -0.1f, 10, 100));
+}
+
+TEST_F(MainWindowSaveAs, BareNameIsOneNameOnDiskAndOnScreen) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  line_with_a_path();
   const std::string dir = prog_ + "jobs/";
   fs::create_directories(dir);
   testing_support::ui().file_answers = {dir + "NAME"};
@@ -58,12 +63,8 @@ TEST_F(MainWindowSaveAsAsks, AnyNameOfAnExistingPairAsksAndNoLeavesBoth) {
   using testing_support::press;
   using testing_support::type_name;
   ASSERT_TRUE(frmMain::Form_Initialize(""));
+  line_with_a_path();
   auto& t = model::tables();
-  t.segcount = 1;
-  t.sgtype[1] = model::SEG_LINE;
-  t.sgattr[1] = 8;
-  t.x1[1] = 2;
-  ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, -0.125f, 2, -0.125f, 0, 0, -0.1f, 10, 100));
   const std::string dir = prog_ + "jobs/";
   const std::string folder = prog_ + "jobs";
   testing_support::write_file(dir + "KEEP.CDM", "another drawing\r\n");
