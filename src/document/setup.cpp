@@ -482,10 +482,12 @@ support::SaveTargets setup_targets(const std::string& chosen) {
   std::string dir, name;
   Tesk37_X::SplitPath(chosen, dir, name);
   name = vb::Trim(name);
-  if (!dir.empty() && !support::same_file(dir, s.programdir))
+  if (!dir.empty() && !support::same_file(dir, s.programdir)) {
+    const std::string folder = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;  // without its separator
     return {{},
             "Setups are kept in the program folder:\n" + s.programdir + "\n\n" + name + " was not saved in " +
-                dir + ". Choose a name in the program folder."};
+                folder + ". Choose a name in the program folder."};
+  }
   return {{s.programdir + name}, {}};
 }
 

@@ -621,7 +621,7 @@ TEST(SaveSetupAsCommand, RefusesAnotherFolderAndAsksBeforeReplacingASetup) {
   frmMain::mnuOptionsSaveSetupAs_Click();
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Setups are kept in the program folder:\n" + dir + "\n\nMINE.msu was not saved in " +
-                                  other + ". Choose a name in the program folder.");
+                                  testing_support::home() + "/other. Choose a name in the program folder.");
   ASSERT_EQ(ui.dialogs, (std::vector<std::string>{"save:Save Setup As", "save:Save Setup As"}));
   EXPECT_EQ(ui.dialog_requests[1].dir, dir);
   EXPECT_TRUE(fs::is_empty(other));

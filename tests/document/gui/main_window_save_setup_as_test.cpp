@@ -1,8 +1,8 @@
-// Options > Save Setup As through the real main window and its real save
-// dialog: setups are kept in the program folder, so a name typed into
-// another folder is refused with a message (never written to the program
-// folder instead), a setup there is replaced only after the question, and
-// the setup saved is opened again with its values.
+// Options > Save Setup As and Save Setup through the real main window and
+// its real dialogs: setups are kept in the program folder, so a name typed
+// into another folder is refused with a message (never written to the
+// program folder instead), a setup there is replaced only after the
+// question, and the setup saved is opened again with its values.
 #include <QAction>
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST_F(MainWindowSaveSetupAs, AnotherFolderIsRefusedAndTheProgramFoldersSetupIsR
                       cancel_dialog()});
     tool("miSaveSetupAs")->trigger();
   }
-  EXPECT_EQ(refusal, "Setups are kept in the program folder:\n" + prog_ + "\n\nMINE.msu was not saved in " + other +
-                         ". Choose a name in the program folder.");
+  EXPECT_EQ(refusal, "Setups are kept in the program folder:\n" + prog_ + "\n\nMINE.msu was not saved in " + home_ +
+                         "/another. Choose a name in the program folder.");
   EXPECT_EQ(question, "MINE.msu already exists in " + prog_.substr(0, prog_.size() - 1) +
                           ".\nDo you want to replace it?");
   EXPECT_TRUE(fs::is_empty(other));
@@ -78,6 +78,49 @@ TEST_F(MainWindowSaveSetupAs, AnotherFolderIsRefusedAndTheProgramFoldersSetupIsR
   EXPECT_EQ(s.defaultdrawingtitle, "Saved Here");
   EXPECT_EQ(s.drawingtitle, "Saved Here");
   EXPECT_TRUE(ui_.reports.empty());
+}
+
+// A setup loaded from another folder: Save Setup writes it into the program
+// folder and asks before it replaces the setup of its name there (No offers
+// Save Setup As); once written, Save As Default names it without a question.
+TEST_F(MainWindowSaveSetupAs, SaveSetupOfASetupFromAnotherFolderAsksFirst) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string mine = testing_support::read_file(prog_ + "standard.msu");
+  testing_support::write_file(prog_ + "SHOP.msu", mine);
+  const std::string stick = home_ + "/stick/";
+  testing_support::write_file(stick + "SHOP.msu", mine);
+  auto& s = document::settings();
+  support::set_ui(&ui_);
+  {
+    ModalSteps steps({type_name(stick + "SHOP.msu")});
+    tool("miLoadSetup")->trigger();
+  }
+  s.drawingtitle = "Shop Title";
+  const std::string question =
+      "SHOP.msu already exists in " + prog_.substr(0, prog_.size() - 1) + ".\nDo you want to replace it?";
+
+  std::string asked;
+  {
+    ModalSteps steps({press(QMessageBox::No, &asked), cancel_dialog()});
+    tool("miSaveSetup")->trigger();
+  }
+  EXPECT_EQ(asked, question);
+  EXPECT_EQ(ui_.dialogs.back(), "save:Save Setup As");
+  EXPECT_EQ(testing_support::read_file(prog_ + "SHOP.msu"), mine);
+
+  asked.clear();
+  {
+    ModalSteps steps({press(QMessageBox::Yes, &asked)});
+    tool("miSaveSetup")->trigger();
+  }
+  EXPECT_EQ(asked, question);
+  EXPECT_NE(testing_support::read_file(prog_ + "SHOP.msu").find("drawing title =Shop Title"), std::string::npos);
+  EXPECT_EQ(testing_support::read_file(stick + "SHOP.msu"), mine);
+
+  ui_.boxes.clear();
+  tool("miSaveAsDefault")->trigger();
+  EXPECT_TRUE(ui_.boxes.empty());
+  EXPECT_EQ(testing_support::read_file(prog_ + "tesk.def"), "1.0\r\nSHOP.msu\r\n");
 }
 
 }  // namespace
