@@ -13,6 +13,7 @@
 #include "model/tools.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
+#include "support/file_dialogs.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
 #include "support/ui.h"
@@ -87,6 +88,16 @@ bool make_cnc(const std::string& kind) {
     }
     std::string dir;
     cnc::cncfilename() = Tesk37_X::QualifyFileName(dir, s.currentfile, ".CNC");
+    // A drawing saved under a name ending in ".cnc" would have its program
+    // written over itself.
+    if (support::same_file(cnc::output_dir() + cnc::cncfilename(), s.drawingdir + s.currentfile)) {
+      int answer = 0;
+      Tesk37_A::ask_user("No CNC file written: " + cnc::cncfilename() +
+                             " is the name of the drawing file itself. Save the drawing under a name ending in "
+                             "\".CDM\" (File > Save As) first.",
+                         1, answer);
+      return false;
+    }
     WriteCncFinish(kind);
     return true;
   } catch (...) {

@@ -37,6 +37,23 @@ void remove_file(const std::string& name) {
   if (fs::is_regular_file(real, ec) && !fs::remove(real, ec) && ec) throw std::system_error(ec, real);
 }
 
+struct DrawingName {
+  std::string folder, file;
+};
+
+// The folder and the drawing file a name chosen in Save As is written as:
+// the save dialog's ".cdm" is the drawing file's ".CDM", and a file that
+// is on the disk in another letter case keeps its own name, so that the
+// name on screen is the one on the disk.
+DrawingName drawing_name(const std::string& chosen) {
+  DrawingName n;
+  n.file = document::drawing_file_name(Tesk37_X::QualifyFileName(n.folder, chosen, "CDM"));
+  const fs::path on_disk = support::file_written(n.folder + n.file);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(on_disk, ec))) n.file = on_disk.filename().string();
+  return n;
+}
+
 }  // namespace
 
 bool safe_EXIT(bool frmunloading, const std::function<void()>& file_exit) {
@@ -74,17 +91,22 @@ void save_file_As() {
   auto& s = document::file_state();
   try {
     const std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
-    s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm");
+    s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm",
+                                            [](const std::string& chosen) {
+                                              support::SaveTargets pair;
+                                              if (chosen.find('*') != std::string::npos) return pair;
+                                              const DrawingName n = drawing_name(chosen);
+                                              pair.files = {n.folder + n.file,
+                                                            document::path_file_name(n.folder + n.file)};
+                                              return pair;
+                                            });
     if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
-    std::string folder;
-    // One name on disk and on screen: the save dialog's ".cdm" is the
-    // drawing file's ".CDM".
-    const std::string file = document::drawing_file_name(Tesk37_X::QualifyFileName(folder, s.chosenpath, "CDM"));
-    s.chosenpath = folder + file;
-    s.drawingdir = folder;
-    s.currentfile = file;
-    s.selectedname = file;
-    s.selecteddir = folder;
+    const DrawingName n = drawing_name(s.chosenpath);
+    s.chosenpath = n.folder + n.file;
+    s.drawingdir = n.folder;
+    s.currentfile = n.file;
+    s.selectedname = n.file;
+    s.selecteddir = n.folder;
     save_Drawing();
   } catch (...) {
     HuntERR31::Report("frmMain.save_file_As");

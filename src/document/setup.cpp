@@ -489,20 +489,58 @@ void write_setup(const std::string& path) {
   s.systemparamschanged = 0;
 }
 
+// Setups are kept in the program folder, where the defaults file finds
+// them by name alone: a name chosen in another folder is refused and the
+// dialog offered again, never written to the program folder instead.
+support::SaveTargets setup_targets(const std::string& chosen) {
+  const auto& s = settings();
+  std::string dir, name;
+  Tesk37_X::SplitPath(chosen, dir, name);
+  name = vb::Trim(name);
+  if (!dir.empty() && !support::same_file(dir, s.programdir)) {
+    const std::string folder = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;  // without its separator
+    return {{},
+            "Setups are kept in the program folder:\n" + s.programdir + "\n\n" + name + " was not saved in " +
+                folder + ". Choose a name in the program folder."};
+  }
+  return {{s.programdir + name}, {}};
+}
+
 // Save Setup As, steps 1 to 3 without the write: false when cancelled.
+// The dialog has asked before the name replaces a setup.
 bool choose_setup_name() {
   auto& s = settings();
-  std::string chosen =
-      DlgSaveFile::DlgSaveFile(s.programdir, s.setupname, "Save Setup As", "Setup Files (*.msu)|*.msu");
+  std::string chosen = DlgSaveFile::DlgSaveFile(s.programdir, s.setupname, "Save Setup As",
+                                                "Setup Files (*.msu)|*.msu", setup_targets);
   s.chosenpath = chosen;
   if (chosen.empty()) return false;
   std::string dir, name;
   Tesk37_X::SplitPath(chosen, dir, name);
   name = vb::Trim(name);
   s.setupname = name;
+  s.setupdir = s.programdir;
   s.chosenpath = dir + name;
   s.setupfilename = s.chosenpath;
   return true;
+}
+
+// A setup read from another folder (Load Setup, a defaults file naming a
+// folder) is saved into the program folder under its name, where a file of
+// that name is another setup: it is replaced only when the user says so.
+bool may_write_setup() {
+  const auto& s = settings();
+  const std::string target = setup_write_path();
+  const std::string source = (s.setupdir.empty() ? s.programdir : s.setupdir) + s.setupname;
+  return support::same_file(source, target) || support::may_replace({target}, "Save Setup");
+}
+
+// Once written, the setup in use is the program folder's copy: the next
+// save goes there without a question, and Save As Default names it.
+void setup_now_in_program_folder() {
+  auto& s = settings();
+  if (s.setupdir.empty() || support::same_file(s.setupdir, s.programdir)) return;
+  s.setupdir = s.programdir;
+  s.setupfilename = s.programdir + s.setupname;
 }
 
 }  // namespace
@@ -615,8 +653,12 @@ void save_defaults() {
 
 bool save_setup() {
   for (;;) {
+    // No to replacing another setup: another name is asked for, as after a
+    // failed write.
+    if (!document::may_write_setup() && !document::choose_setup_name()) return false;
     try {
       SetupTesk("S");
+      document::setup_now_in_program_folder();
       return true;
     } catch (...) {
       support::msg_box("Error saving setup file. Please select another file.", support::MsgButtons::OK,

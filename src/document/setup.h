@@ -66,10 +66,15 @@ void save_defaults();
 // shown), could not be read (error report shown), or would have changed a
 // tool that placed paths and the user kept the tools (nothing read).
 bool load_setup();
-// Writes the setup file; on failure tells the user and offers Save Setup As
-// until a write succeeds or the dialog is cancelled.  True when written.
+// Writes the setup file into the program folder; on failure tells the user
+// and offers Save Setup As until a write succeeds or the dialog is
+// cancelled.  A setup read from another folder asks before it replaces the
+// program folder's file of its name (No offers Save Setup As), and is the
+// program folder's from then on.  True when written.
 bool save_setup();
-// Asks for a setup file name, then save_setup.  False when cancelled.
+// Asks for a setup file name in the program folder (a name in another
+// folder is refused; an existing setup is asked about), then save_setup.
+// False when cancelled.
 bool save_setup_As();
 // Reads "tesk.cfg" when present; oemname falls back to "Ferrowen Mill".
 void readcfg();

@@ -36,8 +36,9 @@ void LoadLayout(const std::string& file_name) {
 
 void SaveLayoutAs() {
   try {
+    // Asked before it replaces a file: the dialog lists all files, drawings too.
     const std::string path = DlgSaveFile::DlgSaveFile(document::file_state().programdir, "", "Save Layout As",
-                                                      kLayoutFilter, false);
+                                                      kLayoutFilter, DlgSaveFile::one_file);
     if (path.empty()) return;
     if (auto* w = shell::main_window()) w->abMain().save_layout(QString::fromStdString(path));
   } catch (...) {

@@ -7,6 +7,7 @@
 // start-up; tests install a ScriptedUi that answers from a script and
 // records every request.
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct MessageBoxRequest {
   // More text, offered on request below the message (empty: none): the
   // whole of a list the message shows only the start of.
   std::string detail;
+  // The button Enter presses; none: the first of the set.  A question whose
+  // Yes loses something answers No to a hasty Enter.
+  std::optional<MsgResult> default_answer = std::nullopt;
 };
 
 class UiServices {

@@ -142,6 +142,30 @@ TEST_F(MakeCnc, ProgramIsNamedAfterThePartBeforeTheFirstDot) {
   EXPECT_TRUE(fs::exists(dir_ + "out/shaft.CNC"));
 }
 
+// A drawing saved under a name ending in ".cnc" (any letter case) would
+// have its program written over itself: refused, the drawing keeps its bytes.
+TEST_F(MakeCnc, AProgramIsNeverWrittenOverItsDrawing) {
+  saved_drawing();
+  for (const char* name : {"PART.cnc", "part.CNC", "Part.Cnc.old"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    testing_support::write_file(dir_ + name, "the drawing");
+    document::settings().currentfile = name;
+    testing_support::ui().boxes.clear();
+    const bool own = std::string(name) != "Part.Cnc.old";
+    EXPECT_EQ(frmMain::make_cnc("Mill"), !own);
+    if (own) {
+      EXPECT_EQ(texts(), std::vector<std::string>{"No CNC file written: " + std::string(name).substr(0, 4) +
+                                                  ".CNC is the name of the drawing file itself. Save the drawing "
+                                                  "under a name ending in \".CDM\" (File > Save As) first."});
+      EXPECT_EQ(testing_support::read_file(dir_ + name), "the drawing");
+      EXPECT_EQ(files(), 1u);
+    } else {
+      EXPECT_TRUE(fs::exists(dir_ + "Part.CNC")) << "another file of the folder, written as before";
+    }
+  }
+}
+
 TEST_F(MakeCnc, WriterErrorIsReportedAndNothingShown) {
   saved_drawing();
   document::settings().cncoutputpath = dir_ + "missing/";

@@ -592,7 +592,7 @@ TEST(SaveSetupAsCommand, AddsMsuAndWritesInTheProgramFolder) {
   struct Case {
     std::string chosen, file;
   };
-  for (const Case& c : std::vector<Case>{{dir + "other/shop", "shop.msu"}, {dir + "lathe.set", "lathe.set"}}) {
+  for (const Case& c : std::vector<Case>{{dir + "shop", "shop.msu"}, {dir + "lathe.set", "lathe.set"}}) {
     SCOPED_TRACE(c.chosen);
     auto& ui = testing_support::ui();
     ui.file_answers = {c.chosen};
@@ -603,6 +603,101 @@ TEST(SaveSetupAsCommand, AddsMsuAndWritesInTheProgramFolder) {
   }
   EXPECT_EQ(s.setupfilename, dir + "lathe.set");
   EXPECT_EQ(testing_support::ui().dialogs[0], "save:Save Setup As");
+}
+
+// Setups are kept in the program folder: a name in another folder is
+// refused, not written to the program folder instead, and a setup there is
+// replaced only after the question, whatever the letter case typed.
+TEST(SaveSetupAsCommand, RefusesAnotherFolderAndAsksBeforeReplacingASetup) {
+  const std::string dir = fresh_program_dir();
+  const std::string other = testing_support::home() + "/other/";
+  fs::create_directories(other);
+  write_file(dir + "MINE.msu", golden("full.msu"));
+  auto& s = document::settings();
+  s.setupname = "standard.msu";
+  s.drawingtitle = "Saved Now";
+  auto& ui = testing_support::ui();
+
+  ui.file_answers = {other + "MINE.msu", ""};
+  frmMain::mnuOptionsSaveSetupAs_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Setups are kept in the program folder:\n" + dir + "\n\nMINE.msu was not saved in " +
+                                  testing_support::home() + "/other. Choose a name in the program folder.");
+  ASSERT_EQ(ui.dialogs, (std::vector<std::string>{"save:Save Setup As", "save:Save Setup As"}));
+  EXPECT_EQ(ui.dialog_requests[1].dir, dir);
+  EXPECT_TRUE(fs::is_empty(other));
+  EXPECT_EQ(read_file(dir + "MINE.msu"), golden("full.msu"));
+  EXPECT_EQ(s.setupname, "standard.msu");
+
+  const std::string folder = dir.substr(0, dir.size() - 1);
+  for (const char* typed : {"mine", "MINE.msu", "Mine.MSU"}) {
+    SCOPED_TRACE(typed);
+    ui.boxes.clear();
+    ui.file_answers = {dir + typed, ""};
+    ui.answers = {MsgResult::No};
+    frmMain::mnuOptionsSaveSetupAs_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "MINE.msu already exists in " + folder + ".\nDo you want to replace it?");
+    EXPECT_EQ(read_file(dir + "MINE.msu"), golden("full.msu"));
+    EXPECT_EQ(s.setupname, "standard.msu");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+  ui.boxes.clear();
+  ui.file_answers = {dir + "mine"};
+  ui.answers = {MsgResult::Yes};
+  frmMain::mnuOptionsSaveSetupAs_Click();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "the one setup replaced";
+  EXPECT_NE(read_file(dir + "MINE.msu"), golden("full.msu"));
+  EXPECT_EQ(s.setupfilename, dir + "mine.msu");
+  s.defaultdrawingtitle.clear();
+  ASSERT_TRUE(load("mine.msu"));
+  EXPECT_EQ(s.defaultdrawingtitle, "Saved Now");
+}
+
+// A setup loaded from another folder is saved into the program folder; a
+// setup of its name there is replaced only after the question, and No
+// offers another name.
+TEST(SaveSetupCommand, ASetupFromAnotherFolderAsksBeforeReplacingTheProgramFoldersOwn) {
+  const std::string dir = fresh_program_dir();
+  const std::string other = testing_support::home() + "/usb/";
+  write_file(dir + "MINE.msu", golden("full.msu"));
+  write_file(other + "MINE.msu", shipped("standard.msu"));
+  HookLog log;
+  auto& s = document::settings();
+  auto& ui = testing_support::ui();
+  ui.file_answers = {other + "MINE.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_EQ(s.defaultdrawingtitle, "New Part");
+  s.drawingtitle = "From The Stick";
+
+  ui.answers = {MsgResult::No};
+  ui.file_answers = {""};
+  frmMain::mnuOptionsSaveSetup_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "MINE.msu already exists in " + dir.substr(0, dir.size() - 1) +
+                                  ".\nDo you want to replace it?");
+  EXPECT_EQ(ui.boxes[0].title, "Save Setup");
+  EXPECT_EQ(ui.dialogs.back(), "save:Save Setup As") << "No offers another name";
+  EXPECT_EQ(read_file(dir + "MINE.msu"), golden("full.msu"));
+  EXPECT_EQ(read_file(other + "MINE.msu"), shipped("standard.msu"));
+
+  ui.boxes.clear();
+  ui.answers = {MsgResult::Yes};
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(read_file(other + "MINE.msu"), shipped("standard.msu"));
+  EXPECT_NE(read_file(dir + "MINE.msu").find("drawing title =From The Stick"), std::string::npos);
+  EXPECT_EQ(s.setupfilename, dir + "MINE.msu");
+
+  // The program folder's copy is the setup in use now: saved without a
+  // question, and named by the defaults file.
+  ui.boxes.clear();
+  frmMain::mnuOptionsSaveAsDefault_Click();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(read_file(dir + "tesk.def"), "1.0\r\nMINE.msu\r\n");
+  EXPECT_EQ(s.defaultdrawingtitle, "From The Stick");
 }
 
 TEST(SaveSetupCommand, FailedWriteAsksForAnotherFileAndKeepsTheOldOne) {

@@ -22,7 +22,8 @@ struct ButtonAnswer {
   MsgResult result;
 };
 
-// The buttons of a set, in the order they are offered (the first is the default).
+// The buttons of a set, in the order they are offered (the first is the
+// default unless the request names another).
 std::vector<ButtonAnswer> buttons_of(MsgButtons set) {
   switch (set) {
     case MsgButtons::OK: return {{QMessageBox::Ok, MsgResult::OK}};
@@ -78,6 +79,8 @@ MsgResult QtUi::message_box(const support::MessageBoxRequest& request) {
   for (const auto& a : answers) set |= a.button;
   box.setStandardButtons(set);
   box.setDefaultButton(answers.front().button);
+  for (const auto& a : answers)
+    if (request.default_answer == a.result) box.setDefaultButton(a.button);
   auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const auto& a : answers)
     if (a.button == clicked) return a.result;

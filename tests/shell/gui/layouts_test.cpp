@@ -48,7 +48,7 @@ TEST_F(LayoutsTest, ASavedLayoutLoadedBackRestoresBandsAndCheckedTools) {
   const std::string saved = prog_ + "mine.tb3";
   ASSERT_TRUE(std::filesystem::exists(saved)) << "the layout extension completes a bare name";
   ASSERT_EQ(ui().dialog_requests.size(), 1u);
-  EXPECT_FALSE(ui().dialog_requests[0].asks_before_replacing) << "an existing layout is replaced without a question";
+  EXPECT_FALSE(ui().dialog_requests[0].asks_before_replacing) << "the program asks, after the name is settled";
   EXPECT_EQ(ui().dialogs, std::vector<std::string>{"save:Save Layout As"});
 
   // Changed after the save ...
@@ -95,6 +95,32 @@ TEST_F(LayoutsTest, WhatIsNotALayoutIsRefusedAndCancelShowsNothing) {
     EXPECT_FALSE(bar("Draw")->isHidden()) << "nothing of a bad layout is taken";
   }
   EXPECT_EQ(ui().dialogs.back(), "open:Load Layout");
+}
+
+// The dialog lists every file: a layout saved over one (in any letter
+// case, with or without the extension) asks first, and No keeps it.
+TEST_F(LayoutsTest, SavingOverAFileAsksFirstAndNoKeepsIt) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string kept = prog_ + "CNC/mine.tb3";
+  testing_support::write_file(kept, "not to be lost\r\n");
+  const std::string question = "mine.tb3 already exists in " + prog_ + "CNC.\nDo you want to replace it?";
+  ui().boxes.clear();
+  ui().answers = {support::MsgResult::No};
+  ui().file_answers = {prog_ + "CNC/MINE"};
+  tool("miSaveLayoutAs")->trigger();
+  EXPECT_EQ(box_texts(), std::vector<std::string>{question});
+  EXPECT_EQ(ui().boxes[0].title, "Save Layout As");
+  EXPECT_EQ(testing_support::read_file(kept), "not to be lost\r\n");
+  EXPECT_EQ(ui().dialogs, (std::vector<std::string>{"save:Save Layout As", "save:Save Layout As"}))
+      << "No goes back to the dialog";
+
+  ui().boxes.clear();
+  ui().answers = {support::MsgResult::Yes};
+  ui().file_answers = {prog_ + "CNC/mine.TB3"};
+  tool("miSaveLayoutAs")->trigger();
+  EXPECT_EQ(box_texts(), std::vector<std::string>{question});
+  EXPECT_EQ(testing_support::read_file(kept).rfind("FERROWEN LAYOUT", 0), 0u) << "replaced by the layout";
+  EXPECT_FALSE(std::filesystem::exists(prog_ + "CNC/mine.TB3"));
 }
 
 TEST_F(LayoutsTest, TheCustomiseDialogHidesABarAndAButtonAndTheLayoutKeepsThem) {
