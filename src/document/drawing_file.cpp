@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
+#include "platform/replace_together.h"
 #include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/helpers.h"

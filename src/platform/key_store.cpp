@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace platform {
 namespace {

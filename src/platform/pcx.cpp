@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/program_folder.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace platform {
 

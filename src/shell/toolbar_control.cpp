@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "editing/pick_commands.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace shell {
 namespace {

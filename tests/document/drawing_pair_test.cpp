@@ -29,7 +29,7 @@
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace fs = std::filesystem;
 using platform::FileCall;
