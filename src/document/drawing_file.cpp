@@ -1,6 +1,7 @@
 #include "document/drawing_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -688,6 +689,11 @@ namespace {
 
 using document::DrawingContents;
 
+// The most either file is read of: a drawing at the row limit, written by
+// this program, is a few megabytes; a file many times that is no drawing.
+constexpr platform::ReadLimit kDrawingRead{32u << 20, "a drawing file"};
+constexpr platform::ReadLimit kPathRead{32u << 20, "a path file"};
+
 // The CNC folder a drawing names is kept only when a listing of it finds a
 // file: a folder (ending in a separator) that holds at least one file, or
 // an existing file.
@@ -837,7 +843,9 @@ bool load_Drawing() {
   const std::string recovered = platform::recover_files_together({file, document::path_file_name(file)});
   if (!recovered.empty()) support::msg_box(recovered, support::MsgButtons::OK, support::MsgIcon::Exclamation);
   try {
-    bytes = platform::read_bytes(file);
+    bytes = platform::read_bytes(file, kDrawingRead);
+  } catch (const platform::FileRefused& e) {
+    return cannot_open(e.what());
   } catch (const std::system_error& e) {
     const std::string reason = mWinError::WinError(e.code().value());
     return cannot_open(reason.empty() ? std::string(e.what()) : reason);
@@ -852,8 +860,20 @@ bool load_Drawing() {
       document::raise_bad_file(document::not_readable_message(file, "a drawing", bytes, e));
     }
     const std::string paths = platform::resolve_path(document::path_file_name(file));
-    if (fs::is_regular_file(paths)) {
-      const platform::FileBytes path_bytes = platform::read_bytes(paths);
+    // A drawing without a path file has no paths; a path file that is no
+    // plain file (a pipe, a device, a folder) refuses the drawing, as one
+    // that is no path file does.
+    platform::FileBytes path_bytes;
+    bool has_paths = true;
+    try {
+      path_bytes = platform::read_bytes(paths, kPathRead);
+    } catch (const platform::FileRefused&) {
+      throw;
+    } catch (const std::system_error& e) {
+      if (e.code().value() != ENOENT && e.code().value() != ENOTDIR) throw;
+      has_paths = false;
+    }
+    if (has_paths) {
       try {
         document::parse_path_file(path_bytes, c);
       } catch (const document::DrawingFileError& e) {

@@ -115,7 +115,9 @@ namespace frmMain {
 bool save_Drawing();
 // Reads selecteddir + selectedname and its path file into the tables and
 // settings, after completing a save of them that a crash stopped.  On any
-// failure the user is told and nothing changes.
+// failure the user is told and nothing changes; a drawing or path file
+// that is no plain file (a pipe, a device, a folder) or too large for one
+// is refused unread.
 // Returns true when the drawing was read.
 bool load_Drawing();
 // True when the drawing changed since it was created, read or saved: the

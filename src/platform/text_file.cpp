@@ -1,7 +1,6 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
-#include <utility>
 
 #include "platform/program_folder.h"
 #include "platform/replace_together.h"
@@ -116,42 +114,6 @@ std::string to_cp1252(std::string_view utf8) {
   return out;
 }
 
-FileBytes read_bytes(const std::string& path) {
-  const std::string name = resolve_path(path);
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(errno, path);
-  auto read_into = [&](char* at, size_t room) {
-    for (;;) {
-      const ssize_t n = ::read(fd, at, room);
-      if (n >= 0) return static_cast<size_t>(n);
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      fail(err, path);
-    }
-  };
-  // Storage of the size the file has now (left uninitialised: the read
-  // fills it), grown should the file grow meanwhile, until its end.
-  FileBytes bytes;
-  struct stat st {};
-  size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
-  bytes.data_.reset(new char[room + 1]);
-  ++room;
-  for (;;) {
-    if (bytes.size_ == room) {
-      std::unique_ptr<char[]> larger(new char[room * 2]);
-      std::memcpy(larger.get(), bytes.data_.get(), bytes.size_);
-      bytes.data_ = std::move(larger);
-      room *= 2;
-    }
-    const size_t n = read_into(bytes.data_.get() + bytes.size_, room - bytes.size_);
-    if (n == 0) break;
-    bytes.size_ += n;
-  }
-  ::close(fd);
-  return bytes;
-}
-
 bool next_line(std::string_view bytes, size_t& pos, std::string_view& line) {
   if (pos >= bytes.size()) return false;
   const char* const end = bytes.data() + bytes.size();
@@ -190,8 +152,8 @@ std::vector<std::string_view> split_lines(std::string_view bytes) {
   return lines;
 }
 
-std::vector<std::string> read_lines(const std::string& path, Encoding encoding) {
-  const FileBytes bytes = read_bytes(path);
+std::vector<std::string> read_lines(const std::string& path, const ReadLimit& limit, Encoding encoding) {
+  const FileBytes bytes = read_bytes(path, limit);
   std::vector<std::string> lines;
   for (std::string_view line : split_lines(bytes))
     lines.push_back(encoding == Encoding::Utf8 ? std::string(line) : from_cp1252(line));

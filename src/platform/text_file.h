@@ -6,11 +6,12 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>".
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "platform/plain_file.h"
 
 namespace platform {
 
@@ -28,27 +29,13 @@ enum class Encoding { Windows1252, Utf8 };
 
 // The lines of a text file, converted to UTF-8 and without their line ends
 // (CR LF, LF or a lone CR).  A last line without a line end still counts;
-// a file ending in a line end has no empty line after it.  The name is
-// resolved first (platform::resolve_path).  With Encoding::Utf8 the lines
-// are the file's bytes unchanged.
-std::vector<std::string> read_lines(const std::string& path, Encoding encoding = Encoding::Windows1252);
+// a file ending in a line end has no empty line after it.  The file is read
+// as read_bytes reads it (plain_file.h: the name resolved, only a plain
+// file within the limit).  With Encoding::Utf8 the lines are the file's
+// bytes unchanged.
+std::vector<std::string> read_lines(const std::string& path, const ReadLimit& limit,
+                                    Encoding encoding = Encoding::Windows1252);
 
-// The bytes of a file, held as read (no text conversion).
-class FileBytes {
- public:
-  FileBytes() = default;
-  std::string_view view() const { return {data_.get(), size_}; }
-  operator std::string_view() const { return view(); }
-  bool empty() const { return size_ == 0; }
-
- private:
-  friend FileBytes read_bytes(const std::string& path);
-  std::unique_ptr<char[]> data_;
-  size_t size_ = 0;
-};
-// A file's bytes, read in one go into storage of the file's size (the name
-// is resolved first).
-FileBytes read_bytes(const std::string& path);
 // The lines of a text's bytes as read_lines takes them, still in the file's
 // code page: without their line ends (CR LF, LF or a lone CR), a last line
 // without a line end counted, none after a final line end.

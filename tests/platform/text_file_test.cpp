@@ -13,6 +13,8 @@ using testing_support::write_file;
 
 namespace {
 
+constexpr platform::ReadLimit kText{1u << 20, "a text file"};
+
 using Lines = std::vector<std::string>;
 
 TEST(ReadLines, AnyLineEnd) {
@@ -28,7 +30,7 @@ TEST(ReadLines, AnyLineEnd) {
   const std::string path = home() + "/lines.txt";
   for (const auto& [bytes, lines] : cases) {
     write_file(path, bytes);
-    EXPECT_EQ(platform::read_lines(path), lines) << bytes;
+    EXPECT_EQ(platform::read_lines(path, kText), lines) << bytes;
   }
 }
 
@@ -68,7 +70,7 @@ TEST(SplitLines, LongTextsInEachKindOfLineEnd) {
 TEST(ReadLines, MissingFileThrowsWithSystemText) {
   const std::string path = home() + "/missing.msu";
   try {
-    platform::read_lines(path);
+    platform::read_lines(path, kText);
     FAIL() << "no exception";
   } catch (const std::system_error& e) {
     EXPECT_EQ(e.code().value(), ENOENT);
@@ -88,7 +90,7 @@ TEST(TextWriter, CrLfRoundTrip) {
   EXPECT_EQ(w.bytes(), "G70\r\nX1.0 Y2.0\r\n(Material: Messing geh\xE4rtet)\r\n");
   w.commit(path);
   EXPECT_EQ(read_file(path), w.bytes());
-  EXPECT_EQ(platform::read_lines(path), (Lines{"G70", "X1.0 Y2.0", "(Material: Messing gehärtet)"}));
+  EXPECT_EQ(platform::read_lines(path, kText), (Lines{"G70", "X1.0 Y2.0", "(Material: Messing gehärtet)"}));
 }
 
 TEST(Cp1252, BothDirections) {
