@@ -76,11 +76,13 @@ namespace platform {
 // would remove every file) is set aside: renamed, never removed, and told.
 // Every name is reached through the folder opened once and never through a
 // link (*at() calls on its descriptor, O_NOFOLLOW, lstat), and only plain
-// files are taken for new or kept files.  Files named through a link are
-// replaced where the link leads (the link stays); files that lie in two
-// folders that way are replaced with their old files kept until every new
-// one is in place, but without a journal, which acts in its own folder
-// only: a crash between their renames may leave them mixed.
+// files are taken for new or kept files.  Files named through links are
+// replaced where the links lead (the links stay) only where the caller
+// asks for it and every link leads into one folder; otherwise each link is
+// replaced as the link it is.  Files the caller names in two folders are
+// replaced with their old files kept until every new one is in place, but
+// without a journal, which acts in its own folder only: a crash between
+// their renames may leave them mixed.
 //
 // Journals of the first version (new files known by inode alone, no kept
 // old files) are still finished when their new files are found by inode;
@@ -108,18 +110,6 @@ FileCallHook& file_call_hook() {
 int ask_hook(FileCall call, const std::string& path, const std::string& to = {}) {
   const FileCallHook& hook = file_call_hook();
   return hook ? hook({call, path, to}) : 0;
-}
-
-// The file a name stands for: resolved in any letter case, and through a
-// link to the file it points to (the link stays).
-fs::path target_of(const std::string& path) {
-  fs::path target = resolve_path(path);
-  std::error_code ec;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  return target;
 }
 
 fs::path folder_of(const fs::path& target) {
@@ -405,28 +395,31 @@ struct Files {
 };
 
 // The files a replacement of `paths` replaces.  Files replaced together
-// are followed through links only where every link leads into the folder
-// of the others: a drawing kept elsewhere and linked to as a pair.  One
-// file of them linked out on its own (a path file in a folder handed over,
-// linked to a file of the user's) is replaced as the link it is, so the
-// file it points to is never written or removed.
-std::vector<fs::path> targets_of(const std::vector<std::string>& paths) {
+// are followed through links only where the caller found that they lead to
+// files that belong together as the names do (a drawing kept elsewhere and
+// linked to as a pair), and even then only where every link leads into the
+// folder of the others.  Otherwise each is replaced as the link it is, so
+// the file it points to (another drawing's path file, a file of the user's
+// in a folder handed over) is never written or removed.
+std::vector<fs::path> targets_of(const std::vector<std::string>& paths, Links links) {
   std::vector<fs::path> targets;
-  for (const std::string& p : paths) targets.push_back(target_of(p));
-  std::error_code ec;
-  for (const fs::path& t : targets)
-    if (!fs::equivalent(folder_of(t), folder_of(targets.front()), ec)) {
-      targets.clear();
-      for (const std::string& p : paths) targets.emplace_back(resolve_path(p));
-      break;
-    }
+  if (links == Links::Follow) {
+    for (const std::string& p : paths) targets.push_back(link_target(p));
+    std::error_code ec;
+    const bool one_folder = std::all_of(targets.begin(), targets.end(), [&](const fs::path& t) {
+      return fs::equivalent(folder_of(t), folder_of(targets.front()), ec);
+    });
+    if (one_folder) return targets;
+    targets.clear();
+  }
+  for (const std::string& p : paths) targets.emplace_back(resolve_path(p));
   return targets;
 }
 
-Files files_of(const std::vector<std::string>& paths) {
+Files files_of(const std::vector<std::string>& paths, Links links) {
   Files out;
   std::vector<std::pair<dev_t, ino_t>> ids;
-  const std::vector<fs::path> targets = targets_of(paths);
+  const std::vector<fs::path> targets = targets_of(paths, links);
   for (size_t i = 0; i < paths.size(); ++i) {
     const fs::path& target = targets[i];
     Member& m = out.members.emplace_back();
@@ -896,7 +889,7 @@ struct Replacement {
 };
 
 void replace_one(const Replacement& f, bool sync) {
-  const fs::path target = target_of(*f.path);
+  const fs::path target = link_target(*f.path);
   const Folder folder(folder_of(target));
   if (folder.error()) fail(folder.error(), *f.path);
   const std::string name = target.filename().string();
@@ -915,6 +908,16 @@ void replace_one(const Replacement& f, bool sync) {
 }
 
 }  // namespace
+
+fs::path link_target(const std::string& path) {
+  fs::path target = resolve_path(path);
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    const fs::path real = fs::canonical(target, ec);
+    if (!ec) target = real;
+  }
+  return target;
+}
 
 ReplacementError::ReplacementError(int err, std::string message)
     : std::system_error(err, std::generic_category()), message_(std::move(message)) {}
@@ -945,11 +948,11 @@ struct FilesTogether::State {
   }
 };
 
-FilesTogether::FilesTogether(const std::vector<std::string>& paths) : s_(std::make_unique<State>()) {
+FilesTogether::FilesTogether(const std::vector<std::string>& paths, Links links) : s_(std::make_unique<State>()) {
   if (paths.empty()) throw std::invalid_argument("FilesTogether: no files");
   State& s = *s_;
   s.paths = paths;
-  Files files = files_of(paths);
+  Files files = files_of(paths, links);
   if (files.error) fail(files.error, paths[files.failed]);
   s.folders = std::move(files.folders);
   s.members = std::move(files.members);
@@ -1049,7 +1052,7 @@ void FilesTogether::commit() {
   clean_up(s.members, journal_folder, s.journal);
 }
 
-std::string replace_files_together(const std::vector<FileReplacement>& files) {
+std::string replace_files_together(const std::vector<FileReplacement>& files, Links links) {
   if (files.size() == 1) {
     const FileReplacement& f = files.front();
     replace_one({&f.path, f.bytes ? std::optional<std::string_view>(*f.bytes) : std::nullopt}, true);
@@ -1058,7 +1061,7 @@ std::string replace_files_together(const std::vector<FileReplacement>& files) {
   if (files.empty()) return {};
   std::vector<std::string> paths;
   for (const FileReplacement& f : files) paths.push_back(f.path);
-  FilesTogether together(paths);
+  FilesTogether together(paths, links);
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i].bytes) together.write(i, *files[i].bytes);
     else together.remove(i);
@@ -1067,9 +1070,9 @@ std::string replace_files_together(const std::vector<FileReplacement>& files) {
   return together.notice();
 }
 
-std::string recover_files_together(const std::vector<std::string>& paths) {
+std::string recover_files_together(const std::vector<std::string>& paths, Links links) {
   if (paths.empty()) return {};
-  const Files files = files_of(paths);
+  const Files files = files_of(paths, links);
   // Files in two folders keep no journal (see above).
   if (files.error || files.folders.size() != 1) return {};
   return recover_in(*files.folders.front(), files.members).notice;

@@ -6,6 +6,7 @@
 //
 // Failures throw std::system_error carrying errno, whose what() reads
 // "<file name>: <system error text>", or ReplacementError.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,11 +42,20 @@ void replace_file(const std::string& path, std::string_view bytes);
 // it when it cannot be finished).  So the files are never found part old,
 // part new.  Answers what recovering a stopped replacement of these files
 // found that the user should be told (see recover_files_together).
+//
+// Files named through links: with Links::Follow they are replaced where
+// the links lead (the links stay), as long as every link leads into one
+// folder; the caller asks for that only where it found that the links lead
+// to files that belong together as the names do (a drawing's pair kept
+// elsewhere and linked to as a pair).  Otherwise, and with Links::Replace,
+// each link is replaced as the link it is and the file it points to keeps
+// its bytes.  (A single file is always replaced where its link leads.)
+enum class Links { Replace, Follow };
 struct FileReplacement {
   std::string path;
   std::optional<std::string> bytes;
 };
-std::string replace_files_together(const std::vector<FileReplacement>& files);
+std::string replace_files_together(const std::vector<FileReplacement>& files, Links links = Links::Replace);
 // The same one file at a time, for a caller that makes the next file while
 // the disk writes the one before: constructed with the files (which
 // settles a stopped replacement of them and refuses a folder standing in a
@@ -56,7 +66,7 @@ class FilesTogether {
  public:
   // Throws ReplacementError when a stopped replacement of these files can
   // be neither finished nor undone now (nothing is then written).
-  explicit FilesTogether(const std::vector<std::string>& paths);
+  explicit FilesTogether(const std::vector<std::string>& paths, Links links = Links::Replace);
   ~FilesTogether();
   FilesTogether(const FilesTogether&) = delete;
   FilesTogether& operator=(const FilesTogether&) = delete;
@@ -83,7 +93,13 @@ class FilesTogether {
 // told in the answer, which is empty when there is nothing to tell, and
 // the files are then to be read as they stand.  The answer is sentences for
 // the user naming the hidden files concerned and what to do.
-std::string recover_files_together(const std::vector<std::string>& paths);
+// Links as the replacement of these files treats them.
+std::string recover_files_together(const std::vector<std::string>& paths, Links links = Links::Replace);
+
+// Where a name leads: resolved in any letter case (resolve_path), and
+// through a link to the file it points to; the name itself when the link
+// leads nowhere.
+std::filesystem::path link_target(const std::string& path);
 
 // A replacement of files together that failed once it had begun to change
 // them (the old files are then back, or the message says why not), or
