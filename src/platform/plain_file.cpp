@@ -49,7 +49,7 @@ const char* what_it_is(mode_t mode) {
 
 }  // namespace
 
-FileRefused::FileRefused(int err, std::string message)
+FileError::FileError(int err, std::string message)
     : std::system_error(err, std::generic_category()), message_(std::move(message)) {}
 
 PlainFile::PlainFile(PlainFile&& other) noexcept

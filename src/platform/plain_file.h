@@ -28,20 +28,27 @@ struct ReadLimit {
   const char* kind;
 };
 
-// A file refused unread: it is not a plain file (code() EISDIR for a
-// folder, EINVAL for a pipe, a device or a socket), it is larger than its
-// reader takes (EFBIG), or there was no memory for it (ENOMEM).  what() is
-// a whole message for the user naming the file, such as
-// "/home/x/PLATE.CDM is a pipe, not a drawing file: it was not read."
-// A file that cannot be opened at all (missing, no permission) is a plain
-// std::system_error, as every failure of the system is.
-class FileRefused : public std::system_error {
+// A failure with files told in a whole message for the user (what()),
+// with the errno of what failed in code().
+class FileError : public std::system_error {
  public:
-  FileRefused(int err, std::string message);
+  FileError(int err, std::string message);
   const char* what() const noexcept override { return message_.c_str(); }
 
  private:
   std::string message_;
+};
+
+// A file refused unread: it is not a plain file (code() EISDIR for a
+// folder, EINVAL for a pipe, a device or a socket), it is larger than its
+// reader takes (EFBIG), or there was no memory for it (ENOMEM).  what()
+// names the file, such as
+// "/home/x/PLATE.CDM is a pipe, not a drawing file: it was not read."
+// A file that cannot be opened at all (missing, no permission) is a plain
+// std::system_error, as every failure of the system is.
+class FileRefused : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 // A plain file open for reading; closed with this object.

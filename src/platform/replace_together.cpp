@@ -919,9 +919,6 @@ fs::path link_target(const std::string& path) {
   return target;
 }
 
-ReplacementError::ReplacementError(int err, std::string message)
-    : std::system_error(err, std::generic_category()), message_(std::move(message)) {}
-
 void set_file_call_hook(FileCallHook hook) { file_call_hook() = std::move(hook); }
 
 struct FilesTogether::State {

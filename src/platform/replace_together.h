@@ -15,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/plain_file.h"
+
 namespace platform {
 
 // Replaces (or creates) the file with exactly these bytes: a temporary file
@@ -105,13 +107,9 @@ std::filesystem::path link_target(const std::string& path);
 // them (the old files are then back, or the message says why not), or
 // that found a stopped one it could neither finish nor undo: what() is a
 // whole message for the user, code() the errno of the call that failed.
-class ReplacementError : public std::system_error {
+class ReplacementError : public FileError {
  public:
-  ReplacementError(int err, std::string message);
-  const char* what() const noexcept override { return message_.c_str(); }
-
- private:
-  std::string message_;
+  using FileError::FileError;
 };
 
 // For tests: every call on the file system that the writers above make to

@@ -124,6 +124,17 @@ TEST(PlainFile, NoMemoryForTheFileIsARefusal) {
   EXPECT_EQ(r.message, "There is not enough memory to read " + path + " (1048576 MB): it was not read.");
 }
 
+// What a read says when it fails with an Error ("read" when it does not).
+template <class Error>
+std::string said_by(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "read";
+}
+
 // The readers of the platform layer that open files themselves (the DXF
 // reader, the speeds-and-feeds database, the key store, pictures) meet a
 // pipe the same way: at once, with the message naming it.
@@ -143,31 +154,14 @@ TEST(PlainFile, EveryReaderOfThePlatformRefusesAPipe) {
        }},
       {"SpeedsFeeds.db", "a speeds-and-feeds database",
        [](const std::string& path) {
-         try {
-           platform::SqliteDatabase db(path);
-         } catch (const platform::SqliteError& e) {
-           return std::string(e.what());
-         }
-         return std::string("opened");
+         return said_by<platform::SqliteError>([&] { platform::SqliteDatabase db(path); });
        }},
       {"Ferrowen.keys", "a key store",
        [](const std::string& path) {
-         try {
-           platform::KeyStore::load(path);
-         } catch (const platform::FileRefused& e) {
-           return std::string(e.what());
-         }
-         return std::string("read");
+         return said_by<platform::FileRefused>([&] { platform::KeyStore::load(path); });
        }},
       {"CAMPIC00.PCX", "a PCX picture",
-       [](const std::string& path) {
-         try {
-           platform::read_pcx(path);
-         } catch (const platform::FileRefused& e) {
-           return std::string(e.what());
-         }
-         return std::string("read");
-       }},
+       [](const std::string& path) { return said_by<platform::FileRefused>([&] { platform::read_pcx(path); }); }},
   };
   for (const Reader& reader : readers) {
     SCOPED_TRACE(reader.file);
