@@ -16,6 +16,8 @@ namespace {
 constexpr const char* kFirstDir = "/opt/Stavelock Pro/";
 constexpr const char* kSecondDir = "/usr/local/Stavelock Pro/";
 constexpr const char* kExecutable = "zelcore";
+// The location file holds one path.
+constexpr platform::ReadLimit kLocationRead{64u << 10, "a program location file"};
 
 // An unreadable folder, or one that fails while it is listed, holds none.
 bool folder_holds_a_file(const std::string& dir) {
@@ -45,7 +47,7 @@ std::string location_file() { return platform::resolve_path(platform::program_di
 bool read_location(std::string& path) {
   const std::string name = location_file();
   if (!MWin32API::FileExists(name)) return false;
-  const auto items = document::read_text_items(name);
+  const auto items = document::read_text_items(name, kLocationRead);
   path = items.empty() ? std::string() : items.front();
   return true;
 }

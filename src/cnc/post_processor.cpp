@@ -13,6 +13,9 @@
 namespace cnc {
 namespace {
 
+// A post-processor definition is a few dozen lines.
+constexpr platform::ReadLimit kPostProcessorRead{1u << 20, "a post-processor definition"};
+
 // A key the reader does not know: shown on the main window while the program
 // is starting, in an information box afterwards; reading goes on.
 void report_bad_key(const std::string& key) {
@@ -109,7 +112,7 @@ namespace frmMain {
 void loadxsetup2(const std::string& path) {
   try {
     if (!MWin32API::FileExists(path)) support::vb_raise(support::vberr::FileNotFound, "", "File not found: " + path);
-    cnc::read_post_processor(document::read_text_items(path));
+    cnc::read_post_processor(document::read_text_items(path, cnc::kPostProcessorRead));
   } catch (...) {
     HuntERR31::PassOn("frmMain.loadxsetup2(path$)", {path});
   }

@@ -14,7 +14,7 @@
 #include "document/units.h"
 #include "model/attributes.h"
 #include "model/tables.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 #include "support/errors.h"
 #include "support/module_data.h"
 #include "support/vb.h"

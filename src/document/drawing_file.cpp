@@ -21,6 +21,7 @@
 #include "model/records.h"
 #include "model/tables.h"
 #include "platform/program_folder.h"
+#include "platform/replace_together.h"
 #include "platform/text_file.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -711,6 +712,47 @@ namespace {
 
 using document::DrawingContents;
 
+// The most either file is read of: a drawing at the row limit, written by
+// this program, is a few megabytes; a file many times that is no drawing.
+constexpr platform::ReadLimit kDrawingRead{32u << 20, "a drawing file"};
+constexpr platform::ReadLimit kPathRead{32u << 20, "a path file"};
+
+// The pair's links are followed only to one drawing's own pair: where the
+// drawing file leads to X.CDM and its path file to the X.TPM beside it (a
+// drawing kept elsewhere and linked to as a pair).  A path file that leads
+// anywhere else (another drawing's path file, beside it or elsewhere) is
+// no part of this drawing, and neither link is then followed.
+platform::Links pair_links(const std::string& file) {
+  const fs::path paths = platform::link_target(document::path_file_name(file));
+  const fs::path own = platform::resolve_path(document::path_file_name(platform::link_target(file).string()));
+  // The path file where the drawing file leads, as it stands there: a link
+  // in its place leads elsewhere again.
+  std::error_code ec;
+  if (fs::is_symlink(own, ec)) return platform::Links::Replace;
+  return paths == own || fs::equivalent(paths, own, ec) ? platform::Links::Follow : platform::Links::Replace;
+}
+
+// What Open tells of a path file that is a link Save will not follow: the
+// paths shown were read from the file it leads to, and Save writes a path
+// file of the drawing's own in place of the link.  Empty when there is none.
+std::string foreign_paths_notice(const std::string& file) {
+  const std::string paths = platform::resolve_path(document::path_file_name(file));
+  const std::string drawing = platform::resolve_path(file);
+  std::error_code ec;
+  if (!fs::is_symlink(paths, ec) || pair_links(file) == platform::Links::Follow) return "";
+  const std::string to = platform::link_target(paths).string();
+  if (!fs::is_symlink(drawing, ec))
+    return "The path file " + paths + " is a link to " + to +
+           ", which is not this drawing's own path file: the paths shown were read from " + to +
+           ". Save writes the paths into " + paths + " itself, in place of the link, and " + to +
+           " keeps its bytes.";
+  const std::string drawing_to = platform::link_target(drawing).string();
+  return "The path file " + paths + " is a link to " + to + ", which is not the path file of " + drawing_to +
+         ", the drawing file " + drawing + " links to: the paths shown were read from " + to +
+         ". Save writes the drawing and its paths into " + drawing + " and " + paths +
+         " themselves, in place of the links, and " + drawing_to + " and " + to + " keep their bytes.";
+}
+
 // The CNC folder a drawing names is kept only when a listing of it finds a
 // file: a folder (ending in a separator) that holds at least one file, or
 // an existing file.
@@ -831,7 +873,7 @@ bool save_Drawing() {
     // outline with the old paths.  Without paths the old path file goes
     // (also one differing in case), or it would come back with the drawing.
     // The path file holds numbers only: its text is already its bytes.
-    platform::FilesTogether pair({file, document::path_file_name(file)});
+    platform::FilesTogether pair({file, document::path_file_name(file)}, pair_links(file));
     if (!pair.notice().empty())
       support::msg_box(pair.notice(), support::MsgButtons::OK, support::MsgIcon::Exclamation);
     pair.write(0, document::drawing_file_bytes());
@@ -867,13 +909,21 @@ bool load_Drawing(LoadFor command) {
   // A save of this drawing that a crash stopped is finished (or undone)
   // first, so that the drawing is never read beside paths of another save.
   // What could not be done is told, and the files are read as they stand.
-  const std::string recovered = platform::recover_files_together({file, document::path_file_name(file)});
+  const std::string recovered =
+      platform::recover_files_together({file, document::path_file_name(file)}, pair_links(file));
   if (!recovered.empty()) support::msg_box(recovered, support::MsgButtons::OK, support::MsgIcon::Exclamation);
   try {
-    bytes = platform::read_bytes(file);
+    bytes = platform::read_bytes(file, kDrawingRead);
+  } catch (const platform::FileRefused& e) {
+    // The refusal names the file and what it is already.
+    support::msg_box(command == LoadFor::Revert ? std::string(e.what()) + "\n\nCouldn't revert to saved drawing."
+                                                : std::string(e.what()),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation);
+    return false;
   } catch (const std::system_error& e) {
     return cannot_open(e);
   }
+  std::string notice;
   try {
     DrawingContents c;
     // A file that is not a drawing (or a path file that is not one) is told
@@ -884,19 +934,33 @@ bool load_Drawing(LoadFor command) {
       document::raise_bad_file(document::not_readable_message(file, "a drawing", bytes, e));
     }
     const std::string paths = platform::resolve_path(document::path_file_name(file));
-    if (fs::is_regular_file(paths)) {
-      const platform::FileBytes path_bytes = platform::read_bytes(paths);
+    // A drawing without a path file has no paths; a path file that is no
+    // plain file (a pipe, a device, a folder) refuses the drawing, as one
+    // that is no path file does.
+    platform::FileBytes path_bytes;
+    bool has_paths = true;
+    try {
+      path_bytes = platform::read_bytes(paths, kPathRead);
+    } catch (const platform::FileRefused&) {
+      throw;
+    } catch (const std::system_error& e) {
+      if (e.code().value() != ENOENT && e.code().value() != ENOTDIR) throw;
+      has_paths = false;
+    }
+    if (has_paths) {
       try {
         document::parse_path_file(path_bytes, c);
       } catch (const document::DrawingFileError& e) {
         document::raise_bad_file(document::not_readable_message(paths, "a path file", path_bytes, e));
       }
+      notice = foreign_paths_notice(file);
     }
     commit(c);
   } catch (...) {
     HuntERR31::Report("frmMain.load_Drawing");
     return false;
   }
+  if (!notice.empty()) support::msg_box(notice, support::MsgButtons::OK, support::MsgIcon::Exclamation);
   // The view fitted to the new stock; the one redraw is the staged one this
   // queues, so a drawing anywhere on its stock lands on the screen.
   document::react(document::drawing_reactions().full_view);

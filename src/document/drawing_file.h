@@ -121,14 +121,19 @@ namespace frmMain {
 enum class LoadFor { Open, Revert };
 
 // Writes drawingdir + currentfile and its path file (a drawing without
-// paths removes an old path file).  Errors are reported; the drawing then
+// paths removes an old path file), through their links only where they
+// lead to one drawing's own pair (X.CDM and the X.TPM beside it); any
+// other link is replaced by the file itself.  Errors are reported; the drawing then
 // stays "changed" (a save that fails once both new files are on the disk
 // is completed by the next open or save of the drawing).  Returns true
 // when both files were written.
 bool save_Drawing();
 // Reads selecteddir + selectedname and its path file into the tables and
 // settings, after completing a save of them that a crash stopped.  On any
-// failure the user is told and nothing changes.
+// failure the user is told and nothing changes; a drawing or path file
+// that is no plain file (a pipe, a device, a folder) or too large for one
+// is refused unread.  A path file that is a link Save will not follow (to
+// another drawing's path file) is told: its paths were read from there.
 // Returns true when the drawing was read.
 bool load_Drawing(LoadFor command = LoadFor::Open);
 // True when the drawing changed since it was created, read or saved: the

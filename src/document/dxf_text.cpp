@@ -247,7 +247,9 @@ namespace Tesk37_A {
 std::vector<DxfRow> read_dxf_text(const std::string& FileName) {
   std::vector<std::string> lines;
   try {
-    lines = dxf_lines(platform::read_bytes(FileName));
+    lines = dxf_lines(platform::read_bytes(FileName, platform::kDxfRead));
+  } catch (const platform::FileRefused&) {
+    throw;  // its own message: the file is no plain file, or too large
   } catch (const std::system_error&) {
     support::vb_raise(vberr::FileNotFound, "", "Cannot open the DXF file " + FileName + ".");
   }

@@ -5,6 +5,7 @@
 
 #include "document/file_state.h"
 #include "platform/pcx.h"
+#include "platform/plain_file.h"
 #include "platform/program_folder.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -120,6 +121,8 @@ void mnuFileViewPic_Click() {
     p.picturefile = s.chosenpath;
     try {
       Tesk37_G::ViewPicture(p.picturefile);
+    } catch (const platform::FileRefused& e) {
+      tell_failure(std::string("Picture could not be shown: ") + e.what());
     } catch (const std::system_error& e) {
       tell_failure("Picture could not be shown: " + p.picturefile + "\n" + e.code().message());
     } catch (const platform::PcxError& e) {

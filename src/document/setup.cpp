@@ -35,6 +35,12 @@ void set_after_setup_read(std::function<void()> load_xsetup) {
 
 namespace {
 
+// The most of each file read: a setup with every tool slot and cycle is a
+// few dozen kilobytes, the defaults and configuration files a few lines.
+constexpr platform::ReadLimit kSetupRead{1u << 20, "a setup file"};
+constexpr platform::ReadLimit kDefaultsRead{64u << 10, "a defaults file"};
+constexpr platform::ReadLimit kConfigRead{64u << 10, "a configuration file"};
+
 template <class F, class... A>
 void call_hook(const F& hook, A... args) {
   if (hook) hook(args...);
@@ -363,7 +369,7 @@ std::string setup_write_path() {
 struct SetupNotLoaded {};
 
 void read_setup(const std::string& path) {
-  TextLines file = read_text_lines(path);
+  TextLines file = read_text_lines(path, kSetupRead);
   // A file with no known setup key at all is not a setup file; say so once
   // instead of complaining about every line of it.
   bool any_known = false;
@@ -631,7 +637,7 @@ bool load_defaults() {
   auto& s = settings();
   const std::string path = s.programdir + "tesk.def";
   try {
-    std::vector<std::string> items = document::read_text_items(platform::resolve_path(path));
+    std::vector<std::string> items = document::read_text_items(platform::resolve_path(path), document::kDefaultsRead);
     if (items.size() < 2 || vb::Trim(items[1]).empty())
       document::raise_bad_file("The defaults file " + path + " does not name a setup file.");
     s.setupfilename = items[1];
@@ -679,7 +685,7 @@ void readcfg() {
     const std::string path = platform::resolve_path(s.programdir + "tesk.cfg");
     if (MWin32API::FileExists(path)) {
       std::string name = s.oemname, company = s.oemcompany;
-      for (const auto& item : document::read_text_items(path)) {
+      for (const auto& item : document::read_text_items(path, document::kConfigRead)) {
         size_t eq = item.find('=');
         if (eq == std::string::npos) continue;
         std::string key = vb::LCase(vb::Trim(item.substr(0, eq)));

@@ -1,8 +1,5 @@
 #include "document/text_io.h"
 
-#include <fstream>
-
-#include "platform/program_folder.h"
 #include "platform/text_file.h"
 
 namespace document {
@@ -11,33 +8,22 @@ void raise_bad_file(const std::string& description) {
   support::vb_raise(kErrBadDocumentFile, "", description);
 }
 
-namespace {
-
-// The last byte of the file (none for an empty or unreadable file).
-bool last_byte_is_line_end(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in || in.tellg() <= 0) return true;
-  in.seekg(-1, std::ios::end);
-  char c = 0;
-  in.get(c);
-  return c == '\n' || c == '\r';
-}
-
-}  // namespace
-
-TextLines read_text_lines(const std::string& path) {
+TextLines read_text_lines(const std::string& path, const platform::ReadLimit& limit) {
+  const platform::FileBytes bytes = platform::read_bytes(path, limit);
   TextLines result;
-  result.lines = platform::read_lines(path);
-  for (const auto& line : result.lines)
+  for (std::string_view line : platform::split_lines(bytes)) {
     for (unsigned char c : line)
       if (c < 0x20 && c != '\t') raise_bad_file(path + " is not a text file.");
-  result.ends_with_line_end = last_byte_is_line_end(platform::resolve_path(path));
+    result.lines.push_back(platform::from_cp1252(line));
+  }
+  const std::string_view all = bytes;
+  result.ends_with_line_end = all.empty() || all.back() == '\n' || all.back() == '\r';
   return result;
 }
 
-std::vector<std::string> read_text_items(const std::string& path) {
+std::vector<std::string> read_text_items(const std::string& path, const platform::ReadLimit& limit) {
   std::vector<std::string> items;
-  for (const auto& line : read_text_lines(path).lines) {
+  for (const auto& line : read_text_lines(path, limit).lines) {
     size_t pos = 0;
     while (pos < line.size()) {
       pos = line.find_first_not_of(' ', pos);

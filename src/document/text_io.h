@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plain_file.h"
 #include "support/errors.h"
 
 namespace document {
@@ -23,16 +24,18 @@ struct TextLines {
   bool ends_with_line_end = true;  // false when the last line was cut off
 };
 
-// The lines of a text file.  A file holding bytes that no text file of the
-// program holds (NUL and other control characters but tab) is refused.
-TextLines read_text_lines(const std::string& path);
+// The lines of a text file, read as platform::read_bytes reads a file (only
+// a plain file, of at most the limit's bytes).  A file holding bytes that
+// no text file of the program holds (NUL and other control characters but
+// tab) is refused.
+TextLines read_text_lines(const std::string& path, const platform::ReadLimit& limit);
 
 // The items of a text file as the classic sequential read takes them: an
 // item ends at a comma or a line end, leading blanks are skipped, trailing
 // blanks dropped, and an item that starts with a double quote runs to the
 // closing quote (which is removed); the rest up to the next comma is
 // skipped.  Blank lines hold no item.
-std::vector<std::string> read_text_items(const std::string& path);
+std::vector<std::string> read_text_items(const std::string& path, const platform::ReadLimit& limit);
 
 // Replaces the file with these lines, each ended by CR LF, in one go (a
 // failed write leaves the old file as it was).

@@ -20,7 +20,12 @@ std::string hex(int32_t code) {
 
 // A query that answered 0 or less with an error code left raises error 5.
 int32_t clsCanvas::checked(int32_t result, const char* call, int32_t code) {
-  if (code == 0) code = platform::font_last_error();
+  if (code == 0) {
+    code = platform::font_last_error();
+    // A font whose file was refused (no plain file, too large) names it.
+    if (result <= 0 && code != 0 && !platform::font_last_error_text().empty())
+      support::vb_raise(support::vberr::InvalidProcedureCall, "", platform::font_last_error_text());
+  }
   if (result <= 0 && code != 0)
     support::vb_raise(support::vberr::InvalidProcedureCall, "",
                       std::string("Win32 ") + call + "() returned error 0x" + hex(code) + ":" + mWinError::WinError(code));

@@ -2,16 +2,13 @@
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
-#include <fcntl.h>
 #include <stdio_ext.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <sstream>
 #include <string_view>
@@ -287,13 +284,6 @@ class ClassicNumbers {
   bool changed_ = before_ != std::locale::classic();
 };
 
-bool is_binary_dxf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[22] = {};
-  in.read(head, sizeof head);
-  return std::string(head, static_cast<size_t>(in.gcount())).rfind("AutoCAD Binary DXF", 0) == 0;
-}
-
 }  // namespace
 
 int extrusion_sense(double x, double y, double z) {
@@ -319,13 +309,19 @@ DxfLineFile::DxfLineFile(size_t buffer_size)
 
 DxfLineFile::~DxfLineFile() {
   if (file_) std::fclose(file_);
-  if (fd_ >= 0) ::close(fd_);
 }
 
 bool DxfLineFile::open(const std::string& path) {
   if (file_) return false;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
+  try {
+    plain_ = open_plain_file(path, kDxfRead);
+  } catch (const FileRefused& e) {
+    error_ = e.what();
+    return false;
+  } catch (const std::system_error&) {
+    error_ = "Cannot open the file " + path + ".";
+    return false;
+  }
   file_ = fopencookie(this, "r", {DxfLineFileHooks::read, nullptr, nullptr, DxfLineFileHooks::close});
   if (!file_) return false;
   // The C library's buffer is ours, so the bytes are read into it and the
@@ -341,8 +337,7 @@ size_t DxfLineFile::fill(char* buf, size_t size) {
     size_t n = 0;
     for (; held_crs_ > 0; --held_crs_) buf[n++] = '\r';
     ssize_t got;
-    do got = ::read(fd_, buf + n, size - n);
-    while (got < 0 && errno == EINTR);
+    got = plain_.read(buf + n, size - n);
     if (got < 0) {
       // The file ends here for dxflib (it would wait for an end forever on
       // an error), and the caller is told.
@@ -488,33 +483,27 @@ bool DxfReader::Read(const std::string& path) {
   entities_.clear();
   other_cuts_.clear();
   error_.clear();
-  std::ifstream probe(path, std::ios::binary);
-  if (!probe) {
-    error_ = "Cannot open the file " + path + ".";
+  // One open of the file for all that is asked of it: no name is looked at
+  // twice, so what is read is what was found to be a plain file.
+  DxfLineFile lines;
+  if (!lines.open(path)) {
+    error_ = lines.error();
     return false;
   }
-  probe.seekg(0, std::ios::end);
-  const std::streamoff size = probe.tellg();
-  if (size <= 0) {
+  const uint64_t size = lines.size();
+  if (size == 0) {
     error_ = "The file " + path + " is empty.";
     return false;
   }
-  probe.close();
-  if (is_binary_dxf(path)) {
+  if (lines.head(18) == "AutoCAD Binary DXF") {
     error_ = "The file " + path + " is a binary DXF file; only ASCII DXF files can be read.";
-    return false;
-  }
-
-  DxfLineFile lines;
-  if (!lines.open(path)) {
-    error_ = "Cannot open the file " + path + ".";
     return false;
   }
   DL_Dxf dxf;
   Collector c(entities_, dxf, lines.cuts(), other_cuts_);
   // Room for the entities of a file of this size written tightly (about
   // 60 bytes each), so the list is rarely moved while it grows.
-  entities_.reserve(static_cast<size_t>(std::min<std::streamoff>(size / 64, 1 << 17)));
+  entities_.reserve(static_cast<size_t>(std::min<uint64_t>(size / 64, 1 << 17)));
   try {
     // dxflib sets up its reading state in in(), which reads a file it opens
     // itself; given a stream with nothing in it, that is all it does.  The

@@ -34,7 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/plain_file.h"
+
 namespace platform {
+
+// The most of a DXF file read (here and by the plain-text reader): room for
+// a drawing's full tables of entities with its header, tables and blocks,
+// written as loosely as any writer does.  A file given as a DXF file is
+// read only when it is a plain file (plain_file.h).
+inline constexpr ReadLimit kDxfRead{256u << 20, "a DXF file"};
 
 struct DxfVertex {
   double x0 = 0, y0 = 0;
@@ -148,8 +156,14 @@ class DxfLineFile {
   DxfLineFile(const DxfLineFile&) = delete;
   DxfLineFile& operator=(const DxfLineFile&) = delete;
 
-  // False (errno set) when the file cannot be opened.
+  // False when the file cannot be opened, or is refused (no plain file, or
+  // larger than kDxfRead): error() then says why, naming the file.  The
+  // reads stop at that size too: a file that grows past it while it is
+  // read fails with "File too large".
   bool open(const std::string& path);
+  // The file's size when it was opened, and its first n bytes.
+  uint64_t size() const { return plain_.size(); }
+  std::string head(size_t n) const { return plain_.head(n); }
   std::FILE* file() const { return file_; }
   // The lines cut so far, in order.  A line's cut is known once the
   // reader of file() has read the whole line.
@@ -177,7 +191,7 @@ class DxfLineFile {
   size_t buffer_size_;
   std::unique_ptr<char[]> buffer_;  // the C library's buffer for file()
   std::FILE* file_ = nullptr;
-  int fd_ = -1;
+  PlainFile plain_;
   bool at_end_ = false;
   int held_crs_ = 0;      // CRs that ended the last read (at most 2); what follows decides their meaning
   size_t column_ = 0;     // characters of the current line passed on so far

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -14,15 +15,23 @@
 #include <map>
 #include <mutex>
 
+#include "platform/plain_file.h"
+
 namespace platform {
 namespace {
 
 thread_local int32_t last_error = 0;
+thread_local std::string last_error_text;
 
 int32_t fail(int32_t code) {
   last_error = code;
   return code;
 }
+
+// Font files are read as every file of the program is: a pipe or a device
+// under a font's name never holds the program.  The largest collections of
+// faces are some tens of megabytes.
+constexpr ReadLimit kFontRead{256u << 20, "a font file"};
 
 // Lower-case ASCII, for comparing names.
 std::string folded(std::string_view s) {
@@ -222,7 +231,11 @@ MAT2 identity_mat2() {
 }
 
 int32_t font_last_error() { return last_error; }
-void clear_font_last_error() { last_error = 0; }
+const std::string& font_last_error_text() { return last_error_text; }
+void clear_font_last_error() {
+  last_error = 0;
+  last_error_text.clear();
+}
 
 std::vector<std::string> font_full_names() {
   std::vector<std::string> names;
@@ -260,8 +273,12 @@ struct FontDC::Face {
   FT_Face ft = nullptr;
   FontFaceInfo info;
   double units_per_em = 1;
+  // The font file, mapped into memory, which FreeType reads.
+  void* bytes = MAP_FAILED;
+  size_t size = 0;
   ~Face() {
     if (ft) FT_Done_Face(ft);
+    if (bytes != MAP_FAILED) ::munmap(bytes, size);
   }
 };
 
@@ -282,10 +299,27 @@ void FontDC::SelectFont(const FontSpec& spec) {
 FontDC::Face* FontDC::face() {
   if (loaded_) return face_.get();
   loaded_ = true;
+  refusal_.clear();
+  refusal_code_ = 0;
   const Resolved r = resolve(spec_);
   if (!r.face || !library()) return nullptr;
   auto f = std::make_unique<Face>();
-  if (FT_New_Face(library(), r.face->file.c_str(), r.face->index, &f->ft) != 0 || !FT_IS_SCALABLE(f->ft)) return nullptr;
+  try {
+    const PlainFile file = open_plain_file(r.face->file, kFontRead);
+    f->size = static_cast<size_t>(file.size());
+    if (f->size > 0) f->bytes = ::mmap(nullptr, f->size, PROT_READ, MAP_PRIVATE, file.fd(), 0);
+  } catch (const FileRefused& e) {
+    refusal_ = e.what();
+    refusal_code_ = e.code().value();
+    return nullptr;
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  if (f->bytes == MAP_FAILED ||
+      FT_New_Memory_Face(library(), static_cast<const FT_Byte*>(f->bytes), static_cast<FT_Long>(f->size),
+                         r.face->index, &f->ft) != 0 ||
+      !FT_IS_SCALABLE(f->ft))
+    return nullptr;
   FT_Select_Charmap(f->ft, FT_ENCODING_UNICODE);
   f->units_per_em = f->ft->units_per_EM;
   // At a size of one pixel per font unit, unhinted 26.6 outlines are the
@@ -301,6 +335,11 @@ FontDC::Face* FontDC::face() {
   return face_.get();
 }
 
+void FontDC::no_face() const {
+  fail(refusal_code_ ? refusal_code_ : ENOENT);
+  last_error_text = refusal_;
+}
+
 FontFaceInfo FontDC::face_info() {
   Face* f = face();
   return f ? f->info : FontFaceInfo{};
@@ -309,7 +348,7 @@ FontFaceInfo FontDC::face_info() {
 bool FontDC::GetTextMetrics(TEXTMETRIC& tm) {
   clear_font_last_error();
   Face* f = face();
-  if (!f) return fail(ENOENT), false;
+  if (!f) return no_face(), false;
   const double s = spec_.points * units_per_point_ / f->units_per_em;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f->ft, FT_SFNT_OS2));
   const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f->ft, FT_SFNT_HHEA));
@@ -517,7 +556,7 @@ uint32_t FontDC::GetGlyphOutline(uint32_t uChar, uint32_t fuFormat, GLYPHMETRICS
                                  void* lpvBuffer, const MAT2& lpmat2) {
   clear_font_last_error();
   Face* f = face();
-  if (!f) return fail(ENOENT), GDI_ERROR;
+  if (!f) return no_face(), GDI_ERROR;
   const uint32_t format = fuFormat & ~GGO_UNHINTED;
   if (format != GGO_METRICS && format != GGO_NATIVE && format != GGO_BEZIER) return fail(EINVAL), GDI_ERROR;
   const double scale = spec_.points * units_per_point_ / f->units_per_em;
@@ -563,7 +602,7 @@ bool FontDC::GetCharABCWidths(uint32_t first, uint32_t last, ABC* lpabc) {
   clear_font_last_error();
   if (last < first || !lpabc) return fail(EINVAL), false;
   Face* f = face();
-  if (!f) return fail(ENOENT), false;
+  if (!f) return no_face(), false;
   const double scale = spec_.points * units_per_point_ / f->units_per_em;
   for (uint32_t ch = first; ch <= last; ++ch) {
     std::vector<std::vector<Pt>> contours;

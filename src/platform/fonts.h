@@ -116,6 +116,9 @@ MAT2 identity_mat2();
 
 // The error code the last font call left (an errno value), and its reset.
 int32_t font_last_error();
+// What the last font call found wrong with the font's file, as a message
+// naming it ("" when nothing): the file is no plain file or too large.
+const std::string& font_last_error_text();
 void clear_font_last_error();
 
 // Full names of the installed scalable TrueType and OpenType fonts, each
@@ -179,8 +182,12 @@ class FontDC {
   FontSpec spec_;
   std::unique_ptr<Face> face_;
   bool loaded_ = false;
+  std::string refusal_;  // why the font's file was refused, naming it
+  int32_t refusal_code_ = 0;
 
   Face* face();
+  // Tells the caller why there is no face.
+  void no_face() const;
 };
 
 }  // namespace platform

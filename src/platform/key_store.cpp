@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/text_file.h"
+#include "platform/plain_file.h"
+#include "platform/replace_together.h"
 
 namespace platform {
 namespace {
 
 constexpr const char* kHeader = "FERROWEN KEYS 1";
+// The program keeps a few keys; a store many times their size is none.
+constexpr ReadLimit kStoreRead{4u << 20, "a key store"};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -28,7 +30,7 @@ bool less_name(const std::string& a, const std::string& b) {
                                       [](char x, char y) { return lower(x) < lower(y); });
 }
 
-std::string quoted(std::string_view text) {
+std::string quoted_text(std::string_view text) {
   static const char* hex = "0123456789ABCDEF";
   std::string out = "\"";
   for (char c : text) {
@@ -140,11 +142,16 @@ bool KeyStore::valid_path(std::string_view path) {
 
 KeyStore KeyStore::load(const std::string& file) {
   KeyStore store;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return store;
-    throw std::system_error(errno, std::generic_category(), file);
+  FileBytes bytes;
+  try {
+    bytes = read_bytes(file, kStoreRead);
+  } catch (const FileRefused&) {
+    throw;
+  } catch (const std::system_error& e) {
+    if (e.code().value() == ENOENT) return store;
+    throw;
   }
+  std::istringstream in{std::string(bytes.view())};
   std::string line;
   if (!std::getline(in, line) || line != kHeader) damaged(file);
   StoredKey* current = nullptr;
@@ -186,9 +193,9 @@ void KeyStore::save(const std::string& file) const {
   std::ostringstream out;
   out << kHeader << '\n';
   auto write_key = [&](const StoredKey& k) {
-    out << "key " << k.root << ' ' << quoted(k.path) << '\n';
+    out << "key " << k.root << ' ' << quoted_text(k.path) << '\n';
     for (const auto& v : k.values) {
-      out << "value " << quoted(v.name) << ' ' << v.type << ' ';
+      out << "value " << quoted_text(v.name) << ' ' << v.type << ' ';
       for (char c : v.data) {
         const auto u = static_cast<unsigned char>(c);
         out << hex[u >> 4] << hex[u & 15];

@@ -1,12 +1,9 @@
 #include "platform/pcx.h"
 
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
-#include "platform/program_folder.h"
-#include "platform/text_file.h"
+#include "platform/plain_file.h"
+#include "platform/replace_together.h"
 
 namespace platform {
 
@@ -140,12 +137,9 @@ RgbImage decode_pcx(std::string_view in) {
 void write_pcx(const std::string& path, const RgbImage& image) { write_file_atomic(path, encode_pcx(image)); }
 
 RgbImage read_pcx(const std::string& path) {
-  const std::string name = resolve_path(path);
-  std::ifstream f(name, std::ios::binary);
-  if (!f) throw std::system_error(errno ? errno : ENOENT, std::generic_category(), path);
-  std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw std::system_error(errno ? errno : EIO, std::generic_category(), path);
-  return decode_pcx(bytes);
+  // A picture of the largest screen is a few megabytes.
+  constexpr ReadLimit kPictureRead{64u << 20, "a PCX picture"};
+  return decode_pcx(read_bytes(path, kPictureRead));
 }
 
 }  // namespace platform

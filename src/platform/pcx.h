@@ -38,7 +38,8 @@ RgbImage decode_pcx(std::string_view bytes);
 // write leaves any earlier file of that name as it was.  Throws
 // std::system_error when the file cannot be written.
 void write_pcx(const std::string& path, const RgbImage& image);
-// Reads a PCX file.  Throws std::system_error when it cannot be read and
+// Reads a PCX file.  Throws std::system_error when it cannot be read (a
+// FileRefused when it is no plain file or too large, plain_file.h) and
 // PcxError when it is not a picture this program can read.
 RgbImage read_pcx(const std::string& path);
 

@@ -2,10 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <system_error>
 #include <utility>
+
+#include "platform/plain_file.h"
 
 namespace platform {
 namespace {
+
+// The speeds-and-feeds database of every material and tool is well under a
+// megabyte.
+constexpr ReadLimit kDatabaseRead{64u << 20, "a speeds-and-feeds database"};
 
 [[noreturn]] void fail(sqlite3* db, const std::string& what) {
   throw SqliteError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
@@ -23,9 +32,27 @@ std::string quote_identifier(std::string_view name) {
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& path) {
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+  // The file is read whole as every file of the program is (SQLite would
+  // open a pipe in its place and wait on it for ever), and the database is
+  // then read from memory.
+  FileBytes bytes;
+  try {
+    bytes = read_bytes(path, kDatabaseRead);
+  } catch (const FileRefused& e) {
+    throw SqliteError(e.what());
+  } catch (const std::system_error& e) {
+    throw SqliteError("cannot open " + path + ": " + e.code().message());
+  }
+  const std::string_view view = bytes;
+  const int rc = sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr);
+  auto* data = rc == SQLITE_OK ? static_cast<unsigned char*>(sqlite3_malloc64(std::max<size_t>(view.size(), 1))) : nullptr;
+  if (data) std::memcpy(data, view.data(), view.size());
+  const int loaded = !data ? SQLITE_NOMEM
+                           : sqlite3_deserialize(db_, "main", data, static_cast<sqlite3_int64>(view.size()),
+                                                 static_cast<sqlite3_int64>(view.size()),
+                                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (loaded != SQLITE_OK) {
+    std::string message = "cannot open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(loaded));
     sqlite3_close(db_);
     db_ = nullptr;
     throw SqliteError(message);

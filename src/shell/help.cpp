@@ -1,6 +1,7 @@
 #include "shell/help.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -21,9 +22,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <fstream>
-#include <sstream>
 
 #include "document/file_state.h"
 #include "platform/program_folder.h"
@@ -47,6 +45,9 @@ std::string program_folder() {
 constexpr const char* kManual = "brolt_manual.pdf";
 constexpr const char* kTerms = "TermCond.TXT";
 constexpr const char* kMarker = "brolt.tac";
+// The manual of a few hundred pages with its pictures, and the terms text.
+constexpr platform::ReadLimit kManualRead{64u << 20, "a PDF manual"};
+constexpr platform::ReadLimit kTermsRead{1u << 20, "a terms text"};
 
 // The program's emblem: a round blank with a profile path around a
 // rectangular boss and the end mill on its way.
@@ -113,6 +114,7 @@ frmPDFHelp::frmPDFHelp(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Brolt PDF Help");
   setAttribute(Qt::WA_DeleteOnClose, false);
   document = new QPdfDocument(this);
+  source_ = new QBuffer(document);  // goes with the document that reads it
   AcroPDF1 = new QPdfView(this);
   AcroPDF1->setObjectName("AcroPDF1");
   AcroPDF1->setDocument(document);
@@ -185,7 +187,15 @@ frmPDFHelp::~frmPDFHelp() {
 }
 
 bool frmPDFHelp::LoadFile(const QString& path) {
-  if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1) return false;
+  // Read as every file of the program folder is read (a pipe or a device
+  // in its place never holds the program), and shown from memory.
+  const platform::FileBytes bytes = platform::read_bytes(path.toStdString(), kManualRead);
+  document->close();
+  source_->close();
+  source_->setData(bytes.view().data(), static_cast<qsizetype>(bytes.view().size()));
+  source_->open(QIODevice::ReadOnly);
+  document->load(source_);
+  if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1) return false;
   fill_thumbnails();
   return true;
 }
@@ -324,16 +334,17 @@ frmTermsConditions::frmTermsConditions(QWidget* parent) : QDialog(parent) {
 
   // The terms as stored, line breaks and all.
   const std::string path = platform::resolve_path(program_folder() + kTerms);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in.is_open()) {
-    text << in.rdbuf();
-  } else {
-    const int err = errno;
-    support::msg_box("Error: " + support::vb_error_text(support::vb_number_for_errno(err)), support::MsgButtons::OK,
-                     support::MsgIcon::Exclamation, "Terms & Conditions");
+  platform::FileBytes text;
+  try {
+    text = platform::read_bytes(path, kTermsRead);
+  } catch (const platform::FileRefused& e) {
+    support::msg_box(std::string("Error: ") + e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation,
+                     "Terms & Conditions");
+  } catch (const std::system_error& e) {
+    support::msg_box("Error: " + support::vb_error_text(support::vb_number_for_errno(e.code().value())),
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Terms & Conditions");
   }
-  QString shown = q(platform::from_cp1252(text.str()));
+  QString shown = q(platform::from_cp1252(text));
   shown.replace("\r\n", "\n").replace('\r', '\n');
   txtMessage->setPlainText(shown);
 }
@@ -376,7 +387,13 @@ bool show_manual(const std::string& topic) {
       the_manual = new frmPDFHelp(shell::main_window());
       the_manual->setWindowFlag(Qt::Window);
     }
-    if (!the_manual->LoadFile(q(platform::resolve_path(path)))) return false;
+    try {
+      if (!the_manual->LoadFile(q(platform::resolve_path(path)))) return false;
+    } catch (const platform::FileRefused& e) {
+      // Something other than the manual stands under its name: said as it is.
+      support::msg_box(e.what(), support::MsgButtons::OK, support::MsgIcon::Exclamation);
+      return true;
+    }
     the_manual->setViewFit();
     the_manual->showMaximized();
     the_manual->raise();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <string>
 
+class QBuffer;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -25,7 +26,9 @@ class frmPDFHelp : public QMainWindow {
  public:
   explicit frmPDFHelp(QWidget* parent = nullptr);
   ~frmPDFHelp() override;
-  // Loads a PDF file; false when it cannot be read.
+  // Loads a PDF file; false when it cannot be read or is no PDF.  Throws
+  // platform::FileRefused when it is no plain file (a pipe, a device, a
+  // folder) or too large to be the manual.
   bool LoadFile(const QString& path);
   // Goes to a page (1 for the first).
   void setCurrentPage(int page);
@@ -40,6 +43,7 @@ class frmPDFHelp : public QMainWindow {
 
  private:
   void fill_thumbnails();
+  QBuffer* source_;  // the file's bytes, which the document reads
 };
 
 // The licence as the About box and the splash window state it.
@@ -90,7 +94,9 @@ double splash_seconds();
 
 namespace frmMain {
 // Shows the manual at page 2 ("Contents") or page 1 (any other topic);
-// false when the file is missing or cannot be shown.
+// false when the file is missing or cannot be shown.  Something other than
+// a plain file under the manual's name (a pipe, a device, a folder) is said
+// in a message naming it, and answers true: there is nothing more to tell.
 bool show_manual(const std::string& topic);
 // Help > Contents (F1) and Help > Search for Help On: the manual, or when
 // it cannot be shown, the message that the help is missing.

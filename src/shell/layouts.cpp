@@ -3,6 +3,7 @@
 #include "display/view.h"
 #include "document/file_state.h"
 #include "editing/status_bar.h"
+#include "platform/plain_file.h"
 #include "shell/bands.h"
 #include "shell/dlg_customize.h"
 #include "shell/frm_main.h"
@@ -29,6 +30,10 @@ void LoadLayout(const std::string& file_name) {
     shell::attach_tool_windows();
     Update_menu_checks();
     w->abMain().recalc_layout();
+  } catch (const platform::FileRefused& e) {
+    // What stands under the name is said too, and which file it is.
+    support::msg_box(std::string("Layout could not be loaded\n\n") + e.what(), support::MsgButtons::OK,
+                     support::MsgIcon::Exclamation);
   } catch (...) {
     support::msg_box("Layout could not be loaded", support::MsgButtons::OK, support::MsgIcon::Exclamation);
   }

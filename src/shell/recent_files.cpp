@@ -29,6 +29,8 @@ struct Slots {
 };
 
 std::string list_file() { return platform::program_dir() + "CNC/Brolt.MRU"; }
+// Nine paths; a list many times their length is not one.
+constexpr platform::ReadLimit kListRead{64u << 10, "a recent-file list"};
 
 // A plain existence test: an empty name counts as missing.
 bool exists(const std::string& path) { return MWin32API::FileExists(path); }
@@ -85,9 +87,11 @@ std::array<std::string, 9>& RecentFiles() {
 void load_MRU_list() {
   std::vector<std::string> lines;
   try {
-    lines = platform::read_lines(list_file(), platform::Encoding::Utf8);
+    lines = platform::read_lines(list_file(), kListRead, platform::Encoding::Utf8);
   } catch (...) {
-    return;  // first start: no list yet
+    // First start: no list yet.  A list that is no plain file or too large
+    // is passed over as silently as one that cannot be read at all.
+    return;
   }
   auto& entries = RecentFiles();
   size_t n = 0;

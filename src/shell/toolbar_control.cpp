@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,12 +14,15 @@
 #include <string_view>
 
 #include "editing/pick_commands.h"
+#include "platform/replace_together.h"
 #include "platform/text_file.h"
 
 namespace shell {
 namespace {
 
 constexpr const char* kHeader = "FERROWEN LAYOUT 1";
+// A layout is a few dozen lines; a file many times that is none.
+constexpr platform::ReadLimit kLayoutRead{1u << 20, "a layout file"};
 
 // One tool of the built-in layout.  menu: the menu band it sits in ("" none;
 // "OSnapMenu" the Object Snap submenu of Options); bar: the toolbar band it
@@ -460,14 +462,19 @@ void ToolbarControl::save_layout(const QString& path) const {
 }
 
 bool ToolbarControl::load_layout(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  QTextStream in(&f);
-  in.setEncoding(QStringConverter::Utf8);
-  if (in.readLine().trimmed() != kHeader) return false;
+  platform::FileBytes bytes;
+  try {
+    bytes = platform::read_bytes(path.toStdString(), kLayoutRead);
+  } catch (const platform::FileRefused&) {
+    throw;
+  } catch (const std::system_error&) {
+    return false;
+  }
+  const std::vector<std::string_view> text = platform::split_lines(bytes);
+  if (text.empty() || QString::fromUtf8(text.front().data(), qsizetype(text.front().size())).trimmed() != kHeader)
+    return false;
   QStringList lines;
-  while (!in.atEnd()) lines << in.readLine();
-  if (in.status() != QTextStream::Ok) return false;
+  for (size_t k = 1; k < text.size(); ++k) lines << QString::fromUtf8(text[k].data(), qsizetype(text[k].size()));
 
   struct Loading {
     ToolbarControl& c;

@@ -93,6 +93,8 @@ class ToolbarControl : public QObject {
   // when it cannot be written, and the old file stays.
   void save_layout(const QString& path) const;
   // Reads a layout; false when the file is missing or not a layout.
+  // Throws platform::FileRefused (its message naming the file) when it is
+  // no plain file (a pipe, a device, a folder) or too large to be one.
   bool load_layout(const QString& path);
 
   // Drops every tool (at unload, after the layout save).

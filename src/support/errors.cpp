@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/handoff.h"
+#include "platform/plain_file.h"
 
 namespace support {
 
@@ -108,6 +109,10 @@ VbError current_error() {
     return VbError(number, kAppName, detail.empty() ? vb_error_text(number) : detail);
   } catch (const std::bad_alloc& e) {
     return from_std(vberr::OutOfMemory, e);
+  } catch (const platform::FileRefused& e) {
+    // Its text says all: which file, what stands under its name, that it
+    // was not read.
+    return VbError(HuntERR31::kErrFileRefused, kAppName, e.what());
   } catch (const std::system_error& e) {
     const auto& category = e.code().category();
     if (category == std::generic_category() || category == std::system_category())

@@ -109,6 +109,9 @@ constexpr int32_t ERR_GENERAL = ERRMAP_APP_FIRST;
 // Application range: messages for the user.
 constexpr int32_t APP_ERROR_FIRST = support::vberr::vbObjectError + 4197;  // 0x80041065
 constexpr int32_t APP_ERROR_LAST = support::vberr::vbObjectError + 5197;   // 0x8004144D
+// A file refused unread (platform::FileRefused: no plain file, too large,
+// no memory for it), told in a plain message naming it.
+constexpr int32_t kErrFileRefused = APP_ERROR_FIRST + 10;
 
 // Handler actions (bit 1 raise again, bit 2 record; the others act on
 // database, transaction and web objects this program never has).

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace testing_support {
 

@@ -32,6 +32,7 @@
 #include "model/records.h"
 #include "model/table_rows.h"
 #include "model/tables.h"
+#include "platform/replace_together.h"
 #include "platform/text_file.h"
 #include "support/shell_hooks.h"
 

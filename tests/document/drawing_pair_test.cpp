@@ -29,7 +29,7 @@
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace fs = std::filesystem;
 using platform::FileCall;
@@ -477,6 +477,107 @@ TEST(DrawingPairFolder, APathFileLinkedOutOnItsOwnIsReplacedNotWrittenThrough) {
     EXPECT_EQ(names_in(dir), kPairAlone);
     ASSERT_TRUE(open(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kNew);
+  }
+}
+
+// A pair is followed through its links only to one drawing's own pair:
+// the drawing file to X.CDM and the path file to the X.TPM beside it.  A
+// path file linked to another drawing's path file, beside it or with the
+// drawing file linked into that drawing's folder, is no part of this
+// drawing: Open says where its paths were read from, and Save writes the
+// drawing's own pair in place of the links, so the files they lead to
+// keep their bytes.  A pair kept elsewhere under another name and linked
+// to as a pair still saves through its links.
+TEST(DrawingPairFolder, LinksAreFollowedOnlyToOneDrawingsOwnPair) {
+  const std::string home = testing_support::home() + "/pairs/";
+  const std::string dir = home + "handed/", store = home + "store/";
+  struct Case {
+    const char* what;
+    const char* drawing_link;  // PLATE.CDM links here ("" a file of its own)
+    const char* paths_link;    // PLATE.TPM links here
+    bool followed;
+  } cases[] = {
+      {"the path file linked to another drawing's beside it", "", "OTHER.TPM", false},
+      {"both linked into one folder, to two drawings", "../store/X.CDM", "../store/OTHER.TPM", false},
+      {"both linked to a pair kept elsewhere under another name", "../store/X.CDM", "../store/X.TPM", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home);
+    // OTHER beside PLATE and in the store, and the store's X: the bracket.
+    put_old_pair(dir, "OTHER");
+    put_old_pair(store, "OTHER");
+    put_old_pair(store, "X");
+    if (*c.drawing_link) {
+      fs::create_symlink(c.drawing_link, dir + "PLATE.CDM");
+    } else {
+      write_file(dir + "PLATE.CDM", old_drawing());
+    }
+    fs::create_symlink(c.paths_link, dir + "PLATE.TPM");
+    const auto outside = [&] {
+      std::map<std::string, std::string> files;
+      for (const std::string& folder : {dir, store})
+        for (const auto& e : fs::directory_iterator(folder)) {
+          const std::string name = e.path().filename().string();
+          if (folder == dir && (name == "PLATE.CDM" || name == "PLATE.TPM")) continue;
+          files[folder + name] = read_file(e.path().string());
+        }
+      return files;
+    };
+    const auto before = outside();
+
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    EXPECT_EQ(counts(), kOld);
+    const std::string to = fs::canonical(dir + "PLATE.TPM").string();
+    if (c.followed) {
+      EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    } else if (!*c.drawing_link) {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "The path file " + dir + "PLATE.TPM is a link to " + to +
+                                      ", which is not this drawing's own path file: the paths shown were read from " +
+                                      to + ". Save writes the paths into " + dir +
+                                      "PLATE.TPM itself, in place of the link, and " + to + " keeps its bytes.");
+    } else {
+      const std::string drawing_to = fs::canonical(dir + "PLATE.CDM").string();
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].text, "The path file " + dir + "PLATE.TPM is a link to " + to +
+                                      ", which is not the path file of " + drawing_to + ", the drawing file " + dir +
+                                      "PLATE.CDM links to: the paths shown were read from " + to +
+                                      ". Save writes the drawing and its paths into " + dir + "PLATE.CDM and " + dir +
+                                      "PLATE.TPM themselves, in place of the links, and " + drawing_to + " and " + to +
+                                      " keep their bytes.");
+    }
+    for (const auto& box : ui.boxes) EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+
+    make_new_drawing(dir, "PLATE.CDM");
+    model::tables().drawingsaved = 0;
+    ui.boxes.clear();
+    ASSERT_TRUE(frmMain::save_Drawing());
+    EXPECT_TRUE(ui.boxes.empty());
+    EXPECT_EQ(fs::is_symlink(dir + "PLATE.CDM"), c.followed && *c.drawing_link);
+    EXPECT_EQ(fs::is_symlink(dir + "PLATE.TPM"), c.followed);
+    auto after = outside();
+    if (c.followed) {
+      // Written through: X is the new pair, nothing else changed.
+      ASSERT_TRUE(open(store, "X.CDM"));
+      EXPECT_EQ(counts(), kNew);
+      after.erase(store + "X.CDM");
+      after.erase(store + "X.TPM");
+      auto kept = before;
+      kept.erase(store + "X.CDM");
+      kept.erase(store + "X.TPM");
+      EXPECT_EQ(after, kept);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(names_in(dir), (std::vector<std::string>{"OTHER.CDM", "OTHER.TPM", "PLATE.CDM", "PLATE.TPM"}));
+    }
+    // PLATE's pair is whole: its drawing with its paths.
+    ui.boxes.clear();
+    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    EXPECT_EQ(counts(), kNew);
+    EXPECT_TRUE(ui.boxes.empty());
   }
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 const QString kMillCaption = "&Transfer to Stavelock Pro";
 const QString kLatheCaption = "&Transfer to Corvale Pro";
+// A program of a full path table at many depths is tens of megabytes.
+constexpr platform::ReadLimit kProgramRead{256u << 20, "a CNC program"};
 
 QPointer<dlgMenuHelper>& instance() {
   static QPointer<dlgMenuHelper> window;
@@ -73,7 +75,7 @@ void dlgMenuHelper::helpmenuer(const std::string& CncPath) {
 void dlgMenuHelper::show_program(const std::string& path) {
   support::ui().set_busy_pointer(2);
   try {
-    const auto lines = platform::read_lines(path);
+    const auto lines = platform::read_lines(path, kProgramRead);
     setModal(false);
     show();
     CncPath = path;

@@ -18,7 +18,7 @@
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "model/tables.h"
-#include "platform/text_file.h"
+#include "platform/replace_together.h"
 
 namespace fs = std::filesystem;
 using testing_support::read_file;

@@ -18,6 +18,8 @@
 
 #include <filesystem>
 
+#include "common/not_plain_files.h"
+#include "common/watchdog.h"
 #include "display/gui/picture_widget.h"
 #include "platform/program_folder.h"
 #include "shell/gui/shell_fixture.h"
@@ -130,6 +132,30 @@ TEST_F(HelpTest, WithoutAReadableManualTheHelpSaysWhereItBelongs) {
   ui().boxes.clear();
   tool("miContents")->trigger();
   EXPECT_EQ(box_texts(), std::vector<std::string>{said});
+}
+
+// A pipe (or a device) in place of the manual or of the terms: said at
+// once, naming it, and the program goes on.
+TEST_F(HelpTest, AManualOrTermsThatAreAPipeAreSaidAtOnce) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const auto& pipe = testing_support::not_plain_files()[0];
+  testing_support::put_not_plain(pipe, prog_ + "brolt_manual.pdf");
+  testing_support::put_not_plain(pipe, prog_ + "TermCond.TXT");
+  {
+    testing_support::Watchdog watchdog("Help > Contents of a pipe");
+    tool("miContents")->trigger();
+  }
+  EXPECT_EQ(box_texts(),
+            std::vector<std::string>{prog_ + "brolt_manual.pdf is a pipe, not a PDF manual: it was not read."});
+  ui().boxes.clear();
+  {
+    testing_support::Watchdog watchdog("the terms of use of a pipe");
+    frmTermsConditions terms;
+    EXPECT_TRUE(terms.txtMessage->toPlainText().isEmpty());
+  }
+  EXPECT_EQ(box_texts(),
+            std::vector<std::string>{"Error: " + prog_ + "TermCond.TXT is a pipe, not a terms text: it was not read."});
+  EXPECT_EQ(ui().boxes[0].title, "Terms & Conditions");
 }
 
 TEST_F(HelpTest, AboutShowsTheVersion) {

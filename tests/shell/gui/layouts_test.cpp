@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "common/file_size_limit.h"
+#include "common/not_plain_files.h"
+#include "common/watchdog.h"
 #include "document/settings.h"
 #include "shell/dlg_customize.h"
 #include "shell/gui/shell_fixture.h"
@@ -121,6 +123,26 @@ TEST_F(LayoutsTest, SavingOverAFileAsksFirstAndNoKeepsIt) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{question});
   EXPECT_EQ(testing_support::read_file(kept).rfind("FERROWEN LAYOUT", 0), 0u) << "replaced by the layout";
   EXPECT_FALSE(std::filesystem::exists(prog_ + "CNC/mine.TB3"));
+}
+
+// A pipe, a link to a device, a folder or a socket chosen as a layout is
+// refused at once, saying what it is, and nothing of the layout changes.
+TEST_F(LayoutsTest, WhatIsNoPlainFileIsRefusedAtOnceSayingWhatItIs) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string path = prog_ + "handed/shop.tb3";
+  for (const auto& kind : testing_support::not_plain_files()) {
+    SCOPED_TRACE(kind.what);
+    testing_support::put_not_plain(kind, path);
+    ui().boxes.clear();
+    ui().file_answers = {path};
+    {
+      testing_support::Watchdog watchdog(std::string("Load Layout of ") + kind.what);
+      tool("miLoadLayout")->trigger();
+    }
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"Layout could not be loaded\n\n" + path + " is " + kind.is +
+                                                    ", not a layout file: it was not read."});
+    EXPECT_FALSE(bar("Draw")->isHidden());
+  }
 }
 
 TEST_F(LayoutsTest, TheCustomiseDialogHidesABarAndAButtonAndTheLayoutKeepsThem) {
