@@ -3,7 +3,8 @@
 // connecting arc outside.  The walk along the chain asks for the next entity
 // at every joint; it answers from an index of end points, so the placement
 // grows about linearly with the chain's length (the four sizes put that on
-// record).  The walk itself is then timed with the index and with the scan
+// record), and so does the same chain cut open with gouge avoidance.  The
+// walk itself is then timed with the index and with the scan
 // every search makes outside a walk, and the index's first search (which
 // builds it) against one scan of a full drawing.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "display/redraw.h"
 #include "display/targets.h"
+#include "document/machining.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/chains.h"
@@ -72,6 +74,33 @@ void PlaceProfileAroundClosedChain(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(PlaceProfileAroundClosedChain)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same chain cut open (its last entity left out) with Gouge Avoidance
+// on: the pass keeps what stays its offset from the chain, every element
+// measured against the entities near it.
+void PlaceProfileAlongOpenChainWithGougeAvoidance(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    make_chain(n);
+    auto& t = model::tables();
+    t.segcount = static_cast<int16_t>(n - 1);
+    document::machining().gougeavoidance = -1;
+    const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+    const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
+    state.ResumeTiming();
+    Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0, click);
+    benchmark::DoNotOptimize(model::tables().pathcount);
+  }
+  state.counters["elements"] = static_cast<double>(model::tables().pathcount);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(PlaceProfileAlongOpenChainWithGougeAvoidance)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(10000)

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/geometry.h"
@@ -98,16 +101,101 @@ Curve element_curve(const toolpath::OffsetElement& e) {
   return make_curve(arc, e.type == model::PATH_CCW_ARC, {e.x0, e.y0}, {e.x1, e.y1}, {e.xc, e.yc}, {e.x0, e.y0});
 }
 
-// The box of a curve (an arc by its whole circle), grown by `pad`.
+// The box of a curve, grown by `pad`: an arc's ends and the points of its
+// circle furthest across and up that it passes.
 struct Box {
   double x0, y0, x1, y1;
   bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
 };
 Box box_of(const Curve& k, double pad) {
-  if (k.arc) return {k.c.x - k.r - pad, k.c.y - k.r - pad, k.c.x + k.r + pad, k.c.y + k.r + pad};
-  return {std::min(k.a.x, k.b.x) - pad, std::min(k.a.y, k.b.y) - pad, std::max(k.a.x, k.b.x) + pad,
-          std::max(k.a.y, k.b.y) + pad};
+  Box b{std::min(k.a.x, k.b.x), std::min(k.a.y, k.b.y), std::max(k.a.x, k.b.x), std::max(k.a.y, k.b.y)};
+  if (k.arc) {
+    const P start = polar(k.c, k.r, k.a0);
+    b = {std::min(b.x0, start.x), std::min(b.y0, start.y), std::max(b.x1, start.x), std::max(b.y1, start.y)};
+    for (int q = 0; q < 4; ++q) {
+      const double a = q * kTwoPi / 4;
+      if (turn_from(k.a0, a, k.ccw) > k.span) continue;
+      const P p = polar(k.c, k.r, a);
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+  }
+  return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
 }
+
+// The entities by the cells of a grid their grown boxes cover, so that the
+// entities near one element are found without looking at all of them.
+class Grid {
+ public:
+  explicit Grid(std::vector<Box> all) : boxes_(std::move(all)), stamp_(boxes_.size(), 0) {
+    const std::vector<Box>& boxes = boxes_;
+    if (boxes.empty()) return;
+    // Cells about as large as an entity's box on average.
+    double size = 0;
+    origin_ = {boxes[0].x0, boxes[0].y0};
+    for (const Box& b : boxes) {
+      size += (b.x1 - b.x0) + (b.y1 - b.y0);
+      origin_ = {std::min(origin_.x, b.x0), std::min(origin_.y, b.y0)};
+    }
+    cell_ = std::max(size / (2.0 * static_cast<double>(boxes.size())), 1e-9);
+    // An entity far larger than most (a long diagonal line among short
+    // ones) is looked at for every element instead.
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      if (cells_of(boxes[k]) > kMostCells) {
+        big_.push_back(static_cast<int>(k));
+        continue;
+      }
+      each_cell(boxes[k], [&](int64_t key) { cells_[key].push_back(static_cast<int>(k)); });
+    }
+  }
+
+  // The entities whose boxes meet b, each once, in row order.
+  void near(const Box& b, std::vector<int>& out) const {
+    out.clear();
+    ++round_;
+    for (int k : big_)
+      if (boxes_[static_cast<size_t>(k)].meets(b)) out.push_back(k);
+    // An element far larger than the cells is held against every entity.
+    if (cells_of(b) > kMostCells) {
+      for (size_t k = 0; k < boxes_.size(); ++k)
+        if (boxes_[k].meets(b) && cells_of(boxes_[k]) <= kMostCells) out.push_back(static_cast<int>(k));
+      std::sort(out.begin(), out.end());
+      return;
+    }
+    each_cell(b, [&](int64_t key) {
+      const auto it = cells_.find(key);
+      if (it == cells_.end()) return;
+      for (int k : it->second) {
+        if (stamp_[static_cast<size_t>(k)] == round_ || !boxes_[static_cast<size_t>(k)].meets(b)) continue;
+        stamp_[static_cast<size_t>(k)] = round_;
+        out.push_back(k);
+      }
+    });
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  template <class F>
+  void each_cell(const Box& b, F f) const {
+    // A box beyond the grid's cells is clamped to them: it meets no entity there.
+    const auto index = [&](double v, double o) {
+      return static_cast<int64_t>(std::clamp(std::floor((v - o) / cell_), -1.0, 4e6));
+    };
+    const int64_t i0 = index(b.x0, origin_.x), i1 = index(b.x1, origin_.x);
+    const int64_t j0 = index(b.y0, origin_.y), j1 = index(b.y1, origin_.y);
+    for (int64_t i = i0; i <= i1; ++i)
+      for (int64_t j = j0; j <= j1; ++j) f(i * 8000003 + j);
+  }
+  double cells_of(const Box& b) const { return ((b.x1 - b.x0) / cell_ + 1) * ((b.y1 - b.y0) / cell_ + 1); }
+
+  static constexpr double kMostCells = 1024;
+  std::vector<Box> boxes_;
+  std::vector<int> big_;
+  P origin_;
+  double cell_ = 1;
+  std::unordered_map<int64_t, std::vector<int>> cells_;
+  mutable std::vector<uint64_t> stamp_;
+  mutable uint64_t round_ = 0;
+};
 
 // Where on an entity the point nearest to q lies: within it (0), or at its
 // start (-1) or end (+1); `slack` along the entity still counts as within.
@@ -228,17 +316,14 @@ class Contour {
       outside_.push_back(std::fabs(turn) <= 1e-9 || turn * side > 0);
     }
     for (const Curve& k : legs_) boxes_.push_back(box_of(k, offset + 2 * tol));
+    grid_ = std::make_unique<Grid>(boxes_);
   }
 
   const Curve& leg(int k) const { return legs_[static_cast<size_t>(k)]; }
   double offset() const { return offset_; }
 
   // The entities whose offset may reach the box.
-  void near(const Box& b, std::vector<int>& out) const {
-    out.clear();
-    for (size_t k = 0; k < legs_.size(); ++k)
-      if (boxes_[k].meets(b)) out.push_back(static_cast<int>(k));
-  }
+  void near(const Box& b, std::vector<int>& out) const { grid_->near(b, out); }
 
   // Whether the tool centre at q is no nearer than the offset to any
   // entity, less the tolerance.
@@ -279,6 +364,7 @@ class Contour {
   std::vector<Curve> legs_;
   std::vector<char> outside_;
   std::vector<Box> boxes_;
+  std::unique_ptr<Grid> grid_;
   double offset_;
   int side_;
   double tol_;
