@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/state.h"
+#include "document/dxf_import.h"
 #include "document/undo.h"
 #include "editing/edit_commands.h"
 #include "editing/editing_fixture.h"
@@ -152,4 +153,30 @@ TEST_F(UndoOrderTest, SomeEntitiesMovedComeBackAfterTheOthersInTheirOrder) {
   for (const Seg& s : before.segs)
     if (s.attr == 30008) want.push_back(s);
   EXPECT_EQ(rows_now().segs, want);
+}
+
+// The alignment of a DXF import ("Auto-Align to Bottom Left") taken back:
+// the imported rows stay where the file puts them, in the file's order, as
+// an import without the alignment leaves them.
+TEST_F(UndoOrderTest, AnImportsAlignmentIsUndoneInTheFilesOrder) {
+  const auto import = [](bool align) {
+    support::reset_all_module_data();
+    geom_test::line(10, 50, 12, 50);
+    auto& w = document::dxf_import();
+    w.Form_Load();
+    w.OpenDXFFile_From_DragDrop(testing_support::fixture("platform/dxf/"), "import_r2000.dxf");
+    w.ConnectPoints = false;
+    w.AutoAlign = align;
+    w.cmdImport2Tesk_Click();
+  };
+  import(false);
+  const Rows as_in_file = rows_now();
+  ASSERT_EQ(as_in_file.segs.size(), 6u);
+  import(true);
+  const Rows aligned = rows_now();
+  ASSERT_NE(aligned, as_in_file);
+  frmMain::Undo_Last_Change();
+  EXPECT_EQ(rows_now(), as_in_file);
+  frmMain::Redo_Last_Change();
+  EXPECT_EQ(rows_now(), aligned);
 }
