@@ -123,4 +123,36 @@ TEST_F(ProfileLinksWindowTest, TheShortArmOfAnInsideCornerIsLeftOut) {
   EXPECT_EQ(program.find("G02"), std::string::npos) << program;
 }
 
+// What the manual says one Edit > Undo takes back after a placement, from
+// the toolbar of the real window: one depth level, the deepest first (with
+// the link the placement made back up between the levels); CAM > Undo
+// Last Place takes back the whole path, and one Edit > Undo brings it back.
+TEST_F(ProfileLinksWindowTest, EditUndoTakesBackOneLevelAndUndoLastPlaceTheWholePath) {
+  fs::create_directories(prog_ + "CNC");
+  fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
+  settle();
+  const auto& t = model::tables();
+  editing_gui_test::when_dialog_opens(
+      [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton); });
+  tool("miPlaceFinishPath");
+  click(0, 0.15f);
+  click(0, 0.1f);
+  click(0.3f, 0.1f);
+  // Level 1 at -0.1, the link back up, level 2 at -0.2.
+  ASSERT_EQ(t.pathcount, 3);
+  tool("miUndo");
+  ASSERT_EQ(t.pathcount, 1);
+  EXPECT_EQ(t.psz[1], -0.1f);
+  tool("miUndo");
+  EXPECT_EQ(t.pathcount, 0);
+  tool("miRedo");
+  tool("miRedo");
+  ASSERT_EQ(t.pathcount, 3);
+  tool("miUndoLastPlace");
+  EXPECT_EQ(t.pathcount, 0);
+  tool("miUndo");
+  EXPECT_EQ(t.pathcount, 3);
+}
+
 }  // namespace
