@@ -58,12 +58,20 @@ void make_chain(int n) {
   editing::main_fields().cursory = 1;
 }
 
-void PlaceProfileAroundClosedChain(benchmark::State& state) {
+// One placement round the chain of `n` entities, or along it cut open (its
+// last entity left out) with Gouge Avoidance on: the pass keeps what stays
+// its offset from the chain, every element measured against the entities
+// near it.
+void place_on_chain(benchmark::State& state, bool open) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     make_chain(n);
-    const auto& t = model::tables();
+    auto& t = model::tables();
+    if (open) {
+      t.segcount = static_cast<int16_t>(n - 1);
+      document::machining().gougeavoidance = -1;
+    }
     const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
     const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
     state.ResumeTiming();
@@ -73,6 +81,8 @@ void PlaceProfileAroundClosedChain(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(model::tables().pathcount);
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void PlaceProfileAroundClosedChain(benchmark::State& state) { place_on_chain(state, false); }
 BENCHMARK(PlaceProfileAroundClosedChain)
     ->Arg(1000)
     ->Arg(5000)
@@ -80,26 +90,7 @@ BENCHMARK(PlaceProfileAroundClosedChain)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
 
-// The same chain cut open (its last entity left out) with Gouge Avoidance
-// on: the pass keeps what stays its offset from the chain, every element
-// measured against the entities near it.
-void PlaceProfileAlongOpenChainWithGougeAvoidance(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    make_chain(n);
-    auto& t = model::tables();
-    t.segcount = static_cast<int16_t>(n - 1);
-    document::machining().gougeavoidance = -1;
-    const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
-    const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
-    state.ResumeTiming();
-    Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0, click);
-    benchmark::DoNotOptimize(model::tables().pathcount);
-  }
-  state.counters["elements"] = static_cast<double>(model::tables().pathcount);
-  state.SetItemsProcessed(state.iterations() * n);
-}
+void PlaceProfileAlongOpenChainWithGougeAvoidance(benchmark::State& state) { place_on_chain(state, true); }
 BENCHMARK(PlaceProfileAlongOpenChainWithGougeAvoidance)
     ->Arg(1000)
     ->Arg(5000)

@@ -497,6 +497,20 @@ inline Outline rows_as_edges(const std::vector<int>& rows) {
 // The outline of the rows, in walking order.
 inline Outline outline_of_rows(const std::vector<int>& rows) { return in_walking_order(rows_as_edges(rows)); }
 
+// Appends the edges to the drawing as entities of pen 8, each one whose
+// `reversed` is set drawn from its end (an arc then turns the other way).
+inline void draw_edges(const std::vector<Edge>& edges, const std::vector<bool>& reversed) {
+  for (size_t k = 0; k < edges.size(); ++k) {
+    Edge e = edges[k];
+    if (reversed[k]) {
+      std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
+      if (e.type != 1) e.type = 5 - e.type;
+    }
+    geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
+                   static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
+  }
+}
+
 // Path rows first..last as edges (machine cycles left out).
 inline std::vector<Edge> path_edges(int first, int last) {
   const auto& t = model::tables();
@@ -532,32 +546,13 @@ class Nearness {
   double distance(const Edge& move) const {
     double best = keep_ + 1;
     if (move.type == 1) return std::min(best, nearest(Seg(Pt(move.x0, move.y0), Pt(move.x1, move.y1))));
-    // The arc in spans of a coarse sagitta: a span lies within that of its
-    // chord, so the chord's distance less the sagitta bounds the span's
-    // from below.  Only spans that come near the keep are flattened at the
-    // fine sagitta.
-    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
-    const double a0 = std::atan2(move.y0 - move.yc, move.x0 - move.xc), sweep = sweep_of(move);
-    const double step = 2 * std::acos(std::max(-1.0, 1 - kCoarseChord / std::max(r, 1e-9)));
-    const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
-    const double th = sweep / n;
-    const auto at = [&](double a) { return Pt(move.xc + r * std::cos(a), move.yc + r * std::sin(a)); };
-    for (int k = 0; k < n; ++k) {
-      const Pt p = at(a0 + th * k), q = at(a0 + th * (k + 1));
-      const double coarse = nearest(Seg(p, q)) - kCoarseChord;
-      if (coarse >= keep_ + 1e-3) {
-        best = std::min(best, coarse);
-        continue;
-      }
-      const Edge span{move.type, p.x(), p.y(), q.x(), q.y(), move.xc, move.yc};
-      for (bool outside : {false, true}) {
-        const Line l = polyline(span, kClearanceChord, outside);
-        for (size_t j = 0; j + 1 < l.size(); ++j) best = std::min(best, nearest(Seg(l[j], l[j + 1])));
-      }
-    }
-    // The end point, where rounding may have left it off the circle.
-    if (!is_full_circle(move)) best = std::min(best, nearest(Seg(at(a0 + sweep), Pt(move.x1, move.y1))));
-    return best;
+    // Only spans that come near the keep are flattened at the fine sagitta.
+    each_span(move, kCoarseChord, [&](const Seg& chord, const Edge& span) {
+      const double coarse = nearest(chord) - kCoarseChord;
+      best = std::min(best, coarse >= keep_ + 1e-3 ? coarse : finely(span));
+      return true;
+    });
+    return std::min(best, end_gap(move));
   }
 
   // Whether the move keeps `need` from every piece, as distance() measures:
@@ -566,23 +561,12 @@ class Nearness {
   // an outline along its length is told quickly).
   bool keeps(const Edge& move, double need) const {
     if (move.type == 1) return nearest(Seg(Pt(move.x0, move.y0), Pt(move.x1, move.y1))) >= need;
-    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
-    const double a0 = std::atan2(move.y0 - move.yc, move.x0 - move.xc), sweep = sweep_of(move);
-    const double step = 2 * std::acos(std::max(-1.0, 1 - kKeepChord / std::max(r, 1e-9)));
-    const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
-    const double th = sweep / n;
-    const auto at = [&](double a) { return Pt(move.xc + r * std::cos(a), move.yc + r * std::sin(a)); };
-    for (int k = 0; k < n; ++k) {
-      const Pt p = at(a0 + th * k), q = at(a0 + th * (k + 1));
-      if (nearest(Seg(p, q)) - kKeepChord >= need) continue;
-      const Edge span{move.type, p.x(), p.y(), q.x(), q.y(), move.xc, move.yc};
-      for (bool outside : {false, true}) {
-        const Line l = polyline(span, kClearanceChord, outside);
-        for (size_t j = 0; j + 1 < l.size(); ++j)
-          if (nearest(Seg(l[j], l[j + 1])) < need) return false;
-      }
-    }
-    return is_full_circle(move) || nearest(Seg(at(a0 + sweep), Pt(move.x1, move.y1))) >= need;
+    bool kept = true;
+    each_span(move, kKeepChord, [&](const Seg& chord, const Edge& span) {
+      kept = nearest(chord) - kKeepChord >= need || finely(span) >= need;
+      return kept;
+    });
+    return kept && end_gap(move) >= need;
   }
 
  private:
@@ -595,6 +579,43 @@ class Nearness {
     std::vector<Seg> found;
     tree_.query(bgi::nearest(s, 1), std::back_inserter(found));
     return found.empty() ? keep_ + 1 : bg::distance(s, found.front());
+  }
+
+  // The arc in spans of sagitta `chord`: a span lies within that of its
+  // chord, so the chord's distance less the sagitta bounds the span's from
+  // below.  f(chord, span) is called for each until it answers false.
+  template <class F>
+  static void each_span(const Edge& move, double chord, F f) {
+    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
+    const double a0 = std::atan2(move.y0 - move.yc, move.x0 - move.xc), sweep = sweep_of(move);
+    const double step = 2 * std::acos(std::max(-1.0, 1 - chord / std::max(r, 1e-9)));
+    const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
+    const double th = sweep / n;
+    for (int k = 0; k < n; ++k) {
+      const Pt p = arc_point(move, a0 + th * k), q = arc_point(move, a0 + th * (k + 1));
+      if (!f(Seg(p, q), Edge{move.type, p.x(), p.y(), q.x(), q.y(), move.xc, move.yc})) return;
+    }
+  }
+  static Pt arc_point(const Edge& move, double a) {
+    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
+    return Pt(move.xc + r * std::cos(a), move.yc + r * std::sin(a));
+  }
+  // The least distance of a span flattened at the fine sagitta, inside and
+  // outside.
+  double finely(const Edge& span) const {
+    double best = keep_ + 1;
+    for (bool outside : {false, true}) {
+      const Line l = polyline(span, kClearanceChord, outside);
+      for (size_t j = 0; j + 1 < l.size(); ++j) best = std::min(best, nearest(Seg(l[j], l[j + 1])));
+    }
+    return best;
+  }
+  // From the arc's end on its circle to its end point, where rounding may
+  // have left it off the circle.
+  double end_gap(const Edge& move) const {
+    if (is_full_circle(move)) return keep_ + 1;
+    const double a1 = std::atan2(move.y0 - move.yc, move.x0 - move.xc) + sweep_of(move);
+    return nearest(Seg(arc_point(move, a1), Pt(move.x1, move.y1)));
   }
 
   double keep_;

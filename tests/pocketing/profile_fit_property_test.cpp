@@ -109,17 +109,8 @@ class ProfileFitProperty : public pocket_test::PocketTest {
   // Draws the chain and places it; the passes, outermost first, or none
   // when the placement refused.
   static std::vector<Pass> place(const Chain& c, bool gouge) {
-    support::reset_all_module_data();
+    pocket_test::profile_placement_settings(c.radius, c.passes, c.clearance);
     auto& s = document::settings();
-    s.viewscalex = s.viewscaley = 1440;
-    testing_support::show_pixels_per_unit(96);
-    model::tools().toolname[0] = "End mill";
-    model::tools().toolradius[0] = static_cast<float>(c.radius);
-    model::tools().selectedtool = 0;
-    model::set_aperture(0.0001f);
-    s.aperture = 0.0001f;
-    s.finishpasses = static_cast<int16_t>(c.passes);
-    s.minimumroughingclearance = static_cast<float>(c.clearance);
     testing_support::set_depths(0, 0.1f, 0.1f, 0);
     s.leadinpath = s.leadinarc = 0;
     s.gougeavoidance = gouge ? -1 : 0;
@@ -132,15 +123,7 @@ class ProfileFitProperty : public pocket_test::PocketTest {
     static testing_support::RecordingPocketing recorded;
     recorded.calls.clear();
     toolpath::set_pocketing(&recorded);
-    for (size_t k = 0; k < c.legs.size(); ++k) {
-      Edge e = c.legs[k];
-      if (c.reversed[k]) {
-        std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
-        if (e.type != 1) e.type = 5 - e.type;
-      }
-      geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
-                     static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
-    }
+    draw_edges(c.legs, c.reversed);
     // From an end along its leg (a line); the side click 0.3 above the
     // leg's middle.
     const int row = c.from_right ? static_cast<int>(c.legs.size()) : 1;

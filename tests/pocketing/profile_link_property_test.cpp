@@ -110,17 +110,8 @@ class ProfileLinkProperty : public pocket_test::PocketTest {
  protected:
   // Draws the profile and places it; false when the placement refused.
   static bool place(const Profile& p, bool links, bool gouge) {
-    support::reset_all_module_data();
+    pocket_test::profile_placement_settings(p.radius, p.passes, p.clearance);
     auto& s = document::settings();
-    s.viewscalex = s.viewscaley = 1440;
-    testing_support::show_pixels_per_unit(96);
-    model::tools().toolname[0] = "End mill";
-    model::tools().toolradius[0] = static_cast<float>(p.radius);
-    model::tools().selectedtool = 0;
-    model::set_aperture(0.0001f);
-    s.aperture = 0.0001f;
-    s.finishpasses = static_cast<int16_t>(p.passes);
-    s.minimumroughingclearance = static_cast<float>(p.clearance);
     s.toolspacingdistance = static_cast<float>(p.step);
     testing_support::set_depths(0, 0.1f, p.final_depth, p.min_finish);
     s.leadinpath = p.leads == 1 ? -1 : 0;
@@ -133,15 +124,7 @@ class ProfileLinkProperty : public pocket_test::PocketTest {
     // Leads that reach the path are kept as they are: only the gouge check
     // tells the placements apart.
     testing_support::ui().answers.assign(2 * static_cast<size_t>(p.passes), support::MsgResult::No);
-    for (size_t k = 0; k < p.chain.size(); ++k) {
-      Edge e = p.chain[k];
-      if (p.reversed[k]) {
-        std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
-        if (e.type != 1) e.type = 5 - e.type;
-      }
-      geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
-                     static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
-    }
+    draw_edges(p.chain, p.reversed);
     // From the first entity's start along it; the side click 0.3 off its
     // middle (well beyond five pixels), inside an arc only where that
     // leaves room.

@@ -409,7 +409,9 @@ TEST_F(ProfileReplay, AnArmTooShortForTheOffsetIsLeftOutAndThePathKeepsItsSide) 
     EXPECT_TRUE(testing_support::ui().boxes.empty());
     ASSERT_GT(t.pathcount, 0);
     const std::string text = cnc_test::write("Mill", "SHORTL.CNC");
-    if (!c.moves.empty()) EXPECT_EQ(movement(text), c.moves) << text;
+    if (!c.moves.empty()) {
+      EXPECT_EQ(movement(text), c.moves) << text;
+    }
     std::vector<Pt> part;
     for (const Pt& p : c.part) part.push_back(mirror(p));
     const auto v = mp::replay(text, lathe_program::rect(-2, -2, 2, 2), polygon(part), c.radius, 0);

@@ -30,6 +30,29 @@ class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
   }
   std::vector<std::string> shown_;
+
+  // SHORTL.CDM opened, and its inside profile placed with Place Finish Path
+  // (its options as shipped, OK) and three clicks: from the end of the 0.15
+  // arm along it, inside the corner.  Returns whether Gouge Avoidance was
+  // ticked.
+  bool place_shortl() {
+    fs::create_directories(prog_ + "CNC");
+    fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
+    EXPECT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
+    settle();
+    EXPECT_EQ(model::tables().segcount, 2);
+    bool gouges = false;
+    editing_gui_test::when_dialog_opens([&](QDialog* d) {
+      gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+      QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    tool("miPlaceFinishPath");
+    click(0, 0.15f);
+    click(0, 0.1f);
+    click(0.3f, 0.1f);
+    EXPECT_EQ(prompt(), "");
+    return gouges;
+  }
 };
 
 TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
@@ -85,24 +108,8 @@ TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
 // outside of the corner (G02 X0.0 Y0.125 I-0.125) and along the short arm
 // with its centre on it (G01 X0.1).
 TEST_F(ProfileLinksWindowTest, TheShortArmOfAnInsideCornerIsLeftOut) {
-  fs::create_directories(prog_ + "CNC");
-  fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
-  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
-  settle();
+  EXPECT_TRUE(place_shortl());
   const auto& t = model::tables();
-  ASSERT_EQ(t.segcount, 2);
-
-  bool gouges = false;
-  editing_gui_test::when_dialog_opens([&](QDialog* d) {
-    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
-    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
-  });
-  tool("miPlaceFinishPath");
-  EXPECT_TRUE(gouges);
-  click(0, 0.15f);
-  click(0, 0.1f);
-  click(0.3f, 0.1f);
-  EXPECT_EQ(prompt(), "");
   // Each level one line down x 0.125, and the link back up between them.
   ASSERT_EQ(t.pathcount, 3);
   keep_window_picture("short_arm_left_out");
@@ -128,17 +135,8 @@ TEST_F(ProfileLinksWindowTest, TheShortArmOfAnInsideCornerIsLeftOut) {
 // the link the placement made back up between the levels); CAM > Undo
 // Last Place takes back the whole path, and one Edit > Undo brings it back.
 TEST_F(ProfileLinksWindowTest, EditUndoTakesBackOneLevelAndUndoLastPlaceTheWholePath) {
-  fs::create_directories(prog_ + "CNC");
-  fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
-  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
-  settle();
+  place_shortl();
   const auto& t = model::tables();
-  editing_gui_test::when_dialog_opens(
-      [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton); });
-  tool("miPlaceFinishPath");
-  click(0, 0.15f);
-  click(0, 0.1f);
-  click(0.3f, 0.1f);
   // Level 1 at -0.1, the link back up, level 2 at -0.2.
   ASSERT_EQ(t.pathcount, 3);
   tool("miUndo");
