@@ -3,7 +3,8 @@
 // connecting arc outside.  The walk along the chain asks for the next entity
 // at every joint; it answers from an index of end points, so the placement
 // grows about linearly with the chain's length (the four sizes put that on
-// record).  The walk itself is then timed with the index and with the scan
+// record), and so does the same chain cut open with gouge avoidance.  The
+// walk itself is then timed with the index and with the scan
 // every search makes outside a walk, and the index's first search (which
 // builds it) against one scan of a full drawing.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 
 #include "display/redraw.h"
 #include "display/targets.h"
+#include "document/machining.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/chains.h"
@@ -56,12 +58,20 @@ void make_chain(int n) {
   editing::main_fields().cursory = 1;
 }
 
-void PlaceProfileAroundClosedChain(benchmark::State& state) {
+// One placement round the chain of `n` entities, or along it cut open (its
+// last entity left out) with Gouge Avoidance on: the pass keeps what stays
+// its offset from the chain, every element measured against the entities
+// near it.
+void place_on_chain(benchmark::State& state, bool open) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     make_chain(n);
-    const auto& t = model::tables();
+    auto& t = model::tables();
+    if (open) {
+      t.segcount = static_cast<int16_t>(n - 1);
+      document::machining().gougeavoidance = -1;
+    }
     const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
     const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
     state.ResumeTiming();
@@ -71,7 +81,17 @@ void PlaceProfileAroundClosedChain(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(model::tables().pathcount);
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void PlaceProfileAroundClosedChain(benchmark::State& state) { place_on_chain(state, false); }
 BENCHMARK(PlaceProfileAroundClosedChain)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
+
+void PlaceProfileAlongOpenChainWithGougeAvoidance(benchmark::State& state) { place_on_chain(state, true); }
+BENCHMARK(PlaceProfileAlongOpenChainWithGougeAvoidance)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(10000)

@@ -671,14 +671,15 @@ bool import_dxf_entities(const std::vector<platform::DxfEntity>& entities, bool 
     // drawing's range refuses, and they come in aligned.
     const bool undoable = shift && std::all_of(rows.begin(), rows.end(), [](const FileRow& r) { return row_holds(r); });
     if (shift && undoable) {
-      Utilities::ReserveUndo(2 * rows.size());
+      // One change of the rows: undone, they come back in their order.
+      std::vector<int> changed(rows.size());
       for (size_t k = 0; k < rows.size(); ++k) {
-        const int row = first + static_cast<int>(k);
-        store_dxf_row(row, rows[k].stored());
-        Utilities::RecordSegmentUndo(row, "D", k == 0);
-        store_dxf_row(row, rows[k].stored(shift->dx, shift->dy));
-        Utilities::RecordSegmentUndo(row, "A", false);
+        changed[k] = first + static_cast<int>(k);
+        store_dxf_row(changed[k], rows[k].stored());
       }
+      Utilities::RecordRowsChanged(changed, true, [&] {
+        for (size_t k = 0; k < rows.size(); ++k) store_dxf_row(changed[k], rows[k].stored(shift->dx, shift->dy));
+      });
       support::shell().set_tool_enabled("miUndo", true);
       support::shell().set_tool_enabled("miRedo", false);
     } else {

@@ -97,6 +97,13 @@ void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_
   PushUndo(rec, true);
 }
 
+void RecordRowsChanged(const std::vector<int>& rows, bool start, const std::function<void()>& change) {
+  ReserveUndo(2 * rows.size());
+  for (size_t k = rows.size(); k-- > 0;) RecordSegmentUndo(rows[k], "D", start && k + 1 == rows.size());
+  change();
+  for (const int row : rows) RecordSegmentUndo(row, "A", false);
+}
+
 void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segment) {
   if (ps <= 0) return;
   const auto& t = model::tables();

@@ -10,6 +10,7 @@
 // clipboard.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -69,6 +70,14 @@ void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_
 // Records path row ps with its row number (nothing for ps <= 0), then
 // enables "miUndo" and disables "miRedo".
 void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segment);
+// Records a change of drawing rows in place (`rows` in rising order):
+// "D" of each row from the highest down, the first opening an action when
+// `start`, then `change` applied, then "A" of each row from the lowest up.
+// Undo and Redo put the entities they bring back at the end of the
+// drawing in the order they meet the records, so both give the rows back
+// in the order they had: taking back a change of every row (a Move of the
+// whole drawing) gives the drawing back row for row.  Tool states untouched.
+void RecordRowsChanged(const std::vector<int>& rows, bool start, const std::function<void()>& change);
 // Makes every record pushed since the undo count was `from` one user
 // action: the first opens it, the others join it (a command built of
 // several recorded steps is taken back by one Undo).

@@ -166,14 +166,14 @@ void scale_entities(float& Factor, int16_t& SelectedOnly) {
   if (first_row_scaled_outside(Factor, SelectedOnly) > 0) support::vb_raise(support::vberr::Overflow);
   auto& t = model::tables();
   const auto columns = coordinate_columns();
-  bool first = true;
-  for (int row = 1; row <= t.segcount; ++row) {
-    if (!scales_row(row, SelectedOnly)) continue;
-    Utilities::RecordSegmentUndo(row, "D", first);
-    first = false;
-    for (std::vector<float>* column : columns) (*column)[row] *= Factor;
-    Utilities::RecordSegmentUndo(row, "A", false);
-  }
+  std::vector<int> rows;
+  for (int row = 1; row <= t.segcount; ++row)
+    if (scales_row(row, SelectedOnly)) rows.push_back(row);
+  // One change of the rows: undone, they come back in their order.
+  Utilities::RecordRowsChanged(rows, true, [&] {
+    for (const int row : rows)
+      for (std::vector<float>* column : columns) (*column)[row] *= Factor;
+  });
 }
 
 }  // namespace Tesk37_A

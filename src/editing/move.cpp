@@ -1,5 +1,7 @@
 #include "editing/move.h"
 
+#include <vector>
+
 #include "document/undo.h"
 #include "model/tables.h"
 #include "support/number_field.h"
@@ -7,27 +9,30 @@
 
 namespace {
 
-// Shifts drawing row i by (dx, dy) between its "D" and "A" records.
-void shift_row(int i, float dx, float dy, bool start_action) {
+// Shifts the drawing rows (in rising order) by (dx, dy), recorded as one
+// change of them (Utilities::RecordRowsChanged: undone or redone, they come
+// back in their order), which opens an undo action when `start`.
+void shift_recorded(const std::vector<int>& rows, float dx, float dy, bool start) {
   auto& t = model::tables();
-  Utilities::RecordSegmentUndo(i, "D", start_action);
-  t.x0[i] += dx;
-  t.x1[i] += dx;
-  t.xc[i] += dx;
-  t.y0[i] += dy;
-  t.y1[i] += dy;
-  t.yc[i] += dy;
-  Utilities::RecordSegmentUndo(i, "A", false);
+  Utilities::RecordRowsChanged(rows, start, [&] {
+    for (const int i : rows) {
+      t.x0[i] += dx;
+      t.x1[i] += dx;
+      t.xc[i] += dx;
+      t.y0[i] += dy;
+      t.y1[i] += dy;
+      t.yc[i] += dy;
+    }
+  });
 }
 
-// Shifts drawing rows first..segcount; the row numbered start_row opens the
-// undo action.  Returns true when a row was in range.
+// Shifts drawing rows first..segcount; the action opens when the row
+// numbered start_row is among them.  Returns true when a row was in range.
 bool shift_rows(float dx, float dy, int first, int start_row) {
-  auto& t = model::tables();
-  const int last = t.segcount;
-  for (int i = first; i <= last; ++i) {
-    shift_row(i, dx, dy, i == start_row);
-  }
+  const int last = model::tables().segcount;
+  std::vector<int> rows;
+  for (int i = first; i <= last; ++i) rows.push_back(i);
+  shift_recorded(rows, dx, dy, start_row >= first && start_row <= last);
   return first <= last && last >= 1;
 }
 
@@ -60,13 +65,11 @@ void move_all(float& dx, float& dy, int32_t First) {
 
 void move_selected(float dx, float dy) {
   auto& t = model::tables();
-  bool moved = false;
-  for (int i = 1; i <= t.segcount; ++i) {
-    if (t.sgattr[i] != 30008) continue;
-    shift_row(i, dx, dy, !moved);
-    moved = true;
-  }
-  if (moved) enable_undo_tools();
+  std::vector<int> rows;
+  for (int i = 1; i <= t.segcount; ++i)
+    if (t.sgattr[i] == 30008) rows.push_back(i);
+  shift_recorded(rows, dx, dy, true);
+  if (!rows.empty()) enable_undo_tools();
 }
 
 }  // namespace Tesk37_B

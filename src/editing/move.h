@@ -6,17 +6,20 @@
 namespace Tesk37_B {
 
 // Shifts drawing rows First..segcount and every path element by (dx, dy).
-// Each row is recorded "D" before and "A" after its shift; drawing row 1
-// and path row 1 each open an undo action of their own, so with First = 1
-// one undo takes back the path shift and the next the drawing shift.
+// The drawing rows are recorded as one change of them
+// (Utilities::RecordRowsChanged), so Undo and Redo give them back in their
+// order; each path element "D" before and "A" after its shift.  Drawing
+// row 1 and path row 1 each open an undo action of their own, so with
+// First = 1 one undo takes back the path shift and the next the drawing
+// shift.
 // Machine cycles move their hole position only (their increment depth and
 // dwell stay).  Enables "miUndo" and disables "miRedo" when anything was
 // in range.  Nothing is redrawn and the saved flag is left alone.
 void move_all(float& dx, float& dy, int32_t First);
 
 // Shifts the drawing rows whose attribute is exactly 30008 (selected, pen 8)
-// by (dx, dy), "D" before and "A" after each, the first moved row opening
-// the undo action; paths never move.  Enables "miUndo" and disables
+// by (dx, dy), recorded as one change of them that opens an undo action
+// (Utilities::RecordRowsChanged); paths never move.  Enables "miUndo" and disables
 // "miRedo" when a row moved.  Nothing is redrawn.
 void move_selected(float dx, float dy);
 
@@ -25,7 +28,7 @@ void move_selected(float dx, float dy);
 namespace editing {
 
 // Shifts drawing rows first..segcount by (dx, dy) as one undo action of its
-// own (the first moved row opens it); path elements and rows before first
+// own (Utilities::RecordRowsChanged); path elements and rows before first
 // stay.  Enables "miUndo" and disables "miRedo" when a row moved.
 void move_rows(float dx, float dy, int first);
 

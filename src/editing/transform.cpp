@@ -36,13 +36,6 @@ Carries carries(int32_t type) {
 
 using PointMap = std::function<void(float&, float&)>;
 
-clsSegment record_of(int32_t type, int16_t attr, float x0, float y0, float x1, float y1, float xc, float yc,
-                     const char* kind, bool start) {
-  clsSegment r;
-  r.SetSegment(x0, y0, x1, y1, xc, yc, static_cast<float>(type), attr, kind, start);
-  return r;
-}
-
 // The attribute of a copy: an unselected source passes its own on; a
 // selected one gives its pen, so the copy is a plain unselected entity
 // (also for a selected verified boundary, whose code less the selection
@@ -114,14 +107,17 @@ void transform_pass(const PointMap& map, bool flip_arcs, bool copy, bool selecte
   }
   bool first = true;
   if (!copy) {
-    for (const Moved& m : images) {
-      const int i = m.row;
-      Utilities::PushUndo(record_of(t.sgtype[i], t.sgattr[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i], "D", first));
-      first = false;
-      t.sgtype[i] = m.type;
-      t.x0[i] = m.x0, t.y0[i] = m.y0, t.x1[i] = m.x1, t.y1[i] = m.y1, t.xc[i] = m.xc, t.yc[i] = m.yc;
-      Utilities::PushUndo(record_of(m.type, t.sgattr[i], m.x0, m.y0, m.x1, m.y1, m.xc, m.yc, "A", false));
-    }
+    // One change of the rows: undone, they come back in their order.
+    std::vector<int> rows;
+    for (const Moved& m : images) rows.push_back(m.row);
+    Utilities::RecordRowsChanged(rows, true, [&] {
+      for (const Moved& m : images) {
+        const int i = m.row;
+        t.sgtype[i] = m.type;
+        t.x0[i] = m.x0, t.y0[i] = m.y0, t.x1[i] = m.x1, t.y1[i] = m.y1, t.xc[i] = m.xc, t.yc[i] = m.yc;
+      }
+    });
+    first = rows.empty();
   } else if (const std::vector<Moved> copies = copies_to_add(images); Tesk37_A::room_for_segs(copies.size())) {
     for (const Moved& m : copies) {
       frmMain::AddSeg(static_cast<int16_t>(m.type), copy_attr(t.sgattr[m.row]), m.x0, m.y0, m.x1, m.y1, m.xc, m.yc,

@@ -110,6 +110,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
   int block_first = t.pathcount + 1;  // first row of everything placed here
   // What the links between levels, passes and pieces keep clear of.
   toolpath::ProfileLinks profile;
+  bool nothing_fits = false;  // gouge avoidance left a pass with nothing
   for (int pass = s.finishpasses; pass >= 1; --pass) {
     float offset = radius;
     if (pass >= 2) offset = s.minimumroughingclearance + radius;
@@ -121,6 +122,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
                                          levels->front().feed, PlacingFinishPath, 0, 0, offset, Click, false,
                                          &chain);
     if (refused()) return end();
+    nothing_fits |= chain.nothing_fits;
     if (t.pathcount == before) continue;  // nothing placed
     profile.offsets.emplace_back(t.newpathgroup, chain.offset);
     if (profile.entities.empty()) profile.entities = std::move(chain.entities);
@@ -139,6 +141,10 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
     }
   }
   const int placed = t.pathcount - count_before;
+  if (placed == 0 && nothing_fits)
+    support::msg_box("The tool does not fit beside the picked segments on the side clicked: wherever its path "
+                     "would run, it would cut into one of them.  No path was placed.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1), profile);

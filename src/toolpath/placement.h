@@ -45,7 +45,9 @@ namespace frmMain {
 // levels of toolpath::depth_levels, on the side that Click shows.  With gougeavoidance on, each pass is checked for
 // gouges, and with several levels its leads are first tested against the
 // path ("Gouge Detected"; Yes shortens both leads within the pass's undo
-// action).  With connectpocketingpaths on, gaps between the new elements are
+// action); an open contour's pass keeps only what keeps clear of the
+// entities on its side (toolpath::keep_clear_of_contour), and when no pass
+// keeps anything the user is told that the tool does not fit there.  With connectpocketingpaths on, gaps between the new elements are
 // linked where the straight move keeps the offset of the passes it joins
 // from the entities they were placed round (toolpath::ProfileLinks); the
 // gaps left are crossed above the part by the program.  Start and

@@ -1,5 +1,6 @@
 #include "toolpath/profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "support/ui.h"
 #include "toolpath/leads.h"
 #include "toolpath/path_groups.h"
+#include "toolpath/profile_clearance.h"
 
 namespace {
 
@@ -29,10 +31,7 @@ using model::tables;
 int sgn(double v) { return (v > 0) - (v < 0); }
 
 // One path element before it goes into the table.
-struct Element {
-  int16_t type = model::PATH_LINE;
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
-};
+using Element = toolpath::OffsetElement;
 
 // The arc from (ex, ey) to (fx, fy) about (xc, yc), both ends scaled about
 // the centre by ratio.
@@ -174,6 +173,38 @@ class Placement {
     return insert_at(closing ? p + 1 : c, connector);
   }
 
+  // The elements placed so far, in row order.
+  std::vector<Element> elements() const {
+    const auto& t = tables();
+    std::vector<Element> out;
+    for (int r = first_; r < row_; ++r)
+      out.push_back({t.pstype[r], t.psx0[r], t.psy0[r], t.psx1[r], t.psy1[r], t.psxc[r], t.psyc[r]});
+    return out;
+  }
+
+  // Puts `elements` in place of the elements placed so far (nothing is
+  // recorded for undo yet).  False when the table is full.
+  bool replace(const std::vector<Element>& elements) {
+    auto& t = tables();
+    const int keep = std::min(count(), static_cast<int>(elements.size()));
+    for (int k = 0; k < keep; ++k) {
+      const Element& e = elements[static_cast<size_t>(k)];
+      const int r = first_ + k;
+      t.pstype[r] = e.type;
+      t.psx0[r] = e.x0, t.psy0[r] = e.y0, t.psx1[r] = e.x1, t.psy1[r] = e.y1, t.psxc[r] = e.xc, t.psyc[r] = e.yc;
+    }
+    if (count() > keep) {
+      std::vector<bool> doomed(static_cast<size_t>(t.pathcount) + 1, false);
+      for (int r = first_ + keep; r < row_; ++r) doomed[static_cast<size_t>(r)] = true;
+      Tesk37_A::delete_path_segs(doomed);
+      row_ = first_ + keep;
+    }
+    for (size_t k = static_cast<size_t>(keep); k < elements.size(); ++k)
+      if (!insert(elements[k])) return false;
+    t.drawingsaved = 0;
+    return true;
+  }
+
   // Records every element placed so far as one undo action, in row order.
   void record() const {
     for (int r = first_; r < row_; ++r) Utilities::RecordPathUndo(r, "A", r == first_);
@@ -287,6 +318,10 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   }
 
   float endx = ox, endy = oy;  // where the contour ends on the drawing
+  // The entities the walk takes, in its order and direction.
+  std::vector<toolpath::ContourLeg> legs{
+      {StartSeg, !Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg])}};
+  bool nothing_fits = false;
   const uint64_t refusals = Tesk37_A::full_refusals();
   try {
     bool room = skip || pl.insert(start);
@@ -318,12 +353,25 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
         Element e;
         const bool made = chained_element(next, endx, endy, pl.side(), Offset, e);
         used[next] = 1;
+        legs.push_back({next, Tesk37_B::points_coincide(endx, endy, t.x0[next], t.y0[next])});
         if (made) {
           if (!pl.insert(e) || !pl.join(pl.last() - 1, pl.last(), endx, endy, false)) break;
         }
         prev = next;
         endx = fx, endy = fy;
       }
+    }
+    // With gouge avoidance, an open contour's path keeps only what keeps
+    // clear of the entities on its own side: an arm too short for its
+    // offset to reach the next arm's at an inside corner is left out, with
+    // the corner's arc round the outside, and the path ends where the
+    // offsets it keeps reach the rest.  A closed contour's offset crosses
+    // itself there, which the gouge check finds.
+    if (FinishPath != 0 && room && !returned && pl.side() != 0 && s.gougeavoidance != 0 && pl.count() > 0) {
+      const std::vector<Element> clear =
+          toolpath::keep_clear_of_contour(pl.elements(), legs, Offset, pl.side(), model::aperture());
+      nothing_fits = clear.empty();
+      pl.replace(clear);
     }
   } catch (...) {
     pl.record();
@@ -335,6 +383,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     for (int row = 1; row < static_cast<int>(used.size()); ++row)
       if (used[row]) Chain->entities.push_back(row);
     Chain->offset = pl.side() != 0 ? Offset : 0;
+    Chain->nothing_fits = nothing_fits;
   }
 
   // A pass cut short by a full table gets no leads: the user was told once.

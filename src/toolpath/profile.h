@@ -24,6 +24,7 @@ struct SideClick {
 struct ProfiledChain {
   std::vector<int> entities;
   float offset = 0;
+  bool nothing_fits = false;  // gouge avoidance left nothing of the pass
 };
 
 // The click at (x, y) on the drawing as the screen shows it now: the
@@ -62,7 +63,10 @@ namespace Tesk37_A {
 // already took; leads treat it as closed only when it came back to its start.
 // Where corner offsets part, a connecting arc about the corner joins them, a
 // line when their ends do not lie on one circle about it (after an arc left
-// out because its offset radius was 0 or less).
+// out because its offset radius was 0 or less).  With gougeavoidance on, a
+// path on one side of an open contour keeps only the stretches that keep
+// clear of its entities on that side (toolpath::keep_clear_of_contour),
+// before its leads are added.
 // Without a tool in use the user is told and nothing changes.  The first
 // element placed starts one undo action that holds the whole pass.
 // True when the pass ran to its end (the command that asked for it is

@@ -185,6 +185,62 @@ TEST_F(DrawingRangeTest, EditsWhoseResultWouldLeaveTheRangeAreRefusedWhole) {
   }
 }
 
+// An arc of a very large radius, its ends near the origin and its centre
+// 900000 away across or up: every edit that moves it would put only the
+// centre beyond the range, so each looks at the centre's X and Y as well
+// as the ends and is refused whole, naming the arc.
+TEST_F(DrawingRangeTest, AnArcWhoseCentreAloneWouldLeaveTheRangeIsRefused) {
+  using D = frmMirror::Direction;
+  const std::string mirrored = "Mirroring would put entity 1 " + kOutside + ": nothing was changed.";
+  const std::string rotated = "Rotating would put entity 1 " + kOutside + ": nothing was changed.";
+  const std::string moved = "Moving would put entity 1 " + kOutside + ": nothing was changed.";
+  const std::string origin = "Setting the origin there would put entity 1 " + kOutside + ": nothing was changed.";
+  const std::string scaled = "Scaling by 1.2 would put entity 1 " + kOutside + ": nothing was changed.";
+  const std::string pasted = "Pasting here would put a pasted entity " + kOutside + ": nothing was changed.";
+  struct Case {
+    const char* what;
+    bool up;  // the centre lies up (Y), else across (X)
+    int16_t attr;
+    std::function<void()> command;
+    std::string text, title;
+  };
+  // Mirrored and turned about -60000 the centre lands on -1020000 and the
+  // ends near -120000; moved by 100001 and scaled by 1.2 on 1000001 and
+  // 1080000, the ends near 100001 and 1.2.
+  const Case cases[] = {
+      {"mirror up", true, 30008, [] { mirror("0", "-60000", D::Vertically, false, true); }, mirrored, "Ferrowen Mill"},
+      {"mirror across", false, 30008, [] { mirror("-60000", "0", D::Horizontally, false, true); }, mirrored,
+       "Ferrowen Mill"},
+      {"rotate up", true, 8, [] { rotate("0", "-60000", "180", false); }, rotated, "Ferrowen Mill"},
+      {"rotate across", false, 8, [] { rotate("-60000", "0", "180", false); }, rotated, "Ferrowen Mill"},
+      {"move the selection up", true, 30008, [] { PickTest::arm(editing::paMoveProfile); PickTest::click(0, 100001); },
+       moved, "Move Profile"},
+      {"move everything across", false, 8, [] { PickTest::arm(editing::paMoveProfile); PickTest::click(100001, 0); },
+       moved, "Move Profile"},
+      {"set the origin up", true, 8, [] { PickTest::arm(editing::paSetOrigin); PickTest::click(0, -100001); }, origin,
+       "Set Origin"},
+      {"scale up", true, 8, [] { frmMain::scaledrawing(); }, scaled, "Scale Drawing"},
+      {"scale across", false, 8, [] { frmMain::scaledrawing(); }, scaled, "Scale Drawing"},
+      {"paste up", true, 30008, [] { frmMain::Copy_segment(0, 0, 0); frmMain::Paste_segment(0, 100001); }, pasted,
+       "Paste"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (c.up)
+      geom_test::seg(model::SEG_CW_ARC, -1, 0, 1, 0, 0, 900000, c.attr);
+    else
+      geom_test::seg(model::SEG_CCW_ARC, 0, -1, 0, 1, 900000, 0, c.attr);
+    display::markers().markerx = 0, display::markers().markery = 0;
+    dialogs_.real_answers.push_back({true, 1.2f, 0});
+    testing_support::history_with_redo_side();
+    const auto before = testing_support::TableState::now();
+    c.command();
+    EXPECT_EQ(testing_support::TableState::now(), before);
+    expect_told(c.text, c.title);
+  }
+}
+
 // Scale is all or nothing: with three entities and a factor that overflows
 // the third, none is scaled (it once scaled two and stopped with an
 // "Overflow" error report).

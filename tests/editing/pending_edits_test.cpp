@@ -197,9 +197,8 @@ std::vector<Path> path_rows() {
 
 // Moving everything, then Undo and Redo twice, as whole tables in row
 // order: Undo takes back the path elements first (each goes back to its
-// row) and then the drawing, whose rows come back in reverse order (each
-// old row is put back at the end, the newest record first); Redo of the
-// drawing gives the moved rows in their order again.
+// row) and then the drawing, whose rows come back in their order; Redo of
+// the drawing gives the moved rows in their order again.
 TEST_F(PendingEditTest, MoveOfEverythingUndoneAndRedoneInRowOrder) {
   line(0, 0, 1, 0);
   line(0, 1, 1, 1);
@@ -207,7 +206,6 @@ TEST_F(PendingEditTest, MoveOfEverythingUndoneAndRedoneInRowOrder) {
   geom_test::path(1, 0, 0, 1, 0, 0, 0, 101);
   geom_test::path(1, 0, 1, 1, 1, 0, 0, 102);
   const std::vector<Seg> a{{1, 8, 0, 0, 1, 0, 0, 0}, {1, 8, 0, 1, 1, 1, 0, 0}, {1, 8, 0, 2, 1, 2, 0, 0}};
-  const std::vector<Seg> reversed{a[2], a[1], a[0]};
   const std::vector<Seg> moved{{1, 8, 2, 1, 3, 1, 2, 1}, {1, 8, 2, 2, 3, 2, 2, 1}, {1, 8, 2, 3, 3, 3, 2, 1}};
   const std::vector<Path> paths{{1, 101, 0, 0, 1, 0, 0, 0, 0, 0, -1}, {1, 102, 0, 1, 1, 1, 0, 0, 0, 0, -1}};
   const std::vector<Path> moved_paths{{1, 101, 2, 1, 3, 1, 2, 1, 0, 0, -1}, {1, 102, 2, 2, 3, 2, 2, 1, 0, 0, -1}};
@@ -221,7 +219,7 @@ TEST_F(PendingEditTest, MoveOfEverythingUndoneAndRedoneInRowOrder) {
     EXPECT_EQ(drawing_rows(), moved);
     EXPECT_EQ(path_rows(), paths);
     frmMain::Undo_Last_Change();
-    EXPECT_EQ(drawing_rows(), reversed);
+    EXPECT_EQ(drawing_rows(), a);
     EXPECT_EQ(path_rows(), paths);
     frmMain::Redo_Last_Change();
     EXPECT_EQ(drawing_rows(), moved);

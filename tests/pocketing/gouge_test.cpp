@@ -202,6 +202,15 @@ TEST_F(Gouge, WhereTheChainMeetsItselfAtAnEndOnlyACrossingCounts) {
       {"down to the line and on below",
        {first, up, {1, 2, 1, 1, 0}, {1, 1, 0, 0.5f, -1}},
        {{1, 0, 0, 1, 0}, {1, 1, 0, 0.5f, -1}}},
+      // An element of no length (a line cut back to nothing at a corner)
+      // on the crossing, after the element that ends there or before the
+      // one that starts there: the chain goes on through it unchanged.
+      {"down to the line, a point, and on below",
+       {first, up, {1, 2, 1, 1, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 0.5f, -1}},
+       {{1, 0, 0, 1, 0}, {1, 1, 0, 0.5f, -1}}},
+      {"down through the line, a point, and back along it",
+       {{1, 0, 1, 1, 0}, {1, 1, 0, 1, 0}, {1, 1, 0, 1.5f, -1}, {1, 1.5f, -1, 3, 0}, {1, 3, 0, 0, 0}},
+       {{1, 0, 1, 1, 0}, {1, 1, 0, 0, 0}}},
       // An arc coming down onto the line along it from above (its centre
       // (1, 1) above the line) and leaving above touches; leaving below
       // it crosses.

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "common/elem_rows.h"
+#include "common/screen_scale.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "editing/pocket_commands.h"
 #include "editing/state.h"
 #include "model/aperture.h"
 #include "model/geom_rows.h"
+#include "model/tools.h"
 #include "model/tables.h"
 #include "pocketing/pocket_state.h"
 #include "pocketing/services.h"
+#include "support/module_data.h"
 #include "toolpath/pocketing_services.h"
 
 namespace pocket_test {
@@ -24,6 +27,24 @@ using elem_rows::near;
 using elem_rows::path_elem;
 using elem_rows::same;
 using elem_rows::seg_elem;
+
+// A fresh program set for a random profile placement: the tool of
+// `radius` in slot 0, the coincidence tolerance 0.0001, `passes` finishing
+// passes, the second `clearance` beyond the first, the drawing shown at 96
+// pixels per unit.
+inline void profile_placement_settings(double radius, int passes, double clearance) {
+  support::reset_all_module_data();
+  auto& s = document::settings();
+  s.viewscalex = s.viewscaley = 1440;
+  testing_support::show_pixels_per_unit(96);
+  model::tools().toolname[0] = "End mill";
+  model::tools().toolradius[0] = static_cast<float>(radius);
+  model::tools().selectedtool = 0;
+  model::set_aperture(0.0001f);
+  s.aperture = 0.0001f;
+  s.finishpasses = static_cast<int16_t>(passes);
+  s.minimumroughingclearance = static_cast<float>(clearance);
+}
 
 class PocketTest : public ::testing::Test {
  protected:

@@ -497,6 +497,20 @@ inline Outline rows_as_edges(const std::vector<int>& rows) {
 // The outline of the rows, in walking order.
 inline Outline outline_of_rows(const std::vector<int>& rows) { return in_walking_order(rows_as_edges(rows)); }
 
+// Appends the edges to the drawing as entities of pen 8, each one whose
+// `reversed` is set drawn from its end (an arc then turns the other way).
+inline void draw_edges(const std::vector<Edge>& edges, const std::vector<bool>& reversed) {
+  for (size_t k = 0; k < edges.size(); ++k) {
+    Edge e = edges[k];
+    if (reversed[k]) {
+      std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
+      if (e.type != 1) e.type = 5 - e.type;
+    }
+    geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
+                   static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
+  }
+}
+
 // Path rows first..last as edges (machine cycles left out).
 inline std::vector<Edge> path_edges(int first, int last) {
   const auto& t = model::tables();
@@ -510,24 +524,111 @@ inline std::vector<Edge> path_edges(int first, int last) {
 // ---------------------------------------------------------------------------
 // Measures
 
-class Judge {
+// The least distance of a move from what a set of outlines holds (a
+// pocket's wall and islands, or the entities a profile runs beside),
+// capped at keep + 1: never more than the true distance, at most
+// kClearanceChord less for a line and twice that for an arc (which is
+// flattened too).
+class Nearness {
  public:
-  // The pocket's wall and islands, each in walking order; `keep` is the
-  // distance every cut and link must keep from them (tool radius +
-  // roughing clearance).
-  Judge(const Outline& wall, const std::vector<Outline>& islands, double keep) : keep_(keep) {
+  Nearness(const std::vector<Outline>& outlines, double keep) : keep_(keep) {
     std::vector<Seg> segs;
-    const auto add = [&](const Outline& o) {
+    for (const Outline& o : outlines)
       for (const Edge& e : o)
         for (bool outside : {false, true}) {
           const Line l = polyline(e, kClearanceChord, outside);
           for (size_t k = 0; k + 1 < l.size(); ++k) segs.emplace_back(l[k], l[k + 1]);
           if (e.type == 1) break;
         }
-    };
-    add(wall);
-    for (const Outline& o : islands) add(o);
     tree_ = Tree(segs.begin(), segs.end());  // packed
+  }
+
+  double distance(const Edge& move) const {
+    double best = keep_ + 1;
+    if (move.type == 1) return std::min(best, nearest(Seg(Pt(move.x0, move.y0), Pt(move.x1, move.y1))));
+    // Only spans that come near the keep are flattened at the fine sagitta.
+    each_span(move, kCoarseChord, [&](const Seg& chord, const Edge& span) {
+      const double coarse = nearest(chord) - kCoarseChord;
+      best = std::min(best, coarse >= keep_ + 1e-3 ? coarse : finely(span));
+      return true;
+    });
+    return std::min(best, end_gap(move));
+  }
+
+  // Whether the move keeps `need` from every piece, as distance() measures:
+  // an arc's spans are flattened finely only where their chord, less the
+  // span's sagitta, comes nearer than `need` (a move that runs `need` from
+  // an outline along its length is told quickly).
+  bool keeps(const Edge& move, double need) const {
+    if (move.type == 1) return nearest(Seg(Pt(move.x0, move.y0), Pt(move.x1, move.y1))) >= need;
+    bool kept = true;
+    each_span(move, kKeepChord, [&](const Seg& chord, const Edge& span) {
+      kept = nearest(chord) - kKeepChord >= need || finely(span) >= need;
+      return kept;
+    });
+    return kept && end_gap(move) >= need;
+  }
+
+ private:
+  using Tree = bgi::rtree<Seg, bgi::quadratic<16>>;
+  static constexpr double kCoarseChord = 1e-4;
+  static constexpr double kKeepChord = 1e-5;
+
+  // The distance from the segment to the nearest piece.
+  double nearest(const Seg& s) const {
+    std::vector<Seg> found;
+    tree_.query(bgi::nearest(s, 1), std::back_inserter(found));
+    return found.empty() ? keep_ + 1 : bg::distance(s, found.front());
+  }
+
+  // The arc in spans of sagitta `chord`: a span lies within that of its
+  // chord, so the chord's distance less the sagitta bounds the span's from
+  // below.  f(chord, span) is called for each until it answers false.
+  template <class F>
+  static void each_span(const Edge& move, double chord, F f) {
+    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
+    const double a0 = std::atan2(move.y0 - move.yc, move.x0 - move.xc), sweep = sweep_of(move);
+    const double step = 2 * std::acos(std::max(-1.0, 1 - chord / std::max(r, 1e-9)));
+    const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
+    const double th = sweep / n;
+    for (int k = 0; k < n; ++k) {
+      const Pt p = arc_point(move, a0 + th * k), q = arc_point(move, a0 + th * (k + 1));
+      if (!f(Seg(p, q), Edge{move.type, p.x(), p.y(), q.x(), q.y(), move.xc, move.yc})) return;
+    }
+  }
+  static Pt arc_point(const Edge& move, double a) {
+    const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
+    return Pt(move.xc + r * std::cos(a), move.yc + r * std::sin(a));
+  }
+  // The least distance of a span flattened at the fine sagitta, inside and
+  // outside.
+  double finely(const Edge& span) const {
+    double best = keep_ + 1;
+    for (bool outside : {false, true}) {
+      const Line l = polyline(span, kClearanceChord, outside);
+      for (size_t j = 0; j + 1 < l.size(); ++j) best = std::min(best, nearest(Seg(l[j], l[j + 1])));
+    }
+    return best;
+  }
+  // From the arc's end on its circle to its end point, where rounding may
+  // have left it off the circle.
+  double end_gap(const Edge& move) const {
+    if (is_full_circle(move)) return keep_ + 1;
+    const double a1 = std::atan2(move.y0 - move.yc, move.x0 - move.xc) + sweep_of(move);
+    return nearest(Seg(arc_point(move, a1), Pt(move.x1, move.y1)));
+  }
+
+  double keep_;
+  Tree tree_;
+};
+
+class Judge {
+ public:
+  // The pocket's wall and islands, each in walking order; `keep` is the
+  // distance every cut and link must keep from them (tool radius +
+  // roughing clearance).
+  Judge(const Outline& wall, const std::vector<Outline>& islands, double keep)
+      : keep_(keep), near_(with(wall, islands), keep) {
     wall_ = polygon_of(wall);
     for (const Outline& o : islands) islands_.push_back(polygon_of(o));
   }
@@ -535,40 +636,10 @@ class Judge {
   double keep() const { return keep_; }
 
   // The least distance from the move to the wall or an island, capped at
-  // keep + 1: never more than the true distance, at most kClearanceChord
-  // less for a line and twice that for an arc (which is flattened too);
-  // -1 when the move lies outside the wall or inside an island.
+  // keep + 1 (Nearness); -1 when the move lies outside the wall or inside
+  // an island.
   double clearance(const Edge& move) const {
-    double best = keep_ + 1;
-    if (move.type == 1) {
-      best = std::min(best, nearest(Seg(Pt(move.x0, move.y0), Pt(move.x1, move.y1))));
-    } else {
-      // The arc in spans of a coarse sagitta: a span lies within that of
-      // its chord, so the chord's distance less the sagitta bounds the
-      // span's from below.  Only spans that come near the keep are
-      // flattened at the fine sagitta.
-      const double r = std::hypot(move.x0 - move.xc, move.y0 - move.yc);
-      const double a0 = std::atan2(move.y0 - move.yc, move.x0 - move.xc), sweep = sweep_of(move);
-      const double step = 2 * std::acos(std::max(-1.0, 1 - kCoarseChord / std::max(r, 1e-9)));
-      const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / step)));
-      const double th = sweep / n;
-      const auto at = [&](double a) { return Pt(move.xc + r * std::cos(a), move.yc + r * std::sin(a)); };
-      for (int k = 0; k < n; ++k) {
-        const Pt p = at(a0 + th * k), q = at(a0 + th * (k + 1));
-        const double coarse = nearest(Seg(p, q)) - kCoarseChord;
-        if (coarse >= keep_ + 1e-3) {
-          best = std::min(best, coarse);
-          continue;
-        }
-        const Edge span{move.type, p.x(), p.y(), q.x(), q.y(), move.xc, move.yc};
-        for (bool outside : {false, true}) {
-          const Line l = polyline(span, kClearanceChord, outside);
-          for (size_t j = 0; j + 1 < l.size(); ++j) best = std::min(best, nearest(Seg(l[j], l[j + 1])));
-        }
-      }
-      // The end point, where rounding may have left it off the circle.
-      if (!is_full_circle(move)) best = std::min(best, nearest(Seg(at(a0 + sweep), Pt(move.x1, move.y1))));
-    }
+    const double best = near_.distance(move);
     // Clear of every boundary, the move lies wholly on one side of each:
     // its start tells which.
     if (best > 1e-9 && !inside(Pt(move.x0, move.y0))) return -1;
@@ -722,18 +793,14 @@ class Judge {
   }
 
  private:
-  using Tree = bgi::rtree<Seg, bgi::quadratic<16>>;
-  static constexpr double kCoarseChord = 1e-4;
-
-  // The distance from the segment to the nearest boundary piece.
-  double nearest(const Seg& s) const {
-    std::vector<Seg> found;
-    tree_.query(bgi::nearest(s, 1), std::back_inserter(found));
-    return found.empty() ? keep_ + 1 : bg::distance(s, found.front());
+  static std::vector<Outline> with(const Outline& wall, const std::vector<Outline>& islands) {
+    std::vector<Outline> all{wall};
+    all.insert(all.end(), islands.begin(), islands.end());
+    return all;
   }
 
   double keep_;
-  Tree tree_;
+  Nearness near_;
   Poly wall_;
   std::vector<Poly> islands_;
   mutable Region region_;

@@ -110,17 +110,8 @@ class ProfileLinkProperty : public pocket_test::PocketTest {
  protected:
   // Draws the profile and places it; false when the placement refused.
   static bool place(const Profile& p, bool links, bool gouge) {
-    support::reset_all_module_data();
+    pocket_test::profile_placement_settings(p.radius, p.passes, p.clearance);
     auto& s = document::settings();
-    s.viewscalex = s.viewscaley = 1440;
-    testing_support::show_pixels_per_unit(96);
-    model::tools().toolname[0] = "End mill";
-    model::tools().toolradius[0] = static_cast<float>(p.radius);
-    model::tools().selectedtool = 0;
-    model::set_aperture(0.0001f);
-    s.aperture = 0.0001f;
-    s.finishpasses = static_cast<int16_t>(p.passes);
-    s.minimumroughingclearance = static_cast<float>(p.clearance);
     s.toolspacingdistance = static_cast<float>(p.step);
     testing_support::set_depths(0, 0.1f, p.final_depth, p.min_finish);
     s.leadinpath = p.leads == 1 ? -1 : 0;
@@ -133,15 +124,7 @@ class ProfileLinkProperty : public pocket_test::PocketTest {
     // Leads that reach the path are kept as they are: only the gouge check
     // tells the placements apart.
     testing_support::ui().answers.assign(2 * static_cast<size_t>(p.passes), support::MsgResult::No);
-    for (size_t k = 0; k < p.chain.size(); ++k) {
-      Edge e = p.chain[k];
-      if (p.reversed[k]) {
-        std::swap(e.x0, e.x1), std::swap(e.y0, e.y1);
-        if (e.type != 1) e.type = 5 - e.type;
-      }
-      geom_test::seg(e.type, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1),
-                     static_cast<float>(e.y1), static_cast<float>(e.xc), static_cast<float>(e.yc));
-    }
+    draw_edges(p.chain, p.reversed);
     // From the first entity's start along it; the side click 0.3 off its
     // middle (well beyond five pixels), inside an arc only where that
     // leaves room.
@@ -187,6 +170,26 @@ double distance_to(const std::vector<Line>& entities, double ax, double ay, doub
   double best = 1e9;
   for (const Line& l : entities) best = std::min(best, bg::distance(s, l));
   return best;
+}
+
+// How far a pass may come nearer to the entities than its offset: the
+// coincidence tolerance, which also covers the single-precision ends of the
+// drawn arcs (each end's own radius) and the flattening (Nearness).
+constexpr double kKeepTol = 0.0001 + 2e-7;
+
+// The pass's elements (its leads left out) keep `need` from the entities.
+bool keeps(const Nearness& entities, const std::vector<Row>& pass, bool leads, double need) {
+  const size_t skip = leads && pass.size() > 2 ? 1 : 0;
+  for (size_t k = skip; k + skip < pass.size(); ++k)
+    if (!entities.keeps(pass[k].e, need)) return false;
+  return true;
+}
+
+size_t group_count(const std::vector<Row>& rows) {
+  std::vector<int32_t> groups;
+  for (const Row& r : rows)
+    if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+  return groups.size();
 }
 
 // The rows as one line string, consecutive repeated points left out.
@@ -237,6 +240,7 @@ TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
   Generator gen(45001);
   int profiles = 0, placed = 0, links = 0, gaps_left = 0, compared = 0, gouged = 0, open = 0;
   double worst = 1e9;
+  int kept_clear = 0;
   const double tol = 0.0001 + 2e-7;  // the coincidence tolerance and the flattening
   for (int n = 0; n < 250; ++n) {
     const Profile p = random_profile(gen);
@@ -268,23 +272,34 @@ TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
       return pass_offset(p, p.passes - static_cast<int>(at));
     };
 
-    // Every pass (its first level) placed with gouge avoidance is as
-    // placed without it where it never meets itself.
+    // Every pass (its first level) of an open contour placed with gouge
+    // avoidance keeps its offset from the entities, leads aside; every pass
+    // is as placed without it where that never meets itself and keeps its
+    // offset too.
+    const std::vector<Line> entities = flattened(p.chain);
+    const Nearness near_entities({p.chain}, pass_offset(p, p.passes));
+    const bool same_passes = group_count(plain) == group_count(avoided);
     for (int32_t g : groups) {
       std::vector<Row> a, b;
       for (const Row& r : plain)
         if (r.group == g && r.z == plain.front().z) a.push_back(r);
       for (const Row& r : avoided)
         if (r.group == g && r.z == avoided.front().z) b.push_back(r);
+      const double need = offset_of(g) - kKeepTol;
+      if (p.gouge && p.open) {
+        ++kept_clear;
+        EXPECT_TRUE(keeps(near_entities, b, p.leads != 0, need))
+            << "group " << g << ": an open pass cuts into the entities with gouge avoidance on";
+      }
+      if (!same_passes) continue;
       if (a != b) ++gouged;
-      if (!clean(a, p.leads != 0)) continue;
+      if (!clean(a, p.leads != 0) || !keeps(near_entities, a, p.leads != 0, need)) continue;
       ++compared;
       EXPECT_TRUE(a == b) << "group " << g << ": " << a.size() << " rows without gouge avoidance, " << b.size()
                           << " with it";
     }
 
     // The links are the rows the placement without them does not have.
-    const std::vector<Line> entities = flattened(p.chain);
     size_t j = 0;
     for (size_t k = 0; k < linked.size(); ++k) {
       if (j < unlinked.size() && linked[k] == unlinked[j]) {
@@ -322,7 +337,8 @@ TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
     EXPECT_EQ(j, unlinked.size()) << "the placement with links lost rows";
   }
   std::cout << profiles << " profiles, " << placed << " placed (" << open << " open); " << links << " links, least "
-            << worst << " beyond the offset; " << gaps_left << " gaps left; " << compared
+            << worst << " beyond the offset; " << kept_clear << " open passes with gouge avoidance checked; "
+            << gaps_left << " gaps left; " << compared
             << " clean passes compared, " << gouged << " passes changed by gouge avoidance\n";
   EXPECT_GT(placed, profiles * 3 / 4);
   EXPECT_GT(links, 0);

@@ -12,8 +12,13 @@
 //   1/4 in tool's radius), the path inside.  The tie where the bottom's
 //   offset passes through the arm's root corner was no gouge, so the path
 //   went round the arm's tip and along its floor on the outline.
+// - SHORTL.CDM: an open L, (0, 0.15)-(0, 0) and (0, 0)-(0.1, 0), the path
+//   inside the corner.  The 0.1 arm is shorter than the tool's radius: its
+//   offset never met the other's, and the corner's arc took the tool round
+//   the outside of the L and along the short arm with its centre on it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -273,6 +278,144 @@ TEST_F(ProfileReplay, AnArmNarrowerThanTheToolIsLeftOut) {
                                                            "G01 X0.125", "G01 Y0.125", "G00 Z0.1"}))
           << text;
     }
+  }
+}
+
+// SHORTL.CDM and the chains made from it, inside their corners with
+// Gouge Avoidance on, both tools: an arm whose offset no longer fits beside
+// the next is left out, at the start, in the middle and at the end of the
+// chain.  Worked by hand: the tool centre runs the other arm's offset until
+// it is the tool's radius from the short arm's far end, (0.1, 0): with the
+// 1/4 in tool at y = sqrt(0.125^2 - 0.025^2) = 0.1224745 on x = 0.125, with
+// the 1/2 in tool at y = sqrt(0.25^2 - 0.15^2) = 0.2 on x = 0.25.  In the
+// middle of a chain that turns down again at (0.1, 0) the path goes on
+// round that corner.  SHORTL's arms are both shorter than the 1/2 in tool's
+// radius: no stretch fits, and the user is told.  Each program is replayed
+// on the far side of the chain (the material beyond its entities, ended
+// square at its free ends): no fed move comes nearer to it than the radius.
+TEST_F(ProfileReplay, AnArmTooShortForTheOffsetIsLeftOutAndThePathKeepsItsSide) {
+  using Rows = std::vector<std::array<float, 4>>;
+  const Rows shortl = {{0, 0.15f, 0, 0}, {0, 0, 0.1f, 0}};
+  const Rows long_l = {{0, 1, 0, 0}, {0, 0, 0.1f, 0}};
+  const Rows step = {{0, 1, 0, 0}, {0, 0, 0.1f, 0}, {0.1f, 0, 0.1f, -1}};
+  // Across the mouth of a slot narrower than the tool, the chain's middle.
+  const Rows slot = {{-1, 1, 0, 1}, {0, 1, 0, 0}, {0, 0, 0.1f, 0}, {0.1f, 0, 0.1f, 1}, {0.1f, 1, 1, 1}};
+  const std::vector<Pt> l_part = {{0, 0.15}, {0, 0}, {0.1, 0}, {0.1, -1}, {-1, -1}, {-1, 0.15}};
+  const std::vector<Pt> long_part = {{0, 1}, {0, 0}, {0.1, 0}, {0.1, -1}, {-1, -1}, {-1, 1}};
+  const std::vector<Pt> slot_part = {{-1, 1}, {0, 1}, {0, 0}, {0.1, 0}, {0.1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+  struct Case {
+    const char* what;
+    Rows rows;  // none: SHORTL.CDM as it came
+    bool mirrored;  // about the Y axis, the drawing, the clicks and the part
+    Pt start, direction, side;
+    float radius;
+    std::vector<Pt> part;
+    std::vector<std::string> moves;  // the program's movement, where worked by hand
+  };
+  const Case cases[] = {
+      {"SHORTL, 1/4 in",
+       {},
+       false,
+       {0, 0.15},
+       {0, 0.1},
+       {0.3, 0.1},
+       0.125f,
+       l_part,
+       {"G00 Z0.1", "G00 X0.125 Y0.15", "G01 Z-0.1 F40", "G01 Y0.12247 F80", "G01 Y0.15", "G01 Z-0.2 F40",
+        "G01 Y0.12247 F120", "G00 Z0.1"}},
+      {"SHORTL mirrored, 1/4 in",
+       shortl,
+       true,
+       {0, 0.15},
+       {0, 0.1},
+       {0.3, 0.1},
+       0.125f,
+       l_part,
+       {"G00 Z0.1", "G00 X-0.125 Y0.15", "G01 Z-0.1 F40", "G01 Y0.12247 F80", "G01 Y0.15", "G01 Z-0.2 F40",
+        "G01 Y0.12247 F120", "G00 Z0.1"}},
+      {"SHORTL from the short arm, 1/4 in",
+       {},
+       false,
+       {0.1, 0},
+       {0.05, 0},
+       {0.3, 0.1},
+       0.125f,
+       l_part,
+       {"G00 Z0.1", "G00 X0.125 Y0.12247", "G01 Z-0.1 F40", "G01 Y0.15 F80", "G01 Y0.12247", "G01 Z-0.2 F40",
+        "G01 Y0.15 F120", "G00 Z0.1"}},
+      {"SHORTL, 1/2 in", {}, false, {0, 0.15}, {0, 0.1}, {0.3, 0.1}, 0.25f, l_part, {}},
+      {"a long arm, 1/2 in",
+       long_l,
+       false,
+       {0, 1},
+       {0, 0.5},
+       {0.5, 0.5},
+       0.25f,
+       long_part,
+       {"G00 Z0.1", "G00 X0.25 Y1.0", "G01 Z-0.1 F40", "G01 Y0.2 F80", "G01 Y1.0", "G01 Z-0.2 F40", "G01 Y0.2 F120",
+        "G00 Z0.1"}},
+      {"a long arm mirrored, from the short arm, 1/2 in", long_l, true, {0.1, 0}, {0.05, 0}, {0.5, 0.5}, 0.25f,
+       long_part, {}},
+      {"the short arm in the middle, 1/4 in",
+       step,
+       false,
+       {0, 1},
+       {0, 0.5},
+       {0.5, 0.5},
+       0.125f,
+       long_part,
+       {"G00 Z0.1", "G00 X0.125 Y1.0", "G01 Z-0.1 F40", "G01 Y0.12247 F80", "G02 X0.225 Y0.0 I-0.025 J-0.12247",
+        "G01 Y-1.0", "G00 Z0.1", "G00 X0.125 Y1.0", "G01 Z-0.2 F40", "G01 Y0.12247 F120",
+        "G02 X0.225 Y0.0 I-0.025 J-0.12247", "G01 Y-1.0", "G00 Z0.1"}},
+      {"the short arm in the middle, 1/2 in",
+       step,
+       false,
+       {0, 1},
+       {0, 0.5},
+       {0.5, 0.5},
+       0.25f,
+       long_part,
+       {"G00 Z0.1", "G00 X0.25 Y1.0", "G01 Z-0.1 F40", "G01 Y0.2 F80", "G02 X0.35 Y0.0 I-0.15 J-0.2", "G01 Y-1.0",
+        "G00 Z0.1", "G00 X0.25 Y1.0", "G01 Z-0.2 F40", "G01 Y0.2 F120", "G02 X0.35 Y0.0 I-0.15 J-0.2", "G01 Y-1.0",
+        "G00 Z0.1"}},
+      {"the short arm in the middle mirrored, from the far end, 1/2 in", step, true, {0.1, -1}, {0.1, -0.5},
+       {0.5, 0.5}, 0.25f, long_part, {}},
+      {"across a slot in the middle, 1/4 in", slot, false, {-1, 1}, {-0.5, 1}, {-0.5, 1.5}, 0.125f, slot_part, {}},
+      {"across a slot in the middle mirrored, 1/2 in", slot, true, {1, 1}, {0.5, 1}, {-0.5, 1.5}, 0.25f, slot_part,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    open("SHORTL.CDM");
+    auto& t = model::tables();
+    const float m = c.mirrored ? -1.0f : 1.0f;
+    if (!c.rows.empty()) {
+      t.segcount = 0;
+      for (const auto& r : c.rows) geom_test::line(m * r[0], r[1], m * r[2], r[3], 8);
+    }
+    model::tools().toolradius[0] = c.radius;
+    testing_support::ui().boxes.clear();
+    const auto mirror = [m](Pt p) { return Pt(m * p.x(), p.y()); };
+    place_finish_path(mirror(c.start), mirror(c.direction), mirror(c.side));
+    if (c.radius == 0.25f && c.rows.empty()) {
+      EXPECT_EQ(t.pathcount, 0);
+      ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+      EXPECT_EQ(testing_support::ui().boxes[0].title, "Place Path");
+      EXPECT_NE(testing_support::ui().boxes[0].text.find("The tool does not fit"), std::string::npos);
+      continue;
+    }
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+    ASSERT_GT(t.pathcount, 0);
+    const std::string text = cnc_test::write("Mill", "SHORTL.CNC");
+    if (!c.moves.empty()) {
+      EXPECT_EQ(movement(text), c.moves) << text;
+    }
+    std::vector<Pt> part;
+    for (const Pt& p : c.part) part.push_back(mirror(p));
+    const auto v = mp::replay(text, lathe_program::rect(-2, -2, 2, 2), polygon(part), c.radius, 0);
+    EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
   }
 }
 

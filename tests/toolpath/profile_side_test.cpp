@@ -108,6 +108,50 @@ TEST_F(ProfileSideTest, ArcClicksOffItsEndsNearItsCircle) {
   }
 }
 
+// The edge of the zone that counts as on the entity, at 64 pixels per unit
+// (so that 5 pixels, 0.078125 units, are exact): a click exactly five
+// pixels from it lies beside it, four and a half pixels lies on it.  Across
+// a line, across an upright line, and out from an arc's start along its
+// radius.  (The distance is taken across and up apart: a click three
+// pixels across and four up from an arc's point lies on the arc.)
+TEST_F(ProfileSideTest, FivePixelsOffIsBesideFourAndAHalfIsOn) {
+  struct Case {
+    const char* where;
+    int entity;  // 0 the line (0, 0)-(4, 0), 1 the line (0, 0)-(0, 4), 2 the quarter (1, 0)-(0, 1) about
+                 // the origin
+    float cx, cy;
+    Elem expected;
+  };
+  const float five = 5.0f / 64, four_and_a_half = 4.5f / 64;
+  const Case cases[] = {
+      {"five pixels above a line", 0, 2, five, {1, 0, 0.125f, 4, 0.125f}},
+      {"four and a half pixels above a line", 0, 2, four_and_a_half, {1, 0, 0, 4, 0}},
+      {"five pixels left of an upright line", 1, -five, 2, {1, -0.125f, 0, -0.125f, 4}},
+      {"four and a half pixels left of an upright line", 1, -four_and_a_half, 2, {1, 0, 0, 0, 4}},
+      {"five pixels out from an arc's start", 2, 1 + five, 0, {3, 1.125f, 0, 0, 1.125f, 0, 0}},
+      {"four and a half pixels out from an arc's start", 2, 1 + four_and_a_half, 0, {3, 1, 0, 0, 1, 0, 0}},
+      {"three pixels across and four up from an arc's point", 2, 0.6f + 3.0f / 64, 0.8f + 4.0f / 64,
+       {3, 1, 0, 0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    restart();
+    SetUp();
+    const toolpath::SideClick click{c.cx, c.cy, 64, 64};
+    switch (c.entity) {
+      case 0: line(0, 0, 4, 0); break;
+      case 1: line(0, 0, 0, 4); break;
+      default: arc(3, 1, 0, 0, 1, 0, 0);
+    }
+    const auto& t = model::tables();
+    const float mx = (t.x0[1] + t.x1[1]) / 2, my = (t.y0[1] + t.y1[1]) / 2;  // a line's middle, or an arc's chord's
+    Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], mx, my, -0.1f, 10, 0, 0, 0, 0, click);
+    EXPECT_EQ(model::tables().pathcount, 1);
+    expect_elements({c.expected});
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
+}
+
 // A click in line with the entity beyond its end shows no side: nothing is
 // placed, the user is told, and the placement click waits for another one.
 TEST_F(ProfileSideTest, AClickInLineBeyondAnEndIsRefused) {

@@ -4,6 +4,8 @@
 // three clicks with the mouse, Make CNC File.  Between the two levels the
 // program lifts, crosses above the part and plunges; it used to cut
 // straight across the corner (G01 X0.5 Y0.375 at the first level's depth).
+// The open L of SHORTL.CDM profiled inside its corner the same way: its
+// 0.1 arm, shorter than the tool's radius, is left out.
 #include <QCheckBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -28,6 +30,29 @@ class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
   }
   std::vector<std::string> shown_;
+
+  // SHORTL.CDM opened, and its inside profile placed with Place Finish Path
+  // (its options as shipped, OK) and three clicks: from the end of the 0.15
+  // arm along it, inside the corner.  Returns whether Gouge Avoidance was
+  // ticked.
+  bool place_shortl() {
+    fs::create_directories(prog_ + "CNC");
+    fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
+    EXPECT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
+    settle();
+    EXPECT_EQ(model::tables().segcount, 2);
+    bool gouges = false;
+    editing_gui_test::when_dialog_opens([&](QDialog* d) {
+      gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+      QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    tool("miPlaceFinishPath");
+    click(0, 0.15f);
+    click(0, 0.1f);
+    click(0.3f, 0.1f);
+    EXPECT_EQ(prompt(), "");
+    return gouges;
+  }
 };
 
 TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
@@ -76,6 +101,56 @@ TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
             std::string::npos)
       << program;
   EXPECT_EQ(program.find("G01 X0.5 Y0.375"), std::string::npos) << program;
+}
+
+// The tool centre runs down x 0.125 and stops 0.125 from the short arm's
+// far end, at y = sqrt(0.125^2 - 0.025^2) = 0.12247; it used to go round the
+// outside of the corner (G02 X0.0 Y0.125 I-0.125) and along the short arm
+// with its centre on it (G01 X0.1).
+TEST_F(ProfileLinksWindowTest, TheShortArmOfAnInsideCornerIsLeftOut) {
+  EXPECT_TRUE(place_shortl());
+  const auto& t = model::tables();
+  // Each level one line down x 0.125, and the link back up between them.
+  ASSERT_EQ(t.pathcount, 3);
+  keep_window_picture("short_arm_left_out");
+
+  ui().answers.push_back(support::MsgResult::No);  // not saved first
+  tool("miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::string program = testing_support::read_file(shown_[0]);
+  EXPECT_NE(program.find("G00 X0.125 Y0.15\r\n"
+                         "G01 Z-0.1 F40\r\n"
+                         "G01 Y0.12247 F80\r\n"
+                         "G01 Y0.15\r\n"
+                         "G01 Z-0.2 F40\r\n"
+                         "G01 Y0.12247 F120\r\n"
+                         "G00 Z0.1\r\n"),
+            std::string::npos)
+      << program;
+  EXPECT_EQ(program.find("G02"), std::string::npos) << program;
+}
+
+// What the manual says one Edit > Undo takes back after a placement, from
+// the toolbar of the real window: one depth level, the deepest first (with
+// the link the placement made back up between the levels); CAM > Undo
+// Last Place takes back the whole path, and one Edit > Undo brings it back.
+TEST_F(ProfileLinksWindowTest, EditUndoTakesBackOneLevelAndUndoLastPlaceTheWholePath) {
+  place_shortl();
+  const auto& t = model::tables();
+  // Level 1 at -0.1, the link back up, level 2 at -0.2.
+  ASSERT_EQ(t.pathcount, 3);
+  tool("miUndo");
+  ASSERT_EQ(t.pathcount, 1);
+  EXPECT_EQ(t.psz[1], -0.1f);
+  tool("miUndo");
+  EXPECT_EQ(t.pathcount, 0);
+  tool("miRedo");
+  tool("miRedo");
+  ASSERT_EQ(t.pathcount, 3);
+  tool("miUndoLastPlace");
+  EXPECT_EQ(t.pathcount, 0);
+  tool("miUndo");
+  EXPECT_EQ(t.pathcount, 3);
 }
 
 }  // namespace

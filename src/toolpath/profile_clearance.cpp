@@ -1,0 +1,438 @@
+#include "toolpath/profile_clearance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/geometry.h"
+#include "model/tables.h"
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+struct P {
+  double x = 0, y = 0;
+};
+P operator+(P a, P b) { return {a.x + b.x, a.y + b.y}; }
+P operator-(P a, P b) { return {a.x - b.x, a.y - b.y}; }
+P operator*(P a, double k) { return {a.x * k, a.y * k}; }
+double dot(P a, P b) { return a.x * b.x + a.y * b.y; }
+double cross(P a, P b) { return a.x * b.y - a.y * b.x; }
+double norm(P a) { return std::hypot(a.x, a.y); }
+double angle_of(P a) { return std::atan2(a.y, a.x); }
+P unit(P a) {
+  const double n = norm(a);
+  return n > 0 ? a * (1 / n) : P{};
+}
+P polar(P c, double r, double a) { return {c.x + r * std::cos(a), c.y + r * std::sin(a)}; }
+
+// The angle from a0 round to a, counter-clockwise or clockwise: 0 to 2 pi.
+double turn_from(double a0, double a, bool ccw) {
+  double t = std::fmod(ccw ? a - a0 : a0 - a, kTwoPi);
+  if (t < 0) t += kTwoPi;
+  return t;
+}
+
+// A line from a to b, or an arc about c of radius r from a to b, in one
+// direction: the contour's entities the way the walk took them, and the
+// pass's elements.
+struct Curve {
+  bool arc = false;
+  bool ccw = false;
+  P a, b, c;
+  double r = 0, a0 = 0, span = 0;  // an arc's radius, start angle and sweep (0 to 2 pi)
+  // How much nearer to a drawn arc than the offset its offset may run: its
+  // two ends, each rounded on its own, may lie at radii a little apart, and
+  // the offset scales the end it is entered at by the ratio of the offset
+  // radius to the radius at its start.
+  double spread = 0;
+
+  double length() const { return arc ? r * span : norm(b - a); }
+  // The point a fraction s of the way along.
+  P at(double s) const {
+    if (!arc) return a + (b - a) * s;
+    return polar(c, r, a0 + (ccw ? 1 : -1) * s * span);
+  }
+  // The direction of travel at the start or the end.
+  P tangent(bool at_end) const {
+    if (!arc) return unit(b - a);
+    const P v = (at_end ? b : a) - c;
+    return unit(ccw ? P{-v.y, v.x} : P{v.y, -v.x});
+  }
+};
+
+// The radius is taken at `on`: a drawn arc's two ends, each rounded on its
+// own, may lie at radii a little apart, and its offset is made from the
+// radius at its start point.
+Curve make_curve(bool arc, bool ccw, P a, P b, P c, P on) {
+  Curve k{arc, ccw, a, b, c};
+  if (!arc) return k;
+  k.r = norm(on - c);
+  k.a0 = angle_of(a - c);
+  // An arc that ends where it starts is a whole circle.
+  k.span = Tesk37_B::points_coincide(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
+                                     static_cast<float>(b.y))
+               ? kTwoPi
+               : turn_from(k.a0, angle_of(b - c), ccw);
+  return k;
+}
+
+Curve leg_curve(const toolpath::ContourLeg& leg, double offset) {
+  const auto& t = model::tables();
+  const int k = leg.seg;
+  const P s{t.x0[k], t.y0[k]}, e{t.x1[k], t.y1[k]};
+  const int32_t type = t.sgtype[k];
+  const bool arc = type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC;
+  const int32_t dir = leg.from_start ? type : 5 - type;
+  const P c{t.xc[k], t.yc[k]};
+  Curve curve = make_curve(arc, dir == model::SEG_CCW_ARC, leg.from_start ? s : e, leg.from_start ? e : s, c, s);
+  if (arc && curve.r > 0) curve.spread = std::fabs(norm(e - c) - curve.r) * (1 + offset / curve.r);
+  return curve;
+}
+
+Curve element_curve(const toolpath::OffsetElement& e) {
+  const bool arc = e.type == model::PATH_CW_ARC || e.type == model::PATH_CCW_ARC;
+  return make_curve(arc, e.type == model::PATH_CCW_ARC, {e.x0, e.y0}, {e.x1, e.y1}, {e.xc, e.yc}, {e.x0, e.y0});
+}
+
+// The box of a curve, grown by `pad`: an arc's ends and the points of its
+// circle furthest across and up that it passes.
+struct Box {
+  double x0, y0, x1, y1;
+  bool meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
+};
+Box box_of(const Curve& k, double pad) {
+  Box b{std::min(k.a.x, k.b.x), std::min(k.a.y, k.b.y), std::max(k.a.x, k.b.x), std::max(k.a.y, k.b.y)};
+  if (k.arc) {
+    const P start = polar(k.c, k.r, k.a0);
+    b = {std::min(b.x0, start.x), std::min(b.y0, start.y), std::max(b.x1, start.x), std::max(b.y1, start.y)};
+    for (int q = 0; q < 4; ++q) {
+      const double a = q * kTwoPi / 4;
+      if (turn_from(k.a0, a, k.ccw) > k.span) continue;
+      const P p = polar(k.c, k.r, a);
+      b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+  }
+  return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+}
+
+// The entities by the cells of a grid their grown boxes cover, so that the
+// entities near one element are found without looking at all of them.
+class Grid {
+ public:
+  explicit Grid(std::vector<Box> all) : boxes_(std::move(all)), stamp_(boxes_.size(), 0) {
+    const std::vector<Box>& boxes = boxes_;
+    if (boxes.empty()) return;
+    // Cells about as large as an entity's box on average.
+    double size = 0;
+    origin_ = {boxes[0].x0, boxes[0].y0};
+    for (const Box& b : boxes) {
+      size += (b.x1 - b.x0) + (b.y1 - b.y0);
+      origin_ = {std::min(origin_.x, b.x0), std::min(origin_.y, b.y0)};
+    }
+    cell_ = std::max(size / (2.0 * static_cast<double>(boxes.size())), 1e-9);
+    // An entity far larger than most (a long diagonal line among short
+    // ones) is looked at for every element instead.
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      if (cells_of(boxes[k]) > kMostCells) {
+        big_.push_back(static_cast<int>(k));
+        continue;
+      }
+      each_cell(boxes[k], [&](int64_t key) { cells_[key].push_back(static_cast<int>(k)); });
+    }
+  }
+
+  // The entities whose boxes meet b, each once, in row order.
+  void near(const Box& b, std::vector<int>& out) const {
+    out.clear();
+    ++round_;
+    for (int k : big_)
+      if (boxes_[static_cast<size_t>(k)].meets(b)) out.push_back(k);
+    // An element far larger than the cells is held against every entity.
+    if (cells_of(b) > kMostCells) {
+      for (size_t k = 0; k < boxes_.size(); ++k)
+        if (boxes_[k].meets(b) && cells_of(boxes_[k]) <= kMostCells) out.push_back(static_cast<int>(k));
+      std::sort(out.begin(), out.end());
+      return;
+    }
+    each_cell(b, [&](int64_t key) {
+      const auto it = cells_.find(key);
+      if (it == cells_.end()) return;
+      for (int k : it->second) {
+        if (stamp_[static_cast<size_t>(k)] == round_ || !boxes_[static_cast<size_t>(k)].meets(b)) continue;
+        stamp_[static_cast<size_t>(k)] = round_;
+        out.push_back(k);
+      }
+    });
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  template <class F>
+  void each_cell(const Box& b, F f) const {
+    // A box beyond the grid's cells is clamped to them: it meets no entity there.
+    const auto index = [&](double v, double o) {
+      return static_cast<int64_t>(std::clamp(std::floor((v - o) / cell_), -1.0, 4e6));
+    };
+    const int64_t i0 = index(b.x0, origin_.x), i1 = index(b.x1, origin_.x);
+    const int64_t j0 = index(b.y0, origin_.y), j1 = index(b.y1, origin_.y);
+    for (int64_t i = i0; i <= i1; ++i)
+      for (int64_t j = j0; j <= j1; ++j) f(i * 8000003 + j);
+  }
+  double cells_of(const Box& b) const { return ((b.x1 - b.x0) / cell_ + 1) * ((b.y1 - b.y0) / cell_ + 1); }
+
+  static constexpr double kMostCells = 1024;
+  std::vector<Box> boxes_;
+  std::vector<int> big_;
+  P origin_;
+  double cell_ = 1;
+  std::unordered_map<int64_t, std::vector<int>> cells_;
+  mutable std::vector<uint64_t> stamp_;
+  mutable uint64_t round_ = 0;
+};
+
+// Where on an entity the point nearest to q lies: within it (0), or at its
+// start (-1) or end (+1); `slack` along the entity still counts as within.
+struct Nearest {
+  double d = 0;
+  int where = 0;
+};
+
+Nearest nearest(const Curve& k, P q, double slack) {
+  if (!k.arc) {
+    const double len = norm(k.b - k.a);
+    if (len == 0) return {norm(q - k.a), -1};
+    const P u = (k.b - k.a) * (1 / len);
+    const double t = dot(q - k.a, u);
+    if (t < -slack) return {norm(q - k.a), -1};
+    if (t > len + slack) return {norm(q - k.b), +1};
+    return {norm(q - (k.a + u * std::clamp(t, 0.0, len))), 0};
+  }
+  const double rq = norm(q - k.c);
+  if (rq == 0 || k.r == 0) return {std::fabs(rq - k.r), 0};
+  const double along = turn_from(k.a0, angle_of(q - k.c), k.ccw) * k.r;
+  if (along <= k.span * k.r + slack || kTwoPi * k.r - along <= slack) return {std::fabs(rq - k.r), 0};
+  const double da = norm(q - k.a), db = norm(q - k.b);
+  return da <= db ? Nearest{da, -1} : Nearest{db, +1};
+}
+
+// The side of an entity q lies on, in the placement's terms: +1 right of
+// the way it was walked, -1 left, 0 on it.
+int side_of(const Curve& k, P q) {
+  if (!k.arc) {
+    const double c = cross(k.b - k.a, q - k.a);
+    return c > 0 ? -1 : (c < 0 ? 1 : 0);
+  }
+  const double off = norm(q - k.c) - k.r;
+  const int out = off > 0 ? 1 : (off < 0 ? -1 : 0);
+  return k.ccw ? out : -out;  // right of a counter-clockwise arc is its outside
+}
+
+// The fractions along `e` where it meets the curves on which the distance
+// from entity `k` equals `offset`: the entity's two offsets and the circles
+// of that radius about its ends.
+void crossings(const Curve& e, const Curve& k, double offset, std::vector<double>& out) {
+  const auto keep = [&](P p) {
+    double s = 0;
+    if (e.arc) {
+      if (e.span <= 0) return;
+      s = turn_from(e.a0, angle_of(p - e.c), e.ccw) / e.span;
+    } else {
+      const P d = e.b - e.a;
+      const double dd = dot(d, d);
+      if (dd == 0) return;
+      s = dot(p - e.a, d) / dd;
+    }
+    if (s > 0 && s < 1) out.push_back(s);
+  };
+  // With the line through p along w.
+  const auto with_line = [&](P p, P w) {
+    if (norm(w) == 0) return;
+    w = unit(w);
+    if (!e.arc) {
+      const P d = e.b - e.a;
+      const double den = cross(w, d);
+      if (std::fabs(den) <= 1e-12 * norm(d)) return;  // along it
+      keep(e.a + d * (cross(w, p - e.a) / den));
+      return;
+    }
+    const double h = cross(w, e.c - p);  // the centre's distance from the line
+    if (std::fabs(h) > e.r) return;
+    const P foot = e.c - P{-w.y, w.x} * h;
+    const double half = std::sqrt(std::max(0.0, e.r * e.r - h * h));
+    keep(foot + w * half);
+    keep(foot - w * half);
+  };
+  // With the circle about c of radius r.
+  const auto with_circle = [&](P c, double r) {
+    if (r <= 0) return;
+    if (!e.arc) {
+      const P d = e.b - e.a, f = e.a - c;
+      const double A = dot(d, d), B = 2 * dot(f, d), C = dot(f, f) - r * r;
+      if (A == 0) return;
+      const double disc = B * B - 4 * A * C;
+      if (disc < 0) return;
+      const double root = std::sqrt(disc);
+      keep(e.a + d * ((-B - root) / (2 * A)));
+      keep(e.a + d * ((-B + root) / (2 * A)));
+      return;
+    }
+    const double dc = norm(c - e.c);
+    if (dc == 0 || dc > e.r + r || dc < std::fabs(e.r - r)) return;  // one centre, or apart
+    const double along = (dc * dc + e.r * e.r - r * r) / (2 * dc);
+    const double half = std::sqrt(std::max(0.0, e.r * e.r - along * along));
+    const P u = (c - e.c) * (1 / dc), mid = e.c + u * along, n{-u.y, u.x};
+    keep(mid + n * half);
+    keep(mid - n * half);
+  };
+  if (k.arc) {
+    with_circle(k.c, k.r + offset);
+    with_circle(k.c, k.r - offset);
+  } else {
+    const P w = k.b - k.a, n = unit(P{-w.y, w.x});
+    with_line(k.a + n * offset, w);
+    with_line(k.a - n * offset, w);
+  }
+  with_circle(k.a, offset);
+  with_circle(k.b, offset);
+}
+
+// The contour with what the verdict on one point needs.
+class Contour {
+ public:
+  Contour(const std::vector<toolpath::ContourLeg>& legs, double offset, int side, double tol)
+      : offset_(offset), side_(side), tol_(tol) {
+    for (const auto& leg : legs) legs_.push_back(leg_curve(leg, offset));
+    // A corner whose outside is the side of the path: there the tool goes
+    // round the common point; at an inside corner it never does.
+    for (size_t k = 0; k + 1 < legs_.size(); ++k) {
+      const double turn = cross(legs_[k].tangent(true), legs_[k + 1].tangent(false));
+      outside_.push_back(std::fabs(turn) <= 1e-9 || turn * side > 0);
+    }
+    for (const Curve& k : legs_) boxes_.push_back(box_of(k, offset + 2 * tol));
+    grid_ = std::make_unique<Grid>(boxes_);
+  }
+
+  const Curve& leg(int k) const { return legs_[static_cast<size_t>(k)]; }
+  double offset() const { return offset_; }
+
+  // The entities whose offset may reach the box.
+  void near(const Box& b, std::vector<int>& out) const { grid_->near(b, out); }
+
+  // Whether the tool centre at q is no nearer than the offset to any
+  // entity, less the tolerance.
+  bool keeps_offset(P q, const std::vector<int>& near) const {
+    for (int k : near)
+      if (nearest(leg(k), q, tol_).d + leg(k).spread < offset_ - tol_) return false;
+    return true;
+  }
+
+  // Whether the tool centre at q keeps clear: no nearer than the offset to
+  // any entity (less the tolerance), and, of the entities nearest to it, one
+  // it lies beside on the path's side or one whose corner it goes round
+  // outside.  Round a free end, or round the outside of an inside corner, it
+  // is on no side of the contour the path was placed on.
+  bool clear_at(P q, const std::vector<int>& near) const {
+    near_.clear();
+    double least = std::numeric_limits<double>::infinity();
+    for (int k : near) {
+      near_.push_back(nearest(leg(k), q, tol_));
+      if (near_.back().d + leg(k).spread < offset_ - tol_) return false;
+      least = std::min(least, near_.back().d);
+    }
+    const int last = static_cast<int>(legs_.size()) - 1;
+    for (size_t n = 0; n < near.size(); ++n) {
+      if (near_[n].d > least + tol_) continue;
+      const int k = near[n];
+      if (near_[n].where == 0) {
+        if (side_of(leg(k), q) == side_) return true;
+        continue;
+      }
+      const int corner = near_[n].where < 0 ? k - 1 : k;  // between legs corner and corner + 1
+      if (corner >= 0 && corner < last && outside_[static_cast<size_t>(corner)]) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<Curve> legs_;
+  std::vector<char> outside_;
+  std::vector<Box> boxes_;
+  std::unique_ptr<Grid> grid_;
+  double offset_;
+  int side_;
+  double tol_;
+  mutable std::vector<Nearest> near_;
+};
+
+// The part of element e from fraction s0 to s1, its own ends kept exactly.
+toolpath::OffsetElement part_of(const toolpath::OffsetElement& e, const Curve& k, double s0, double s1) {
+  toolpath::OffsetElement out = e;
+  if (s0 > 0) {
+    const P p = k.at(s0);
+    out.x0 = static_cast<float>(p.x), out.y0 = static_cast<float>(p.y);
+  }
+  if (s1 < 1) {
+    const P p = k.at(s1);
+    out.x1 = static_cast<float>(p.x), out.y1 = static_cast<float>(p.y);
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace toolpath {
+
+std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
+                                                 const std::vector<ContourLeg>& legs, double offset, int side,
+                                                 double tol) {
+  if (legs.empty() || side == 0) return pass;
+  const Contour contour(legs, offset, side, tol);
+  std::vector<OffsetElement> kept;
+  std::vector<int> near;
+  std::vector<double> cuts;
+  for (const OffsetElement& e : pass) {
+    const Curve k = element_curve(e);
+    contour.near(box_of(k, 0), near);
+    cuts.assign({0.0, 1.0});
+    for (int n : near) crossings(k, contour.leg(n), offset, cuts);
+    std::sort(cuts.begin(), cuts.end());
+    // Each stretch between two cuts is clear or not as its middle is: no
+    // entity's distance passes the offset within it.  Its ends are asked
+    // too: an entity the stretch comes nearer to than the offset, by less
+    // than the tolerance at its middle, may still be deeper at an end.
+    double from = -1;  // the start of the clear stretch being followed
+    bool whole = true;
+    std::vector<std::pair<double, double>> clear;
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+      const double s0 = cuts[c], s1 = cuts[c + 1];
+      if (s1 - s0 <= 1e-12) continue;
+      if (contour.clear_at(k.at((s0 + s1) / 2), near) && contour.keeps_offset(k.at(s0), near) &&
+          contour.keeps_offset(k.at(s1), near)) {
+        if (from < 0) from = s0;
+        continue;
+      }
+      whole = false;
+      if (from >= 0) clear.emplace_back(from, s0);
+      from = -1;
+    }
+    if (whole) {
+      kept.push_back(e);
+      continue;
+    }
+    if (from >= 0) clear.emplace_back(from, 1.0);
+    // A stretch no longer than the tolerance is where the tool only
+    // touches the offset of another entity.
+    for (const auto& [s0, s1] : clear)
+      if ((s1 - s0) * k.length() > tol) kept.push_back(part_of(e, k, s0, s1));
+  }
+  return kept;
+}
+
+}  // namespace toolpath

@@ -1,0 +1,40 @@
+#pragma once
+// What of an open profile's offset path the tool may follow: the stretches
+// that keep the offset from every entity of the contour and lie on the side
+// the path was placed on.  Where an arm is too short for its offset to reach
+// the next one at an inside corner, the two offsets never cross and the
+// corner's connecting arc runs round the outside of it; no crossing shows the
+// gouge, so it is found by the distance from the entities instead.
+#include <cstdint>
+#include <vector>
+
+namespace toolpath {
+
+// One path element: a line (type 1) or an arc (2 clockwise, 3
+// counter-clockwise) about (xc, yc), from (x0, y0) to (x1, y1).
+struct OffsetElement {
+  int16_t type = 1;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, xc = 0, yc = 0;
+};
+
+// One entity of a contour as the placement walked it: its drawing row and
+// whether the walk entered it at its start point.
+struct ContourLeg {
+  int seg = 0;
+  bool from_start = true;
+};
+
+// The elements of one pass of an open profile, placed `offset` to side
+// `side` (+1 right of the way the contour was walked, -1 left) of the
+// entities `legs` (in walking order), less every stretch where the tool
+// centre comes nearer than the offset to one of those entities (by more
+// than `tol`), or lies round the outside of an inside corner or round a
+// free end of the contour.  Elements kept whole are returned as they were;
+// one cut back ends where it reaches the offset of the entity it nears.
+// A stretch left out between two kept ones leaves a gap; nothing comes back
+// when no stretch keeps clear.
+std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
+                                                 const std::vector<ContourLeg>& legs, double offset, int side,
+                                                 double tol);
+
+}  // namespace toolpath
