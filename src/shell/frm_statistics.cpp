@@ -22,10 +22,15 @@ frmStatistics::frmStatistics(QWidget* parent) : QWidget(parent) {
     frame->setFixedSize(kFrameWidths[i], kFrameHeight);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(6, 2, 6, 2);
-    row->addWidget(new QLabel(captions[i], frame));
-    row->addStretch();
+    // A figure too long for its box (a far zoom reads "1 / 134217728")
+    // keeps its whole text and the caption gives way: a figure cut at its
+    // left would read as another number (the zoom's "1 / " lost).
+    auto* caption = new QLabel(captions[i], frame);
+    caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(caption, 1);
     values[i] = new QLabel("0", frame);
     values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    values[i]->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     row->addWidget(values[i]);
     fraStats[i] = frame;
   }

@@ -5,6 +5,8 @@
 #include "shell/bands.h"
 
 #include <QDockWidget>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -187,6 +189,23 @@ TEST(Statistics, BoxesStandSideBySideWhenThreeFitAndStackOtherwise) {
   EXPECT_EQ(stats.lblEntities->text(), "0");
   EXPECT_EQ(stats.lblToolPaths->text(), "0");
   EXPECT_EQ(stats.lblZoomLevel->text(), "0");
+}
+
+// At a far zoom the figure is longer than its box leaves beside the
+// caption: it is shown whole (a figure cut at its left, "11627776" for
+// "1 / 11627776", would read as a zoom in), and the caption gives way.
+TEST(Statistics, AFigureTooLongForItsBoxIsShownWholeAndTheCaptionGivesWay) {
+  frmStatistics stats;
+  stats.resize(stats.fraStats[0]->width(), 100);
+  stats.show();
+  for (const char* zoom : {" 1", "1 / 2", "1 / 11627776", "1 / 134217728"}) {
+    SCOPED_TRACE(zoom);
+    stats.set_figures("14", "28", zoom);
+    stats.fraStats[2]->layout()->activate();
+    const QLabel* value = stats.lblZoomLevel;
+    EXPECT_GE(value->width(), value->sizeHint().width()) << "the figure is cut";
+    EXPECT_LE(value->geometry().right(), stats.fraStats[2]->contentsRect().right()) << "it runs out of its box";
+  }
 }
 
 TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
