@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "display/redraw.h"
 #include "display/targets.h"
@@ -23,6 +24,7 @@
 #include "model/tables.h"
 #include "support/module_data.h"
 #include "toolpath/profile.h"
+#include "toolpath/profile_clearance.h"
 #include "program_main.h"
 
 namespace {
@@ -97,6 +99,31 @@ BENCHMARK(PlaceProfileAlongOpenChainWithGougeAvoidance)
     ->Arg(10000)
     ->Arg(20000)
     ->Unit(benchmark::kMillisecond);
+
+// The check a placement with Gouge Avoidance makes of a closed pass after
+// the gouge check: whether every element keeps its offset from the chain on
+// its side (true here: the pass runs round the outside of a convex chain, so
+// every element is measured and none is cut).  Like the open chain's, it
+// grows about linearly with the chain's length.
+void CheckClosedPassKeepsClear(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  make_chain(n);
+  const auto& t = model::tables();
+  const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+  const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
+  toolpath::ProfiledChain chain;
+  Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0, click, false, &chain);
+  const std::vector<toolpath::OffsetElement> pass = toolpath::path_elements(toolpath::last_placed_path());
+  bool clear = false;
+  for (auto _ : state) {
+    clear = toolpath::keeps_clear_of_contour(pass, chain.legs, chain.offset, chain.side, model::aperture(), true);
+    benchmark::DoNotOptimize(clear);
+  }
+  if (!chain.closed || !clear) state.SkipWithError("the pass round the chain should keep clear");
+  state.counters["elements"] = static_cast<double>(pass.size());
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(CheckClosedPassKeepsClear)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Follows the whole chain from row 1 with find_connected_seg, as the
 // placement does; range(1) 1 answers from the index, 0 scans.

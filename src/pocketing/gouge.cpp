@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/undo.h"
+#include "model/aperture.h"
 #include "model/geometry.h"
 #include "model/geometry_intersect.h"
 #include "model/geometry_lines.h"
@@ -145,6 +146,37 @@ bool point_element(const Chain& c, int k) {
   if (!Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.ex(k), c.ey(k))) return false;
   if (c.type(k) != 2 && c.type(k) != 3) return true;
   return Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.xc(k), c.yc(k));  // a full circle is no point
+}
+
+// Whether the point (x, y), where element k's line or circle meets another
+// element, lies on element k itself, or within the aperture of one of its
+// ends.  The intersection of two elements takes points up to 0.0015 beyond
+// their ends (the box it tests them in is widened by that much): such a
+// point is where the two would meet if they were longer, and cutting the
+// chain there would join them across whatever lies between.
+bool on_element(const Chain& c, int k, float x, float y) {
+  if (Tesk37_B::points_coincide(x, y, c.sx(k), c.sy(k)) || Tesk37_B::points_coincide(x, y, c.ex(k), c.ey(k)))
+    return true;
+  const double ap = model::aperture();
+  const double sx = c.sx(k), sy = c.sy(k), ex = c.ex(k), ey = c.ey(k);
+  if (c.type(k) != 2 && c.type(k) != 3) {
+    const double dx = ex - sx, dy = ey - sy, len = std::hypot(dx, dy);
+    if (len == 0) return false;
+    const double along = ((x - sx) * dx + (y - sy) * dy) / len;
+    return along >= -ap && along <= len + ap;
+  }
+  if (Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.ex(k), c.ey(k))) return true;  // a whole circle
+  const double xc = c.xc(k), yc = c.yc(k), r = std::hypot(sx - xc, sy - yc);
+  constexpr double kTurn = 2 * std::numbers::pi;
+  const double way = c.type(k) == 3 ? 1 : -1;  // counter-clockwise +1
+  const auto from_start = [&](double px, double py) {
+    double a = way * (std::atan2(py - yc, px - xc) - std::atan2(sy - yc, sx - xc));
+    a = std::fmod(a, kTurn);
+    return a < 0 ? a + kTurn : a;
+  };
+  const double sweep = from_start(ex, ey), at = from_start(x, y);
+  const double slack = r > 0 ? ap / r : 0;
+  return at <= sweep + slack || at >= kTurn - slack;
 }
 
 // Where the two passes of the chain through one point, each given by the
@@ -290,6 +322,7 @@ class Check {
   bool counts(int i, int j, float x, float y) const {
     const auto at = [&](float ax, float ay) { return Tesk37_B::points_coincide(x, y, ax, ay); };
     if (at(c_.sx(i), c_.sy(i)) || at(c_.ex(j), c_.ey(j))) return false;
+    if (!on_element(c_, i, x, y) || !on_element(c_, j, x, y)) return false;
     const bool i_ends = at(c_.ex(i), c_.ey(i)), j_starts = at(c_.sx(j), c_.sy(j));
     if (!i_ends && !j_starts) return true;  // within both
     // A corner the chain turns at twice is where a closed path starts and

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "document/machining.h"
 #include "document/table_checkpoint.h"
 #include "document/units.h"
 #include "document/view_settings.h"
+#include "model/aperture.h"
 #include "model/geometry.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -17,6 +20,7 @@
 #include "toolpath/leads.h"
 #include "toolpath/pocketing_services.h"
 #include "toolpath/profile.h"
+#include "toolpath/profile_clearance.h"
 
 namespace toolpath {
 
@@ -65,6 +69,18 @@ void offer_shorter_leads(const toolpath::RowRange& rows) {
     return;
   Utilities::TrimPathLine(static_cast<int16_t>(rows.first), d, 1);
   Utilities::TrimPathLine(static_cast<int16_t>(rows.last), d, 2);
+}
+
+// Whether the pass placed last, after the gouge check, keeps its offset
+// from the entities of its closed contour on its own side (its leads
+// aside): the check parts a crossing contour one crossing at a time and
+// may have kept a fold, or a loop on the other side.  An open contour's
+// pass was cleared when placed.
+bool keeps_clear_after_check(const toolpath::ProfiledChain& chain) {
+  if (!chain.closed || chain.side == 0) return true;
+  std::vector<toolpath::OffsetElement> pass = toolpath::path_elements(toolpath::last_placed_path());
+  if (chain.leads && pass.size() > 2) pass = {pass.begin() + 1, pass.end() - 1};
+  return toolpath::keeps_clear_of_contour(pass, chain.legs, chain.offset, chain.side, model::aperture(), true);
 }
 
 }  // namespace
@@ -117,24 +133,35 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
     if (pass >= 3) offset += static_cast<float>(pass - 2) * s.toolspacingdistance;
 
     const int before = t.pathcount;
+    // With gouge avoidance, the gouge check may keep the wrong loop of a
+    // closed contour's offset: that pass is then taken back and placed
+    // again with its folds left out by their distance from the entities.
+    std::optional<document::TableCheckpoint> before_pass;
+    if (s.gougeavoidance != 0) before_pass.emplace();
     toolpath::ProfiledChain chain;
-    done |= Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
-                                         levels->front().feed, PlacingFinishPath, 0, 0, offset, Click, false,
-                                         &chain);
-    if (refused()) return end();
-    nothing_fits |= chain.nothing_fits;
-    if (t.pathcount == before) continue;  // nothing placed
-    profile.offsets.emplace_back(t.newpathgroup, chain.offset);
-    if (profile.entities.empty()) profile.entities = std::move(chain.entities);
-    const toolpath::RowRange rows = toolpath::last_placed_path();
-    block_first = std::min(block_first, rows.first);
-
-    if (s.gougeavoidance != 0) {
+    toolpath::RowRange rows;
+    for (bool clear_folds = false;;) {
+      chain = {};
+      done |= Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
+                                           levels->front().feed, PlacingFinishPath, 0, 0, offset, Click, false,
+                                           &chain, clear_folds);
+      if (refused()) return end();
+      if (t.pathcount == before || s.gougeavoidance == 0) break;
+      rows = toolpath::last_placed_path();
       if (levels->size() > 1 && s.leadinlength > 0 && PlacingFinishPath != 0 && s.leadinpath != 0 &&
           s.leadinangle > 0)
         offer_shorter_leads(rows);
       toolpath::pocketing().gouge_check(static_cast<int16_t>(rows.first), "Path");
+      if (clear_folds || keeps_clear_after_check(chain)) break;
+      before_pass->restore();
+      clear_folds = true;
     }
+    nothing_fits |= chain.nothing_fits;
+    if (t.pathcount == before) continue;  // nothing placed
+    profile.offsets.emplace_back(t.newpathgroup, chain.offset);
+    if (profile.entities.empty()) profile.entities = std::move(chain.entities);
+    if (s.gougeavoidance == 0) rows = toolpath::last_placed_path();
+    block_first = std::min(block_first, rows.first);
     for (size_t k = 1; k < levels->size(); ++k) {
       Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
       if (refused()) return end();

@@ -174,13 +174,7 @@ class Placement {
   }
 
   // The elements placed so far, in row order.
-  std::vector<Element> elements() const {
-    const auto& t = tables();
-    std::vector<Element> out;
-    for (int r = first_; r < row_; ++r)
-      out.push_back({t.pstype[r], t.psx0[r], t.psy0[r], t.psx1[r], t.psy1[r], t.psxc[r], t.psyc[r]});
-    return out;
-  }
+  std::vector<Element> elements() const { return toolpath::path_elements({first_, row_ - 1}); }
 
   // Puts `elements` in place of the elements placed so far (nothing is
   // recorded for undo yet).  False when the table is full.
@@ -224,6 +218,18 @@ class Placement {
   float z_, feed_;
 };
 
+// The elements follow each other end to start and the last ends where the
+// first starts.
+bool runs_round(const std::vector<Element>& elements) {
+  if (elements.empty()) return false;
+  for (size_t k = 0; k < elements.size(); ++k) {
+    const Element& a = elements[k];
+    const Element& b = elements[(k + 1) % elements.size()];
+    if (!Tesk37_B::points_coincide(a.x1, a.y1, b.x0, b.y0)) return false;
+  }
+  return true;
+}
+
 // The element of a chained entity entered at (cx, cy); false when it has
 // none (an arc whose offset radius is 0 or less).
 bool chained_element(int seg, float cx, float cy, int16_t side, float offset, Element& e) {
@@ -250,7 +256,8 @@ namespace Tesk37_A {
 
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
-                        const toolpath::SideClick& Click, bool AtEnd, toolpath::ProfiledChain* Chain) {
+                        const toolpath::SideClick& Click, bool AtEnd, toolpath::ProfiledChain* Chain,
+                        bool ClearFolds) {
   auto& t = tables();
   const auto& s = document::machining();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
@@ -286,6 +293,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   Placement pl(first, 0, *tool, Z, Feed);
   Element start;
   bool skip = false;
+  int32_t start_dir = type;  // the way an arc is walked
   if (is_arc(type)) {
     const float xc = t.xc[StartSeg], yc = t.yc[StartSeg];
     auto dir = static_cast<int16_t>(Tesk37_B::points_coincide(StartX, StartY, t.x0[StartSeg], t.y0[StartSeg])
@@ -295,6 +303,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     Tesk37_B::arc_from_center(StartX, StartY, DirX, DirY, xc, yc, r, sa, ea);
     if (returned)
       dir = std::fabs(Tesk37_B::arc_sweep(sa, ea, 2)) < std::fabs(Tesk37_B::arc_sweep(sa, ea, 3)) ? 2 : 3;
+    start_dir = dir;
     // Outside the arc +1, inside -1.  Chains keep the rule of their own
     // pick: within five pixels of the circle the click counts as on it.
     const int out = ChainVerified || ChainSelected ? circle_side(click.x, click.y, xc, yc, r, Click.pixelsx)
@@ -318,9 +327,12 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
   }
 
   float endx = ox, endy = oy;  // where the contour ends on the drawing
-  // The entities the walk takes, in its order and direction.
+  // The entities the walk takes, in its order and direction (a whole
+  // circle the way the direction point shows).
   std::vector<toolpath::ContourLeg> legs{
-      {StartSeg, !Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg])}};
+      {StartSeg, returned && is_arc(type)
+                     ? start_dir == type
+                     : !Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg])}};
   bool nothing_fits = false;
   const uint64_t refusals = Tesk37_A::full_refusals();
   try {
@@ -367,11 +379,22 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     // the corner's arc round the outside, and the path ends where the
     // offsets it keeps reach the rest.  A closed contour's offset crosses
     // itself there, which the gouge check finds.
-    if (FinishPath != 0 && room && !returned && pl.side() != 0 && s.gougeavoidance != 0 && pl.count() > 0) {
+    // A closed contour's offset folds over itself where it does not fit,
+    // which the gouge check cuts out; where that check would keep the wrong
+    // loop (the placement click asks again with ClearFolds), the folds and
+    // any loop on the other side are left out here by the same measure.
+    // What is left may no longer run round unbroken: then its leads are an
+    // open path's, the lead-out's side taken beside the path's end.
+    if (FinishPath != 0 && room && (!returned || ClearFolds) && pl.side() != 0 && s.gougeavoidance != 0 &&
+        pl.count() > 0) {
       const std::vector<Element> clear =
-          toolpath::keep_clear_of_contour(pl.elements(), legs, Offset, pl.side(), model::aperture());
+          toolpath::keep_clear_of_contour(pl.elements(), legs, Offset, pl.side(), model::aperture(), returned);
       nothing_fits = clear.empty();
       pl.replace(clear);
+      if (returned && !clear.empty() && !runs_round(clear)) {
+        returned = false;
+        endx = clear.back().x1, endy = clear.back().y1;
+      }
     }
   } catch (...) {
     pl.record();
@@ -384,14 +407,38 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
       if (used[row]) Chain->entities.push_back(row);
     Chain->offset = pl.side() != 0 ? Offset : 0;
     Chain->nothing_fits = nothing_fits;
+    Chain->legs = legs;
+    Chain->side = pl.side();
+    Chain->closed = returned;
+    Chain->leads = false;
   }
 
   // A pass cut short by a full table gets no leads: the user was told once.
   if (FinishPath != 0 && pl.count() > 0 && Tesk37_A::full_refusals() == refusals &&
       (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 &&
-      s.leadinlength > 0 && pl.side() != 0 && !ChainVerified)
+      s.leadinlength > 0 && pl.side() != 0 && !ChainVerified) {
+    const int before_leads = t.pathcount;
     Utilities::AddLeadInOut(static_cast<int16_t>(returned ? -1 : 0), static_cast<int16_t>(pl.first()),
                             static_cast<int16_t>(pl.last()), Z, Feed, endx, endy);
+    bool leads = t.pathcount - before_leads >= 2;
+    // The path cleared of its folds keeps clear of the contour: so must its
+    // leads, else they are left out and the tool goes down on the path.
+    if (ClearFolds && leads) {
+      const toolpath::RowRange pass{pl.first(), pl.last() + t.pathcount - before_leads};
+      const std::vector<Element> rows = toolpath::path_elements(pass);
+      const auto clear = [&](const Element& e) {
+        return toolpath::keeps_clear_of_contour({e}, legs, Offset, pl.side(), model::aperture(), true);
+      };
+      if (!clear(rows.front()) || !clear(rows.back())) {
+        for (const int row : {pass.last, pass.first}) {
+          Utilities::RecordPathUndo(row, "D", false);
+          Tesk37_A::delete_path_seg(row);
+        }
+        leads = false;
+      }
+    }
+    if (Chain) Chain->leads = leads;
+  }
 
   return true;
 }
@@ -448,6 +495,14 @@ bool click_decides_side(int16_t StartSeg, float StartX, float StartY, const Side
                      "for a path on the drawing.",
                      support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
   return decided;
+}
+
+std::vector<OffsetElement> path_elements(const RowRange& rows) {
+  const auto& t = tables();
+  std::vector<OffsetElement> out;
+  for (int r = rows.first; r <= rows.last; ++r)
+    out.push_back({t.pstype[r], t.psx0[r], t.psy0[r], t.psx1[r], t.psy1[r], t.psxc[r], t.psyc[r]});
+  return out;
 }
 
 RowRange last_placed_path() {

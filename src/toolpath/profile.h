@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolpath/profile_clearance.h"
+
 namespace toolpath {
 
 // The click that shows the side a profile path runs on, with the scale the
@@ -25,6 +27,14 @@ struct ProfiledChain {
   std::vector<int> entities;
   float offset = 0;
   bool nothing_fits = false;  // gouge avoidance left nothing of the pass
+  // The entities in the order and direction the contour took them, the
+  // side of the path (+1 right of that way, -1 left, 0 on them), whether
+  // the pass runs round a contour that came back to its start, and whether
+  // the pass got leads (its first and last rows).
+  std::vector<ContourLeg> legs;
+  int side = 0;
+  bool closed = false;
+  bool leads = false;
 };
 
 // The click at (x, y) on the drawing as the screen shows it now: the
@@ -57,6 +67,10 @@ namespace Tesk37_A {
 //   AtEnd             append the path to the table whatever the insert mode
 //   Chain             when given, filled with the entities the pass was
 //                     placed round and its offset
+//   ClearFolds        with gougeavoidance on, a closed contour's path too
+//                     keeps only what keeps clear of its entities on its
+//                     side (toolpath::keep_clear_of_contour), before its
+//                     leads: its folds and any loop on the other side go
 // Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
@@ -66,7 +80,9 @@ namespace Tesk37_A {
 // out because its offset radius was 0 or less).  With gougeavoidance on, a
 // path on one side of an open contour keeps only the stretches that keep
 // clear of its entities on that side (toolpath::keep_clear_of_contour),
-// before its leads are added.
+// before its leads are added; so does a closed contour's with ClearFolds.
+// A closed contour's path that then no longer runs round unbroken gets the
+// leads of an open one.
 // Without a tool in use the user is told and nothing changes.  The first
 // element placed starts one undo action that holds the whole pass.
 // True when the pass ran to its end (the command that asked for it is
@@ -75,7 +91,7 @@ namespace Tesk37_A {
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
                         const toolpath::SideClick& Click, bool AtEnd = false,
-                        toolpath::ProfiledChain* Chain = nullptr);
+                        toolpath::ProfiledChain* Chain = nullptr, bool ClearFolds = false);
 
 // One deeper pass: copies the path placed last (toolpath::last_placed_path)
 // with depth Z and feed Feed, inserts the copies right after it and records
@@ -103,6 +119,9 @@ struct RowRange {
   int last = -1;
   int count() const { return last - first + 1; }
 };
+
+// Path rows first..last of `rows` as elements, in row order.
+std::vector<OffsetElement> path_elements(const RowRange& rows);
 
 // The path placed last.  Every placing command takes a new group number
 // (newpathgroup) for what it places, so that path is the run of rows ending

@@ -69,17 +69,19 @@ struct Curve {
 
 // The radius is taken at `on`: a drawn arc's two ends, each rounded on its
 // own, may lie at radii a little apart, and its offset is made from the
-// radius at its start point.
-Curve make_curve(bool arc, bool ccw, P a, P b, P c, P on) {
+// radius at its start point.  An arc that ends where it starts is a whole
+// circle: a drawn one whose ends coincide, a path element whose ends are
+// one point (the offset of a whole circle; a connecting arc about a corner
+// may be shorter than the tolerance, and is cut as short as it is).
+Curve make_curve(bool arc, bool ccw, P a, P b, P c, P on, bool drawn) {
   Curve k{arc, ccw, a, b, c};
   if (!arc) return k;
   k.r = norm(on - c);
   k.a0 = angle_of(a - c);
-  // An arc that ends where it starts is a whole circle.
-  k.span = Tesk37_B::points_coincide(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x),
-                                     static_cast<float>(b.y))
-               ? kTwoPi
-               : turn_from(k.a0, angle_of(b - c), ccw);
+  const bool whole = drawn ? Tesk37_B::points_coincide(static_cast<float>(a.x), static_cast<float>(a.y),
+                                                       static_cast<float>(b.x), static_cast<float>(b.y))
+                           : a.x == b.x && a.y == b.y;
+  k.span = whole ? kTwoPi : turn_from(k.a0, angle_of(b - c), ccw);
   return k;
 }
 
@@ -91,14 +93,16 @@ Curve leg_curve(const toolpath::ContourLeg& leg, double offset) {
   const bool arc = type == model::SEG_CW_ARC || type == model::SEG_CCW_ARC;
   const int32_t dir = leg.from_start ? type : 5 - type;
   const P c{t.xc[k], t.yc[k]};
-  Curve curve = make_curve(arc, dir == model::SEG_CCW_ARC, leg.from_start ? s : e, leg.from_start ? e : s, c, s);
+  Curve curve =
+      make_curve(arc, dir == model::SEG_CCW_ARC, leg.from_start ? s : e, leg.from_start ? e : s, c, s, true);
   if (arc && curve.r > 0) curve.spread = std::fabs(norm(e - c) - curve.r) * (1 + offset / curve.r);
   return curve;
 }
 
 Curve element_curve(const toolpath::OffsetElement& e) {
   const bool arc = e.type == model::PATH_CW_ARC || e.type == model::PATH_CCW_ARC;
-  return make_curve(arc, e.type == model::PATH_CCW_ARC, {e.x0, e.y0}, {e.x1, e.y1}, {e.xc, e.yc}, {e.x0, e.y0});
+  return make_curve(arc, e.type == model::PATH_CCW_ARC, {e.x0, e.y0}, {e.x1, e.y1}, {e.xc, e.yc}, {e.x0, e.y0},
+                    false);
 }
 
 // The box of a curve, grown by `pad`: an arc's ends and the points of its
@@ -306,13 +310,16 @@ void crossings(const Curve& e, const Curve& k, double offset, std::vector<double
 // The contour with what the verdict on one point needs.
 class Contour {
  public:
-  Contour(const std::vector<toolpath::ContourLeg>& legs, double offset, int side, double tol)
-      : offset_(offset), side_(side), tol_(tol) {
+  Contour(const std::vector<toolpath::ContourLeg>& legs, double offset, int side, double tol, bool closed)
+      : offset_(offset), side_(side), tol_(tol), closed_(closed) {
     for (const auto& leg : legs) legs_.push_back(leg_curve(leg, offset));
     // A corner whose outside is the side of the path: there the tool goes
-    // round the common point; at an inside corner it never does.
-    for (size_t k = 0; k + 1 < legs_.size(); ++k) {
-      const double turn = cross(legs_[k].tangent(true), legs_[k + 1].tangent(false));
+    // round the common point; at an inside corner it never does.  Corner k
+    // lies between legs k and k + 1; a closed contour's last corner is
+    // where its last leg meets its first.
+    const size_t n = legs_.size();
+    for (size_t k = 0; k + 1 < n || (closed && k < n); ++k) {
+      const double turn = cross(legs_[k].tangent(true), legs_[(k + 1) % n].tangent(false));
       outside_.push_back(std::fabs(turn) <= 1e-9 || turn * side > 0);
     }
     for (const Curve& k : legs_) boxes_.push_back(box_of(k, offset + 2 * tol));
@@ -346,7 +353,7 @@ class Contour {
       if (near_.back().d + leg(k).spread < offset_ - tol_) return false;
       least = std::min(least, near_.back().d);
     }
-    const int last = static_cast<int>(legs_.size()) - 1;
+    const int corners = static_cast<int>(outside_.size());
     for (size_t n = 0; n < near.size(); ++n) {
       if (near_[n].d > least + tol_) continue;
       const int k = near[n];
@@ -354,8 +361,11 @@ class Contour {
         if (side_of(leg(k), q) == side_) return true;
         continue;
       }
-      const int corner = near_[n].where < 0 ? k - 1 : k;  // between legs corner and corner + 1
-      if (corner >= 0 && corner < last && outside_[static_cast<size_t>(corner)]) return true;
+      // Between legs corner and corner + 1; a closed contour's first leg
+      // starts at its last corner, an open one's at a free end.
+      int corner = near_[n].where < 0 ? k - 1 : k;
+      if (closed_ && corner < 0) corner = corners - 1;
+      if (corner >= 0 && corner < corners && outside_[static_cast<size_t>(corner)]) return true;
     }
     return false;
   }
@@ -368,6 +378,7 @@ class Contour {
   double offset_;
   int side_;
   double tol_;
+  bool closed_;
   mutable std::vector<Nearest> near_;
 };
 
@@ -391,9 +402,9 @@ namespace toolpath {
 
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol) {
+                                                 double tol, bool closed) {
   if (legs.empty() || side == 0) return pass;
-  const Contour contour(legs, offset, side, tol);
+  const Contour contour(legs, offset, side, tol, closed);
   std::vector<OffsetElement> kept;
   std::vector<int> near;
   std::vector<double> cuts;
@@ -433,6 +444,20 @@ std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement
       if ((s1 - s0) * k.length() > tol) kept.push_back(part_of(e, k, s0, s1));
   }
   return kept;
+}
+
+bool keeps_clear_of_contour(const std::vector<OffsetElement>& pass, const std::vector<ContourLeg>& legs,
+                            double offset, int side, double tol, bool closed) {
+  // An arc drawn with its ends at radii a little apart leaves its offset
+  // that much in doubt, and the corners beside it with it.
+  double spread = 0;
+  for (const ContourLeg& leg : legs) spread = std::max(spread, leg_curve(leg, offset).spread);
+  const std::vector<OffsetElement> kept = keep_clear_of_contour(pass, legs, offset, side, tol + spread, closed);
+  return kept.size() == pass.size() &&
+         std::equal(kept.begin(), kept.end(), pass.begin(), [](const OffsetElement& a, const OffsetElement& b) {
+           return a.type == b.type && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 &&
+                  a.xc == b.xc && a.yc == b.yc;
+         });
 }
 
 }  // namespace toolpath

@@ -24,17 +24,30 @@ struct ContourLeg {
   bool from_start = true;
 };
 
-// The elements of one pass of an open profile, placed `offset` to side
-// `side` (+1 right of the way the contour was walked, -1 left) of the
-// entities `legs` (in walking order), less every stretch where the tool
-// centre comes nearer than the offset to one of those entities (by more
-// than `tol`), or lies round the outside of an inside corner or round a
-// free end of the contour.  Elements kept whole are returned as they were;
-// one cut back ends where it reaches the offset of the entity it nears.
-// A stretch left out between two kept ones leaves a gap; nothing comes back
-// when no stretch keeps clear.
+// The elements of one pass of a profile, placed `offset` to side `side`
+// (+1 right of the way the contour was walked, -1 left) of the entities
+// `legs` (in walking order), less every stretch where the tool centre
+// comes nearer than the offset to one of those entities (by more than
+// `tol`), or lies round the outside of an inside corner or round a free end
+// of the contour.  A `closed` contour's last leg ends where its first
+// starts, a corner like the others, and it has no free end: what goes of
+// its offset is every fold (where the offset crossed itself) and every
+// loop on the other side of the contour.  Elements kept whole are returned
+// as they were; one cut back ends where it reaches the offset of the
+// entity it nears.  A stretch left out between two kept ones leaves a gap
+// (none where a fold is cut out: the offsets on either side meet there);
+// nothing comes back when no stretch keeps clear.
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol);
+                                                 double tol, bool closed = false);
+
+// Whether keep_clear_of_contour would keep every element of the pass whole:
+// the tool centre keeps the offset from the entities everywhere on it, on
+// the side of the contour the pass was placed on.  The tolerance is widened
+// by what the drawing's arcs leave in doubt: the most by which an arc's
+// end lies off the circle of its start, grown by the ratio of the offset
+// radius to the arc's (the offset is made from the start's radius).
+bool keeps_clear_of_contour(const std::vector<OffsetElement>& pass, const std::vector<ContourLeg>& legs,
+                            double offset, int side, double tol, bool closed = false);
 
 }  // namespace toolpath

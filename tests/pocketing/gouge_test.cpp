@@ -58,6 +58,38 @@ TEST_F(Gouge, PathsWithoutCrossingsStayAsTheyAre) {
   }
 }
 
+// Mended: two elements whose lines would meet a little beyond their ends
+// (within the 0.0015 the intersection's box is widened by) do not cross.
+// The inside corner of a fillet of radius 0.0012 more than the offset, as
+// the placement leaves it: down x = 0, the offset's arc of 0.0012 about
+// (0.0012, 0.0012), along y = 0; the lines' lines meet at (0, 0), 0.0012
+// beyond both their ends.  Cut there, the path would cut the corner
+// square, (0.0012 sqrt 2 - 0.0012) = 0.0005 nearer to the fillet than the
+// offset; the arc stays, in path rows and drawing rows alike, and so does
+// the same corner with a short line in place of the arc.
+TEST_F(Gouge, ElementsWhoseLinesMeetBeyondTheirEndsDoNotCross) {
+  const float r = 0.0012f;
+  const std::vector<std::vector<Elem>> cases = {
+      {{1, 0, 1, 0, r}, {3, 0, r, r, 0, r, r}, {1, r, 0, 1, 0}},
+      {{1, 0, 1, 0, r}, {1, 0, r, r, 0}, {1, r, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    auto& t = model::tables();
+    t.pathcount = 0;
+    t.segcount = 0;
+    for (const Elem& e : c) {
+      geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+      geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    }
+    Tesk37_A::gouge_check(1, "Path");
+    ASSERT_EQ(t.pathcount, 3);
+    pocket_test::expect_rows(1, c, true);
+    Tesk37_A::gouge_check(1, "Segs");
+    ASSERT_EQ(t.segcount, 3);
+    pocket_test::expect_rows(1, c);
+  }
+}
+
 TEST_F(Gouge, TwelveLoopsLoseElevenAndTheCheckSaysSo) {
   for (int k = 0; k < 12; ++k) loop_unit(2.0f * k);
   Tesk37_A::gouge_check(1, "Path");

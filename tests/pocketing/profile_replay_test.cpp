@@ -16,6 +16,11 @@
 //   inside the corner.  The 0.1 arm is shorter than the tool's radius: its
 //   offset never met the other's, and the corner's arc took the tool round
 //   the outside of the L and along the short arm with its centre on it.
+// - UBAY.CDM: a 3 x 2 block with a slot 0.3 wide and 2 deep in its right
+//   side, profiled outside in three passes.  The outermost pass's offset
+//   (0.235) is wider than half the slot: it folds over itself there, and
+//   the gouge check kept the fold, running the tool down the slot with its
+//   centre on the slot's sides.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -417,6 +422,49 @@ TEST_F(ProfileReplay, AnArmTooShortForTheOffsetIsLeftOutAndThePathKeepsItsSide) 
     const auto v = mp::replay(text, lathe_program::rect(-2, -2, 2, 2), polygon(part), c.radius, 0);
     EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
   }
+}
+
+// UBAY.CDM placed outside in three passes with the 1/4 in tool, from the
+// slot's top side towards its mouth, the side click in the slot: offsets
+// 0.125, 0.135 (the rough cut clearance 0.01 further) and 0.235 (one step
+// over of 0.1 beyond that).  The two inner passes fit in the slot (half of
+// it is 0.15) and go down it and back; the outer one folds there and goes
+// round the slot's mouth instead.  Worked by hand: the arcs of 0.235 about
+// the mouth's corners (3, 1.15) and (3, 0.85) meet on the slot's middle
+// at x = 3 + sqrt(0.235^2 - 0.15^2) = 3.1809040, and the pass runs from
+// there round the block, counter-clockwise, back to it.
+TEST_F(ProfileReplay, AClosedPassWiderThanASlotGoesRoundItsMouth) {
+  open("UBAY.CDM");
+  auto& s = document::settings();
+  s.finishpasses = 3;
+  s.minimumroughingclearance = 0.01f;
+  s.toolspacingdistance = 0.1f;
+  auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 8);
+  place_finish_path({1, 1.15}, {2, 1.15}, {2, 1});
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  // No fed move comes nearer to the block than the tool's radius.
+  const std::string text = cnc_test::write("Mill", "UBAY.CNC");
+  const Region stock = lathe_program::rect(-1, -1, 4, 3);
+  const Region part = polygon({{0, 0}, {3, 0}, {3, 0.85}, {1, 0.85}, {1, 1.15}, {3, 1.15}, {3, 2}, {0, 2}});
+  const auto v = mp::replay(text, stock, part, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+
+  const float x = 3.1809040f, d = 0.235f;
+  const std::vector<Elem> outer = {
+      {3, x, 1, 3 + d, 1.15f, 3, 1.15f},     {1, 3 + d, 1.15f, 3 + d, 2},  {3, 3 + d, 2, 3, 2 + d, 3, 2},
+      {1, 3, 2 + d, 0, 2 + d},               {3, 0, 2 + d, -d, 2, 0, 2},   {1, -d, 2, -d, 0},
+      {3, -d, 0, 0, -d, 0, 0},               {1, 0, -d, 3, -d},            {3, 3, -d, 3 + d, 0, 3, 0},
+      {1, 3 + d, 0, 3 + d, 0.85f},           {3, 3 + d, 0.85f, x, 1, 3, 0.85f}};
+  // Both levels of the outer pass first, then the two inner passes of 14
+  // rows a level each (the slot's three sides among them), a link at the
+  // slot's mouth down into it before each inner pass.
+  ASSERT_EQ(t.pathcount, 2 * 11 + 2 * 2 * 14 + 2);
+  pocket_test::expect_rows(1, outer, true);
+  pocket_test::expect_rows(12, outer, true);
+  const float r = 0.125f;
+  const std::vector<Elem> slot = {{1, 3, 0.85f + r, 1 + r, 0.85f + r}, {1, 1 + r, 0.85f + r, 1 + r, 1.15f - r}};
+  pocket_test::expect_rows(t.pathcount - 1, slot, true);
 }
 
 }  // namespace

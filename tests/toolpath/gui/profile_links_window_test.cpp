@@ -5,8 +5,12 @@
 // program lifts, crosses above the part and plunges; it used to cut
 // straight across the corner (G01 X0.5 Y0.375 at the first level's depth).
 // The open L of SHORTL.CDM profiled inside its corner the same way: its
-// 0.1 arm, shorter than the tool's radius, is left out.
+// 0.1 arm, shorter than the tool's radius, is left out.  The block of
+// UBAY.CDM profiled outside in three passes: the outermost, wider than
+// half its slot, goes round the slot's mouth.
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -151,6 +155,59 @@ TEST_F(ProfileLinksWindowTest, EditUndoTakesBackOneLevelAndUndoLastPlaceTheWhole
   EXPECT_EQ(t.pathcount, 0);
   tool("miUndo");
   EXPECT_EQ(t.pathcount, 3);
+}
+
+// UBAY.CDM, Place Finish Path with three passes (the step over typed as the
+// distance 0.1, the rough cut clearance 0.01), from the slot's top side
+// towards its mouth, the side click in the slot.  The outermost pass
+// (offset 0.235, the slot 0.3 wide) leaves the slot out: each of its
+// levels goes from x = 3 + sqrt(0.235^2 - 0.15^2) = 3.1809 on the slot's
+// middle round the block and back there; it used to run down the slot
+// with the tool centre on its sides (G01 X1.0).  The two inner passes go
+// down the slot and back.
+TEST_F(ProfileLinksWindowTest, AClosedPassWiderThanASlotGoesRoundItsMouth) {
+  fs::create_directories(prog_ + "CNC");
+  fs::copy_file(testing_support::fixture("pocketing/fixtures/UBAY.CDM"), prog_ + "CNC/UBAY.CDM");
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/UBAY.CDM\""));
+  settle();
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 8);
+  bool gouges = false;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtNumPasses"), "3");
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtminroughclear"), "0.01");
+    QTest::mouseClick(d->findChild<QRadioButton*>("OptCutWidth2"), Qt::LeftButton);
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtToolSpacingDistance"), "0.1");
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  tool("miPlaceFinishPath");
+  EXPECT_TRUE(gouges);
+  click(1, 1.15f);
+  click(2, 1.15f);
+  click(2, 1);
+  EXPECT_EQ(prompt(), "");
+  // Two levels of 11 rows for the outer pass, two of 14 for each inner one,
+  // and a link down into the slot before each inner pass.
+  ASSERT_EQ(t.pathcount, 80);
+  keep_window_picture("slot_mouth_left_out");
+
+  ui().answers.push_back(support::MsgResult::No);  // not saved first
+  tool("miMakeCNCFile");
+  ASSERT_EQ(shown_.size(), 1u);
+  const std::string program = testing_support::read_file(shown_[0]);
+  EXPECT_NE(program.find("G00 X3.1809 Y1.0\r\n"
+                         "G01 Z-0.1 F40\r\n"
+                         "G03 X3.235 Y1.15 I-0.1809 J0.15 F80\r\n"
+                         "G01 Y2.0\r\n"
+                         "G03 X3.0 Y2.235 I-0.235\r\n"),
+            std::string::npos)
+      << program;
+  EXPECT_NE(program.find("G03 X3.1809 Y1.0 I-0.235\r\n"
+                         "G01 Z-0.2 F40\r\n"),
+            std::string::npos)
+      << program;
+  EXPECT_EQ(program.find("G01 X1.0"), std::string::npos) << program;
 }
 
 }  // namespace
