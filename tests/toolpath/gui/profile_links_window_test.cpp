@@ -190,6 +190,7 @@ TEST_F(ProfileLinksWindowTest, AClosedPassWiderThanASlotGoesRoundItsMouth) {
   // Two levels of 11 rows for the outer pass, two of 14 for each inner one,
   // and a link down into the slot before each inner pass.
   ASSERT_EQ(t.pathcount, 80);
+  tool("miZoomExtents");
   keep_window_picture("slot_mouth_left_out");
 
   ui().answers.push_back(support::MsgResult::No);  // not saved first
