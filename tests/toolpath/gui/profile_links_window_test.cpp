@@ -35,16 +35,31 @@ class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
   }
   std::vector<std::string> shown_;
 
+  // The fixture `name` opened from the command line, as a machinist starts
+  // the program on a drawing, with its `entities` entities.
+  void open_fixture(const std::string& name, int entities) {
+    fs::create_directories(prog_ + "CNC");
+    fs::copy_file(testing_support::fixture("pocketing/fixtures/" + name), prog_ + "CNC/" + name);
+    ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/" + name + "\""));
+    settle();
+    ASSERT_EQ(model::tables().segcount, entities);
+  }
+
+  // Make CNC File from the toolbar (the drawing not saved first): the
+  // program it wrote and showed.
+  std::string make_program() {
+    ui().answers.push_back(support::MsgResult::No);
+    tool("miMakeCNCFile");
+    EXPECT_EQ(shown_.size(), 1u);
+    return shown_.empty() ? std::string() : testing_support::read_file(shown_[0]);
+  }
+
   // SHORTL.CDM opened, and its inside profile placed with Place Finish Path
   // (its options as shipped, OK) and three clicks: from the end of the 0.15
   // arm along it, inside the corner.  Returns whether Gouge Avoidance was
   // ticked.
   bool place_shortl() {
-    fs::create_directories(prog_ + "CNC");
-    fs::copy_file(testing_support::fixture("pocketing/fixtures/SHORTL.CDM"), prog_ + "CNC/SHORTL.CDM");
-    EXPECT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/SHORTL.CDM\""));
-    settle();
-    EXPECT_EQ(model::tables().segcount, 2);
+    open_fixture("SHORTL.CDM", 2);
     bool gouges = false;
     editing_gui_test::when_dialog_opens([&](QDialog* d) {
       gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
@@ -60,12 +75,8 @@ class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
 };
 
 TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
-  fs::create_directories(prog_ + "CNC");
-  fs::copy_file(testing_support::fixture("pocketing/fixtures/CORNER.CDM"), prog_ + "CNC/CORNER.CDM");
-  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/CORNER.CDM\""));
-  settle();
+  open_fixture("CORNER.CDM", 2);
   const auto& t = model::tables();
-  ASSERT_EQ(t.segcount, 2);
 
   bool links = false, gouges = false;
   editing_gui_test::when_dialog_opens([&](QDialog* d) {
@@ -88,10 +99,7 @@ TEST_F(ProfileLinksWindowTest, TheOpenCornerIsLeftAboveThePartBetweenLevels) {
   ASSERT_EQ(t.pathcount, 6);
   keep_window_picture("corner_profiled");
 
-  ui().answers.push_back(support::MsgResult::No);  // not saved first
-  tool("miMakeCNCFile");
-  ASSERT_EQ(shown_.size(), 1u);
-  const std::string program = testing_support::read_file(shown_[0]);
+  const std::string program = make_program();
   // Worked by hand: the first level ends 0.125 right of the second line's
   // end, the second starts 0.125 below the first line's start; the start
   // height 0.1 and the depths -0.1 and -0.2 are the drawing's, the plunge
@@ -118,10 +126,7 @@ TEST_F(ProfileLinksWindowTest, TheShortArmOfAnInsideCornerIsLeftOut) {
   ASSERT_EQ(t.pathcount, 3);
   keep_window_picture("short_arm_left_out");
 
-  ui().answers.push_back(support::MsgResult::No);  // not saved first
-  tool("miMakeCNCFile");
-  ASSERT_EQ(shown_.size(), 1u);
-  const std::string program = testing_support::read_file(shown_[0]);
+  const std::string program = make_program();
   EXPECT_NE(program.find("G00 X0.125 Y0.15\r\n"
                          "G01 Z-0.1 F40\r\n"
                          "G01 Y0.12247 F80\r\n"
@@ -166,12 +171,8 @@ TEST_F(ProfileLinksWindowTest, EditUndoTakesBackOneLevelAndUndoLastPlaceTheWhole
 // with the tool centre on its sides (G01 X1.0).  The two inner passes go
 // down the slot and back.
 TEST_F(ProfileLinksWindowTest, AClosedPassWiderThanASlotGoesRoundItsMouth) {
-  fs::create_directories(prog_ + "CNC");
-  fs::copy_file(testing_support::fixture("pocketing/fixtures/UBAY.CDM"), prog_ + "CNC/UBAY.CDM");
-  ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/UBAY.CDM\""));
-  settle();
+  open_fixture("UBAY.CDM", 8);
   const auto& t = model::tables();
-  ASSERT_EQ(t.segcount, 8);
   bool gouges = false;
   editing_gui_test::when_dialog_opens([&](QDialog* d) {
     gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
@@ -193,10 +194,7 @@ TEST_F(ProfileLinksWindowTest, AClosedPassWiderThanASlotGoesRoundItsMouth) {
   tool("miZoomExtents");
   keep_window_picture("slot_mouth_left_out");
 
-  ui().answers.push_back(support::MsgResult::No);  // not saved first
-  tool("miMakeCNCFile");
-  ASSERT_EQ(shown_.size(), 1u);
-  const std::string program = testing_support::read_file(shown_[0]);
+  const std::string program = make_program();
   EXPECT_NE(program.find("G00 X3.1809 Y1.0\r\n"
                          "G01 Z-0.1 F40\r\n"
                          "G03 X3.235 Y1.15 I-0.1809 J0.15 F80\r\n"
