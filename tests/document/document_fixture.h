@@ -17,6 +17,14 @@ namespace document_test {
 
 inline constexpr const char* kQuestion = "Drawing not saved! Save now?";
 
+// File > Open of `name` in `dir`, as the Open dialog hands it over.
+inline bool open_drawing(const std::string& dir, const std::string& name) {
+  auto& st = document::settings();
+  st.selecteddir = dir;
+  st.selectedname = name;
+  return frmMain::load_Drawing();
+}
+
 // A folder of these tests' own, emptied by saved_part.
 inline std::string cnc_dir() { return testing_support::home() + "/commands/CNC/"; }
 

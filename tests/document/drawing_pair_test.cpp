@@ -53,13 +53,6 @@ void put_old_pair(const std::string& dir, const std::string& stem = "PLATE") {
   write_file(dir + stem + ".TPM", old_paths());
 }
 
-bool open(const std::string& dir, const std::string& name) {
-  auto& s = document::settings();
-  s.selecteddir = dir;
-  s.selectedname = name;
-  return frmMain::load_Drawing();
-}
-
 // Entities and path elements of the drawing now open.
 std::pair<int, int> counts() { return {model::tables().segcount, model::tables().pathcount}; }
 const std::pair<int, int> kOld{5, 3};
@@ -71,7 +64,7 @@ void make_new_drawing(const std::string& dir, const std::string& name, bool with
   const std::string source = testing_support::home() + "/source/";
   fs::remove_all(source);
   put_old_pair(source, "SOURCE");
-  ASSERT_TRUE(open(source, "SOURCE.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(source, "SOURCE.CDM"));
   document_test::add_line(0, 2.5f, 4, 2.5f);
   if (!with_paths) model::tables().pathcount = 0;
   for (int k = 0; with_paths && k < 600; ++k)
@@ -335,7 +328,7 @@ TEST(DrawingPairFolder, WhatStandsBesideThePairNeverReachesBeyondIt) {
         if (saving) {
           EXPECT_TRUE(frmMain::save_Drawing());
         } else {
-          EXPECT_TRUE(open(p.dir, "PLATE.CDM"));
+          EXPECT_TRUE(document_test::open_drawing(p.dir, "PLATE.CDM"));
           EXPECT_EQ(counts(), kOld);
         }
       }
@@ -363,7 +356,7 @@ TEST(DrawingPairFolder, WhatStandsBesideThePairNeverReachesBeyondIt) {
       for (const std::string& own : p.own.all()) EXPECT_FALSE(fs::exists(fs::symlink_status(p.dir + own))) << own;
       if (saving) {
         ui.boxes.clear();
-        ASSERT_TRUE(open(p.dir, "PLATE.CDM"));
+        ASSERT_TRUE(document_test::open_drawing(p.dir, "PLATE.CDM"));
         EXPECT_EQ(counts(), kNew);
         EXPECT_TRUE(ui.boxes.empty());
       } else {
@@ -427,7 +420,7 @@ TEST(DrawingPairUndo, AReplacementThatFailsPutsTheOldPairBack) {
     EXPECT_NE(ui.reports[0].find(message), std::string::npos) << ui.reports[0];
     EXPECT_NE(ui.reports[0].find("frmMain.save_Drawing"), std::string::npos);
     ASSERT_TRUE(frmMain::save_Drawing());
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), std::make_pair(6, c.with_paths ? 603 : 0));
   }
 }
@@ -456,7 +449,7 @@ TEST(DrawingPairFolder, APathFileLinkedOutOnItsOwnIsReplacedNotWrittenThrough) {
       write_file(dir + "PLATE.CDM", old_drawing());
     }
     fs::create_symlink(elsewhere + "PLATE.TPM", dir + "PLATE.TPM");
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     ASSERT_EQ(counts(), kOld);
     make_new_drawing(dir, "PLATE.CDM");
     model::tables().drawingsaved = 0;
@@ -466,7 +459,7 @@ TEST(DrawingPairFolder, APathFileLinkedOutOnItsOwnIsReplacedNotWrittenThrough) {
       EXPECT_TRUE(fs::is_symlink(dir + "PLATE.CDM"));
       EXPECT_TRUE(fs::is_symlink(dir + "PLATE.TPM"));
       EXPECT_EQ(names_in(elsewhere), kPairAlone);
-      ASSERT_TRUE(open(elsewhere, "PLATE.CDM"));
+      ASSERT_TRUE(document_test::open_drawing(elsewhere, "PLATE.CDM"));
       EXPECT_EQ(counts(), kNew);
     } else {
       EXPECT_FALSE(fs::is_symlink(dir + "PLATE.TPM"));
@@ -475,7 +468,7 @@ TEST(DrawingPairFolder, APathFileLinkedOutOnItsOwnIsReplacedNotWrittenThrough) {
       EXPECT_EQ(names_in(elsewhere), kPairAlone);
     }
     EXPECT_EQ(names_in(dir), kPairAlone);
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kNew);
   }
 }
@@ -528,7 +521,7 @@ TEST(DrawingPairFolder, LinksAreFollowedOnlyToOneDrawingsOwnPair) {
 
     auto& ui = testing_support::ui();
     ui.boxes.clear();
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kOld);
     const std::string to = fs::canonical(dir + "PLATE.TPM").string();
     if (c.followed) {
@@ -561,7 +554,7 @@ TEST(DrawingPairFolder, LinksAreFollowedOnlyToOneDrawingsOwnPair) {
     auto after = outside();
     if (c.followed) {
       // Written through: X is the new pair, nothing else changed.
-      ASSERT_TRUE(open(store, "X.CDM"));
+      ASSERT_TRUE(document_test::open_drawing(store, "X.CDM"));
       EXPECT_EQ(counts(), kNew);
       after.erase(store + "X.CDM");
       after.erase(store + "X.TPM");
@@ -575,7 +568,7 @@ TEST(DrawingPairFolder, LinksAreFollowedOnlyToOneDrawingsOwnPair) {
     }
     // PLATE's pair is whole: its drawing with its paths.
     ui.boxes.clear();
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kNew);
     EXPECT_TRUE(ui.boxes.empty());
   }
@@ -650,13 +643,13 @@ TEST(DrawingPairUndo, FilesThatCannotBeChangedKeepTheOldPair) {
     EXPECT_EQ(read_file(dir + "PLATE.CDM"), old_drawing());
     EXPECT_EQ(read_file(dir + "PLATE.TPM"), old_paths());
     ui.boxes.clear();
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kOld);
     EXPECT_TRUE(ui.boxes.empty());
     locked.release();
     make_new_drawing(dir, "PLATE.CDM");
     ASSERT_TRUE(frmMain::save_Drawing());
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     EXPECT_EQ(counts(), kNew);
   }
 }
@@ -685,7 +678,7 @@ TEST(DrawingPairUndo, APathFileLockedAfterACrashOpensTheOldPair) {
   if (!locked.add(dir + "PLATE.TPM")) GTEST_SKIP() << "files cannot be made unchangeable here";
   auto& ui = testing_support::ui();
   ui.boxes.clear();
-  ASSERT_TRUE(open(dir, "PLATE.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
   EXPECT_EQ(counts(), kOld);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text,
@@ -697,7 +690,7 @@ TEST(DrawingPairUndo, APathFileLockedAfterACrashOpensTheOldPair) {
   EXPECT_EQ(read_file(dir + "PLATE.TPM"), old_paths());
   locked.release();
   ui.boxes.clear();
-  ASSERT_TRUE(open(dir, "PLATE.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(names_in(dir), kPairAlone);
 }
@@ -735,7 +728,7 @@ TEST(DrawingPairCrash, ACopyOfTheFolderOpensAWholePair) {
       EXPECT_NE(a.st_ino, b.st_ino);
     }
     testing_support::ui().boxes.clear();
-    ASSERT_TRUE(open(copy, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(copy, "PLATE.CDM"));
     EXPECT_TRUE(testing_support::ui().boxes.empty());
     EXPECT_EQ(names_in(copy), kPairAlone);
     if (counts() == kNew) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "document/document_fixture.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "model/records.h"
@@ -34,13 +35,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));
   return lines;
-}
-
-bool open_drawing(const std::string& dir, const std::string& name) {
-  auto& s = document::settings();
-  s.selecteddir = dir;
-  s.selectedname = name;
-  return frmMain::load_Drawing();
 }
 
 // The sample plate's path file with the type of row 20 (the last side of
@@ -88,7 +82,7 @@ TEST(PathRowTypes, ARowOfATypeTheProgramDoesNotWriteIsRefusedNamingItsLine) {
   const std::string plate = read_file(platform::data_dir() + "samples/PLATE.CDM");
   write_file(dir + "PLATE.CDM", plate);
   write_file(dir + "PLATE.TPM", read_file(platform::data_dir() + "samples/PLATE.TPM"));
-  ASSERT_TRUE(open_drawing(dir, "PLATE.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
   model::tables().drawingsaved = 0;  // changed since: must stay changed
   write_file(dir + "EDITED.CDM", plate);
   struct Case {
@@ -107,7 +101,7 @@ TEST(PathRowTypes, ARowOfATypeTheProgramDoesNotWriteIsRefusedNamingItsLine) {
     const Open before = now();
     ui.boxes.clear();
     ui.reports.clear();
-    EXPECT_FALSE(open_drawing(dir, "EDITED.CDM"));
+    EXPECT_FALSE(document_test::open_drawing(dir, "EDITED.CDM"));
     EXPECT_TRUE(now() == before);
     EXPECT_EQ(model::tables().pstype[20], model::PATH_LINE);
     EXPECT_TRUE(ui.reports.empty());
@@ -133,7 +127,7 @@ TEST(PathRowTypes, EveryTypeTheProgramWritesOpens) {
   for (int type : types) {
     SCOPED_TRACE(type);
     write_file(dir + "TYPES.TPM", plate_paths_with_row_20_of_type(std::to_string(type)));
-    ASSERT_TRUE(open_drawing(dir, "TYPES.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "TYPES.CDM"));
     EXPECT_EQ(model::tables().pathcount, 28);
     EXPECT_EQ(model::tables().pstype[20], type);
   }
@@ -142,7 +136,7 @@ TEST(PathRowTypes, EveryTypeTheProgramWritesOpens) {
   for (int k = 0; k < 6; ++k) t.pstype[k + 1] = kinds[k];
   document::settings().currentfile = "SAVED.CDM";
   ASSERT_TRUE(frmMain::save_Drawing());
-  ASSERT_TRUE(open_drawing(dir, "SAVED.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(dir, "SAVED.CDM"));
   for (int k = 0; k < 6; ++k) EXPECT_EQ(t.pstype[k + 1], kinds[k]) << k;
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
@@ -170,7 +164,7 @@ TEST(PathRowTypes, EveryShippedSampleAndTestFixtureOpens) {
       rows = lines_of(read_file(paths.string())).size();
     }
     testing_support::ui().boxes.clear();
-    ASSERT_TRUE(open_drawing(dir, "D.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "D.CDM"));
     EXPECT_TRUE(testing_support::ui().reports.empty());
     EXPECT_GT(model::tables().segcount, 0);
     EXPECT_EQ(static_cast<size_t>(model::tables().pathcount), rows);

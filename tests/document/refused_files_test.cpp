@@ -26,13 +26,6 @@ using testing_support::write_file;
 
 namespace {
 
-bool open(const std::string& dir, const std::string& name) {
-  auto& s = document::settings();
-  s.selecteddir = dir;
-  s.selectedname = name;
-  return frmMain::load_Drawing();
-}
-
 struct Reader {
   const char* what;
   const char* file;  // in the folder handed over
@@ -45,12 +38,12 @@ struct Reader {
 const std::vector<Reader>& readers() {
   static const std::vector<Reader> all = {
       {"Open of the drawing", "PLATE.CDM", "a drawing file",
-       [](const std::string& dir) { EXPECT_FALSE(open(dir, "PLATE.CDM")); }, "",
+       [](const std::string& dir) { EXPECT_FALSE(document_test::open_drawing(dir, "PLATE.CDM")); }, "",
        "Ferrowen Mill"},
       {"Open of a drawing whose path file it is", "PLATE.TPM", "a path file",
        [](const std::string& dir) {
          write_file(dir + "PLATE.CDM", read_file(testing_support::fixture("document/golden/BRACKET.CDM")));
-         EXPECT_FALSE(open(dir, "PLATE.CDM"));
+         EXPECT_FALSE(document_test::open_drawing(dir, "PLATE.CDM"));
        },
        "", "Exception"},
       {"File > Import of a DXF file", "PART.DXF", "a DXF file",
@@ -86,7 +79,7 @@ TEST(RefusedFiles, EachReaderRefusesWhatIsNoPlainFileAtOnceAndChangesNothing) {
   for (const Reader& reader : readers()) {
     for (const auto& kind : testing_support::not_plain_files()) {
       SCOPED_TRACE(std::string(reader.what) + ": " + kind.what);
-      ASSERT_TRUE(open(mine, "BRACKET.CDM"));
+      ASSERT_TRUE(document_test::open_drawing(mine, "BRACKET.CDM"));
       const document::Settings before = document::settings();
       fs::remove_all(dir);
       testing_support::put_not_plain(kind, dir + reader.file);

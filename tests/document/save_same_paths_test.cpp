@@ -27,20 +27,13 @@ using testing_support::write_file;
 
 namespace {
 
-bool open(const std::string& dir, const std::string& name) {
-  auto& s = document::settings();
-  s.selecteddir = s.drawingdir = dir;
-  s.selectedname = s.currentfile = name;
-  return frmMain::load_Drawing();
-}
-
 TEST(SaveWithTheSamePaths, StoppedAnywhereThePathFileKeepsItsBytes) {
   // The pair as this program writes it: the golden bracket saved once.
   const std::string first = testing_support::home() + "/same-paths-first/";
   fs::remove_all(first);
   write_file(first + "PLATE.CDM", read_file(testing_support::fixture("document/golden/BRACKET.CDM")));
   write_file(first + "PLATE.TPM", read_file(testing_support::fixture("document/golden/BRACKET.TPM")));
-  ASSERT_TRUE(open(first, "PLATE.CDM"));
+  ASSERT_TRUE(document_test::open_drawing(first, "PLATE.CDM"));
   ASSERT_TRUE(frmMain::save_Drawing());
   const std::string old_drawing = read_file(first + "PLATE.CDM"), paths = read_file(first + "PLATE.TPM");
   ASSERT_EQ(model::tables().pathcount, 3);
@@ -51,7 +44,7 @@ TEST(SaveWithTheSamePaths, StoppedAnywhereThePathFileKeepsItsBytes) {
     fs::remove_all(dir);
     write_file(dir + "PLATE.CDM", old_drawing);
     write_file(dir + "PLATE.TPM", paths);
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     document_test::add_line(0, 2.5f, 4, 2.5f);
     model::tables().drawingsaved = 0;
   };
@@ -77,7 +70,7 @@ TEST(SaveWithTheSamePaths, StoppedAnywhereThePathFileKeepsItsBytes) {
   const auto expect_whole = [&] {
     testing_support::ui().boxes.clear();
     testing_support::ui().reports.clear();
-    ASSERT_TRUE(open(dir, "PLATE.CDM"));
+    ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM"));
     ASSERT_TRUE(fs::exists(dir + "PLATE.TPM"));
     EXPECT_EQ(read_file(dir + "PLATE.TPM"), paths);
     const std::string drawing = read_file(dir + "PLATE.CDM");
@@ -97,7 +90,7 @@ TEST(SaveWithTheSamePaths, StoppedAnywhereThePathFileKeepsItsBytes) {
     change();
     ASSERT_TRUE(testing_support::killed_before_file_call(at, [] { frmMain::save_Drawing(); }));
     const auto left = folder_now();
-    const auto settling = testing_support::file_calls_of([&] { ASSERT_TRUE(open(dir, "PLATE.CDM")); });
+    const auto settling = testing_support::file_calls_of([&] { ASSERT_TRUE(document_test::open_drawing(dir, "PLATE.CDM")); });
     // The open that settles it stopped at each of its own calls, then
     // opened again.
     for (size_t r = 0; r < settling.size(); ++r) {
@@ -105,7 +98,7 @@ TEST(SaveWithTheSamePaths, StoppedAnywhereThePathFileKeepsItsBytes) {
       put_folder(left);
       {
         testing_support::FailingFileCall failing(r, EIO);
-        open(dir, "PLATE.CDM");
+        document_test::open_drawing(dir, "PLATE.CDM");
       }
       undone += read_file(dir + "PLATE.CDM") == old_drawing;
       expect_whole();
