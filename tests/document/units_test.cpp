@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "document/clipboard.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -255,6 +256,22 @@ TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
       EXPECT_EQ(Utilities::undo_history().UndoPos, undo + 6);
     }
   }
+}
+
+// The internal clipboard holds copies in the old units: a change of units
+// empties it (as opening another drawing does), so that Paste never puts
+// a 1 in square into a millimetre drawing as a 1 mm one.
+TEST(Units, AChangeOfUnitsEmptiesTheClipboard) {
+  add_entity(model::SEG_LINE, 30008, 0, 0, 1, 0, 0, 0);  // selected
+  frmMain::Copy_segment(0, 0, 0);
+  ASSERT_EQ(frmMain::clipboard().PasteAvailable, -1);
+  ASSERT_EQ(frmMain::clipboard().ClipboardSegments.size(), 2u);
+  document::settings().unitfactor = 25.4f;
+  ASSERT_TRUE(frmMain::convert());
+  EXPECT_EQ(frmMain::clipboard().PasteAvailable, 0);
+  EXPECT_EQ(frmMain::clipboard().ClipboardSegments.size(), 1u);
+  frmMain::Paste_segment(0, 0);
+  EXPECT_EQ(model::tables().segcount, 1);
 }
 
 // The path elements go with the entities: points, an arc's centre, depths
