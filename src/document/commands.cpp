@@ -132,6 +132,9 @@ void new_drawing() {
   Clear_Paste();
   Update_menu_checks();
   t.segcount = 0;
+  // The paths go with the entities, before the setup's defaults are
+  // copied: should the copy fail, no path is left without its drawing.
+  t.pathcount = 0;
   s.currentfile.clear();
   (void)Tesk37_A::grow_seg_arrays(0);
   t.drawingsaved = -1;
@@ -139,7 +142,6 @@ void new_drawing() {
   t.savedpathcount = 0;
   applydefaults();
   document::react(react.reset_marker);
-  t.pathcount = 0;
   Utilities::ResetUndo();
   document::react(react.refresh_properties);
 }

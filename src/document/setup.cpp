@@ -19,6 +19,7 @@
 #include "support/errors.h"
 #include "support/file_dialogs.h"
 #include "support/helpers.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
 
@@ -69,28 +70,73 @@ struct BadValue {
   std::string reason;
 };
 
+// The number a value starts with ("0.5 in" reads 0.5).  A value that
+// starts with none is refused: read as 0, it would reach a program as a
+// depth, a feed or a size nobody set.
+double read_leading(const std::string& v) {
+  const auto d = vb::LeadingNumber(v);
+  if (!d) throw BadValue{"not a number"};
+  return *d;
+}
+
 float read_single(const std::string& v) {
-  double d = vb::Val(v);
+  double d = read_leading(v);
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
     throw BadValue{"number out of range"};
+  return static_cast<float>(d);
+}
+
+// A value the drawing takes in: a length (a position, a depth, a
+// clearance, a grid, the stock, a tool's radius), a feed, or a cycle's
+// value, all of which reach the drawing, its path elements or its view.
+// Each is held within the drawing's range, as the drawing and path files
+// hold theirs.
+float read_length(const std::string& v) {
+  const double d = read_leading(v);
+  if (!support::drawing_holds(d)) throw BadValue{support::outside_drawing_range()};
   return static_cast<float>(d);
 }
 
 // Whole numbers round halves to even.
 int16_t read_int16(const std::string& v) {
   try {
-    return vb::CInt(vb::Val(v));
+    return vb::CInt(read_leading(v));
   } catch (const std::overflow_error&) {
-    throw BadValue{"whole number out of range"};
+    throw BadValue{"whole number out of range (-32768 to 32767)"};
   }
 }
 
 int32_t read_int32(const std::string& v) {
   try {
-    return vb::CLng(vb::Val(v));
+    return vb::CLng(read_leading(v));
   } catch (const std::overflow_error&) {
-    throw BadValue{"whole number out of range"};
+    throw BadValue{"whole number out of range (-2147483648 to 2147483647)"};
   }
+}
+
+// An origin code or a grid switch of the setup layer: kept as the number
+// read, and made a whole number when a new drawing takes it
+// (frmMain::applydefaults), so it must round to one.
+double read_whole(const std::string& v) {
+  const double d = read_leading(v);
+  (void)read_int16(v);
+  return d;
+}
+
+// A display colour: a number of the 16-colour palette.
+int16_t read_color(const std::string& v) {
+  const int16_t c = read_int16(v);
+  if (c < 0 || c > 15) throw BadValue{"a colour is a number from 0 to 15"};
+  return c;
+}
+
+// "I" (inches) or "M" (millimetres) in any letter case; empty counts as
+// inches, as a setup written before any units were set holds it.  Any
+// other text would be taken for inches, whatever it meant.
+std::string read_units(const std::string& v) {
+  const std::string u = vb::UCase(v);
+  if (!u.empty() && u != "I" && u != "M") throw BadValue{"the units are I (inches) or M (millimetres)"};
+  return u;
 }
 
 // "True", "False" in any letter case, or a number (non-zero is true).
@@ -120,7 +166,7 @@ struct Item {
 #define NUM(key, field)                                                                 \
   {                                                                                     \
     key, [](const Settings& s, const ToolTable&) { return num(s.field); },              \
-        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_single(v); } \
+        [](Settings& s, ToolTable&, const std::string& v) { s.field = read_length(v); } \
   }
 #define NUM_INTO(key, field, layer, conv)                                        \
   {                                                                              \
@@ -160,17 +206,15 @@ struct Item {
 #define COLOR(key, slot)                                                                           \
   {                                                                                                \
     key, [](const Settings& s, const ToolTable&) { return num(s.setupcolors[slot]); },             \
-        [](Settings& s, ToolTable&, const std::string& v) { s.setupcolors[slot] = read_int16(v); } \
+        [](Settings& s, ToolTable&, const std::string& v) { s.setupcolors[slot] = read_color(v); } \
   }
-
-double read_number(const std::string& v) { return vb::Val(v); }
 
 // The 64 lines in the order they are written.
 const std::vector<Item>& main_items() {
   static const std::vector<Item> items = {
-      NUM_INTO("x origin", xorigin, defaultxorigin, read_number),
-      NUM_INTO("y origin", yorigin, defaultyorigin, read_number),
-      NUM_INTO("z origin", zorigin, defaultzorigin, read_number),
+      NUM_INTO("x origin", xorigin, defaultxorigin, read_whole),
+      NUM_INTO("y origin", yorigin, defaultyorigin, read_whole),
+      NUM_INTO("z origin", zorigin, defaultzorigin, read_whole),
       TEXT_INTO("drawing title", drawingtitle, defaultdrawingtitle),
       TEXT_INTO("designer name", designername, defaultdesignername),
       TEXT_INTO("drawing revision", drawingrevision, defaultdrawingrevision),
@@ -185,9 +229,9 @@ const std::vector<Item>& main_items() {
       TEXT("material category", materialcategory),
       {"round stock", [](const Settings& s, const ToolTable&) { return truth(s.roundstock); },
        [](Settings& s, ToolTable&, const std::string& v) { s.roundstock = read_truth(v); }},
-      NUM_INTO("part dim x", partdimx, defaultpartdimx, read_single),
-      NUM_INTO("part dim y", partdimy, defaultpartdimy, read_single),
-      NUM_INTO("part dim z", partdimz, defaultpartdimz, read_single),
+      NUM_INTO("part dim x", partdimx, defaultpartdimx, read_length),
+      NUM_INTO("part dim y", partdimy, defaultpartdimy, read_length),
+      NUM_INTO("part dim z", partdimz, defaultpartdimz, read_length),
       NUM("final depth", finaldepth),
       NUM("x start pos", xstartpos),
       NUM("y start pos", ystartpos),
@@ -213,11 +257,11 @@ const std::vector<Item>& main_items() {
       TRUTH("connect pocketing paths", connectpocketingpaths),
       NUM("pocket distance from center", pocketdistancefromcenter),
       TRUTH("auto place finish path", autoplacefinishpath),
-      PLAIN("tolerence", aperture, read_single),
+      PLAIN("tolerence", aperture, read_length),
       TRUTH("use r-param for arcs", userparamforarcs),
       TRUTH("lead in path", leadinpath),
       TRUTH("lead in arc", leadinarc),
-      PLAIN("lead in length", leadinlength, read_single),
+      PLAIN("lead in length", leadinlength, read_length),
       PLAIN("lead in angle", leadinangle, read_int16),
       {"selected tool", [](const Settings&, const ToolTable& t) { return num(t.selectedtool); },
        [](Settings&, ToolTable& t, const std::string& v) { t.selectedtool = read_int16(v); }},
@@ -228,13 +272,13 @@ const std::vector<Item>& main_items() {
       SWITCH("end markers", endmarkers),
       SWITCH("part template", parttemplate),
       SWITCH("tool outline", tooloutline),
-      NUM_INTO("visual grid", visualgrid, defaultvisualgrid, read_single),
-      NUM_INTO("visual grid f", visualgridf, defaultvisualgridf, read_number),
-      NUM_INTO("cursor grid", cursorgrid, defaultcursorgrid, read_single),
-      NUM_INTO("cursor grid f", cursorgridf, defaultcursorgridf, read_number),
+      NUM_INTO("visual grid", visualgrid, defaultvisualgrid, read_length),
+      NUM_INTO("visual grid f", visualgridf, defaultvisualgridf, read_whole),
+      NUM_INTO("cursor grid", cursorgrid, defaultcursorgrid, read_length),
+      NUM_INTO("cursor grid f", cursorgridf, defaultcursorgridf, read_whole),
       {"units of measure", [](const Settings& s, const ToolTable&) { return s.unitsofmeasure; },
        [](Settings& s, ToolTable&, const std::string& v) {
-         s.defaultunits = s.unitsofmeasure = vb::UCase(v);
+         s.defaultunits = s.unitsofmeasure = read_units(v);
        }},
       COLOR("background color", COLOR_BACKGROUND),
       COLOR("stock color", COLOR_STOCK),
@@ -270,14 +314,14 @@ const std::vector<IndexedItem>& cycle_items() {
        [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycletext[i] = v; }},
       {"cycle final depth",
        [](const Settings& s, const ToolTable&, int i) { return num(s.cyclefinaldepth[i]); },
-       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefinaldepth[i] = read_single(v); }},
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefinaldepth[i] = read_length(v); }},
       {"cycle incr depth",
        [](const Settings& s, const ToolTable&, int i) { return num(s.cycleincrdepth[i]); },
-       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycleincrdepth[i] = read_single(v); }},
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycleincrdepth[i] = read_length(v); }},
       {"cycle dwell", [](const Settings& s, const ToolTable&, int i) { return num(s.cycledwell[i]); },
-       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycledwell[i] = read_single(v); }},
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cycledwell[i] = read_length(v); }},
       {"cycle feedrate", [](const Settings& s, const ToolTable&, int i) { return num(s.cyclefeedrate[i]); },
-       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefeedrate[i] = read_single(v); }},
+       [](Settings& s, ToolTable&, int i, const std::string& v) { s.cyclefeedrate[i] = read_length(v); }},
   };
   return items;
 }
@@ -293,7 +337,7 @@ const std::vector<IndexedItem>& tool_items() {
        [](const Settings& s, const ToolTable& t, int i) {
          return num(t.toolradius[i] * units_factor(s.defaultunits, s.unitsofmeasure));
        },
-       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolradius[i] = read_single(v); }},
+       [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolradius[i] = read_length(v); }},
       {"tool path color",
        [](const Settings&, const ToolTable& t, int i) { return num32(t.toolpathcolor[i]); },
        [](Settings&, ToolTable& t, int i, const std::string& v) { t.toolpathcolor[i] = read_int32(v); }},
@@ -368,13 +412,40 @@ std::string setup_write_path() {
 // The user chose to keep the tool chest in use: nothing of the setup was read.
 struct SetupNotLoaded {};
 
+// The names of the setup in use, kept across a read that may be refused.
+struct SetupNames {
+  std::string file, dir, name;
+};
+SetupNames setup_names() {
+  const auto& s = settings();
+  return {s.setupfilename, s.setupdir, s.setupname};
+}
+void restore(const SetupNames& n) {
+  auto& s = settings();
+  s.setupfilename = n.file;
+  s.setupdir = n.dir;
+  s.setupname = n.name;
+}
+
+// Whether the stock, the setup layer's stock and grids and the tool radii,
+// which a setup read in other units converts where the file leaves them
+// out, lie within the drawing's range.
+bool converted_values_held(const Settings& s, const ToolTable& t) {
+  for (float v : {s.partdimx, s.partdimy, s.partdimz, s.defaultpartdimx, s.defaultpartdimy, s.defaultpartdimz,
+                  s.defaultvisualgrid, s.defaultcursorgrid})
+    if (!support::drawing_holds(v)) return false;
+  for (float r : t.toolradius)
+    if (!support::drawing_holds(r)) return false;
+  return true;
+}
+
 void read_setup(const std::string& path) {
   TextLines file = read_text_lines(path, kSetupRead);
   // A file with no known setup key at all is not a setup file; say so once
   // instead of complaining about every line of it.
   bool any_known = false;
   // The units the file's values are in: its last "units of measure", else
-  // the units in force.
+  // those of the setup in use.
   std::optional<std::string> file_units;
   for (const auto& line : file.lines) {
     std::string key, value;
@@ -390,10 +461,26 @@ void read_setup(const std::string& path) {
 
   Settings s = settings();
   ToolTable t = model::tools();
-  // What the file does not carry keeps its value, in the file's units: a
-  // setting it leaves out, a tool slot it does not name.
-  if (file_units) convert_setup_layer(s, t, *file_units);
-  convert_settings(s, file_units.value_or(s.unitsofmeasure));
+  // The file's values are in its units: those it names, else (a setup
+  // written by hand) those of the setup it replaces.  The open drawing
+  // goes into them whole, as the title block's change of units takes it
+  // (its entities and paths at the end, when the setup is taken, its
+  // settings and stock here), so that it stays the part it is: 4 in
+  // across become 101.6 mm, never 4 mm.  What the file does not carry
+  // keeps its value, in its units: a setting it leaves out, a tool slot it
+  // does not name.
+  const std::string units = file_units.value_or(s.defaultunits);
+  const float drawing_factor = units_factor(s.unitsofmeasure, units);
+  const bool converted = drawing_factor != 1 || units_factor(s.defaultunits, units) != 1;
+  const auto refuse_conversion = [&] {
+    raise_bad_file(support::beyond_drawing_message(
+        std::string("Loading the ") + (units == "M" ? "millimetre" : "inch") + " setup " + path,
+        "a coordinate, depth or distance of the open drawing"));
+  };
+  if (drawing_factor != 1 && !drawing_converts(drawing_factor)) refuse_conversion();
+  convert_setup_layer(s, t, units);
+  convert_settings(s, units);
+  for (float* d : {&s.partdimx, &s.partdimy, &s.partdimz}) *d *= drawing_factor;
   s.osnapenabled = 0;
   s.osnapfactor = 0.1f;
   s.osnapactive.fill(0);
@@ -407,11 +494,15 @@ void read_setup(const std::string& path) {
   s.cyclefeedrate.clear();
   int tool_slot = 0;
   int cycle = 0;
+  // Where the step-over percentage was read, for a distance it gives that
+  // the drawing cannot hold.
+  std::optional<size_t> spacing_line;
 
   for (size_t n = 0; n < file.lines.size(); ++n) {
     const std::string& line = file.lines[n];
     std::string key, value;
     if (!split_item(line, key, value)) continue;
+    if (key == "tool spacing") spacing_line = n;
     support::ui().process_events();
     auto found = known_keys().find(key);
     if (found == known_keys().end()) {
@@ -459,13 +550,29 @@ void read_setup(const std::string& path) {
   // The file's tools are in the file's units, which are the drawing's now.
   derive_step_over(s, t, units_factor(s.defaultunits, s.unitsofmeasure));
   if (s.aperture <= 0) s.aperture = 0.0001f;
+  if (!support::drawing_holds(s.toolspacingdistance)) {
+    const std::string where =
+        spacing_line ? ", line " + std::to_string(*spacing_line + 1) + " (" + file.lines[*spacing_line] + ")" : "";
+    raise_bad_file("Error in setup file " + path + where + ": the step-over distance it gives with the tool in use, " +
+                   vb::CStr(s.toolspacingdistance) + ", is " + support::outside_drawing_range() + ".");
+  }
+  // The values the file left out, converted into its units, are held too,
+  // and so is the drawing still (window events ran while it was read).
+  if (converted && !converted_values_held(s, t)) refuse_conversion();
+  if (drawing_factor != 1 && !drawing_converts(drawing_factor)) refuse_conversion();
 
   // A tool that placed paths in the drawing changes only when the user says so.
   if (!may_replace_tools_in_use(t, units_factor(s.defaultunits, settings().unitsofmeasure), settings().setupname))
     throw SetupNotLoaded{};
 
+  auto& tables = model::tables();
+  const bool drawn = tables.segcount > 0 || tables.pathcount > 0;
   settings() = std::move(s);
   model::tools() = std::move(t);
+  if (drawing_factor != 1) {
+    convert_drawing_rows(drawing_factor);
+    if (drawn) tables.drawingsaved = 0;  // the file holds the old units
+  }
 
   const auto& hooks = setup_hooks();
   call_hook(hooks.set_display_colors);
@@ -571,16 +678,23 @@ void SetupTesk(const std::string& SaveOrLoad) {
 
 void applydefaults() {
   try {
-    auto& s = settings();
+    // Worked on a copy and taken whole: a value that cannot be applied
+    // leaves every setting as it was.
+    document::Settings s = settings();
     // The drawing takes the setup's units: the settings the setup layer
     // does not hold (depths, feeds, positions, ...) keep their values, in
-    // those units.
+    // those units, and so does what is drawn (a setup read has put it into
+    // its units already; a new drawing has nothing).
+    const float drawing_factor = document::units_factor(s.unitsofmeasure, s.defaultunits);
+    auto& t = model::tables();
+    const bool drawn = t.segcount > 0 || t.pathcount > 0;
+    if (drawing_factor != 1 && drawn && !document::drawing_converts(drawing_factor))
+      support::vb_raise(support::vberr::Overflow);
     document::convert_settings(s, s.defaultunits);
     s.visualgrid = s.defaultvisualgrid;
     s.visualgridf = vb::CInt(s.defaultvisualgridf);
     s.cursorgrid = s.defaultcursorgrid;
     s.cursorgridf = vb::CInt(s.defaultcursorgridf);
-    document::call_hook(document::setup_hooks().update_grid_buttons);
     s.unitsofmeasure = s.defaultunits;
     s.xorigin = vb::CInt(s.defaultxorigin);
     s.yorigin = vb::CInt(s.defaultyorigin);
@@ -601,6 +715,13 @@ void applydefaults() {
     s.partdimy = s.defaultpartdimy;
     s.partdimz = s.defaultpartdimz;
     if (s.partdimz <= 0) s.partdimz = 0.25f;
+
+    settings() = std::move(s);
+    if (drawing_factor != 1) {
+      document::convert_drawing_rows(drawing_factor);
+      if (drawn) t.drawingsaved = 0;
+    }
+    document::call_hook(document::setup_hooks().update_grid_buttons);
     set_num_formats();
   } catch (...) {
     HuntERR31::PassOn("frmMain.applydefaults");
@@ -648,13 +769,14 @@ bool load_defaults() {
   return load_setup();
 }
 
-void save_defaults() {
+bool save_defaults() {
   auto& s = settings();
   Tesk37_X::SplitPath(s.setupfilename, s.setupdir, s.setupname);
   // The setup first: the defaults file must never name a setup that was not
   // written (the next start would find no setup at all).
-  if (!save_setup()) return;
+  if (!save_setup()) return false;
   document::write_text_lines(s.programdir + "tesk.def", {"1.0", s.setupname});
+  return true;
 }
 
 bool save_setup() {
@@ -722,13 +844,11 @@ void mnuOptionLoadSetup_Click() {
     if (!go_on) return;
     s.chosenpath = support::ui().open_file_dialog(s.programdir, "*.MSU", "Setup File Selector");
     if (s.chosenpath.empty()) return;
-    const std::string old_name = s.setupfilename, old_dir = s.setupdir, old_setupname = s.setupname;
+    const document::SetupNames in_use = document::setup_names();
     s.setupfilename = s.chosenpath;
     if (!load_setup()) {
       // Nothing was loaded: keep naming the setup in use.
-      s.setupfilename = old_name;
-      s.setupdir = old_dir;
-      s.setupname = old_setupname;
+      document::restore(in_use);
       return;
     }
     applydefaults();
@@ -743,7 +863,13 @@ void mnuOptionsRevertSaved_Click() {
     int answer = 0;
     Tesk37_A::ask_user("Changes will be lost! Load defaults from disk now?", 2, answer);
     if (answer != 1) return;
-    if (!load_defaults()) return;
+    // A default setup refused keeps the one in use, and its name: a later
+    // Save Setup must not write the settings in use over the refused file.
+    const document::SetupNames in_use = document::setup_names();
+    if (!load_defaults()) {
+      document::restore(in_use);
+      return;
+    }
     applydefaults();
     document::call_hook(document::setup_hooks().recover);
   } catch (...) {
@@ -753,7 +879,10 @@ void mnuOptionsRevertSaved_Click() {
 
 void mnuOptionsSaveAsDefault_Click() {
   try {
-    save_defaults();
+    // Read back only what was written: after a cancelled or failed save
+    // the defaults file still names the old setup, which would replace
+    // every setting in use.
+    if (!save_defaults()) return;
     load_defaults();
   } catch (...) {
     HuntERR31::Report("frmMain.mnuOptionsSaveAsDefault_Click");

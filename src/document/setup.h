@@ -42,25 +42,36 @@ namespace frmMain {
 
 // "L" reads the current setup file (setupdir + setupname), "S" writes it
 // (programdir + setupname); anything else does nothing.  A failure passes
-// to the caller with the settings and the tool chest as they were.  A
-// read takes the file's values in the file's units; a setting it leaves
-// out, and the radius of a tool slot it does not name, is converted into
-// them (document::convert_settings, convert_setup_layer).  A read that
-// would change a tool that placed paths in the open drawing asks first
-// (document::may_replace_tools_in_use); declined, nothing is read.
+// to the caller with the settings, the tool chest and the drawing as they
+// were.  A read checks every value where it reads it: one the program
+// cannot apply (no number, a whole number beyond 16 bits, a length, feed,
+// cycle value or tool radius beyond the drawing's range, a colour off the
+// palette, units other than I or M) refuses the file, naming its line.  A
+// read takes the file's values in the file's units (those it names, else
+// the setup layer's); a setting it leaves out, and the radius of a tool
+// slot it does not name, is converted into them (document::convert_settings,
+// convert_setup_layer), and so is the open drawing, as the title block's
+// change of units converts it (refused whole when a value would leave the
+// range).  A read that would change a tool that placed paths in the open
+// drawing asks first (document::may_replace_tools_in_use); declined,
+// nothing is read.
 void SetupTesk(const std::string& SaveOrLoad);
 
 // Copies the setup layer into the working title block, stock, units,
 // origins and grids, and dates the drawing today.  The settings the layer
 // does not hold keep their values, converted into the setup's units
-// (document::convert_settings), and the number patterns follow the units.
+// (document::convert_settings), as does what is drawn (nothing after New;
+// a setup read has put it into the setup's units already), and the number
+// patterns follow the units.  All or nothing: a value it cannot apply
+// passes an error to the caller with every setting as it was.
 void applydefaults();
 
 // Reads "tesk.def" and then the setup it names.  Returns false (after
 // telling the user) when either could not be read.
 bool load_defaults();
-// Writes "tesk.def" naming the current setup, then the setup file.
-void save_defaults();
+// Writes the setup file, then "tesk.def" naming it.  False (and
+// "tesk.def" left as it was) when the setup was not written.
+bool save_defaults();
 // Finds the setup file (its own folder, then the program folder) and reads
 // it.  Returns false when it was not found ("Could not find setup file: "
 // shown), could not be read (error report shown), or would have changed a

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "document/clipboard.h"
+#include "document/drawing_reactions.h"
 #include "document/number_formats.h"
 #include "document/settings.h"
 #include "document/setup_defaults.h"
@@ -26,14 +28,23 @@ float scaled(float v, float factor) {
 bool is_mm(const std::string& units) { return units == "M"; }
 
 // The settings a change of units converts, lengths and feeds apart: a
-// length must stay within the drawing's range, a feed only finite.
+// length must stay within the drawing's range, a feed only finite.  A
+// machine cycle's final and incremental depths and its feed are among
+// them (a cycle placed after the change cuts as deep and as fast as
+// before); its dwell is seconds.
 std::vector<float*> length_settings(document::Settings& s) {
-  return {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
-          &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass, &s.minimumzfinish,
-          &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance, &s.leadinlength, &s.pocketdistancefromcenter};
+  std::vector<float*> v = {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
+                           &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass,
+                           &s.minimumzfinish, &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance,
+                           &s.leadinlength, &s.pocketdistancefromcenter};
+  for (float& d : s.cyclefinaldepth) v.push_back(&d);
+  for (float& d : s.cycleincrdepth) v.push_back(&d);
+  return v;
 }
 std::vector<float*> feed_settings(document::Settings& s) {
-  return {&s.roughingfeedrate, &s.finishingfeedrate, &s.zplungerate};
+  std::vector<float*> v = {&s.roughingfeedrate, &s.finishingfeedrate, &s.zplungerate};
+  for (float& f : s.cyclefeedrate) v.push_back(&f);
+  return v;
 }
 
 // Multiplies every value by factor, or raises Overflow (before any value
@@ -60,10 +71,9 @@ std::vector<float*> path_lengths(int r) {
   return v;
 }
 
-// Whether every value the conversion makes by `factor` is one the drawing
-// holds: the entities, the path rows (their feeds too: the path file holds
-// them) and the length settings within its range, the feed settings finite.
-bool conversion_fits(float factor) {
+// Whether the drawing's entities and path rows, multiplied by factor, stay
+// within the drawing's range.
+bool rows_convert(float factor) {
   const auto holds = [factor](float v) { return support::drawing_holds(static_cast<double>(v * factor)); };
   const auto& t = model::tables();
   for (int r = 1; r <= t.segcount; ++r)
@@ -74,11 +84,6 @@ bool conversion_fits(float factor) {
       if (!holds(*v)) return false;
     if (!holds(t.psfeed[r])) return false;
   }
-  auto& s = document::settings();
-  for (const float* v : length_settings(s))
-    if (!holds(*v)) return false;
-  for (const float* v : feed_settings(s))
-    if (!std::isfinite(*v * factor)) return false;
   return true;
 }
 
@@ -103,28 +108,14 @@ void set_num_formats() {
 bool convert() {
   try {
     const float f = document::number_formats().unitfactor;
-    if (!conversion_fits(f)) {
+    if (!document::drawing_converts(f)) {
       support::msg_box(support::beyond_drawing_message("Changing the units", "a coordinate, depth or distance"),
                        support::MsgButtons::OK, support::MsgIcon::Exclamation, "Drawing Title Block");
       return false;
     }
     scale_settings(document::settings(), f);
-
-    auto& t = model::tables();
-    float factor = f;
-    int16_t all = 0;
-    Tesk37_A::scale_entities(factor, all);
-    for (int r = 1; r <= t.pathcount; ++r) {
-      for (float* v : path_lengths(r)) *v = scaled(*v, f);
-      t.psfeed[r] = scaled(t.psfeed[r], f);
-    }
-    t.drawingsaved = 0;  // the file holds the units too
-    // Undo writes back values in the units they were recorded in, while the
-    // settings, the number formats and the units themselves stay as they
-    // are now: taking back the change, or any edit before it, would leave
-    // a drawing in one unit measured in the other (the part made 25.4 times
-    // too small or too large).  The way back is to change the units again.
-    Utilities::ResetUndo();
+    document::convert_drawing_rows(f);
+    model::tables().drawingsaved = 0;  // the file holds the units too
     return true;
   } catch (...) {
     HuntERR31::PassOn("frmMain.convert");
@@ -188,6 +179,40 @@ float units_factor(const std::string& from, const std::string& to) {
 float tool_chest_factor() { return units_factor(setup_defaults().defaultunits, title_block().unitsofmeasure); }
 
 float tool_radius(int slot) { return model::tools().toolradius.at(static_cast<size_t>(slot)) * tool_chest_factor(); }
+
+bool drawing_converts(float factor) {
+  if (!rows_convert(factor)) return false;
+  const auto holds = [factor](float v) { return support::drawing_holds(static_cast<double>(v * factor)); };
+  auto& s = settings();
+  for (const float* v : length_settings(s))
+    if (!holds(*v)) return false;
+  for (const float* v : feed_settings(s))
+    if (!std::isfinite(*v * factor)) return false;
+  return true;
+}
+
+void convert_drawing_rows(float factor) {
+  if (factor == 1) return;
+  auto& t = model::tables();
+  float f = factor;
+  int16_t all = 0;
+  Tesk37_A::scale_entities(f, all);
+  for (int r = 1; r <= t.pathcount; ++r) {
+    for (float* v : path_lengths(r)) *v = scaled(*v, factor);
+    t.psfeed[r] = scaled(t.psfeed[r], factor);
+  }
+  // Undo writes back values in the units they were recorded in, while the
+  // settings, the number formats and the units themselves stay as they
+  // are now: taking back the change, or any edit before it, would leave
+  // a drawing in one unit measured in the other (the part made 25.4 times
+  // too small or too large).  The way back is to change the units again.
+  // The internal clipboard's copies and the marker cross are in the old
+  // units too.
+  Utilities::ResetUndo();
+  frmMain::Clear_Paste();
+  react(drawing_reactions().reset_marker);
+  react(drawing_reactions().refresh_properties);
+}
 
 void convert_settings(Settings& s, const std::string& units) {
   const float f = units_factor(s.unitsofmeasure, units);

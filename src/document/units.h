@@ -27,11 +27,12 @@ void set_num_formats();
 // and every path element (coordinates, centres and depths, a machine
 // cycle's incremental depth, feeds), and the settings in drawing units:
 // the start and tool-change positions, the clearances, depths, grids,
-// step-over distance, lead-in length and spiral start distance, and the
-// feeds (a feed is drawing units per minute, so the program written after
-// the change still cuts at the same speed).  Left alone: dwells, the
-// tolerance, the tool chest and the machine cycles (the setup's), the
-// setup layer and the stock (converted by the title block).
+// step-over distance, lead-in length and spiral start distance, the
+// machine cycles' final and incremental depths, and the feeds, the
+// cycles' too (a feed is drawing units per minute, so the program written
+// after the change still cuts at the same speed).  Left alone: dwells,
+// the tolerance, the tool chest (the setup's, in its own units), the setup
+// layer and the stock (converted by the title block).
 // The undo history is cleared (its records hold values in the old units)
 // and the drawing marked changed.
 // A value that would leave the drawing's range (support::drawing_holds)
@@ -77,9 +78,26 @@ float tool_chest_factor();
 // itself keeps its own units.
 float tool_radius(int slot);
 
+// Whether a change of units by `factor` keeps every value in the range a
+// drawing holds (support::drawing_holds): the entities, the path elements
+// (their feeds too: the path file holds them) and the length settings
+// convert_settings converts; its feeds stay finite.
+bool drawing_converts(float factor);
+
+// Multiplies the drawing's entities and path elements by `factor`, as a
+// change of units converts them (frmMain::convert, a setup in other
+// units): the undo history is cleared and the internal clipboard emptied
+// (both hold values in the old units), the marker cross goes back to the
+// origin and the property window lists the selection again.  Nothing for a
+// factor of 1.  The caller checks drawing_converts first (a row that
+// would leave the range raises Overflow before any row changes) and marks
+// the drawing changed.
+void convert_drawing_rows(float factor);
+
 // Puts the settings of `s` that a change of units converts (the start and
 // tool-change positions, the clearances, depths, grids, step-over
-// distance, lead-in length and spiral start distance, and the feeds) from
+// distance, lead-in length and spiral start distance, the machine cycles'
+// final and incremental depths, and the feeds, the cycles' too) from
 // the units they are in, s.unitsofmeasure, into `units`, by the title
 // block's factor; s.unitsofmeasure becomes `units`.  Every other way the
 // drawing gets its units (a new drawing, a drawing file, a setup file)

@@ -87,12 +87,16 @@ bool Main(const std::string& command_line) {
   hooks.smart_save = smart_save;
   hooks.update_menu_checks = Update_menu_checks;
 
-  if (!load_defaults() && setup_file_missing()) return false;
+  const bool setup_read = load_defaults();
+  if (!setup_read && setup_file_missing()) return false;
   applydefaults();
   readcfg();
   recover();
   new_drawing();
   set_num_formats();
+  // A setup refused (the user was told which line) is not asked about at
+  // exit: "Yes" would write the program's empty settings over it.
+  if (!setup_read) document::file_state().systemparamschanged = 0;
   starting_up.reset();
 
   editing::AppState().pendingaction(editing::paNone);

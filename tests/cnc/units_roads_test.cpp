@@ -8,6 +8,7 @@
 // an inch program plunged at 101.6 in/min and New cut 6.35 in deep.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "common/sample_plate.h"
 #include "common/unit_settings.h"
 #include "document/commands.h"
+#include "document/setup.h"
 #include "document/units.h"
+#include "toolpath/machine_cycles.h"
 
 namespace {
 
@@ -134,6 +137,123 @@ TEST_F(UnitsRoads, NewAfterAChangeToMillimetresIsInInchesWithWhatTheUserSet) {
   EXPECT_EQ(s.coordformat, "##0.0000");
   EXPECT_EQ(s.cncformat, "##0.0####");
   EXPECT_FLOAT_EQ(document::tool_radius(0), 0.125f);
+}
+
+// The shipped setup's machine cycles (G81, G82, G83, G79): each one's final
+// depth, incremental (peck) depth and feed, and its dwell.
+struct Cycles {
+  std::vector<float> final_depth, incr_depth, feed, dwell;
+};
+Cycles cycles_now() {
+  const auto& s = document::settings();
+  return {s.cyclefinaldepth, s.cycleincrdepth, s.cyclefeedrate, s.cycledwell};
+}
+
+// Every cycle's depths and feed `factor` times those of `inch` (to within
+// single-precision rounding), its dwell (seconds) the same.
+void expect_cycles(const Cycles& inch, float factor) {
+  const Cycles now = cycles_now();
+  ASSERT_EQ(now.final_depth.size(), inch.final_depth.size());
+  for (size_t i = 0; i < inch.final_depth.size(); ++i) {
+    SCOPED_TRACE(document::settings().cycletext[i]);
+    EXPECT_FLOAT_EQ(now.final_depth[i], inch.final_depth[i] * factor);
+    EXPECT_FLOAT_EQ(now.incr_depth[i], inch.incr_depth[i] * factor);
+    EXPECT_FLOAT_EQ(now.feed[i], inch.feed[i] * factor);
+    EXPECT_EQ(now.dwell[i], inch.dwell[i]);
+  }
+}
+
+// The machine cycles follow the units on every road that converts the
+// other settings: to millimetres by the title block, by Open of a
+// millimetre drawing and by a setup saved in millimetres, and back to
+// inches by the title block, New, Revert, Open of an inch drawing and the
+// inch setup.  Once they kept their inch numbers through every road: a G81
+// 0.25 deep became 0.25 mm, a G83 of 12.7 mm a drill 12.7 in deep.
+TEST_F(UnitsRoads, TheMachineCyclesDepthsAndFeedsFollowTheUnitsOnEveryRoad) {
+  const Cycles inch = cycles_now();
+  ASSERT_EQ(inch.final_depth, (std::vector<float>{-0.25f, -0.25f, -0.5f, -0.1f}));
+  ASSERT_EQ(inch.incr_depth, (std::vector<float>{0, 0, 0.1f, 0.05f}));
+  ASSERT_EQ(inch.feed, (std::vector<float>{5, 5, 5, 6}));
+  ASSERT_EQ(inch.dwell, (std::vector<float>{0, 0.5f, 0, 0}));
+  auto& s = document::settings();
+
+  // A millimetre drawing (the plate saved after a change of units) and a
+  // millimetre setup (the shipped one saved after it).
+  change_units_to("M");
+  s.currentfile = "PLATEMM.CDM";
+  ASSERT_TRUE(frmMain::save_Drawing());
+  testing_support::ui().file_answers = {s.programdir + "metric.msu"};
+  frmMain::mnuOptionsSaveSetupAs_Click();
+  ASSERT_NE(testing_support::read_file(s.programdir + "metric.msu").find("\r\ncycle final depth =-6.35\r\n"),
+            std::string::npos);
+  change_units_to("I");
+  ASSERT_NO_FATAL_FAILURE(open("PLATE.CDM"));
+  testing_support::ui().file_answers = {s.programdir + "standard.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_NO_FATAL_FAILURE(expect_cycles(inch, 1));
+
+  const auto title_block = [] { change_units_to("M"); };
+  const auto open_mm = [this] { open("PLATEMM.CDM"); };
+  const auto load_mm = [&s] {
+    testing_support::ui().file_answers = {s.programdir + "metric.msu"};
+    frmMain::mnuOptionLoadSetup_Click();
+  };
+  struct Road {
+    const char* there;
+    std::function<void()> to_mm;
+    const char* back;
+    std::function<void()> to_inch;
+  };
+  const Road roads[] = {
+      {"Drawing Title Block", title_block, "Drawing Title Block", [] { change_units_to("I"); }},
+      {"Drawing Title Block", title_block, "File > New", [] { frmMain::new_drawing(); }},
+      {"Drawing Title Block", title_block, "File > Revert", [] { frmMain::mnuFileRevert_Click(); }},
+      {"File > Open of a millimetre drawing", open_mm, "File > Open of an inch drawing", [this] { open("PLATE.CDM"); }},
+      {"Load Setup in millimetres", load_mm, "Load Setup in inches", [&s] {
+         testing_support::ui().answers = {MsgResult::No};  // "Drawing not saved! Save now?"
+         testing_support::ui().file_answers = {s.programdir + "standard.msu"};
+         frmMain::mnuOptionLoadSetup_Click();
+       }},
+      {"Load Setup in millimetres", load_mm, "Revert to Saved Defaults", [] {
+         testing_support::ui().answers = {MsgResult::OK};
+         frmMain::mnuOptionsRevertSaved_Click();
+       }},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(std::string(r.there) + ", then " + r.back);
+    ASSERT_NO_FATAL_FAILURE(open("PLATE.CDM"));
+    r.to_mm();
+    ASSERT_EQ(s.unitsofmeasure, "M");
+    ASSERT_NO_FATAL_FAILURE(expect_cycles(inch, 25.4f));
+    r.to_inch();
+    ASSERT_EQ(s.unitsofmeasure, "I");
+    ASSERT_NO_FATAL_FAILURE(expect_cycles(inch, 1));
+  }
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+}
+
+// A G83 placed after a change to millimetres is written in millimetres:
+// 0.5 in deep is Z12.7, its 0.1 in pecks K2.54, at the point placed,
+// (25.4, 50.8); its feed of 5 in/min is 127 mm/min, the feed the drill
+// cycles before it run at (F1270, so not written again).  Once it was
+// written "Z0.5 K0.1 F50" under G71: a hole 0.5 mm deep, drilled at 5
+// mm/min.
+TEST_F(UnitsRoads, AG83PlacedAfterAChangeToMillimetresWritesItsDepthInMillimetres) {
+  change_units_to("M");
+  const auto& s = document::settings();
+  ASSERT_EQ(s.cycletext[2], "G83 Peck Drill");
+  const int before = model::tables().pathcount;
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(2, 25.4f, 50.8f));
+  ASSERT_EQ(model::tables().pathcount, before + 1);
+  const std::string program = make_program();
+  EXPECT_TRUE(has_line(program, "G71"));
+  EXPECT_TRUE(has_line(program, "G81 X12.7 Y12.7 Z6.35 F1270")) << program;
+  EXPECT_TRUE(has_line(program, "G83 X25.4 Y50.8 Z12.7 K2.54")) << program;
+  const auto& t = model::tables();
+  const int row = t.pathcount;
+  EXPECT_FLOAT_EQ(t.psz[row], -12.7f);
+  EXPECT_FLOAT_EQ(t.psxc[row], 2.54f);
+  EXPECT_FLOAT_EQ(t.psfeed[row], 127.0f);
 }
 
 }  // namespace

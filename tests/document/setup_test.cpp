@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "document/commands.h"
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
@@ -298,11 +299,34 @@ TEST(SetupFile, BadFilesChangeNothing) {
       {"bad truth value", setup_text({"round stock = maybe"}), "line 4 (round stock = maybe): not a truth value"},
       {"whole number too big", setup_text({"cutting mode = 40000"}), "whole number out of range"},
       {"colour too big", setup_text({"tool path color = 3000000000"}), "whole number out of range"},
-      {"single too big", setup_text({"part dim x = 1e39"}), "number out of range"},
+      {"single too big", setup_text({"part dim x = 1e39"}), "outside the range a drawing holds"},
       {"tool 0", setup_text({"tool # = 0", "tool name =x"}), "tool number 0 is not 1 to 100"},
       {"tool 101", setup_text({"tool # = 101", "tool radius = 1"}), "tool number 101 is not 1 to 100"},
       {"cycle line first", setup_text({"cycle text =G81"}), "no machine cycle 1"},
       {"cycle 0", setup_text({"cycle # = 0", "cycle dwell = 1"}), "no machine cycle 0"},
+      // Values the program cannot apply, each refused where it is read,
+      // naming the line: once an origin beyond a whole number stopped the
+      // copy into the drawing halfway ("Overflow ... applydefaults").
+      {"origin beyond a whole number", setup_text({"y origin = 40000"}),
+       "line 4 (y origin = 40000): whole number out of range (-32768 to 32767)."},
+      {"grid switch beyond a whole number", setup_text({"drawing title =T", "cursor grid f = 1e9"}),
+       "line 5 (cursor grid f = 1e9): whole number out of range"},
+      {"length beyond the drawing", setup_text({"x change = 1000001"}),
+       "line 4 (x change = 1000001): outside the range a drawing holds (-1000000 to 1000000)."},
+      {"stock beyond the drawing", setup_text({"part dim y =-2e6"}), "line 4 (part dim y =-2e6): outside the range"},
+      {"feed beyond the drawing", setup_text({"z plunge rate = 3e7"}), "line 4 (z plunge rate = 3e7): outside"},
+      {"cycle depth beyond the drawing", setup_text({"cycle # = 1", "cycle final depth =-5e6"}),
+       "line 5 (cycle final depth =-5e6): outside the range"},
+      {"tool beyond the drawing", setup_text({"tool radius = 1e7"}), "line 4 (tool radius = 1e7): outside the range"},
+      {"speed beyond a single", setup_text({"spindle speed = 1e39"}), "line 4 (spindle speed = 1e39): number out of range"},
+      {"step-over beyond the drawing", setup_text({"tool spacing = 900000", "tool radius = 1000", "cut width type = 1"}),
+       "line 4 (tool spacing = 900000): the step-over distance it gives with the tool in use"},
+      {"no number", setup_text({"final depth = deep"}), "line 4 (final depth = deep): not a number."},
+      {"empty number", setup_text({"cycle # = 1", "cycle feedrate ="}), "line 5 (cycle feedrate =): not a number."},
+      {"colour beyond the palette", setup_text({"grid color = 16"}),
+       "line 4 (grid color = 16): a colour is a number from 0 to 15."},
+      {"units neither inches nor millimetres", setup_text({"units of measure = mm"}),
+       "line 4 (units of measure = mm): the units are I (inches) or M (millimetres)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -491,6 +515,33 @@ TEST(ApplyDefaults, OverflowPassesToTheCaller) {
   EXPECT_ANY_THROW(frmMain::applydefaults());
 }
 
+// A layer value the copy cannot apply (no setup file holds one now: the
+// reader refuses it) changes nothing at all, and File > New then leaves
+// no path of the old drawing behind: once New stopped with the entities
+// gone and the old paths kept.
+TEST(ApplyDefaults, AValueItCannotApplyChangesNothingAndNewLeavesNoPathBehind) {
+  auto& s = document::settings();
+  s.defaultunits = "M";
+  s.unitsofmeasure = "I";
+  s.finaldepth = -0.25f;
+  s.defaultdrawingtitle = "From the setup";
+  s.drawingtitle = "Mine";
+  s.defaultvisualgrid = 5;
+  s.visualgrid = 0.5f;
+  s.defaultyorigin = 40000;
+  const document::Settings before = s;
+  EXPECT_ANY_THROW(frmMain::applydefaults());
+  EXPECT_TRUE(s == before);
+
+  auto& t = model::tables();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tesk37_B::add_path_seg(1, 0, 0, 1, 0, 0, 0, -0.1f, 10, 100));
+  t.segcount = 2;
+  EXPECT_ANY_THROW(frmMain::new_drawing());
+  EXPECT_EQ(t.segcount, 0);
+  EXPECT_EQ(t.pathcount, 0);
+  EXPECT_TRUE(s == before);
+}
+
 // ---------------------------------------------------------------------------
 // Options-menu commands.
 
@@ -656,6 +707,55 @@ TEST(SaveSetupAsCommand, RefusesAnotherFolderAndAsksBeforeReplacingASetup) {
   EXPECT_EQ(s.defaultdrawingtitle, "Saved Now");
 }
 
+// The program folder reached through a link to it, or spelled with "/./"
+// in it, is the program folder: Save Setup As writes there without a
+// refusal, asks before it replaces a setup there, and the next Save Setup
+// writes the same file without asking.
+TEST(SaveSetupAsCommand, TheProgramFolderThroughALinkOrWithDotIsTheProgramFolder) {
+  const std::string dir = fresh_program_dir();
+  const std::string link = testing_support::home() + "/doc/program_folder_link";
+  fs::remove(link);
+  fs::create_directory_symlink(dir, link);
+  write_file(dir + "MINE.msu", golden("full.msu"));
+  auto& s = document::settings();
+  s.setupname = "standard.msu";
+  s.drawingtitle = "Saved Now";
+  auto& ui = testing_support::ui();
+  const std::string folder = dir.substr(0, dir.size() - 1);
+  for (const std::string& spelled : {link + "/", dir + "./", folder + "/sub/../"}) {
+    SCOPED_TRACE(spelled);
+    fs::create_directories(dir + "sub");
+    ui.boxes.clear();
+    ui.file_answers = {spelled + "shop"};
+    frmMain::mnuOptionsSaveSetupAs_Click();
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+    EXPECT_EQ(s.setupname, "shop.msu");
+    ASSERT_TRUE(fs::exists(dir + "shop.msu"));
+    fs::remove(dir + "shop.msu");
+
+    ui.file_answers = {spelled + "MINE.msu", ""};
+    ui.answers = {MsgResult::No};
+    frmMain::mnuOptionsSaveSetupAs_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "MINE.msu already exists in " + folder + ".\nDo you want to replace it?");
+    EXPECT_EQ(read_file(dir + "MINE.msu"), golden("full.msu"));
+  }
+  ui.boxes.clear();
+  ui.file_answers = {link + "/MINE.msu"};
+  ui.answers = {MsgResult::Yes};
+  frmMain::mnuOptionsSaveSetupAs_Click();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_NE(read_file(dir + "MINE.msu"), golden("full.msu"));
+  ui.boxes.clear();
+  s.drawingtitle = "Saved Again";
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "MINE.msu and sub";
+  s.defaultdrawingtitle.clear();
+  ASSERT_TRUE(load("MINE.msu"));
+  EXPECT_EQ(s.defaultdrawingtitle, "Saved Again");
+}
+
 // A setup loaded from another folder is saved into the program folder; a
 // setup of its name there is replaced only after the question, and No
 // offers another name.
@@ -739,6 +839,55 @@ TEST(RevertToSavedDefaults, OkReloadsAndCancelDoesNothing) {
   EXPECT_EQ(ui.boxes[1].text, "Changes will be lost! Load defaults from disk now?");
   EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");
   EXPECT_EQ(log.calls.back(), "recover");
+}
+
+// A default setup that is refused (a value it cannot apply) leaves the
+// setup in use, its settings and its name: Save Setup afterwards writes
+// the program folder's setup in use, never the refused file.
+TEST(RevertToSavedDefaults, ARefusedSetupKeepsTheSetupInUseAndItsName) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  ASSERT_TRUE(load("full.msu"));
+  frmMain::applydefaults();
+  write_file(dir + "tesk.def", "1.0\r\nbad.msu\r\n");
+  const std::string bad = setup_text({"drawing title =Bad", "y origin = 40000"});
+  write_file(dir + "bad.msu", bad);
+  const document::Settings before = document::settings();
+  auto& ui = testing_support::ui();
+  ui.answers = {MsgResult::OK};
+  frmMain::mnuOptionsRevertSaved_Click();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Error in setup file " + dir + "bad.msu, line 5 (y origin = 40000): whole number out "
+                              "of range (-32768 to 32767).");
+  EXPECT_TRUE(ui.reports.empty());
+  EXPECT_TRUE(document::settings() == before);
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_EQ(read_file(dir + "bad.msu"), bad);
+  EXPECT_EQ(read_file(dir + "full.msu"), golden("full.msu"));
+}
+
+// Save As Default whose setup is not written (its file cannot be
+// replaced, and Save Setup As is cancelled) reads nothing back: once it
+// read the old default setup over every setting in use.
+TEST(DefaultsFile, SaveAsDefaultNotWrittenKeepsTheSettingsInUse) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "tesk.def", "1.0\r\nfull.msu\r\n");
+  write_file(dir + "full.msu", golden("full.msu"));
+  fs::create_directories(dir + "locked.msu");  // a folder in place of the setup
+  auto& s = document::settings();
+  s.setupfilename = dir + "locked.msu";
+  s.roughingfeedrate = 77;
+  s.drawingtitle = "Mine";
+  const document::Settings before = s;
+  auto& ui = testing_support::ui();
+  ui.file_answers = {""};  // Save Setup As cancelled
+  frmMain::mnuOptionsSaveAsDefault_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Error saving setup file. Please select another file.");
+  EXPECT_EQ(read_file(dir + "tesk.def"), "1.0\r\nfull.msu\r\n");
+  EXPECT_EQ(s.roughingfeedrate, 77.0f);
+  EXPECT_EQ(s.defaultdrawingtitle, before.defaultdrawingtitle);
+  EXPECT_EQ(s.setupname, "locked.msu");
 }
 
 // A setup read replaces the tool chest.  A tool that placed paths in the

@@ -5,9 +5,12 @@
 // tool slot it does not name, the stock and grids of a new drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "common/sample_plate.h"
+#include "common/table_state.h"
 #include "common/test_support.h"
 #include "common/unit_settings.h"
 #include "document/commands.h"
@@ -16,6 +19,7 @@
 #include "document/setup.h"
 #include "document/units.h"
 #include "model/tables.h"
+#include "support/ui.h"
 
 namespace {
 
@@ -170,3 +174,139 @@ TEST(SetupUnits, ASettingTheNewUnitsCannotHoldRefusesTheOpenWhole) {
   s.selectedname = before.selectedname;
   EXPECT_TRUE(s == before);
 }
+
+namespace {
+
+using testing_support::TableState;
+
+// The sample plate's rows times `factor`, to within single-precision
+// rounding (and the 5 decimals an entity keeps in its file, `saved`): every
+// entity coordinate; every path element's points, centre, depth and feed,
+// a machine cycle's incremental depth for its centre, its dwell as it was.
+void expect_rows_scaled(const TableState& inch, float factor, bool saved = false) {
+  const TableState now = TableState::now();
+  ASSERT_EQ(now.segs.size(), inch.segs.size());
+  ASSERT_EQ(now.paths.size(), inch.paths.size());
+  const auto near = [](float got, float want, double tol) { EXPECT_NEAR(got, want, tol + 2e-7 * std::fabs(want)); };
+  const double entity_tol = saved ? 0.000005 : 0;
+  for (size_t i = 0; i < inch.segs.size(); ++i) {
+    SCOPED_TRACE("entity " + std::to_string(i + 1));
+    const auto& a = inch.segs[i];
+    const auto& b = now.segs[i];
+    EXPECT_EQ(b.type, a.type);
+    for (auto [got, was] : {std::pair{b.x0, a.x0}, {b.y0, a.y0}, {b.x1, a.x1}, {b.y1, a.y1}, {b.xc, a.xc}, {b.yc, a.yc}})
+      near(got, was * factor, entity_tol);
+  }
+  for (size_t i = 0; i < inch.paths.size(); ++i) {
+    SCOPED_TRACE("path element " + std::to_string(i + 1));
+    const auto& a = inch.paths[i];
+    const auto& b = now.paths[i];
+    EXPECT_EQ(b.type, a.type);
+    EXPECT_EQ(b.attr, a.attr);
+    const bool cycle = a.type >= model::PATH_FIRST_CYCLE;
+    for (auto [got, was] : {std::pair{b.x0, a.x0}, {b.y0, a.y0}, {b.x1, a.x1}, {b.y1, a.y1}, {b.xc, a.xc},
+                            {b.z, a.z}, {b.feed, a.feed}})
+      near(got, was * factor, 0);
+    near(b.yc, cycle ? a.yc : a.yc * factor, 0);
+  }
+}
+
+// The slip the suite let through: a setup that names its units in lower
+// case ("units of measure =m") is a millimetre setup.  Loaded over the
+// sample plate in inches (Options > Load Setup), it takes the plate
+// whole into millimetres, as the title block's change of units would: the
+// plate 4 in across is 101.6 mm across, never 4 mm, its paths with it
+// (depths and feeds, not the drill's dwell).  The undo history, which
+// holds inch values, is cleared; the drawing counts as changed (its file
+// holds inches); saved and opened again, it is the same millimetre part.
+TEST(SetupUnits, ASetupInMillimetresTakesTheOpenInchDrawingIntoMillimetres) {
+  const std::string dir = testing_support::home() + "/setup_units/plate/";
+  ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
+  auto& s = document::settings();
+  auto& t = model::tables();
+  ASSERT_EQ(s.unitsofmeasure, "I");
+  ASSERT_GT(t.segcount, 0);
+  ASSERT_GT(t.pathcount, 0);
+  const TableState inch = TableState::now();
+  Utilities::RecordPathUndo(1, "A", true);  // something Undo could take back
+  write_file(s.programdir + "metric.msu",
+             "units of measure =m\r\nfinal depth =-5\r\nroughing feedrate = 250\r\npart dim x = 120\r\n"
+             "tool # = 1\r\ntool radius = 3.175\r\n");
+  testing_support::ui().file_answers = {s.programdir + "metric.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_TRUE(testing_support::ui().boxes.empty()) << testing_support::ui().boxes[0].text;
+  ASSERT_TRUE(testing_support::ui().reports.empty());
+  EXPECT_EQ(s.unitsofmeasure, "M");
+  EXPECT_EQ(s.defaultunits, "M");
+  EXPECT_EQ(s.numformat, "####0.0000");
+  ASSERT_NO_FATAL_FAILURE(expect_rows_scaled(inch, 25.4f));
+  EXPECT_EQ(t.drawingsaved, 0);
+  EXPECT_EQ(Utilities::undo_history().UndoTop, 0);
+  // The setup's values as it holds them, the stock its own.
+  EXPECT_EQ(s.finaldepth, -5.0f);
+  EXPECT_EQ(s.roughingfeedrate, 250.0f);
+  EXPECT_EQ(s.partdimx, 120.0f);
+  EXPECT_FLOAT_EQ(document::tool_radius(0), 3.175f);
+
+  s.currentfile = "PLATEMM.CDM";
+  ASSERT_TRUE(frmMain::save_Drawing());
+  frmMain::new_drawing();
+  s.selecteddir = dir;
+  s.selectedname = "PLATEMM.CDM";
+  ASSERT_TRUE(frmMain::load_Drawing());
+  EXPECT_EQ(s.unitsofmeasure, "M");
+  ASSERT_NO_FATAL_FAILURE(expect_rows_scaled(inch, 25.4f, true));
+}
+
+// The way back: the inch setup loaded over a millimetre drawing takes it
+// into inches.  A setup written by hand without its units is in the units
+// of the setup it replaces (inches here), and so are the values it
+// carries: its roughing feed of 12 is 12 in/min.
+TEST(SetupUnits, AnInchSetupOrOneWithoutUnitsTakesAMillimetreDrawingIntoInches) {
+  const std::string dir = testing_support::home() + "/setup_units/back/";
+  ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
+  auto& s = document::settings();
+  const TableState inch = TableState::now();
+  for (const char* setup : {"standard.msu", "bare.msu"}) {
+    SCOPED_TRACE(setup);
+    testing_support::change_units_to("M");
+    ASSERT_NO_FATAL_FAILURE(expect_rows_scaled(inch, 25.4f));
+    write_file(s.programdir + "bare.msu", "roughing feedrate = 12\r\n");
+    testing_support::ui().answers = {support::MsgResult::No};  // "Drawing not saved! Save now?"
+    testing_support::ui().file_answers = {s.programdir + setup};
+    frmMain::mnuOptionLoadSetup_Click();
+    EXPECT_EQ(s.unitsofmeasure, "I");
+    ASSERT_NO_FATAL_FAILURE(expect_rows_scaled(inch, 1));
+  }
+  EXPECT_EQ(s.roughingfeedrate, 12.0f);
+  EXPECT_FLOAT_EQ(s.zplungerate, 4.0f);
+  EXPECT_TRUE(testing_support::ui().reports.empty());
+}
+
+// A drawing that millimetres would take beyond the drawing's range (an
+// entity 50,000 in out) refuses the millimetre setup whole: the user is
+// told, and the drawing, its settings and the setup in use stay as they
+// were.
+TEST(SetupUnits, ADrawingThatWouldLeaveTheRangeRefusesTheSetupWhole) {
+  const std::string dir = testing_support::home() + "/setup_units/far/";
+  ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
+  auto& s = document::settings();
+  auto& t = model::tables();
+  t.x1[1] = 50000;
+  const TableState before = TableState::now();
+  write_file(s.programdir + "metric.msu", "units of measure =M\r\ndrawing title =Metric\r\n");
+  testing_support::ui().file_answers = {s.programdir + "metric.msu"};
+  document::Settings settings_before = s;
+  settings_before.chosenpath = s.programdir + "metric.msu";  // the file chosen
+  frmMain::mnuOptionLoadSetup_Click();
+  const auto& ui = testing_support::ui();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Loading the millimetre setup " + s.programdir +
+                                  "metric.msu would put a coordinate, depth or distance of the open drawing outside "
+                                  "the range a drawing holds (-1000000 to 1000000): nothing was changed.");
+  EXPECT_TRUE(ui.reports.empty());
+  EXPECT_TRUE(TableState::now() == before);
+  EXPECT_TRUE(s == settings_before);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "document/clipboard.h"
 #include "document/settings.h"
 #include "document/undo.h"
 #include "document/undo_commands.h"
@@ -91,13 +92,18 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   s.roughingfeedrate = 10;
   s.finishingfeedrate = 8;
   s.zplungerate = 4;
+  // A machine cycle's depths and feed (its dwell is seconds).
+  s.cyclecount = 1;
+  s.cycletext = {"G83 Peck Drill"};
+  s.cyclefinaldepth = {-0.5f};
+  s.cycleincrdepth = {0.1f};
+  s.cycledwell = {0.5f};
+  s.cyclefeedrate = {5};
   // Left alone.
   s.aperture = 0.001f;
   s.partdimx = 4;
   s.defaultvisualgrid = 0.5f;
   s.defaultpartdimx = 4;
-  s.cyclecount = 1;
-  s.cyclefinaldepth = {-0.5f};
   model::tools().toolradius[0] = 0.125f;
   auto& t = model::tables();
   t.pathcount = 1;
@@ -128,8 +134,15 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   EXPECT_EQ(s.roughingfeedrate, 254.0f);
   EXPECT_EQ(s.finishingfeedrate, 203.2f);
   EXPECT_EQ(s.zplungerate, 101.6f);
+  EXPECT_EQ(s.cyclefinaldepth, std::vector<float>{-12.7f});
+  EXPECT_EQ(s.cycleincrdepth, std::vector<float>{2.54f});
+  EXPECT_EQ(s.cyclefeedrate, std::vector<float>{127.0f});
+  EXPECT_EQ(s.cycledwell, std::vector<float>{0.5f});
   // Everything else as it was.
   document::Settings expect_rest = s;
+  expect_rest.cyclefinaldepth = before.cyclefinaldepth;
+  expect_rest.cycleincrdepth = before.cycleincrdepth;
+  expect_rest.cyclefeedrate = before.cyclefeedrate;
   for (auto [field, old] : std::vector<std::pair<float*, float>>{
            {&expect_rest.xstartpos, before.xstartpos}, {&expect_rest.ystartpos, before.ystartpos},
            {&expect_rest.zstartpos, before.zstartpos}, {&expect_rest.xchange, before.xchange},
@@ -172,8 +185,10 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {s.minimumzfinish, before.minimumzfinish}, {s.visualgrid, before.visualgrid},
            {s.cursorgrid, before.cursorgrid}, {s.roughingfeedrate, before.roughingfeedrate},
            {s.leadinlength, before.leadinlength}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f},
-           {t.psx1[1], 1.0f}})
+           {t.psx1[1], 1.0f}, {s.cyclefinaldepth[0], -0.5f}, {s.cycleincrdepth[0], 0.1f},
+           {s.cyclefeedrate[0], 5.0f}})
     EXPECT_FLOAT_EQ(now, was);
+  EXPECT_EQ(s.cycledwell[0], 0.5f);
   EXPECT_EQ(h.UndoPos, 0);
 }
 
@@ -241,6 +256,22 @@ TEST(Units, AScaleThatWouldLeaveTheRangeScalesNothing) {
       EXPECT_EQ(Utilities::undo_history().UndoPos, undo + 6);
     }
   }
+}
+
+// The internal clipboard holds copies in the old units: a change of units
+// empties it (as opening another drawing does), so that Paste never puts
+// a 1 in square into a millimetre drawing as a 1 mm one.
+TEST(Units, AChangeOfUnitsEmptiesTheClipboard) {
+  add_entity(model::SEG_LINE, 30008, 0, 0, 1, 0, 0, 0);  // selected
+  frmMain::Copy_segment(0, 0, 0);
+  ASSERT_EQ(frmMain::clipboard().PasteAvailable, -1);
+  ASSERT_EQ(frmMain::clipboard().ClipboardSegments.size(), 2u);
+  document::settings().unitfactor = 25.4f;
+  ASSERT_TRUE(frmMain::convert());
+  EXPECT_EQ(frmMain::clipboard().PasteAvailable, 0);
+  EXPECT_EQ(frmMain::clipboard().ClipboardSegments.size(), 1u);
+  frmMain::Paste_segment(0, 0);
+  EXPECT_EQ(model::tables().segcount, 1);
 }
 
 // The path elements go with the entities: points, an arc's centre, depths

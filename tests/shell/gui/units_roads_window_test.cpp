@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,8 +22,10 @@
 
 #include "cnc/cnc_fixture.h"
 #include "cnc/make_cnc.h"
+#include "cnc/same_part.h"
 #include "common/modal.h"
 #include "common/sample_plate.h"
+#include "document/commands.h"
 #include "document/settings.h"
 #include "editing/gui/mouse_fixture.h"
 #include "pocketing/mill_program.h"
@@ -90,7 +93,58 @@ class UnitsRoadsWindowTest : public mouse_test::MouseWindowTest {
     return shown_.empty() ? "" : testing_support::read_file(shown_[0]);
   }
 
+  // A 3 x 1.5 in plate drawn with the mouse on the 1/16 in grid, and Place
+  // One Path Segment round its bottom edge.
+  void draw_plate_and_place_its_profile() {
+    if (!w().abMain().tool("CGrid")->isChecked()) tool("CGrid");  // 1/16 in
+    tool("miLine");
+    click(0, 0, Qt::RightButton);
+    click(3, 0);
+    click(3, 1.5f);
+    click(0, 1.5f);
+    click(0, 0);
+    ASSERT_EQ(model::tables().segcount, 4);
+    EXPECT_EQ(model::tables().x1[1], 3.0f) << "drawn in inches on the inch grid";
+    place_one({0.05f, 0.05f}, {1.5f, 0.05f}, {3.5f, -0.5f});
+    ASSERT_EQ(model::tables().pathcount, 11);
+  }
+
+  // File > Open of a drawing in the drawing folder (No to saving a
+  // changed one).
+  void open(const std::string& name) {
+    if (frmMain::drawing_changed()) ui().answers.push_back(MsgResult::No);
+    ui().file_answers.push_back(prog_ + "CNC/" + name);
+    tool("miOpen");
+    ASSERT_EQ(document::settings().currentfile, name);
+  }
+  // File > Save As in the drawing folder.
+  void save_as(const std::string& name) {
+    ui().file_answers.push_back(prog_ + "CNC/" + name);
+    tool("miSaveAs");
+    ASSERT_EQ(document::settings().currentfile, name);
+    ASSERT_FALSE(frmMain::drawing_changed());
+  }
+
   std::vector<std::string> shown_;
+};
+
+// The shipped setup's plan for the 3 x 1.5 plate's bottom edge, worked by
+// hand: from the start height 1, levels 0.05 apart down to 0.25 with 0.01
+// left for the last (the finishing feed 8 on the first and last, the
+// roughing feed 10 between), plunging at 4; the path 1/8 below the edge.
+const std::vector<std::string> kPlateMoves = {
+    "G00 Z1.0",       "G00 X0.0 Y-0.125", "G01 Z-0.05 F40", "G01 X3.0 F80",   "G01 X0.0",
+    "G01 Z-0.1 F40",  "G01 X3.0 F100",    "G01 X0.0",       "G01 Z-0.15 F40", "G01 X3.0 F100",
+    "G01 X0.0",       "G01 Z-0.2 F40",    "G01 X3.0 F100",  "G01 X0.0",       "G01 Z-0.24 F40",
+    "G01 X3.0 F100",  "G01 X0.0",         "G01 Z-0.25 F40", "G01 X3.0 F80",   "G00 Z1.0",
+};
+// The same plan in millimetres, each value 25.4 times (feeds in tenths of
+// a millimetre per minute: 4 in/min is 101.6 mm/min, F1016).
+const std::vector<std::string> kPlateMovesMM = {
+    "G00 Z25.4",         "G00 X0.0 Y-3.175", "G01 Z-1.27 F1016", "G01 X76.2 F2032",  "G01 X0.0",
+    "G01 Z-2.54 F1016",  "G01 X76.2 F2540",  "G01 X0.0",         "G01 Z-3.81 F1016", "G01 X76.2 F2540",
+    "G01 X0.0",          "G01 Z-5.08 F1016", "G01 X76.2 F2540",  "G01 X0.0",         "G01 Z-6.096 F1016",
+    "G01 X76.2 F2540",   "G01 X0.0",         "G01 Z-6.35 F1016", "G01 X76.2 F2032",  "G00 Z25.4",
 };
 
 // What Pocketing/Profiling Specs shows for the shipped inch setup.
@@ -136,6 +190,20 @@ std::vector<std::string> words(const std::string& program, char letter) {
   return out;
 }
 
+// The plate's program on the 4 x 3 x 0.5 in stock (times `factor`): no cut
+// reaches into the 3 x 1.5 plate, no rapid meets metal, and nothing goes
+// below the stock.
+void expect_cuts_the_plate(const std::string& program, double factor) {
+  const auto verdict = mill_program::replay(program, lathe_program::rect(-0.5 * factor, -0.5 * factor, 4 * factor, 3 * factor),
+                                            lathe_program::rect(0, 0, 3 * factor, 1.5 * factor), 0.125 * factor, 0,
+                                            0.001 * factor);
+  EXPECT_TRUE(verdict.faults.empty()) << lathe_program::listed(verdict.faults);
+  for (const std::string& z : words(program, 'Z')) {
+    const double depth = std::stod(z.substr(1));
+    EXPECT_TRUE(depth >= -0.5 * factor && depth <= 1 * factor) << z;
+  }
+}
+
 // mm, File > New (No to saving the converted empty drawing), then a 3 x
 // 1.5 plate drawn with the mouse, Place One Path Segment round its bottom
 // edge and Make CNC File: an inch program at the shipped depths and
@@ -158,17 +226,7 @@ TEST_F(UnitsRoadsWindowTest, NewAfterAChangeToMillimetresIsAnInchDrawingWithTheS
   expect_specs(pocketing_specs(), kShippedSpecs);
   EXPECT_EQ(w().panel(5)->text().toStdString(), "Z: -0.2500");
 
-  if (!w().abMain().tool("CGrid")->isChecked()) tool("CGrid");  // 1/16 in
-  tool("miLine");
-  click(0, 0, Qt::RightButton);
-  click(3, 0);
-  click(3, 1.5f);
-  click(0, 1.5f);
-  click(0, 0);
-  ASSERT_EQ(model::tables().segcount, 4);
-  EXPECT_EQ(model::tables().x1[1], 3.0f) << "drawn in inches on the inch grid";
-  place_one({0.05f, 0.05f}, {1.5f, 0.05f}, {3.5f, -0.5f});
-  ASSERT_EQ(model::tables().pathcount, 11);
+  ASSERT_NO_FATAL_FAILURE(draw_plate_and_place_its_profile());
 
   ui().answers.push_back(MsgResult::Yes);  // "Drawing not saved! Save now?"
   ui().file_answers.push_back(prog_ + "CNC/PLATE3.CDM");
@@ -177,28 +235,9 @@ TEST_F(UnitsRoadsWindowTest, NewAfterAChangeToMillimetresIsAnInchDrawingWithTheS
   for (const char* line : {"G70", ";*  {SLENGTH}: 4.0  {SWIDTH}: 3.0  {SHEIGHT}: 0.5",
                            ";*  Setup==>  {X Start}: 0.0   {Y Start}: 0.0   {Z Start}: 1.0"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << program;
-  // The shipped setup's plan, worked by hand: from the start height 1,
-  // levels 0.05 apart down to 0.25 with 0.01 left for the last (the
-  // finishing feed 8 on the first and last, the roughing feed 10 between),
-  // plunging at 4; the path 1/8 below the edge.
-  const std::vector<std::string> expected = {
-      "G00 Z1.0",       "G00 X0.0 Y-0.125", "G01 Z-0.05 F40", "G01 X3.0 F80",   "G01 X0.0",
-      "G01 Z-0.1 F40",  "G01 X3.0 F100",    "G01 X0.0",       "G01 Z-0.15 F40", "G01 X3.0 F100",
-      "G01 X0.0",       "G01 Z-0.2 F40",    "G01 X3.0 F100",  "G01 X0.0",       "G01 Z-0.24 F40",
-      "G01 X3.0 F100",  "G01 X0.0",         "G01 Z-0.25 F40", "G01 X3.0 F80",   "G00 Z1.0",
-  };
-  EXPECT_EQ(moves(program), expected);
+  EXPECT_EQ(moves(program), kPlateMoves);
   EXPECT_EQ(words(program, 'F'), (std::vector<std::string>{"F40", "F80", "F100"}));
-
-  // On the stock: no cut reaches into the plate, no rapid meets metal, and
-  // nothing goes below the stock's 0.5.
-  const auto verdict = mill_program::replay(program, lathe_program::rect(-0.5, -0.5, 4, 3),
-                                            lathe_program::rect(0, 0, 3, 1.5), 0.125, 0);
-  EXPECT_TRUE(verdict.faults.empty()) << lathe_program::listed(verdict.faults);
-  for (const std::string& z : words(program, 'Z')) {
-    const double depth = std::stod(z.substr(1));
-    EXPECT_TRUE(depth >= -0.5 && depth <= 1) << z;
-  }
+  expect_cuts_the_plate(program, 1);
 }
 
 // An inch drawing opened, and reverted to, after a change to millimetres
@@ -285,6 +324,84 @@ TEST_F(UnitsRoadsWindowTest, CommandLineOpenAndRecentFilesBringTheDrawingsUnitsT
   ASSERT_EQ(s.currentfile, "METRIC.CDM");
   expect_specs(pocketing_specs(), metric_specs());
   EXPECT_TRUE(ui().boxes.empty()) << ui().boxes.front().text;
+}
+
+// An inch drawing with a placed profile stays the part it is when a setup
+// in millimetres reaches it, by Options > Load Setup or by Options >
+// Revert to Saved Defaults with a millimetre default: it goes into
+// millimetres whole, as the title block's change of units takes it, and
+// the program written is the inch program's moves 25.4 times, under G71,
+// replayed clean on the stock.  Saved, and opened again after New, it
+// writes the same program.  Once the setup relabelled the drawing: its
+// 3 in edge became 3 mm ("G71", "G01 X3.0"), 0.05 mm a level.
+TEST_F(UnitsRoadsWindowTest, AnInchDrawingStaysThePartItIsWhenASetupInMillimetresReachesIt) {
+  start_empty();
+  support::set_fixed_now({2024, 3, 5, 14, 7, 9});
+  // The shipped setup in millimetres, saved as metric.msu and made the
+  // default; then the shipped inch setup loaded again.
+  ASSERT_NO_FATAL_FAILURE(change_to_millimetres());
+  ui().file_answers.push_back(prog_ + "metric.msu");
+  tool("miSaveSetupAs");
+  tool("miSaveAsDefault");
+  ASSERT_EQ(testing_support::read_file(prog_ + "tesk.def"), "1.0\r\nmetric.msu\r\n");
+  const std::string metric = testing_support::read_file(prog_ + "metric.msu");
+  for (const char* line : {"units of measure =M", "z start pos = 25.4", "z plunge rate = 101.6", "tool radius = 3.175"})
+    EXPECT_NE(metric.find(std::string("\r\n") + line + "\r\n"), std::string::npos) << line;
+  ui().answers.push_back(MsgResult::No);  // "Drawing not saved! Save now?" (the empty drawing converted)
+  ui().file_answers.push_back(prog_ + "standard.msu");
+  tool("miLoadSetup");
+  const auto& s = document::settings();
+  ASSERT_EQ(s.unitsofmeasure, "I");
+
+  ASSERT_NO_FATAL_FAILURE(draw_plate_and_place_its_profile());
+  ASSERT_NO_FATAL_FAILURE(save_as("INCH.CDM"));
+  const std::string inch = make_program();
+  ASSERT_EQ(moves(inch), kPlateMoves);
+
+  struct Road {
+    const char* command;
+    std::function<void()> run;
+    const char* saved_as;
+  };
+  const Road roads[] = {
+      {"Options > Load Setup",
+       [this] {
+         ui().file_answers.push_back(prog_ + "metric.msu");
+         tool("miLoadSetup");
+       },
+       "LOADED.CDM"},
+      {"Options > Revert to Saved Defaults",
+       [this] {
+         ui().answers.push_back(MsgResult::OK);  // "Changes will be lost! Load defaults from disk now?"
+         tool("miReverttoSavedDefaults");
+       },
+       "REVERTED.CDM"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.command);
+    ASSERT_NO_FATAL_FAILURE(open("INCH.CDM"));
+    ASSERT_EQ(s.unitsofmeasure, "I");
+    ASSERT_EQ(model::tables().x1[1], 3.0f);
+    road.run();
+    ASSERT_TRUE(ui().reports.empty());
+    EXPECT_EQ(s.unitsofmeasure, "M");
+    EXPECT_EQ(s.setupname, "metric.msu");
+    EXPECT_FLOAT_EQ(model::tables().x1[1], 76.2f) << "the 3 in edge";
+    EXPECT_TRUE(frmMain::drawing_changed()) << "the file holds inches";
+
+    ASSERT_NO_FATAL_FAILURE(save_as(road.saved_as));
+    const std::string mm = make_program();
+    EXPECT_TRUE(cnc_test::program_lines(mm).size() > 20) << mm;
+    EXPECT_EQ(moves(mm), kPlateMovesMM);
+    ASSERT_NO_FATAL_FAILURE(cnc_test::expect_same_part(inch, mm));
+    expect_cuts_the_plate(mm, 25.4);
+
+    tool("miNew");
+    ASSERT_NO_FATAL_FAILURE(open(road.saved_as));
+    EXPECT_EQ(s.unitsofmeasure, "M");
+    EXPECT_EQ(make_program(), mm);
+  }
+  EXPECT_TRUE(ui().reports.empty());
 }
 
 }  // namespace
