@@ -18,6 +18,7 @@
 #include "document/drawing_file.h"
 #include "document/settings.h"
 #include "document/setup.h"
+#include "document/undo_commands.h"
 #include "document/units.h"
 #include "editing/move.h"
 #include "model/table_rows.h"
@@ -141,11 +142,19 @@ TEST(CyclesEverywhere, CyclesBelow79ArePlacedSavedMovedConvertedAndWrittenWithTh
   float dx = 0.5f, dy = -0.25f;
   EXPECT_EQ(editing::moved_outside(dx, dy, false), "");
   Tesk37_B::move_all(dx, dy, 1);
-  for (int k = 0; k < 5; ++k) {
-    Path moved = placed[k];
-    moved.x0 += 0.5f, moved.x1 += 0.5f, moved.y0 -= 0.25f, moved.y1 -= 0.25f;
-    EXPECT_EQ(path(k + 1), moved) << k;
-  }
+  const auto expect_moved = [&] {
+    for (int k = 0; k < 5; ++k) {
+      Path moved = placed[k];
+      moved.x0 += 0.5f, moved.x1 += 0.5f, moved.y0 -= 0.25f, moved.y1 -= 0.25f;
+      EXPECT_EQ(path(k + 1), moved) << k;
+    }
+  };
+  expect_moved();
+  // Undo gives the rows back as placed, Redo moves them again.
+  frmMain::Undo_Last_Change();
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(path(k + 1), placed[k]) << k;
+  frmMain::Redo_Last_Change();
+  expect_moved();
   // Written in inches: before each cycle the start height, then the cycle
   // with its hole, its depth as a positive Z, K the peck depth, F the feed
   // in tenths (when it changed) and D the dwell.
