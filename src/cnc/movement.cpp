@@ -72,7 +72,7 @@ void write_cycle(WriterState& w, int i) {
     w.cycle_from = from;
     return;
   }
-  if (type == 79) emit(w, "G00", t.psx0[i], t.psy0[i], s.zstartpos, {.forcexy = true});
+  if (type == model::PATH_SLOT_CYCLE) emit(w, "G00", t.psx0[i], t.psy0[i], s.zstartpos, {.forcexy = true});
   emit(w, g, w.curx, w.cury, w.curz,
        {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
 }
@@ -147,7 +147,8 @@ void write_line(WriterState& w, int i) {
 void write_segment_move(WriterState& w, int i) {
   const auto& t = model::tables();
   const int type = t.pstype[i];
-  if (type <= 20) w.cycle_from.reset();
+  const bool cycle = model::path_is_cycle(type);
+  if (!cycle) w.cycle_from.reset();
   if (type == 0) {
     w.curx = t.psx1[i];
     w.cury = t.psy1[i];
@@ -161,7 +162,7 @@ void write_segment_move(WriterState& w, int i) {
     write_line(w, i);
   } else if (type == 2 || type == 3) {
     write_arc(w, i);
-  } else if (type > 20) {
+  } else if (cycle) {
     write_cycle(w, i);
   }
 }
@@ -222,7 +223,7 @@ void lathe_reach(WriterState& w, int i, float x, float y) {
   const auto& m = formatter_state();
   const auto& t = model::tables();
   const float clear = lathe_clear_level(w.curtool - 1);
-  const float target = t.pstype[i] > 20 ? clear : y;
+  const float target = model::path_is_cycle(t.pstype[i]) ? clear : y;
   if (!w.cycle_from && m.lastx == target && m.lastz == x) return;  // already there
   float level = std::max(clear, target);
   if (m.lastx && m.lastz) {
@@ -261,12 +262,14 @@ void write_movement(WriterState& w) {
   const auto& s = document::cnc_output();
   const auto& mach = document::machining();
   const auto& t = model::tables();
-  auto positioning_row = [&](int i) { return !w.lathe && t.pstype[i] < 20 && t.psz[i] == kPositioningDepth; };
+  auto positioning_row = [&](int i) {
+    return !w.lathe && !model::path_is_cycle(t.pstype[i]) && t.psz[i] == kPositioningDepth;
+  };
   // The depth a mill row is cut at (the start height for a positioning row).
   auto mill_depth = [&](int i) { return positioning_row(i) ? s.zstartpos : t.psz[i]; };
 
   w.row = 1;
-  if (t.pstype[1] < 20) {
+  if (!model::path_is_cycle(t.pstype[1])) {
     w.curx = t.psx0[1];
     w.cury = t.psy0[1];
     w.curz = s.zstartpos;
@@ -283,7 +286,7 @@ void write_movement(WriterState& w) {
   const int count = t.pathcount;
   for (int i = 1; i <= count; ++i) {
     w.row = i;
-    const int type = t.pstype[i];
+    const bool cycle = model::path_is_cycle(t.pstype[i]);
     w.curtool = model::path_tool_number(t.psattr.at(i));
     if (w.curtool != w.prevtool) {
       write_retract(w, w.curtool);
@@ -291,7 +294,7 @@ void write_movement(WriterState& w) {
       // The lathe's new tool comes back from the clear level to the
       // segment's start the same safe way.
       if (w.lathe) lathe_reach(w, i, t.psx0[i], t.psy0[i]);
-      if (!w.lathe && type < 20) {
+      if (!w.lathe && !cycle) {
         w.curx = t.psx0[i];
         w.cury = t.psy0[i];
         emit(w, "G00", w.curx, w.cury, s.zstartpos);
@@ -312,8 +315,8 @@ void write_movement(WriterState& w) {
     if (w.lathe) {
       // A cycle goes in from over the stock, and after one the tool is
       // taken out the way it went in before it moves on.
-      if (!coincide || type > 20 || w.cycle_from) lathe_reach(w, i, t.psx0[i], t.psy0[i]);
-    } else if (!((coincide && w.curz == t.psz[i]) || type >= 20)) {
+      if (!coincide || cycle || w.cycle_from) lathe_reach(w, i, t.psx0[i], t.psy0[i]);
+    } else if (!((coincide && w.curz == t.psz[i]) || cycle)) {
       if (!coincide) {
         emit(w, "G00", w.curx, w.cury, s.zstartpos);
         w.curx = t.psx0[i];
@@ -323,7 +326,7 @@ void write_movement(WriterState& w) {
       w.curz = t.psz[i];
       emit(w, "G01", w.curx, w.cury, w.curz, {.f = mach.zplungerate});
     }
-    if (!w.lathe && type >= 20) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
+    if (!w.lathe && cycle) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
 
     write_segment_move(w, i);
   }

@@ -106,18 +106,15 @@ std::optional<Shape> path_shape(int ps, float r) {
     case 2:
     case 3:
     case 5: s.push_back({t.pstype[ps], x0, y0, x1, y1, t.psxc[ps], t.psyc[ps]}); break;
-    case 79:
+    case model::PATH_SLOT_CYCLE:
       cross(s, x0, y0, r);
       cross(s, x1, y1, r);
       line(s, x0, y0, x1, y1);
       break;
-    case 81:
-    case 82:
-    case 83:
-    case 85:
-    case 87:
-    case 89: cross(s, x0, y0, r); break;
-    default: return std::nullopt;
+    default:
+      // Every other cycle stands at its hole, whatever its number.
+      if (!model::path_is_cycle(t.pstype[ps])) return std::nullopt;
+      cross(s, x0, y0, r);
   }
   return s;
 }

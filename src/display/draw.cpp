@@ -337,7 +337,7 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
         ang = ccw ? ang - k : ang + k;
         DrawArrowhead(x1, y1, ang, cv, target);
       }
-    } else if (type == 79) {
+    } else if (type == model::PATH_SLOT_CYCLE) {
       hole_symbol(x0, y0, r, cv, target);
       hole_symbol(x1, y1, r, cv, target);
       auto a = static_cast<float>(std::atan((y1 - y0) / Tesk37_X::NonZero(x1 - x0)));

@@ -44,12 +44,19 @@ struct DrawingName {
 // The folder and the drawing file a name chosen in Save As is written as:
 // the save dialog's ".cdm" is the drawing file's ".CDM", and a file that
 // is on the disk in another letter case keeps its own name, so that the
-// name on screen is the one on the disk.
+// name on screen is the one on the disk.  A file of the very name typed is
+// that file, even where others differ from it only in letter case
+// (plate.cdm beside PLATE.CDM).
 DrawingName drawing_name(const std::string& chosen) {
   DrawingName n;
-  n.file = document::drawing_file_name(Tesk37_X::QualifyFileName(n.folder, chosen, "CDM"));
-  const fs::path on_disk = support::file_written(n.folder + n.file);
+  const std::string typed = Tesk37_X::QualifyFileName(n.folder, chosen, "CDM");
+  n.file = document::drawing_file_name(typed);
   std::error_code ec;
+  if (fs::exists(fs::symlink_status(n.folder + typed, ec))) {
+    n.file = typed;
+    return n;
+  }
+  const fs::path on_disk = support::file_written(n.folder + n.file);
   if (fs::exists(fs::symlink_status(on_disk, ec))) n.file = on_disk.filename().string();
   return n;
 }
@@ -90,24 +97,32 @@ void smart_save() {
 void save_file_As() {
   auto& s = document::file_state();
   try {
-    const std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
-    s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm",
-                                            [](const std::string& chosen) {
-                                              support::SaveTargets pair;
-                                              if (chosen.find('*') != std::string::npos) return pair;
-                                              const DrawingName n = drawing_name(chosen);
-                                              pair.files = {n.folder + n.file,
-                                                            document::path_file_name(n.folder + n.file)};
-                                              return pair;
-                                            });
-    if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
-    const DrawingName n = drawing_name(s.chosenpath);
+    std::string proposed = s.currentfile.empty() && !s.DXFFileName.empty() ? s.DXFFileName : s.currentfile;
+    DrawingName n;
+    for (;;) {
+      s.chosenpath = DlgSaveFile::DlgSaveFile(s.drawingdir, proposed, "Save As", "Drawing Files (*.cdm)|*.cdm",
+                                              [](const std::string& chosen) {
+                                                support::SaveTargets pair;
+                                                if (chosen.find('*') != std::string::npos) return pair;
+                                                const DrawingName n = drawing_name(chosen);
+                                                pair.files = {n.folder + n.file};
+                                                // A path file another drawing names too is
+                                                // asked about in its own words, below.
+                                                if (!shares_path_file(n.folder + n.file))
+                                                  pair.files.push_back(document::path_file_name(n.folder + n.file));
+                                                return pair;
+                                              });
+      if (s.chosenpath.empty() || s.chosenpath.find('*') != std::string::npos) return;
+      n = drawing_name(s.chosenpath);
+      if (may_change_shared_path_file(n.folder + n.file, "Save As")) break;
+      proposed = s.chosenpath;  // No: back to the dialog, where the user was
+    }
     s.chosenpath = n.folder + n.file;
     s.drawingdir = n.folder;
     s.currentfile = n.file;
     s.selectedname = n.file;
     s.selecteddir = n.folder;
-    save_Drawing();
+    save_Drawing(SharedPaths::Agreed);
   } catch (...) {
     HuntERR31::Report("frmMain.save_file_As");
   }
@@ -191,9 +206,11 @@ void mnuFileDelete_Click() {
   try {
     select_file();
     if (!s.chosenpath.empty()) {
+      // Asked before anything goes: the path file of another drawing too.
+      const bool paths_go = may_remove_shared_path_file(s.chosenpath);
       remove_file(s.chosenpath);
       // The path file would otherwise come back with a new drawing of that name.
-      remove_file(document::path_file_name(s.chosenpath));
+      if (paths_go) remove_file(document::path_file_name(s.chosenpath));
     }
   } catch (...) {
     HuntERR31::Report("frmMain.mnuFileDelete_Click");

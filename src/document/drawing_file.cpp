@@ -655,8 +655,8 @@ void parse_path_file(std::string_view bytes, DrawingContents& c) {
     values_of(text_line, v);
     if (v.size() != 10) fail(line, "a path element has " + std::to_string(v.size()) + " values, not 10");
     p.pstype = int16_of(v[0], line);
-    // A row of another type would be drawn as a mark and cut as a move of
-    // unknown kind: the program never writes one.
+    // A row of another type (0, 4 to 20) would be drawn as a mark and cut
+    // as a move of unknown kind: the program never writes one.
     if (!model::path_type_known(p.pstype))
       fail(line, "a path element of type " + shown(v[0]) + ", which is no line (1), arc (2, 3) or machine cycle (" +
                      std::to_string(model::PATH_FIRST_CYCLE) + " to " + std::to_string(model::PATH_LAST_CYCLE) + ")");
@@ -708,6 +708,34 @@ std::string cannot_open_message(const std::string& file, int error_number) {
 
 namespace frmMain {
 
+// The other drawings of the folder (names ending in ".CDM" in any letter
+// case, as the Open dialog lists them) that name the path file of `file`:
+// their names differ from its own only in letter case, and a path file's
+// name is the drawing's upper-cased, so PLATE.CDM and plate.cdm both name
+// PLATE.TPM.  The folder is untrusted: names are only listed and compared,
+// nothing is opened; an entry counts when it leads to a plain file (a
+// drawing linked into the folder too) that is not this drawing itself
+// under a second name.  Bare names, sorted.
+std::vector<std::string> drawings_naming_path_file(const std::string& file) {
+  const std::string drawing = platform::resolve_path(file);
+  const std::string own_name = fs::path(drawing).filename().string();
+  const std::string paths = fs::path(document::path_file_name(drawing)).filename().string();
+  const fs::path folder = fs::path(drawing).parent_path();
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == own_name || name.size() < 4 || vb::UCase(name.substr(name.size() - 4)) != ".CDM") continue;
+    if (document::path_file_name(name) != paths) continue;
+    std::error_code e;
+    if (!fs::is_regular_file(it->path(), e) || fs::equivalent(it->path(), drawing, e)) continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 namespace {
 
 using document::DrawingContents;
@@ -751,6 +779,28 @@ std::string foreign_paths_notice(const std::string& file) {
          ", the drawing file " + drawing + " links to: the paths shown were read from " + to +
          ". Save writes the drawing and its paths into " + drawing + " and " + paths +
          " themselves, in place of the links, and " + drawing_to + " and " + to + " keep their bytes.";
+}
+
+// "PLATE.CDM", "PLATE.CDM and Plate.cdm", "A.CDM, B.CDM and C.CDM".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " and " : ", ";
+    text += names[k];
+  }
+  return text;
+}
+
+// What Open tells of a path file that another drawing of the folder names
+// too: whose it is besides, and that Save asks before it changes it.
+// Empty when no other drawing names it.
+std::string shared_paths_notice(const std::string& file) {
+  const std::vector<std::string> others = drawings_naming_path_file(file);
+  if (others.empty()) return "";
+  const std::string paths = platform::resolve_path(document::path_file_name(file));
+  return "The path file " + paths + " is shared: it is also the path file of " + listed(others) +
+         ", in the same folder (drawing names that differ only in letter case name one path file). The paths "
+         "shown were read from it. Save asks before it replaces or removes it.";
 }
 
 // The CNC folder a drawing names is kept only when a listing of it finds a
@@ -862,11 +912,68 @@ void commit(const DrawingContents& c) {
 
 }  // namespace
 
-bool save_Drawing() {
+bool may_change_shared_path_file(const std::string& file, const std::string& title) {
+  const std::vector<std::string> others = drawings_naming_path_file(file);
+  if (others.empty()) return true;
+  const auto& t = model::tables();
+  const std::string paths = platform::resolve_path(document::path_file_name(file));
+  std::error_code ec;
+  const bool exists = fs::exists(fs::symlink_status(paths, ec));
+  if (!exists && t.pathcount <= 0) return true;  // nothing there, nothing written
+  if (exists && t.pathcount > 0) {
+    // The same paths again (the outline alone changed): the file keeps its
+    // bytes, and the other drawing its paths.
+    try {
+      const platform::FileBytes bytes = platform::read_bytes(paths, kPathRead);
+      if (bytes.view() == document::path_file_text()) return true;
+    } catch (...) {
+    }
+  }
+  const std::string whose = listed(others);
+  const bool several = others.size() > 1;
+  std::string text = "This drawing's path file, " + paths + ", is also the path file of " + whose +
+                     ", in the same folder (drawing names that differ only in letter case name one path file). ";
+  std::string verb;
+  if (t.pathcount <= 0) {
+    text += "Saving this drawing, which has no paths, removes it, and " + whose + (several ? " then open" : " then opens") +
+            " without paths.";
+    verb = "remove";
+  } else {
+    text += std::string(exists ? "Saving this drawing replaces it with this drawing's paths"
+                               : "Saving this drawing writes its paths into it") +
+            ", and " + whose + (several ? " then open" : " then opens") + " with them.";
+    verb = exists ? "replace" : "write";
+  }
+  text += " No saves nothing (Save As gives this drawing a name of its own).\nDo you want to " + verb + " it?";
+  return support::ui().message_box({title, text, support::MsgButtons::YesNo, support::MsgIcon::Exclamation, {},
+                                    support::MsgResult::No}) == support::MsgResult::Yes;
+}
+
+bool may_remove_shared_path_file(const std::string& file) {
+  const std::vector<std::string> others = drawings_naming_path_file(file);
+  if (others.empty()) return true;
+  const std::string paths = platform::resolve_path(document::path_file_name(file));
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(paths, ec))) return true;
+  const std::string whose = listed(others);
+  const std::string drawing = fs::path(platform::resolve_path(file)).filename().string();
+  const std::string text = "The path file " + paths + " is also the path file of " + whose +
+                           ", in the same folder (drawing names that differ only in letter case name one path "
+                           "file): removing it with " + drawing + " takes the paths of " + whose +
+                           " with it. No removes " + drawing + " alone.\nDo you want to remove the path file too?";
+  return support::ui().message_box({"Delete File", text, support::MsgButtons::YesNo, support::MsgIcon::Exclamation,
+                                    {}, support::MsgResult::No}) == support::MsgResult::Yes;
+}
+
+bool save_Drawing(SharedPaths shared) {
   auto& s = document::settings();
   auto& t = model::tables();
   const std::string file = s.drawingdir + s.currentfile;
   try {
+    // Another drawing of the folder reads the same path file: its paths are
+    // not replaced or removed unasked, and a No saves nothing, so that no
+    // drawing is left beside paths of another save.
+    if (shared == SharedPaths::Ask && !may_change_shared_path_file(file, "Save")) return false;
     if (t.segcount > 0) roundall();
     // The outline and its paths are one drawing: both files are replaced
     // together or neither is, so that a failed save never pairs the new
@@ -939,13 +1046,23 @@ bool load_Drawing(LoadFor command) {
     // that is no path file does.
     platform::FileBytes path_bytes;
     bool has_paths = true;
+    // A path file there but not to be read is told in the words a drawing
+    // file gets, by the command that read it: the drawing is not opened.
+    std::string unread;
     try {
       path_bytes = platform::read_bytes(paths, kPathRead);
-    } catch (const platform::FileRefused&) {
-      throw;
+    } catch (const platform::FileRefused& e) {
+      unread = e.what();
     } catch (const std::system_error& e) {
-      if (e.code().value() != ENOENT && e.code().value() != ENOTDIR) throw;
+      if (e.code().value() != ENOENT && e.code().value() != ENOTDIR)
+        unread = document::cannot_open_message(paths, e.code().value());
       has_paths = false;
+    }
+    if (!unread.empty()) {
+      support::msg_box(command == LoadFor::Revert ? unread + "\n\nCouldn't revert to saved drawing." : unread,
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation,
+                       command == LoadFor::Revert ? "Revert to Saved" : "Open");
+      return false;
     }
     if (has_paths) {
       try {
@@ -954,6 +1071,8 @@ bool load_Drawing(LoadFor command) {
         document::raise_bad_file(document::not_readable_message(paths, "a path file", path_bytes, e));
       }
       notice = foreign_paths_notice(file);
+      const std::string shared = shared_paths_notice(file);
+      if (!shared.empty()) notice += (notice.empty() ? "" : "\n\n") + shared;
     }
     commit(c);
   } catch (...) {

@@ -120,20 +120,53 @@ namespace frmMain {
 // file, a dropped file and the command line.
 enum class LoadFor { Open, Revert };
 
+// The other drawings of the folder of drawing `file` (names ending in
+// ".CDM" in any letter case) that name its path file: names that differ
+// from its own only in letter case.  Bare names, sorted; none: empty.
+std::vector<std::string> drawings_naming_path_file(const std::string& file);
+inline bool shares_path_file(const std::string& file) { return !drawings_naming_path_file(file).empty(); }
+
+// Whether File > Delete File, deleting drawing `file`, may remove its path
+// file where another drawing of the folder names it too: a Yes/No question
+// titled "Delete File" (No, the button Enter presses, keeps it).  True
+// without a question where no other drawing names it or there is none.
+bool may_remove_shared_path_file(const std::string& file);
+
+// Whether a save asks before it changes a path file that another drawing
+// of the folder names too (may_change_shared_path_file), or its caller has
+// asked already.
+enum class SharedPaths { Ask, Agreed };
+
+// Where another drawing of the drawing file's folder names the same path
+// file (PLATE.CDM and plate.cdm both name PLATE.TPM), whether a save of
+// `file` may replace, write or remove that path file: a Yes/No question
+// titled `title` names the file, whose it is besides and what the save
+// would do to it (No, the button Enter presses, saves nothing).  True
+// without a question where no other drawing names it, where the save
+// leaves it as it is (no file and no paths, or the same bytes again).
+bool may_change_shared_path_file(const std::string& file, const std::string& title);
+
 // Writes drawingdir + currentfile and its path file (a drawing without
 // paths removes an old path file), through their links only where they
 // lead to one drawing's own pair (X.CDM and the X.TPM beside it); any
-// other link is replaced by the file itself.  Errors are reported; the drawing then
+// other link is replaced by the file itself.  Where another drawing of the
+// folder names the same path file, it asks first (titled "Save") unless
+// `shared` says its caller asked; a No writes nothing and returns false.
+// Errors are reported; the drawing then
 // stays "changed" (a save that fails once both new files are on the disk
 // is completed by the next open or save of the drawing).  Returns true
 // when both files were written.
-bool save_Drawing();
+bool save_Drawing(SharedPaths shared = SharedPaths::Ask);
 // Reads selecteddir + selectedname and its path file into the tables and
 // settings, after completing a save of them that a crash stopped.  On any
 // failure the user is told and nothing changes; a drawing or path file
 // that is no plain file (a pipe, a device, a folder) or too large for one
 // is refused unread.  A path file that is a link Save will not follow (to
-// another drawing's path file) is told: its paths were read from there.
+// another drawing's path file) is told: its paths were read from there; so
+// is a path file that another drawing of the folder names too.  A path
+// file that cannot be read (a link loop, no permission, no plain file) is
+// told as a drawing file is, in a box titled with the command ("Open",
+// "Revert to Saved"), never as an error report.
 // Returns true when the drawing was read.
 bool load_Drawing(LoadFor command = LoadFor::Open);
 // True when the drawing changed since it was created, read or saved: the

@@ -67,7 +67,7 @@ void scale_settings(document::Settings& s, float factor) {
 std::vector<float*> path_lengths(int r) {
   auto& t = model::tables();
   std::vector<float*> v = {&t.psx0[r], &t.psy0[r], &t.psx1[r], &t.psy1[r], &t.psxc[r], &t.psz[r]};
-  if (t.pstype[r] < model::PATH_FIRST_CYCLE) v.push_back(&t.psyc[r]);
+  if (!model::path_is_cycle(t.pstype[r])) v.push_back(&t.psyc[r]);
   return v;
 }
 

@@ -54,7 +54,7 @@ void move_all(float& dx, float& dy, int32_t First) {
     t.psx1[k] += dx;
     t.psy0[k] += dy;
     t.psy1[k] += dy;
-    if (t.pstype[k] < model::PATH_FIRST_CYCLE) {
+    if (!model::path_is_cycle(t.pstype[k])) {
       t.psxc[k] += dx;
       t.psyc[k] += dy;
     }
@@ -94,7 +94,7 @@ std::string moved_outside(float dx, float dy, bool selected_only) {
   }
   if (selected_only) return "";
   for (int k = 1; k <= t.pathcount; ++k) {
-    const bool centre = t.pstype[k] < model::PATH_FIRST_CYCLE;
+    const bool centre = !model::path_is_cycle(t.pstype[k]);
     if (!held(t.psx0[k], t.psy0[k]) || !held(t.psx1[k], t.psy1[k]) || (centre && !held(t.psxc[k], t.psyc[k])))
       return "path element " + std::to_string(k);
   }

@@ -12,8 +12,8 @@ namespace Tesk37_B {
 // row 1 and path row 1 each open an undo action of their own, so with
 // First = 1 one undo takes back the path shift and the next the drawing
 // shift.
-// Machine cycles move their hole position only (their increment depth and
-// dwell stay).  Enables "miUndo" and disables "miRedo" when anything was
+// Machine cycles (model::path_is_cycle, G73 as much as G81) move their
+// position only (their peck depth and dwell stay).  Enables "miUndo" and disables "miRedo" when anything was
 // in range.  Nothing is redrawn and the saved flag is left alone.
 void move_all(float& dx, float& dy, int32_t First);
 

@@ -427,7 +427,7 @@ int16_t dist_point_pathseg(int32_t i, float px, float py, float& nx, float& ny) 
   if (type == model::PATH_CW_ARC || type == model::PATH_CCW_ARC) {
     return dist_point_arc(type, t.psxc[i], t.psyc[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], px, py, nx, ny);
   }
-  if (type >= 80 && type <= 89) {  // drilling-type cycles: the hole
+  if (model::path_cycle_at_hole(type)) {  // drilling-type cycles: the hole
     nx = t.psx0[i];
     ny = t.psy0[i];
     return 0;

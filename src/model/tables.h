@@ -13,19 +13,33 @@ namespace model {
 
 // Entity types (sgtype).
 enum SegmentTypeCode : int32_t { SEG_LINE = 1, SEG_CW_ARC = 2, SEG_CCW_ARC = 3, SEG_CIRCLE = 5, SEG_RECT = 6 };
-// Path element types (pstype); 79 and above are machine cycles (their G
-// number, read from two characters of the cycle's text: at most 99).
+// Path element types (pstype): 1 a line, 2 and 3 arcs, and the machine
+// cycles.  A cycle's type is the number its text gives (two characters, so
+// at most 99), and the program writes every number above 20 as a cycle
+// line: those are the cycles, G73 to G78 as much as G81.  One rule decides
+// everywhere whether a row is a cycle (path_is_cycle): a line or arc holds
+// its centre in psxc, psyc, a cycle its peck depth and its dwell, which are
+// never moved, mirrored or scaled as a point.
 enum PathTypeCode : int16_t {
   PATH_LINE = 1,
   PATH_CW_ARC = 2,
   PATH_CCW_ARC = 3,
-  PATH_FIRST_CYCLE = 79,
+  PATH_FIRST_CYCLE = 21,
+  // The cycle that runs from its start to its end (placed by a click, from
+  // the marker point to the point clicked); every other one stands at one
+  // position.
+  PATH_SLOT_CYCLE = 79,
   PATH_LAST_CYCLE = 99
 };
+constexpr bool path_is_cycle(int32_t type) { return type >= PATH_FIRST_CYCLE && type <= PATH_LAST_CYCLE; }
 // The types a path element can have: a line, an arc or a machine cycle.
+// Types 0 and 4 to 20 are none: the program never writes them.
 constexpr bool path_type_known(int32_t type) {
-  return (type >= PATH_LINE && type <= PATH_CCW_ARC) || (type >= PATH_FIRST_CYCLE && type <= PATH_LAST_CYCLE);
+  return (type >= PATH_LINE && type <= PATH_CCW_ARC) || path_is_cycle(type);
 }
+// The cycles that work at the one hole they stand at (drilling, tapping,
+// boring: G73 to G78 and G80 to G89), which a click at the hole finds.
+constexpr bool path_cycle_at_hole(int32_t type) { return (type >= 73 && type <= 78) || (type >= 80 && type <= 89); }
 
 // Highest row a count may reach (the counts are 16-bit in every file and
 // dialog that shows them).

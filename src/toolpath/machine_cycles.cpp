@@ -208,10 +208,9 @@ bool cycle_rows_held(int index, std::span<const CyclePosition> at, const std::st
   if (!cycle_defined(index)) return false;
   const auto& s = document::machining();
   const auto i = static_cast<size_t>(index);
-  // The row's type is the cycle's number: one outside the cycle types
-  // would make a path file that Open refuses.
-  if (const int16_t code = MachineCycleCode(s.cycletext[i]);
-      code < model::PATH_FIRST_CYCLE || code > model::PATH_LAST_CYCLE) {
+  // The row's type is the cycle's number: one the program does not write as
+  // a cycle line would make a path file that Open refuses.
+  if (!model::path_is_cycle(MachineCycleCode(s.cycletext[i]))) {
     support::msg_box("The cycle \"" + s.cycletext[i] + "\" cannot be placed: the second and third characters of its "
                      "text must hold its G number, " + std::to_string(model::PATH_FIRST_CYCLE) + " to " +
                      std::to_string(model::PATH_LAST_CYCLE) + " (as in \"G81 Drill\").",
@@ -275,7 +274,7 @@ bool add_cycle_at_marker(int index, float markerx, float markery) {
 bool place_cycle_at_click(int index, float markerx, float markery, float x, float y) {
   if (!cycle_defined(index)) return false;
   const auto tool = model::current_tool(kAction);
-  const bool from_marker = MachineCycleCode(document::machining().cycletext[index]) == model::PATH_FIRST_CYCLE;
+  const bool from_marker = MachineCycleCode(document::machining().cycletext[index]) == model::PATH_SLOT_CYCLE;
   const CyclePosition at[] = {{from_marker ? markerx : x, from_marker ? markery : y, x, y}};
   if (!tool || !cycle_rows_held(index, at, kAction) || !take_new_group()) return false;
   if (!append_cycle_row(index, *tool, at[0].x0, at[0].y0, x, y)) return false;

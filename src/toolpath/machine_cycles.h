@@ -117,7 +117,8 @@ struct CyclePosition {
 };
 
 // Whether cycle `index` placed at every position of `at` gives path rows a
-// drawing holds: a cycle number of 79 to 99 (the row's type), positions and
+// drawing holds: a cycle number the program writes as a cycle line, 21 to
+// 99 (the row's type: model::path_is_cycle), positions and
 // values (final depth, incremental depth, dwell, feed rate) within its
 // range.  The dialog refuses such values as
 // they are typed, but a setup file may hold them.  When not, a box titled

@@ -131,7 +131,7 @@ void PathEditor::ShowPathSegment() {
   ShowSegmentType();
   if (RowShown()) {
     const int i = CurrentSegment;
-    const bool cycle = t.pstype[i] >= model::PATH_FIRST_CYCLE;
+    const bool cycle = model::path_is_cycle(t.pstype[i]);
     f.x0 = length_text(t.psx0[i]);
     f.y0 = length_text(t.psy0[i]);
     f.x1 = length_text(t.psx1[i]);
@@ -168,7 +168,7 @@ void PathEditor::ShowSegmentType() {
   Refreshing = true;
   if (!RowShown()) {
     f.type = kTypeEntries[0];
-  } else if (const int16_t type = t.pstype[CurrentSegment]; type < model::PATH_FIRST_CYCLE) {
+  } else if (const int16_t type = t.pstype[CurrentSegment]; !model::path_is_cycle(type)) {
     enabled_.type = scope_ == EditScope::Segment;
     f.type = type >= 1 && type <= 3 ? kTypeEntries[type - 1] : "";
     enabled_.incr = enabled_.dwell = false;

@@ -16,7 +16,7 @@ std::string segment_caption(int16_t type) {
   if (type == 1) return "   Line Segment ";
   if (type == 2) return "   CW Arc Segment ";
   if (type == 3) return "   CCW Arc Segment ";
-  if (type >= 79) return "   Machine Cylcle ";
+  if (model::path_is_cycle(type)) return "   Machine Cylcle ";
   return "   Segment ";
 }
 

@@ -429,6 +429,52 @@ TEST_F(LatheReplayOfPlacedPaths, ASlotCycleLeavesTheWayItWentIn) {
   EXPECT_EQ(v.rapids, 4);
 }
 
+// A G73 chip-break drilling and a G76 fine bore, cycles below 79, on a bar
+// of radius 2 with a tool of radius 0.125 (rapid level 2 + 0.125 + 0.05 =
+// 2.175): each goes in from over its hole, as a G81 does, with its dwell
+// (a lathe cycle line carries no peck depth), and the tool leaves the way
+// it went in.
+TEST_F(LatheReplayOfPlacedPaths, CyclesBelow79GoInAndLeaveAsADrillDoes) {
+  auto& s = document::settings();
+  s.partdimy = 2;
+  s.cyclecount = 2;
+  s.cycletext = {"G73 Chip Break", "G76 Fine Bore"};
+  s.cyclefinaldepth = {-0.25f, -0.375f};
+  s.cycleincrdepth = {0.05f, 0.125f};
+  s.cycledwell = {0.5f, 1.5f};
+  s.cyclefeedrate = {4, 2.5f};
+  model::tools().toolradius[0] = 0.125f;
+  model::tools().selectedtool = 0;
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, 1, 1.2f));
+  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(1, 2.5f, 0.8f));
+
+  const std::string text = cnc_test::write("Lathe", "PECK.CNC");
+  const auto lines = cnc_test::program_lines(text);
+  const std::vector<std::string> expected = {
+      "G00 X2.175 Z1.0",  // along Z from the start over the first hole
+      "G73 X1.2 Y0.0 Z1.0 F40 D0.5",
+      "G00 X2.175",  // out the way it went in
+      "G00 Z2.5",
+      "G76 X0.8 Y0.0 Z2.5 F25 D1.5",
+      "G00 X2.175",
+      "M05", "M30", "%"};
+  const auto from = std::find(lines.begin(), lines.end(), "M03 S1200");
+  ASSERT_NE(from, lines.end());
+  EXPECT_EQ(std::vector<std::string>(from + 1, lines.end()), expected);
+
+  const Region stock = lp::bar(-0.5, 3.5, 2);
+  Region part = stock;
+  for (const auto& [z, x] : {std::pair{1.0, 1.2}, std::pair{2.5, 0.8}}) {
+    const lp::Line way{Pt(z, 3.0), Pt(z, x)};
+    Region rest;
+    boost::geometry::difference(part, lp::swept(way, 0.125), rest);
+    part = rest;
+  }
+  const auto v = lp::replay(text, stock, part, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << lp::listed(v.faults) << text;
+  EXPECT_EQ(v.feeds, 2);  // the cycles alone
+}
+
 // The clear level is the tool's own: a tool of radius 0.125 among
 // neighbours of radius 0.0625 on either side in the chest, two radial
 // holes apart along the bar (radius 2), the tool moved along between them

@@ -115,7 +115,7 @@ TEST_F(BlinkTest, AHiddenPathElementBlinksAndIsLeftLightGrey) {
   EXPECT_THAT(clock.pauses, ElementsAre(100, 100, 100));
 }
 
-TEST_F(BlinkTest, CycleCrossesFollowTheRadiusAndUnknownCyclesAreTold) {
+TEST_F(BlinkTest, CycleCrossesFollowTheRadiusAndUnknownTypesAreTold) {
   element(1, 81, 100, 2, 3, 2, 3);
   Utilities::DrawPathSegmentBlink(1, screen(), 4, 0.5f);
   EXPECT_THAT(draws().back(), ElementsAre(line("1.5 3 2.5 3", kDarkRed), line("2 2.5 2 3.5", kDarkRed)));
@@ -129,7 +129,17 @@ TEST_F(BlinkTest, CycleCrossesFollowTheRadiusAndUnknownCyclesAreTold) {
               ElementsAre(line("-0.25 0 0.25 0", kDarkRed), line("0 -0.25 0 0.25", kDarkRed),
                           line("0.75 0 1.25 0", kDarkRed), line("1 -0.25 1 0.25", kDarkRed), line("0 0 1 0", kDarkRed)));
 
-  element(3, 84, 100, 2, 3, 2, 3);
+  // Every other cycle the program writes is a cross at its hole: G84 as
+  // G81, and the cycles below 79 (G73).  Mended: G84 and G73 were told as
+  // a bad type, in the editor at each row it walked to.
+  for (const int16_t type : {84, 73, 21}) {
+    element(3, type, 100, 2, 3, 2, 3);
+    Utilities::DrawPathSegmentBlink(3, screen(), 4, 0.5f);
+    EXPECT_THAT(draws().back(), ElementsAre(line("1.5 3 2.5 3", kDarkRed), line("2 2.5 2 3.5", kDarkRed))) << type;
+  }
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  // A type that is no line, arc or cycle (a hand-edited table).
+  element(3, 20, 100, 2, 3, 2, 3);
   Utilities::DrawPathSegmentBlink(3, screen(), 4, 0.5f);
   EXPECT_TRUE(take().empty());
   ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
@@ -143,7 +153,7 @@ TEST_F(BlinkTest, AGroupBlinksAllItsElementsSelectedOrNotEachInItsToolsColourAnd
   element(1, 81, 500, 1, 1, 1, 1);          // group 5, tool index 0
   element(2, model::PATH_LINE, 30503, 0, 2, 3, 2);  // group 5, tool index 3, selected
   element(3, model::PATH_LINE, 600, 0, 0, 9, 9);    // group 6
-  element(4, 84, 500, 7, 7, 7, 7);          // no shape: left out
+  element(4, 20, 500, 7, 7, 7, 7);          // no shape: left out
   element(5, model::PATH_LINE, 503, 0, 3, 3, 3, false);  // hidden
   const auto cross = [](int c) { return std::vector<std::string>{line("0.75 1 1.25 1", c), line("1 0.75 1 1.25", c)}; };
   auto pass = [&](int c0, int c3) {

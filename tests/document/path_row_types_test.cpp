@@ -1,5 +1,5 @@
 // The types of path rows Open takes: those the program writes (1 a line,
-// 2 and 3 arcs, 79 to 99 machine cycles); a row of any other type is
+// 2 and 3 arcs, 21 to 99 machine cycles); a row of any other type is
 // refused naming its line, and the drawing open before stays.  Every
 // shipped sample and every drawing among the tests' fixtures opens.
 #include <gtest/gtest.h>
@@ -91,8 +91,8 @@ TEST(PathRowTypes, ARowOfATypeTheProgramDoesNotWriteIsRefusedNamingItsLine) {
   } cases[] = {
       {"7", "The file " + dir +
                 "EDITED.TPM is not a path file: line 20: a path element of type 7, which is no line (1), arc (2, 3) "
-                "or machine cycle (79 to 99); the line reads \"7,201,1.3125,1.9375,1.3125,1.0625,0,0,-0.125,8\"."},
-      {"0", ""}, {"4", ""}, {"5", ""}, {"20", ""}, {"78", ""}, {"100", ""}, {"-1", ""}, {"32767", ""},
+                "or machine cycle (21 to 99); the line reads \"7,201,1.3125,1.9375,1.3125,1.0625,0,0,-0.125,8\"."},
+      {"0", ""}, {"4", ""}, {"5", ""}, {"20", ""}, {"100", ""}, {"-1", ""}, {"32767", ""},
   };
   auto& ui = testing_support::ui();
   for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST(PathRowTypes, EveryTypeTheProgramWritesOpens) {
   const std::string dir = folder();
   write_file(dir + "TYPES.CDM", read_file(platform::data_dir() + "samples/PLATE.CDM"));
   std::vector<int> types = {1, 2, 3};
-  for (int cycle = 79; cycle <= 99; ++cycle) types.push_back(cycle);
+  for (int cycle = 21; cycle <= 99; ++cycle) types.push_back(cycle);
   for (int type : types) {
     SCOPED_TRACE(type);
     write_file(dir + "TYPES.TPM", plate_paths_with_row_20_of_type(std::to_string(type)));
@@ -132,7 +132,7 @@ TEST(PathRowTypes, EveryTypeTheProgramWritesOpens) {
     EXPECT_EQ(model::tables().pstype[20], type);
   }
   auto& t = model::tables();
-  const int16_t kinds[] = {1, 2, 3, 79, 81, 99};
+  const int16_t kinds[] = {1, 2, 3, 21, 73, 99};
   for (int k = 0; k < 6; ++k) t.pstype[k + 1] = kinds[k];
   document::settings().currentfile = "SAVED.CDM";
   ASSERT_TRUE(frmMain::save_Drawing());

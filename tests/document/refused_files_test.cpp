@@ -45,7 +45,7 @@ const std::vector<Reader>& readers() {
          write_file(dir + "PLATE.CDM", read_file(testing_support::fixture("document/golden/BRACKET.CDM")));
          EXPECT_FALSE(document_test::open_drawing(dir, "PLATE.CDM"));
        },
-       "", "Exception"},
+       "", "Open"},
       {"File > Import of a DXF file", "PART.DXF", "a DXF file",
        [](const std::string& dir) {
          testing_support::ui().file_answers = {dir + "PART.DXF"};

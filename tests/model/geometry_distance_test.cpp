@@ -159,11 +159,15 @@ TEST(DistPointPathseg, RuleByType) {
   const int drill = path(81, 7, 7, 7, 7);
   const int cycle79 = path(79, 7, 7, 7, 7);
   const int cycle90 = path(90, 7, 7, 7, 7);
+  // The drilling cycles below 79 (peck, tap, bore) are found by their hole
+  // as G81 is.
+  const int peck73 = path(73, 7, 7, 7, 7), bore78 = path(78, 7, 7, 7, 7);
   struct Case {
     int row;
     int16_t result;
     float nx, ny;
-  } cases[] = {{ln, 0, 2, 0}, {arc, 0, kHalfRoot2, kHalfRoot2}, {drill, 0, 7, 7}, {cycle79, 1, 9, 9}, {cycle90, 1, 9, 9}};
+  } cases[] = {{ln, 0, 2, 0},       {arc, 0, kHalfRoot2, kHalfRoot2}, {drill, 0, 7, 7}, {cycle79, 1, 9, 9},
+               {cycle90, 1, 9, 9}, {peck73, 0, 7, 7},                {bore78, 0, 7, 7}};
   for (const auto& c : cases) {
     float nx = 9, ny = 9;
     EXPECT_EQ(dist_point_pathseg(c.row, 2, 2, nx, ny), c.result) << c.row;

@@ -418,18 +418,19 @@ TEST_F(CycleTest, APlacementWhoseRowADrawingCannotHoldIsRefused) {
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
-// A row's type is its cycle's number, and Open takes 79 to 99 only: a
-// setup's cycle whose text holds a lower number (or none) in its second
-// and third characters is placed nowhere, by every road, with a message
-// naming it; G99 is the last number two characters hold.
-TEST_F(CycleTest, ACycleWhoseTextHoldsNoNumberFrom79To99IsPlacedNowhere) {
+// A row's type is its cycle's number, and Open takes the numbers the
+// writer writes as cycle lines, 21 to 99: a setup's cycle whose text holds
+// a lower number (or none) in its second and third characters is placed
+// nowhere, by every road, with a message naming it; G21 and G73 are placed
+// as G81 is, and G99 is the last number two characters hold.
+TEST_F(CycleTest, ACycleWhoseTextHoldsNoNumberFrom21To99IsPlacedNowhere) {
   auto& s = document::settings();
   const std::function<bool()> roads[] = {
       [] { return MachineCycles::add_cycle_at_marker(0, 1, 1); },
       [] { return MachineCycles::place_cycle_at_click(0, 0, 0, 2, 2); },
       [] { return MachineCycles::PlaceAtSelectedCircles(0) > 0; },
   };
-  for (const char* text : {"G73 High speed peck", "Drill", "G7 Bore", "G0"}) {
+  for (const char* text : {"G20 Inch", "Drill", "G7 Bore", "G0", "G-5"}) {
     for (const auto& place : roads) {
       SCOPED_TRACE(text);
       support::reset_all_module_data();
@@ -444,15 +445,21 @@ TEST_F(CycleTest, ACycleWhoseTextHoldsNoNumberFrom79To99IsPlacedNowhere) {
       ASSERT_EQ(ui.boxes.size(), 1u);
       EXPECT_EQ(ui.boxes[0].text, "The cycle \"" + std::string(text) +
                                       "\" cannot be placed: the second and third characters of its text must hold "
-                                      "its G number, 79 to 99 (as in \"G81 Drill\").");
+                                      "its G number, 21 to 99 (as in \"G81 Drill\").");
       EXPECT_EQ(ui.boxes[0].title, "Machine Cycle");
     }
   }
-  support::reset_all_module_data();
-  SetUp();
-  s.cycletext[0] = "G99 Return to the R plane";
-  ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, 1, 1));
-  EXPECT_EQ(path(1).type, 99);
+  for (const auto& [text, type] : {std::pair{"G99 Return to the R plane", 99}, {"G73 High speed peck", 73},
+                                    {"G21 Metric", 21}}) {
+    SCOPED_TRACE(text);
+    support::reset_all_module_data();
+    SetUp();
+    s.cycletext[0] = text;
+    testing_support::ui().boxes.clear();
+    ASSERT_TRUE(MachineCycles::add_cycle_at_marker(0, 1, 1));
+    EXPECT_EQ(path(1).type, type);
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+  }
 }
 
 TEST_F(CycleTest, DeferredCommandWaitsForTheClick) {

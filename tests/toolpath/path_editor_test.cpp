@@ -52,6 +52,29 @@ class PathEditorTest : public ::testing::Test {
   PathEditor ed;
 };
 
+// A cycle below 79 (G73, with its peck depth and dwell) is shown and
+// stored as a cycle: its peck depth and dwell in their own fields, never as
+// a centre, and a changed depth stores nothing else.  Mended: it was shown
+// as a line of no type with its peck depth and dwell as the centre.
+TEST_F(PathEditorTest, ACycleBelow79IsShownAndStoredAsACycle) {
+  const Path peck{73, 200, 5, 5, 5, 5, 0.05f, 0.5f, -0.25f, 4, -1};
+  put_paths({peck});
+  open();
+  EXPECT_EQ(ed.f.type, "8 - Machine Cycle");
+  EXPECT_EQ(ed.cycle_label(), "Cycle Code : G73");
+  EXPECT_EQ(ed.f.xc, "0.00000");
+  EXPECT_EQ(ed.f.yc, "0.00000");
+  EXPECT_EQ(ed.f.incr, "0.05000");
+  EXPECT_EQ(ed.f.dwell, "0.5");
+  EXPECT_FALSE(ed.enabled().type);
+  EXPECT_FALSE(ed.enabled().centre);
+  ed.f.z = "-0.3";
+  ASSERT_TRUE(ed.SavePathSegment(1));
+  Path deeper = peck;
+  deeper.z = -0.3f;
+  EXPECT_EQ(path(1), deeper);
+}
+
 TEST_F(PathEditorTest, OpeningShowsRowOneAndTheLastRowsGroup) {
   model::tables().pathinsertmode = 2;
   open();

@@ -35,6 +35,10 @@ TEST(PathOrderMap, ListsGroupsAndSegmentsAndNamesUnnamedGroups) {
                                  "   CCW Arc Segment 3", "Path Group #15:  Group 15", "   Machine Cylcle 4",
                                  "   Segment 5", "Path Group #2:  Outside profile", "   Line Segment 6"}));
   EXPECT_EQ(map.Selected(), 0);
+  // A cycle below 79 is a cycle too (G73).
+  model::tables().pstype[5] = 73;
+  EXPECT_EQ(PathOrderMap().List()[6], "   Machine Cylcle 5");
+  model::tables().pstype[5] = 7;
 
   map.ApplyWorkingCopy();
   ASSERT_GE(model::tables().psgroupname.size(), 16u);
