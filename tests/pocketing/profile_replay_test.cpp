@@ -656,29 +656,9 @@ TEST_F(ProfileReplay, TheLoopInsideTheArmedOutlineIsKeptWholeWithItsLeads) {
 // 0.9): the tool touches it at x = 3.575, after (3.575 - 3.2598076) / cos 15
 // = 0.3263110, at y = 1 + 0.3263110 sin 15 = 1.0844548.  The inner pass
 // runs down the slot, its leads 0.05 sqrt 2 = 0.0707107 long between its
-// sides' offsets.
+// sides' offsets.  (The outer pass used to be offered shorter leads twice
+// with two levels, once before it was placed again.)
 TEST_F(ProfileReplay, TheLeadOutOfAPassPlacedAgainWithoutItsFoldsIsFittedToo) {
-  open("HOOK.CDM");
-  auto& s = document::settings();
-  s.finishpasses = 2;
-  s.minimumroughingclearance = 0.175f;
-  s.connectpocketingpaths = 0;
-  s.leadinpath = -1;
-  s.leadinlength = 0.5f;
-  s.leadinangle = 45;
-  testing_support::set_depths(0, 0.2f, 0.2f, 0, 8, 12);
-  auto& ui = testing_support::ui();
-  ui.boxes.clear();
-  place_finish_path({1, 1.15}, {2, 1.15}, {2, 1});
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].title, "Place Finish Path");
-  EXPECT_EQ(ui.boxes[0].text,
-            "Leads that would have cut into the part were shortened to where the tool keeps clear of the profiled "
-            "segments, or left out where no part of them next to the path does (Entry/Exit Length 0.50000):"
-            "\r\n\r\nThe pass 0.30000 from the segments: lead-out shortened to 0.32631."
-            "\r\n\r\nThe pass 0.12500 from the segments: lead-in shortened to 0.07071, lead-out shortened to "
-            "0.07071.");
-
   const float sx = 3.2598076f, d = 0.3f;
   const std::vector<Elem> outer = {{1, 3.3892171f, 0.5170371f, sx, 1},
                                    {3, sx, 1, 3 + d, 1.15f, 3, 1.15f},
@@ -699,18 +679,54 @@ TEST_F(ProfileReplay, TheLeadOutOfAPassPlacedAgainWithoutItsFoldsIsFittedToo) {
                                    {1, 3 + d, 0, 3 + d, 0.85f},
                                    {3, 3 + d, 0.85f, sx, 1, 3, 0.85f},
                                    {1, sx, 1, 3.575f, 1.0844548f}};
-  const auto& t = model::tables();
-  ASSERT_EQ(t.pathcount, 19 + 23);
-  pocket_test::expect_rows(1, outer, true);
-  pocket_test::expect_rows(20, {{1, 2.0125f, 0.975f, 2.0625f, 1.025f}}, true);
-  pocket_test::expect_rows(42, {{1, 2.0625f, 1.025f, 2.1125f, 0.975f}}, true);
+  // One level; and two, where each pass's leads, crossing the pass, are
+  // first offered shorter ("Gouge Detected", answered No) once a pass,
+  // the outer one too although it was placed twice.
+  for (const int levels : {1, 2}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    support::reset_all_module_data();
+    SetUp();
+    open("HOOK.CDM");
+    auto& s = document::settings();
+    s.finishpasses = 2;
+    s.minimumroughingclearance = 0.175f;
+    s.connectpocketingpaths = 0;
+    s.leadinpath = -1;
+    s.leadinlength = 0.5f;
+    s.leadinangle = 45;
+    testing_support::set_depths(0, levels == 1 ? 0.2f : 0.1f, 0.2f, 0, 8, 12);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers.assign({support::MsgResult::No, support::MsgResult::No});
+    place_finish_path({1, 1.15}, {2, 1.15}, {2, 1});
+    const size_t asked = levels == 1 ? 0 : 2;
+    ASSERT_EQ(ui.boxes.size(), asked + 1);
+    for (size_t k = 0; k < asked; ++k) EXPECT_EQ(ui.boxes[k].title, "Gouge Detected");
+    EXPECT_EQ(ui.boxes[asked].title, "Place Finish Path");
+    EXPECT_EQ(ui.boxes[asked].text,
+              "Leads that would have cut into the part were shortened to where the tool keeps clear of the "
+              "profiled segments, or left out where no part of them next to the path does (Entry/Exit Length "
+              "0.50000):\r\n\r\nThe pass 0.30000 from the segments: lead-out shortened to 0.32631."
+              "\r\n\r\nThe pass 0.12500 from the segments: lead-in shortened to 0.07071, lead-out shortened to "
+              "0.07071.");
 
-  const std::string text = cnc_test::write("Mill", "HOOK.CNC");
-  const Region stock = lathe_program::rect(-1, -1, 5, 3);
-  const Region part = polygon({{0, 0}, {3, 0}, {3, 0.85}, {1, 0.85}, {1, 1.15}, {3, 1.15}, {3, 1.5}, {3.7, 1.5},
-                               {3.7, 0.9}, {3.9, 0.9}, {3.9, 2}, {0, 2}});
-  const auto v = mp::replay(text, stock, part, 0.125, 0);
-  EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+    // Every level of the outer pass, then every level of the inner one.
+    const auto& t = model::tables();
+    ASSERT_EQ(t.pathcount, levels * (19 + 23));
+    for (int k = 0; k < levels; ++k) {
+      pocket_test::expect_rows(1 + 19 * k, outer, true);
+      const int inner = 19 * levels + 23 * k;
+      pocket_test::expect_rows(inner + 1, {{1, 2.0125f, 0.975f, 2.0625f, 1.025f}}, true);
+      pocket_test::expect_rows(inner + 23, {{1, 2.0625f, 1.025f, 2.1125f, 0.975f}}, true);
+    }
+
+    const std::string text = cnc_test::write("Mill", "HOOK.CNC");
+    const Region stock = lathe_program::rect(-1, -1, 5, 3);
+    const Region part = polygon({{0, 0}, {3, 0}, {3, 0.85}, {1, 0.85}, {1, 1.15}, {3, 1.15}, {3, 1.5}, {3.7, 1.5},
+                                 {3.7, 0.9}, {3.9, 0.9}, {3.9, 2}, {0, 2}});
+    const auto v = mp::replay(text, stock, part, 0.125, 0);
+    EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+  }
 }
 
 // UBAY.CDM placed outside in three passes with the 1/4 in tool, from the
