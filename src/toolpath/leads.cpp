@@ -175,3 +175,56 @@ void TrimPathLine(int16_t Ps, float Length, int16_t WhichEnd) {
 }
 
 }  // namespace Utilities
+
+namespace {
+
+toolpath::OffsetElement row_element(int r) {
+  const auto& t = tables();
+  return {t.pstype[r], t.psx0[r], t.psy0[r], t.psx1[r], t.psy1[r], t.psxc[r], t.psyc[r]};
+}
+
+bool same_element(const toolpath::OffsetElement& a, const toolpath::OffsetElement& b) {
+  return a.type == b.type && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.xc == b.xc &&
+         a.yc == b.yc;
+}
+
+// Fits the lead in `row`: a lead-in meets its pass at its end, a lead-out
+// at its start; the other end is free.  `length` is its chord as left.
+toolpath::LeadFit fit_lead(int row, bool lead_in, const std::vector<toolpath::ContourLeg>& legs, double radius,
+                           int side, bool closed, double tol, float& length) {
+  auto& t = tables();
+  const toolpath::OffsetElement lead = row_element(row);
+  const std::vector<toolpath::OffsetElement> clear =
+      toolpath::keep_clear_of_contour({lead}, legs, radius, side, tol, closed, true);
+  // The stretch that meets the pass keeps that end exactly.
+  const toolpath::OffsetElement* kept = nullptr;
+  for (const auto& e : clear)
+    if (lead_in ? e.x1 == lead.x1 && e.y1 == lead.y1 : e.x0 == lead.x0 && e.y0 == lead.y0) kept = &e;
+  if (!kept) {
+    length = 0;
+    Utilities::RecordPathUndo(row, "D", false);
+    Tesk37_A::delete_path_seg(row);
+    return toolpath::LeadFit::LeftOut;
+  }
+  length = Tesk37_B::dist(kept->x0, kept->y0, kept->x1, kept->y1);
+  if (same_element(*kept, lead)) return toolpath::LeadFit::Whole;
+  Utilities::RecordPathUndo(row, "D", false);
+  t.psx0[row] = kept->x0, t.psy0[row] = kept->y0, t.psx1[row] = kept->x1, t.psy1[row] = kept->y1;
+  Utilities::RecordPathUndo(row, "A", false);
+  return toolpath::LeadFit::Shortened;
+}
+
+}  // namespace
+
+namespace toolpath {
+
+LeadsFitted fit_leads(int in_row, int out_row, const std::vector<ContourLeg>& legs, double radius, int side,
+                      bool closed, double tol) {
+  LeadsFitted fitted;
+  // The lead-out first: deleting it leaves the lead-in's row where it is.
+  fitted.out = fit_lead(out_row, false, legs, radius, side, closed, tol, fitted.out_length);
+  fitted.in = fit_lead(in_row, true, legs, radius, side, closed, tol, fitted.in_length);
+  return fitted;
+}
+
+}  // namespace toolpath

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/machining.h"
+#include "document/number_formats.h"
 #include "document/table_checkpoint.h"
 #include "document/units.h"
 #include "document/view_settings.h"
@@ -72,15 +73,49 @@ void offer_shorter_leads(const toolpath::RowRange& rows) {
 }
 
 // Whether the pass placed last, after the gouge check, keeps its offset
-// from the entities of its closed contour on its own side (its leads
-// aside): the check parts a crossing contour one crossing at a time and
-// may have kept a fold, or a loop on the other side.  An open contour's
-// pass was cleared when placed.
+// from the entities of its closed contour on its own side (it has no leads
+// yet): the check parts a crossing contour one crossing at a time and may
+// have kept a fold, or a loop on the other side.  An open contour's pass
+// was cleared when placed.
 bool keeps_clear_after_check(const toolpath::ProfiledChain& chain) {
   if (!chain.closed || chain.side == 0) return true;
-  std::vector<toolpath::OffsetElement> pass = toolpath::path_elements(toolpath::last_placed_path());
-  if (chain.leads && pass.size() > 2) pass = {pass.begin() + 1, pass.end() - 1};
+  const std::vector<toolpath::OffsetElement> pass = toolpath::path_elements(toolpath::last_placed_path());
   return toolpath::keeps_clear_of_contour(pass, chain.legs, chain.offset, chain.side, model::aperture(), true);
+}
+
+// One pass whose leads fitting changed: its offset and what was done.
+struct FittedPass {
+  float offset = 0;
+  toolpath::LeadsFitted leads;
+};
+
+// What became of one lead, for the user: "shortened to 0.21213" or "left
+// out".
+std::string lead_fate(toolpath::LeadFit fit, float length) {
+  if (fit == toolpath::LeadFit::LeftOut) return "left out";
+  return "shortened to " + vb::Format(length, document::number_formats().numformat);
+}
+
+// Tells the user, once for the whole placement, which leads were shortened
+// or left out so as not to cut into the part.
+void tell_fitted_leads(const std::vector<FittedPass>& passes) {
+  if (passes.empty()) return;
+  const auto& fmt = document::number_formats().numformat;
+  std::string text = "Leads that would have cut into the part were shortened to where the tool keeps clear of "
+                     "the profiled segments, or left out where no part of them next to the path does (Entry/Exit "
+                     "Length " +
+                     vb::Format(document::machining().leadinlength, fmt) + "):";
+  for (const FittedPass& p : passes) {
+    text += "\r\n\r\nThe pass " + vb::Format(p.offset, fmt) + " from the segments: ";
+    std::string fates;
+    if (p.leads.in != toolpath::LeadFit::Whole) fates = "lead-in " + lead_fate(p.leads.in, p.leads.in_length);
+    if (p.leads.out != toolpath::LeadFit::Whole) {
+      if (!fates.empty()) fates += ", ";
+      fates += "lead-out " + lead_fate(p.leads.out, p.leads.out_length);
+    }
+    text += fates + ".";
+  }
+  support::msg_box(text, support::MsgButtons::OK, support::MsgIcon::Information, "Place Finish Path");
 }
 
 }  // namespace
@@ -127,6 +162,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
   // What the links between levels, passes and pieces keep clear of.
   toolpath::ProfileLinks profile;
   bool nothing_fits = false;  // gouge avoidance left a pass with nothing
+  std::vector<FittedPass> fitted_passes;  // passes whose leads were shortened or left out
   for (int pass = s.finishpasses; pass >= 1; --pass) {
     float offset = radius;
     if (pass >= 2) offset = s.minimumroughingclearance + radius;
@@ -139,28 +175,36 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
     std::optional<document::TableCheckpoint> before_pass;
     if (s.gougeavoidance != 0) before_pass.emplace();
     toolpath::ProfiledChain chain;
-    toolpath::RowRange rows;
+    // The pass is placed and gouge-checked without its leads, which come
+    // after: a lead that crosses its pass is never taken for a loop.
     for (bool clear_folds = false;;) {
       chain = {};
       done |= Tesk37_A::place_profile_path(PathStartSeg, PickX0, PickY0, PathDirX, PathDirY, levels->front().z,
                                            levels->front().feed, PlacingFinishPath, 0, 0, offset, Click, false,
-                                           &chain, clear_folds);
+                                           &chain, clear_folds, true);
       if (refused()) return end();
       if (t.pathcount == before || s.gougeavoidance == 0) break;
-      rows = toolpath::last_placed_path();
-      if (levels->size() > 1 && s.leadinlength > 0 && PlacingFinishPath != 0 && s.leadinpath != 0 &&
-          s.leadinangle > 0)
-        offer_shorter_leads(rows);
-      toolpath::pocketing().gouge_check(static_cast<int16_t>(rows.first), "Path");
+      toolpath::pocketing().gouge_check(static_cast<int16_t>(toolpath::last_placed_path().first), "Path");
       if (clear_folds || keeps_clear_after_check(chain)) break;
       before_pass->restore();
       clear_folds = true;
     }
     nothing_fits |= chain.nothing_fits;
     if (t.pathcount == before) continue;  // nothing placed
+    toolpath::RowRange rows = toolpath::last_placed_path();
+    if (chain.leads_due && toolpath::add_leads(chain, rows, levels->front().z, levels->front().feed)) {
+      rows = toolpath::last_placed_path();
+      // The question about leads that reach the path comes first; what
+      // the user keeps is then held clear of the part.
+      if (s.gougeavoidance != 0 && levels->size() > 1 && s.leadinpath != 0) offer_shorter_leads(rows);
+      const toolpath::LeadsFitted fitted = toolpath::fit_leads(rows.first, rows.last, chain.legs, radius,
+                                                               chain.side, chain.contour_closed, model::aperture());
+      if (fitted.changed()) fitted_passes.push_back({chain.offset, fitted});
+      rows = toolpath::last_placed_path();
+    }
+    if (refused()) return end();
     profile.offsets.emplace_back(t.newpathgroup, chain.offset);
     if (profile.entities.empty()) profile.entities = std::move(chain.entities);
-    if (s.gougeavoidance == 0) rows = toolpath::last_placed_path();
     block_first = std::min(block_first, rows.first);
     for (size_t k = 1; k < levels->size(); ++k) {
       Tesk37_A::repeat_last_path_group(t.newpathgroup, (*levels)[k].z, (*levels)[k].feed);
@@ -172,6 +216,7 @@ toolpath::PlacementEnd place_profile_passes(int16_t PathStartSeg, float PickX0, 
     support::msg_box("The tool does not fit beside the picked segments on the side clicked: wherever its path "
                      "would run, it would cut into one of them.  No path was placed.",
                      support::MsgButtons::OK, support::MsgIcon::Exclamation, "Place Path");
+  tell_fitted_leads(fitted_passes);
   if (s.connectpocketingpaths != 0 && placed > 0)
     toolpath::pocketing().LinkPathGaps(static_cast<int16_t>(block_first),
                                        static_cast<int16_t>(block_first + placed - 1), profile);

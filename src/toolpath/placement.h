@@ -43,11 +43,16 @@ namespace frmMain {
 // first (pass 1 at the tool radius, pass 2 minimumroughingclearance further
 // out, each further pass toolspacingdistance beyond that), each at the
 // levels of toolpath::depth_levels, on the side that Click shows.  With gougeavoidance on, each pass is checked for
-// gouges, and with several levels its leads are first tested against the
-// path ("Gouge Detected"; Yes shortens both leads within the pass's undo
-// action); an open contour's pass keeps only what keeps clear of the
-// entities on its side (toolpath::keep_clear_of_contour), and when no pass
-// keeps anything the user is told that the tool does not fit there.  With connectpocketingpaths on, gaps between the new elements are
+// gouges without its leads; an open contour's pass keeps only what keeps
+// clear of the entities on its side (toolpath::keep_clear_of_contour), and
+// when no pass keeps anything the user is told that the tool does not fit
+// there.  Then the pass gets its leads: with gouge avoidance, several
+// levels and line leads they are first tested against the path ("Gouge
+// Detected"; Yes shortens both leads within the pass's undo action), and
+// whatever the settings they are fitted so that neither comes nearer to
+// the profiled entities than the tool radius (toolpath::fit_leads); what
+// that shortened or left out is told once, after every pass is placed
+// (titled "Place Finish Path").  With connectpocketingpaths on, gaps between the new elements are
 // linked where the straight move keeps the offset of the passes it joins
 // from the entities they were placed round (toolpath::ProfileLinks); the
 // gaps left are crossed above the part by the program.  Start and

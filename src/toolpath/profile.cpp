@@ -257,7 +257,7 @@ namespace Tesk37_A {
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
                         const toolpath::SideClick& Click, bool AtEnd, toolpath::ProfiledChain* Chain,
-                        bool ClearFolds) {
+                        bool ClearFolds, bool LeadsLater) {
   auto& t = tables();
   const auto& s = document::machining();
   if (StartSeg < 1 || StartSeg > t.segcount) throw std::out_of_range("place_profile_path: no such drawing row");
@@ -334,6 +334,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
                      ? start_dir == type
                      : !Tesk37_B::points_coincide(StartX, StartY, t.x1[StartSeg], t.y1[StartSeg])}};
   bool nothing_fits = false;
+  bool contour_closed = returned;
   const uint64_t refusals = Tesk37_A::full_refusals();
   try {
     bool room = skip || pl.insert(start);
@@ -385,6 +386,7 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     // any loop on the other side are left out here by the same measure.
     // What is left may no longer run round unbroken: then its leads are an
     // open path's, the lead-out's side taken beside the path's end.
+    contour_closed = returned;
     if (FinishPath != 0 && room && (!returned || ClearFolds) && pl.side() != 0 && s.gougeavoidance != 0 &&
         pl.count() > 0) {
       const std::vector<Element> clear =
@@ -401,44 +403,28 @@ bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX
     throw;
   }
   pl.record();
-  if (Chain) {
-    Chain->entities.clear();
-    for (int row = 1; row < static_cast<int>(used.size()); ++row)
-      if (used[row]) Chain->entities.push_back(row);
-    Chain->offset = pl.side() != 0 ? Offset : 0;
-    Chain->nothing_fits = nothing_fits;
-    Chain->legs = legs;
-    Chain->side = pl.side();
-    Chain->closed = returned;
-    Chain->leads = false;
-  }
-
+  toolpath::ProfiledChain made;
+  for (int row = 1; row < static_cast<int>(used.size()); ++row)
+    if (used[row]) made.entities.push_back(row);
+  made.offset = pl.side() != 0 ? Offset : 0;
+  made.nothing_fits = nothing_fits;
+  made.legs = std::move(legs);
+  made.side = pl.side();
+  made.contour_closed = contour_closed;
+  made.closed = returned;
+  made.endx = endx, made.endy = endy;
   // A pass cut short by a full table gets no leads: the user was told once.
-  if (FinishPath != 0 && pl.count() > 0 && Tesk37_A::full_refusals() == refusals &&
-      (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 &&
-      s.leadinlength > 0 && pl.side() != 0 && !ChainVerified) {
+  made.leads_due = FinishPath != 0 && pl.count() > 0 && Tesk37_A::full_refusals() == refusals &&
+                   (s.leadinpath != 0 || s.leadinarc != 0) && s.leadinangle > 0 && s.leadinlength > 0 &&
+                   pl.side() != 0 && !ChainVerified;
+  if (made.leads_due && !LeadsLater) {
     const int before_leads = t.pathcount;
-    Utilities::AddLeadInOut(static_cast<int16_t>(returned ? -1 : 0), static_cast<int16_t>(pl.first()),
-                            static_cast<int16_t>(pl.last()), Z, Feed, endx, endy);
-    bool leads = t.pathcount - before_leads >= 2;
-    // The path cleared of its folds keeps clear of the contour: so must its
-    // leads, else they are left out and the tool goes down on the path.
-    if (ClearFolds && leads) {
-      const toolpath::RowRange pass{pl.first(), pl.last() + t.pathcount - before_leads};
-      const std::vector<Element> rows = toolpath::path_elements(pass);
-      const auto clear = [&](const Element& e) {
-        return toolpath::keeps_clear_of_contour({e}, legs, Offset, pl.side(), model::aperture(), true);
-      };
-      if (!clear(rows.front()) || !clear(rows.back())) {
-        for (const int row : {pass.last, pass.first}) {
-          Utilities::RecordPathUndo(row, "D", false);
-          Tesk37_A::delete_path_seg(row);
-        }
-        leads = false;
-      }
-    }
-    if (Chain) Chain->leads = leads;
+    if (toolpath::add_leads(made, {pl.first(), pl.last()}, Z, Feed))
+      made.fitted = toolpath::fit_leads(pl.first(), pl.last() + t.pathcount - before_leads, made.legs,
+                                        document::tool_radius(*tool), made.side, made.contour_closed,
+                                        model::aperture());
   }
+  if (Chain) *Chain = std::move(made);
 
   return true;
 }
@@ -464,6 +450,14 @@ void repeat_last_path_group(int /*Group*/, float Z, float Feed) {
 }  // namespace Tesk37_A
 
 namespace toolpath {
+
+bool add_leads(const ProfiledChain& chain, const RowRange& rows, float Z, float Feed) {
+  const auto& t = tables();
+  const int before = t.pathcount;
+  Utilities::AddLeadInOut(static_cast<int16_t>(chain.closed ? -1 : 0), static_cast<int16_t>(rows.first),
+                          static_cast<int16_t>(rows.last), Z, Feed, chain.endx, chain.endy);
+  return t.pathcount - before >= 2;
+}
 
 SideClick click_in_current_view(float x, float y) {
   // The picture's own scale is the zoom the user sees (a zoom redraws it at

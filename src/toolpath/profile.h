@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "toolpath/leads.h"
 #include "toolpath/profile_clearance.h"
 
 namespace toolpath {
@@ -29,12 +30,19 @@ struct ProfiledChain {
   bool nothing_fits = false;  // gouge avoidance left nothing of the pass
   // The entities in the order and direction the contour took them, the
   // side of the path (+1 right of that way, -1 left, 0 on them), whether
-  // the pass runs round a contour that came back to its start, and whether
-  // the pass got leads (its first and last rows).
+  // the contour came back to its start (contour_closed) and whether the
+  // pass still runs round it unbroken (closed: its leads meet at one point).
   std::vector<ContourLeg> legs;
   int side = 0;
+  bool contour_closed = false;
   bool closed = false;
-  bool leads = false;
+  // Whether the pass is to get leads (a finish path on a side, leads
+  // switched on, the pass whole), and where the contour ends on the
+  // drawing (an open pass's lead-out takes its side there).
+  bool leads_due = false;
+  float endx = 0, endy = 0;
+  // What fitting did to the leads the placement added itself.
+  LeadsFitted fitted;
 };
 
 // The click at (x, y) on the drawing as the screen shows it now: the
@@ -71,6 +79,8 @@ namespace Tesk37_A {
 //                     keeps only what keeps clear of its entities on its
 //                     side (toolpath::keep_clear_of_contour), before its
 //                     leads: its folds and any loop on the other side go
+//   LeadsLater        the pass gets no leads here: the caller adds them
+//                     (toolpath::add_leads) once the pass is as it stays
 // Start and direction points that coincide on a line, and a start
 // entity that is neither a line nor an arc, give a beep and no path.  The
 // contour ends at a free end, at a circle or rectangle, and at an entity it
@@ -82,7 +92,8 @@ namespace Tesk37_A {
 // clear of its entities on that side (toolpath::keep_clear_of_contour),
 // before its leads are added; so does a closed contour's with ClearFolds.
 // A closed contour's path that then no longer runs round unbroken gets the
-// leads of an open one.
+// leads of an open one.  Leads are fitted to the contour (toolpath::fit_leads)
+// and what that did is reported in Chain->fitted.
 // Without a tool in use the user is told and nothing changes.  The first
 // element placed starts one undo action that holds the whole pass.
 // True when the pass ran to its end (the command that asked for it is
@@ -91,7 +102,8 @@ namespace Tesk37_A {
 bool place_profile_path(int16_t StartSeg, float StartX, float StartY, float DirX, float DirY, float Z, float Feed,
                         int16_t FinishPath, int16_t ChainVerified, int16_t ChainSelected, float Offset,
                         const toolpath::SideClick& Click, bool AtEnd = false,
-                        toolpath::ProfiledChain* Chain = nullptr, bool ClearFolds = false);
+                        toolpath::ProfiledChain* Chain = nullptr, bool ClearFolds = false,
+                        bool LeadsLater = false);
 
 // One deeper pass: copies the path placed last (toolpath::last_placed_path)
 // with depth Z and feed Feed, inserts the copies right after it and records
@@ -122,6 +134,14 @@ struct RowRange {
 
 // Path rows first..last of `rows` as elements, in row order.
 std::vector<OffsetElement> path_elements(const RowRange& rows);
+
+// Adds the lead-in and lead-out (Utilities::AddLeadInOut) to the pass in
+// `rows`, placed round `chain`, at depth Z and feed Feed: the leads of a
+// closed pass meet in the middle of its first line, an open pass's take
+// their sides at its ends.  True when both went in; the pass then runs
+// from its lead-in in row rows.first to its lead-out, the last row of the
+// pass (one row more where a closed pass's first line was split).
+bool add_leads(const ProfiledChain& chain, const RowRange& rows, float Z, float Feed);
 
 // The path placed last.  Every placing command takes a new group number
 // (newpathgroup) for what it places, so that path is the run of rows ending

@@ -310,8 +310,9 @@ void crossings(const Curve& e, const Curve& k, double offset, std::vector<double
 // The contour with what the verdict on one point needs.
 class Contour {
  public:
-  Contour(const std::vector<toolpath::ContourLeg>& legs, double offset, int side, double tol, bool closed)
-      : offset_(offset), side_(side), tol_(tol), closed_(closed) {
+  Contour(const std::vector<toolpath::ContourLeg>& legs, double offset, int side, double tol, bool closed,
+          bool lead = false)
+      : offset_(offset), side_(side), tol_(tol), closed_(closed), lead_(lead) {
     for (const auto& leg : legs) legs_.push_back(leg_curve(leg, offset));
     // A corner whose outside is the side of the path: there the tool goes
     // round the common point; at an inside corner it never does.  Corner k
@@ -329,8 +330,14 @@ class Contour {
   const Curve& leg(int k) const { return legs_[static_cast<size_t>(k)]; }
   double offset() const { return offset_; }
 
-  // The entities whose offset may reach the box.
-  void near(const Box& b, std::vector<int>& out) const { grid_->near(b, out); }
+  // The entities whose offset may reach the box.  A lead comes from away
+  // from the contour, where the entity nearest to a point of it may lie
+  // beyond that reach: it is held against every entity.
+  void near(const Box& b, std::vector<int>& out) const {
+    if (!lead_) return grid_->near(b, out);
+    out.resize(legs_.size());
+    for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<int>(k);
+  }
 
   // Whether the tool centre at q is no nearer than the offset to any
   // entity, less the tolerance.
@@ -344,7 +351,8 @@ class Contour {
   // any entity (less the tolerance), and, of the entities nearest to it, one
   // it lies beside on the path's side or one whose corner it goes round
   // outside.  Round a free end, or round the outside of an inside corner, it
-  // is on no side of the contour the path was placed on.
+  // is on no side of the contour the path was placed on (beyond a free end
+  // a lead may come in: there it keeps clear when it keeps the offset).
   bool clear_at(P q, const std::vector<int>& near) const {
     near_.clear();
     double least = std::numeric_limits<double>::infinity();
@@ -366,6 +374,7 @@ class Contour {
       int corner = near_[n].where < 0 ? k - 1 : k;
       if (closed_ && corner < 0) corner = corners - 1;
       if (corner >= 0 && corner < corners && outside_[static_cast<size_t>(corner)]) return true;
+      if ((corner < 0 || corner >= corners) && lead_) return true;
     }
     return false;
   }
@@ -379,6 +388,7 @@ class Contour {
   int side_;
   double tol_;
   bool closed_;
+  bool lead_;
   mutable std::vector<Nearest> near_;
 };
 
@@ -402,9 +412,9 @@ namespace toolpath {
 
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol, bool closed) {
+                                                 double tol, bool closed, bool lead) {
   if (legs.empty() || side == 0) return pass;
-  const Contour contour(legs, offset, side, tol, closed);
+  const Contour contour(legs, offset, side, tol, closed, lead);
   std::vector<OffsetElement> kept;
   std::vector<int> near;
   std::vector<double> cuts;

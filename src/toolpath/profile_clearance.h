@@ -37,9 +37,14 @@ struct ContourLeg {
 // entity it nears.  A stretch left out between two kept ones leaves a gap
 // (none where a fold is cut out: the offsets on either side meet there);
 // nothing comes back when no stretch keeps clear.
+// With `lead` the elements are leads, which come to the path from away
+// from the contour: each is held against every entity (the nearest to a
+// point of it may lie far off), and a point of it beyond a free end of an
+// open contour (nearest to the end itself, where the contour bounds no
+// side) keeps clear when it keeps the offset.
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol, bool closed = false);
+                                                 double tol, bool closed = false, bool lead = false);
 
 // Whether keep_clear_of_contour would keep every element of the pass whole:
 // the tool centre keeps the offset from the entities everywhere on it, on

@@ -37,48 +37,6 @@ class ProfileClosedProperty : public pocket_test::PocketTest {};
 // The coincidence tolerance and the flattening of the arcs (Nearness).
 constexpr double kTol = 0.0001 + 2e-7;
 
-// How much nearer than the offset the drawing's rounding may put a pass:
-// the most by which an arc's end lies off the circle of its start, grown by
-// the ratio of the offset radius to the arc's.
-double rounding_slack(const Outline& chain, double offset) {
-  double slack = 0;
-  for (const Edge& e : chain) {
-    if (e.type == 1) continue;
-    const double r0 = std::hypot(e.x0 - e.xc, e.y0 - e.yc), r1 = std::hypot(e.x1 - e.xc, e.y1 - e.yc);
-    slack = std::max(slack, std::fabs(r1 - r0) * (1 + offset / r0));
-  }
-  return slack;
-}
-
-// Whether the side click shows the inside of the outline: it lies left of
-// the first entity's way (inside the circle of a counter-clockwise arc)
-// and the outline turns left (its area, walked as the chain runs, is
-// positive), or right of it and the outline turns right.
-bool click_inside(const Profile& p) {
-  const Edge& first = p.chain.front();
-  const Pt click = side_click(p);
-  bool left = false;
-  if (first.type == 1) {
-    left = (first.x1 - first.x0) * (click.y() - first.y0) - (first.y1 - first.y0) * (click.x() - first.x0) > 0;
-  } else {
-    const bool in_circle = std::hypot(click.x() - first.xc, click.y() - first.yc) <
-                           std::hypot(first.x0 - first.xc, first.y0 - first.yc);
-    left = in_circle == (first.type == 3);
-  }
-  Line ring;
-  for (const Edge& e : p.chain) {
-    const Line l = polyline(e, kRegionChord);
-    ring.insert(ring.end(), l.begin(), l.end() - 1);
-  }
-  double area = 0;
-  for (size_t k = 0; k < ring.size(); ++k) {
-    const Pt& a = ring[k];
-    const Pt& b = ring[(k + 1) % ring.size()];
-    area += a.x() * b.y() - b.x() * a.y();
-  }
-  return left == (area > 0);
-}
-
 // A point of the element away from its ends: its middle.
 Pt middle_of(const Edge& e) {
   const Line l = polyline(e, kRegionChord);

@@ -16,6 +16,8 @@
 //   closed contour's ends with its leads), gouge avoidance leaves it as it
 //   was (the user keeps leads that reach the path): the joints of
 //   consecutive elements are never taken for a gouge.
+// A pass's leads are told from its elements by the same pass placed
+// without leads (a lead that would cut into the part is left out).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,10 +67,22 @@ double distance_to(const std::vector<Line>& entities, double ax, double ay, doub
 // drawn arcs (each end's own radius) and the flattening (Nearness).
 constexpr double kKeepTol = 0.0001 + 2e-7;
 
+// How many rows of a level are its lead-in (0 or 1) and its lead-out,
+// read against the pass placed without leads (random_profiles::leads_of):
+// a lead that would cut into the part is left out.
+struct Leads {
+  size_t in = 0, out = 0;
+};
+
+Leads leads_in(const std::vector<Row>& level, const std::vector<Row>& bare) {
+  const random_profiles::LeadRows read = random_profiles::leads_of(level, bare);
+  EXPECT_TRUE(read.found) << "the pass with leads is not the pass without them";
+  return {read.in ? size_t{1} : 0, read.out ? size_t{1} : 0};
+}
+
 // The pass's elements (its leads left out) keep `need` from the entities.
-bool keeps(const Nearness& entities, const std::vector<Row>& pass, bool leads, double need) {
-  const size_t skip = leads && pass.size() > 2 ? 1 : 0;
-  for (size_t k = skip; k + skip < pass.size(); ++k)
+bool keeps(const Nearness& entities, const std::vector<Row>& pass, Leads leads, double need) {
+  for (size_t k = leads.in; k + leads.out < pass.size(); ++k)
     if (!entities.keeps(pass[k].e, need)) return false;
   return true;
 }
@@ -92,11 +106,11 @@ Line joined(const std::vector<Row>& rows) {
 // The pass neither crosses nor touches itself: no two pieces of its line
 // string that do not follow each other meet, but where a closed contour
 // starts and ends (its leads, if any, join it there).
-bool clean(const std::vector<Row>& pass, bool leads) {
+bool clean(const std::vector<Row>& pass, Leads leads) {
   const Line l = joined(pass);
-  if (l.size() < 2) return false;
-  const Row& first = pass[leads && pass.size() > 2 ? 1 : 0];
-  const Row& last = pass[pass.size() - (leads && pass.size() > 2 ? 2 : 1)];
+  if (l.size() < 2 || pass.size() <= leads.in + leads.out) return false;
+  const Row& first = pass[leads.in];
+  const Row& last = pass[pass.size() - 1 - leads.out];
   const Pt start(first.e.x0, first.e.y0);
   const bool closed = bg::distance(start, Pt(last.e.x1, last.e.y1)) < 1e-6;
   using Entry = std::pair<Box, size_t>;
@@ -139,8 +153,15 @@ TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
          << (p.gouge ? "on" : "off") << ")";
     SCOPED_TRACE(what.str());
 
-    // Without links and gouge avoidance, then without links with it.
-    if (!place(p, false, false)) continue;
+    // Without links and gouge avoidance, then without links with it; and
+    // both without leads, to tell the leads from the pass.
+    Profile bare = p;
+    bare.leads = 0;
+    if (!place(bare, false, false)) continue;
+    const std::vector<Row> bare_plain = path_rows();
+    ASSERT_TRUE(place(bare, false, true));
+    const std::vector<Row> bare_avoided = path_rows();
+    ASSERT_TRUE(place(p, false, false));
     const std::vector<Row> plain = path_rows();
     ASSERT_TRUE(place(p, false, true));
     const std::vector<Row> avoided = path_rows();
@@ -167,21 +188,25 @@ TEST_F(ProfileLinkProperty, EveryLinkKeepsTheOffsetAndNoJointIsTakenForAGouge) {
     const std::vector<Line> entities = flattened(p.chain);
     const Nearness near_entities({p.chain}, pass_offset(p, p.passes));
     const bool same_passes = group_count(plain) == group_count(avoided);
+    const auto level_of = [](const std::vector<Row>& rows, int32_t g) {
+      std::vector<Row> level;
+      for (const Row& r : rows)
+        if (r.group == g && r.z == rows.front().z) level.push_back(r);
+      return level;
+    };
     for (int32_t g : groups) {
-      std::vector<Row> a, b;
-      for (const Row& r : plain)
-        if (r.group == g && r.z == plain.front().z) a.push_back(r);
-      for (const Row& r : avoided)
-        if (r.group == g && r.z == avoided.front().z) b.push_back(r);
+      const std::vector<Row> a = level_of(plain, g), b = level_of(avoided, g);
+      const Leads a_leads = leads_in(a, level_of(bare_plain, g));
+      const Leads b_leads = leads_in(b, level_of(bare_avoided, g));
       const double need = offset_of(g) - kKeepTol;
       if (p.gouge && p.open) {
         ++kept_clear;
-        EXPECT_TRUE(keeps(near_entities, b, p.leads != 0, need))
+        EXPECT_TRUE(keeps(near_entities, b, b_leads, need))
             << "group " << g << ": an open pass cuts into the entities with gouge avoidance on";
       }
       if (!same_passes) continue;
       if (a != b) ++gouged;
-      if (!clean(a, p.leads != 0) || !keeps(near_entities, a, p.leads != 0, need)) continue;
+      if (!clean(a, a_leads) || !keeps(near_entities, a, a_leads, need)) continue;
       ++compared;
       EXPECT_TRUE(a == b) << "group " << g << ": " << a.size() << " rows without gouge avoidance, " << b.size()
                           << " with it";

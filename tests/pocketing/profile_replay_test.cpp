@@ -21,6 +21,17 @@
 //   (0.235) is wider than half the slot: it folds over itself there, and
 //   the gouge check kept the fold, running the tool down the slot with its
 //   centre on the slot's sides.
+// - LEADSLOT.CDM: a 4 x 0.4 rectangle, and KEYHOLE.CDM: a slot 0.3 wide
+//   with a round end, opening into a circle of radius 0.4, both profiled
+//   inside with leads 0.25 long at 45 degrees.  The leads ran into the far
+//   wall (0.027 into it in the rectangle; in the keyhole the tool went down
+//   0.127 into the part), and with gouge avoidance the lead crossing the
+//   pass was taken for a loop: most of the pass was cut away with it.
+// - HOOK.CDM: UBAY's block with a tab hanging down beside its slot's
+//   mouth, profiled outside in two passes with leads: the outer pass,
+//   wider than half the slot, is placed again without its folds and
+//   starts at the slot's mouth, where its lead-in comes up clear of the
+//   block but its lead-out runs into the tab.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,6 +39,7 @@
 #include <vector>
 
 #include "cnc/cnc_fixture.h"
+#include "common/placing.h"
 #include "display/targets.h"
 #include "document/drawing_file.h"
 #include "editing/pending.h"
@@ -35,6 +47,7 @@
 #include "editing/state.h"
 #include "mill_program.h"
 #include "model/tools.h"
+#include "pocket_oracle.h"
 #include "pocket_fixture.h"
 #include "support/module_data.h"
 
@@ -420,6 +433,298 @@ TEST_F(ProfileReplay, AnArmTooShortForTheOffsetIsLeftOutAndThePathKeepsItsSide) 
     std::vector<Pt> part;
     for (const Pt& p : c.part) part.push_back(mirror(p));
     const auto v = mp::replay(text, lathe_program::rect(-2, -2, 2, 2), polygon(part), c.radius, 0);
+    EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+  }
+}
+
+// LEADSLOT.CDM and KEYHOLE.CDM inside, with the 1/4 in tool, leads 0.25
+// long at 45 degrees, lines or arcs, one level or three, Gouge Avoidance
+// on or off, "Connect Pocket Paths" on as shipped.  Every level is the
+// whole loop, its leads cut back from their free ends to where the tool
+// touches the far wall; the levels are linked along that wall's offset.
+// Worked by hand:
+// - the rectangle's pass runs round at 0.125 from its sides, from the
+//   middle of its bottom (2, 0.125), where the leads meet.  The line
+//   lead-in comes from up and to the left at 45 degrees; the top's offset
+//   y = 0.275 stops it at (1.85, 0.275), 0.15 sqrt 2 = 0.2121320 long (it
+//   ran to (1.8232233, 0.3017767)).  The arc lead-in's chord runs from
+//   (1.8232233, 0.3017767) to (2, 0.125), its centre 0.25 cos 22.5 =
+//   0.2309699 off the chord's middle at 45 degrees, (2.0749320,
+//   0.3767087), radius 0.2626254, counter-clockwise: it meets y = 0.275 at
+//   x = 2.0749320 - sqrt(0.2626254^2 - 0.1017087^2) = 1.8328010, its chord
+//   then 0.2246230.  The lead-outs are their mirror images about x = 2.
+// - the keyhole's pass runs 0.125 inside its slot (y = -0.025 and 0.025,
+//   0.05 apart), round its end (radius 0.025) and round the circle (radius
+//   0.275 about (1.8, 0)), with arcs of 0.125 about the two corners where
+//   the slot opens into the circle (the circle's offset starts where its
+//   radius through the corner (1.42919, -0.15) is 0.275 long: (1.8 -
+//   0.37081 x 0.6875, -0.15 x 0.6875) = (1.5450681, -0.103125)).  The
+//   leads meet in the middle of the slot's bottom side, (0.714595,
+//   -0.025); the slot's top offset y = 0.025 stops them: the lines 0.05
+//   sqrt 2 = 0.0707107 long, the arcs (the rectangle's, moved by
+//   (-1.285405, -0.15)) where x = 0.7895270 - sqrt(0.2626254^2 - 0.2017087^2)
+//   = 0.6213436, their chord 0.1058104.
+TEST_F(ProfileReplay, LeadsKeepClearOfThePartAndEveryLevelKeepsItsLoop) {
+  using pocket_oracle::Edge;
+  struct Drawing {
+    const char* name;
+    Pt start, direction, side;
+    std::vector<Elem> pass;       // a level without its leads
+    Elem lines[2], arcs[2];       // its lead-in and lead-out
+    const char* lines_length;     // the leads' chords as left, as told
+    const char* arcs_length;
+    Region part;
+  };
+  const Region stock = lathe_program::rect(-1, -1, 5, 1.4);
+  const auto part_round = [&](const Region& hole) {
+    Region part;
+    bg::difference(stock, hole, part);
+    return part;
+  };
+  const pocket_oracle::Outline keyhole = {{1, 0, -0.15, 1.42919, -0.15, 0, 0},
+                                          {3, 1.42919, -0.15, 1.42919, 0.15, 1.8, 0},
+                                          {1, 1.42919, 0.15, 0, 0.15, 0, 0},
+                                          {3, 0, 0.15, 0, -0.15, 0, 0}};
+  const float r = 0.125f, kx = 0.714595f, cx = 1.5450681f, cy = 0.103125f;
+  const Drawing drawings[] = {
+      {"LEADSLOT.CDM",
+       {0, 0},
+       {2, 0},
+       {2, 0.2},
+       {{1, 2, r, 4 - r, r},
+        {1, 4 - r, r, 4 - r, 0.4f - r},
+        {1, 4 - r, 0.4f - r, r, 0.4f - r},
+        {1, r, 0.4f - r, r, r},
+        {1, r, r, 2, r}},
+       {{1, 1.85f, 0.275f, 2, r}, {1, 2, r, 2.15f, 0.275f}},
+       {{3, 1.8328010f, 0.275f, 2, r, 2.0749320f, 0.3767087f},
+        {3, 2, r, 2.1671990f, 0.275f, 1.9250680f, 0.3767087f}},
+       "0.21213",
+       "0.22462",
+       part_round(polygon({{0, 0}, {4, 0}, {4, 0.4}, {0, 0.4}}))},
+      {"KEYHOLE.CDM",
+       {0, -0.15},
+       {0.7, -0.15},
+       {0.7, 0},
+       {{1, kx, -0.025f, 1.42919f, -0.025f},
+        {2, 1.42919f, -0.025f, cx, -cy, 1.42919f, -0.15f},
+        {3, cx, -cy, cx, cy, 1.8f, 0},
+        {2, cx, cy, 1.42919f, 0.025f, 1.42919f, 0.15f},
+        {1, 1.42919f, 0.025f, 0, 0.025f},
+        {3, 0, 0.025f, 0, -0.025f, 0, 0},
+        {1, 0, -0.025f, kx, -0.025f}},
+       {{1, kx - 0.05f, 0.025f, kx, -0.025f}, {1, kx, -0.025f, kx + 0.05f, 0.025f}},
+       {{3, 0.6213436f, 0.025f, kx, -0.025f, 0.7895270f, 0.2267087f},
+        {3, kx, -0.025f, 0.8078464f, 0.025f, 0.6396630f, 0.2267087f}},
+       "0.07071",
+       "0.10581",
+       part_round(Region{pocket_oracle::polygon_of(keyhole)})},
+  };
+  for (const Drawing& d : drawings) {
+    for (const bool arcs : {false, true}) {
+      for (const int levels : {1, 3}) {
+        for (const bool gouge : {true, false}) {
+          SCOPED_TRACE(std::string(d.name) + (arcs ? ", arcs, " : ", lines, ") + std::to_string(levels) +
+                       " levels, gouge avoidance " + (gouge ? "on" : "off"));
+          support::reset_all_module_data();
+          SetUp();
+          open(d.name);
+          auto& s = document::settings();
+          s.gougeavoidance = gouge ? -1 : 0;
+          s.leadinpath = arcs ? 0 : -1;
+          s.leadinarc = arcs ? -1 : 0;
+          s.leadinlength = 0.25f;
+          s.leadinangle = 45;
+          s.finishpasses = 1;
+          testing_support::set_depths(0, levels == 1 ? 0.2f : 0.1f, levels == 1 ? 0.2f : 0.3f, 0, 8, 12);
+          auto& ui = testing_support::ui();
+          ui.boxes.clear();
+          ui.answers.assign({support::MsgResult::No});  // keep the leads as placed, if asked
+          place_finish_path(d.start, d.direction, d.side);
+
+          // The question about leads that reach the path comes first,
+          // where it is asked (line leads, several levels, gouge
+          // avoidance); then what was shortened, once.
+          const bool asked = !arcs && levels > 1 && gouge;
+          ASSERT_EQ(ui.boxes.size(), asked ? 2u : 1u);
+          if (asked) {
+            EXPECT_EQ(ui.boxes[0].title, "Gouge Detected");
+          }
+          const auto& told = ui.boxes.back();
+          EXPECT_EQ(told.title, "Place Finish Path");
+          const std::string length = arcs ? d.arcs_length : d.lines_length;
+          EXPECT_EQ(told.text,
+                    "Leads that would have cut into the part were shortened to where the tool keeps clear of "
+                    "the profiled segments, or left out where no part of them next to the path does "
+                    "(Entry/Exit Length 0.25000):\r\n\r\nThe pass 0.12500 from the segments: lead-in "
+                    "shortened to " + length + ", lead-out shortened to " + length + ".");
+
+          // Each level whole, between its leads, then a link to the next.
+          std::vector<Elem> level = {arcs ? d.arcs[0] : d.lines[0]};
+          level.insert(level.end(), d.pass.begin(), d.pass.end());
+          level.push_back(arcs ? d.arcs[1] : d.lines[1]);
+          const int n = static_cast<int>(level.size());
+          const auto& t = model::tables();
+          ASSERT_EQ(t.pathcount, levels * n + levels - 1);
+          for (int k = 0; k < levels; ++k) {
+            SCOPED_TRACE("level " + std::to_string(k + 1));
+            pocket_test::expect_rows(1 + k * (n + 1), level, true);
+            if (k + 1 < levels) {
+              const Elem& out = level.back();
+              const Elem& in = level.front();
+              pocket_test::expect_rows(k * (n + 1) + n + 1, {{1, out.x1, out.y1, in.x0, in.y0}}, true);
+            }
+          }
+
+          // No fed move, leads and links included, comes nearer to the
+          // outline than the radius.
+          const std::string text = cnc_test::write("Mill", "LEADS.CNC");
+          const auto v = mp::replay(text, stock, d.part, 0.125, 0);
+          EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+          if (std::string(d.name) == "LEADSLOT.CDM" && !arcs && levels == 1) {
+            EXPECT_EQ(movement(text), (std::vector<std::string>{"G00 Z0.1", "G00 X1.85 Y0.275", "G01 Z-0.2 F40",
+                                                                 "G01 X2.0 Y0.125 F80", "G01 X3.875", "G01 Y0.275",
+                                                                 "G01 X0.125", "G01 Y0.125", "G01 X2.0",
+                                                                 "G01 X2.15 Y0.275", "G00 Z0.1"}))
+                << text;
+          }
+        }
+      }
+    }
+  }
+}
+
+// ARM125.CDM inside with the 1/2 in tool (radius 0.25), Gouge Avoidance
+// on, leads 0.25 long at 45 degrees: the arm, narrower than the tool, is
+// left out, and the loop 0.25 inside the 2 x 1 outline is kept whole; the
+// leads meet in the middle of its bottom side, (1, 0.25), and run 0.25 x
+// cos 45 = 0.1767767 up and along, clear of the walls (only 0.25 of the
+// loop was kept once, and the lead-out ran 0.052 into the wall).
+TEST_F(ProfileReplay, TheLoopInsideTheArmedOutlineIsKeptWholeWithItsLeads) {
+  const float h = 0.1767767f;
+  const std::vector<Elem> loop = {{1, 1, 0.25f, 1.75f, 0.25f},
+                                  {1, 1.75f, 0.25f, 1.75f, 0.75f},
+                                  {1, 1.75f, 0.75f, 0.25f, 0.75f},
+                                  {1, 0.25f, 0.75f, 0.25f, 0.25f},
+                                  {1, 0.25f, 0.25f, 1, 0.25f}};
+  for (const bool arcs : {false, true}) {
+    SCOPED_TRACE(arcs ? "arcs" : "lines");
+    support::reset_all_module_data();
+    SetUp();
+    open("ARM125.CDM");
+    model::tools().toolradius[0] = 0.25f;
+    auto& s = document::settings();
+    s.leadinpath = arcs ? 0 : -1;
+    s.leadinarc = arcs ? -1 : 0;
+    s.leadinlength = 0.25f;
+    s.leadinangle = 45;
+    testing_support::ui().boxes.clear();
+    place_finish_path({0, 0}, {1, 0}, {1, 0.4});
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+    const auto& t = model::tables();
+    // Two levels of the loop and its leads, and the link between them.
+    ASSERT_EQ(t.pathcount, 2 * 7 + 1);
+    for (int k = 0; k < 2; ++k) {
+      pocket_test::expect_rows(2 + 8 * k, loop, true);
+      if (!arcs) {
+        pocket_test::expect_rows(1 + 8 * k, {{1, 1 - h, 0.25f + h, 1, 0.25f}}, true);
+        pocket_test::expect_rows(7 + 8 * k, {{1, 1, 0.25f, 1 + h, 0.25f + h}}, true);
+      }
+    }
+    const std::string text = cnc_test::write("Mill", "ARM.CNC");
+    const Region stock = lathe_program::rect(-1, -1, 4, 2);
+    Region part;
+    bg::difference(stock, polygon({{0, 0}, {3, 0}, {3, 0.125}, {2, 0.125}, {2, 1}, {0, 1}}), part);
+    const auto v = mp::replay(text, stock, part, 0.25, 0);
+    EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
+  }
+}
+
+// HOOK.CDM outside, with the 1/4 in tool, two passes (the rough cut
+// clearance 0.175: offsets 0.3 and 0.125), one level, line leads 0.5 long
+// at 45 degrees, Gouge Avoidance on, from the slot's top side towards its
+// mouth, the side click in the slot.  The outer pass folds in the slot (0.3
+// wide); the gouge check keeps the fold, so the pass is placed again
+// without it, and runs round from where the arcs of 0.3 about the mouth's
+// corners (3, 1.15) and (3, 0.85) meet: S = (3 + sqrt(0.3^2 - 0.15^2), 1)
+// = (3.2598076, 1), where it leaves along the upper arc at 60 degrees.
+// Both corners lie on the path's left there, each nearer to the point 0.125
+// to its left than to S (0.175 and 0.2610 against 0.3), so the lead-in
+// comes in at 60 + 45 degrees, from S - 0.5 (cos 105, sin 105) =
+// (3.3892171, 0.5170371), clear of the block, and the lead-out leaves at
+// 60 - 45 = 15 degrees, towards the tab hanging from (3.7, 1.5) to (3.7,
+// 0.9): the tool touches it at x = 3.575, after (3.575 - 3.2598076) / cos 15
+// = 0.3263110, at y = 1 + 0.3263110 sin 15 = 1.0844548.  The inner pass
+// runs down the slot, its leads 0.05 sqrt 2 = 0.0707107 long between its
+// sides' offsets.  (The outer pass used to be offered shorter leads twice
+// with two levels, once before it was placed again.)
+TEST_F(ProfileReplay, TheLeadOutOfAPassPlacedAgainWithoutItsFoldsIsFittedToo) {
+  const float sx = 3.2598076f, d = 0.3f;
+  const std::vector<Elem> outer = {{1, 3.3892171f, 0.5170371f, sx, 1},
+                                   {3, sx, 1, 3 + d, 1.15f, 3, 1.15f},
+                                   {1, 3 + d, 1.15f, 3 + d, 1.2f},
+                                   {1, 3 + d, 1.2f, 3.7f - d, 1.2f},
+                                   {1, 3.7f - d, 1.2f, 3.7f - d, 0.9f},
+                                   {3, 3.7f - d, 0.9f, 3.7f, 0.9f - d, 3.7f, 0.9f},
+                                   {1, 3.7f, 0.9f - d, 3.9f, 0.9f - d},
+                                   {3, 3.9f, 0.9f - d, 3.9f + d, 0.9f, 3.9f, 0.9f},
+                                   {1, 3.9f + d, 0.9f, 3.9f + d, 2},
+                                   {3, 3.9f + d, 2, 3.9f, 2 + d, 3.9f, 2},
+                                   {1, 3.9f, 2 + d, 0, 2 + d},
+                                   {3, 0, 2 + d, -d, 2, 0, 2},
+                                   {1, -d, 2, -d, 0},
+                                   {3, -d, 0, 0, -d, 0, 0},
+                                   {1, 0, -d, 3, -d},
+                                   {3, 3, -d, 3 + d, 0, 3, 0},
+                                   {1, 3 + d, 0, 3 + d, 0.85f},
+                                   {3, 3 + d, 0.85f, sx, 1, 3, 0.85f},
+                                   {1, sx, 1, 3.575f, 1.0844548f}};
+  // One level; and two, where each pass's leads, crossing the pass, are
+  // first offered shorter ("Gouge Detected", answered No) once a pass,
+  // the outer one too although it was placed twice.
+  for (const int levels : {1, 2}) {
+    SCOPED_TRACE(std::to_string(levels) + " levels");
+    support::reset_all_module_data();
+    SetUp();
+    open("HOOK.CDM");
+    auto& s = document::settings();
+    s.finishpasses = 2;
+    s.minimumroughingclearance = 0.175f;
+    s.connectpocketingpaths = 0;
+    s.leadinpath = -1;
+    s.leadinlength = 0.5f;
+    s.leadinangle = 45;
+    testing_support::set_depths(0, levels == 1 ? 0.2f : 0.1f, 0.2f, 0, 8, 12);
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.answers.assign({support::MsgResult::No, support::MsgResult::No});
+    place_finish_path({1, 1.15}, {2, 1.15}, {2, 1});
+    const size_t asked = levels == 1 ? 0 : 2;
+    ASSERT_EQ(ui.boxes.size(), asked + 1);
+    for (size_t k = 0; k < asked; ++k) EXPECT_EQ(ui.boxes[k].title, "Gouge Detected");
+    EXPECT_EQ(ui.boxes[asked].title, "Place Finish Path");
+    EXPECT_EQ(ui.boxes[asked].text,
+              "Leads that would have cut into the part were shortened to where the tool keeps clear of the "
+              "profiled segments, or left out where no part of them next to the path does (Entry/Exit Length "
+              "0.50000):\r\n\r\nThe pass 0.30000 from the segments: lead-out shortened to 0.32631."
+              "\r\n\r\nThe pass 0.12500 from the segments: lead-in shortened to 0.07071, lead-out shortened to "
+              "0.07071.");
+
+    // Every level of the outer pass, then every level of the inner one.
+    const auto& t = model::tables();
+    ASSERT_EQ(t.pathcount, levels * (19 + 23));
+    for (int k = 0; k < levels; ++k) {
+      pocket_test::expect_rows(1 + 19 * k, outer, true);
+      const int inner = 19 * levels + 23 * k;
+      pocket_test::expect_rows(inner + 1, {{1, 2.0125f, 0.975f, 2.0625f, 1.025f}}, true);
+      pocket_test::expect_rows(inner + 23, {{1, 2.0625f, 1.025f, 2.1125f, 0.975f}}, true);
+    }
+
+    const std::string text = cnc_test::write("Mill", "HOOK.CNC");
+    const Region stock = lathe_program::rect(-1, -1, 5, 3);
+    const Region part = polygon({{0, 0}, {3, 0}, {3, 0.85}, {1, 0.85}, {1, 1.15}, {3, 1.15}, {3, 1.5}, {3.7, 1.5},
+                                 {3.7, 0.9}, {3.9, 0.9}, {3.9, 2}, {0, 2}});
+    const auto v = mp::replay(text, stock, part, 0.125, 0);
     EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
   }
 }

@@ -4,11 +4,16 @@
 // (rows in walking order, each entity drawn either way round), closed or
 // cut open to a run of their entities, the path on either side, one to
 // three finishing passes, one to three levels, leads or none, gouge
-// avoidance on or off; and the placement itself, by the placement click.
+// avoidance on or off; and the placement itself, by the placement click;
+// the judges' shared readings (the side clicked, the drawing's rounding,
+// the first level of each pass, a pass's leads).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/placing.h"
@@ -114,6 +119,48 @@ inline Pt side_click(const Profile& p) {
   return Pt(mx + 0.3 * nx, my + 0.3 * ny);
 }
 
+// How much nearer than the offset the drawing's rounding may put a pass:
+// the most by which an arc's end lies off the circle of its start, grown by
+// the ratio of the offset radius to the arc's.
+inline double rounding_slack(const Outline& chain, double offset) {
+  double slack = 0;
+  for (const Edge& e : chain) {
+    if (e.type == 1) continue;
+    const double r0 = std::hypot(e.x0 - e.xc, e.y0 - e.yc), r1 = std::hypot(e.x1 - e.xc, e.y1 - e.yc);
+    slack = std::max(slack, std::fabs(r1 - r0) * (1 + offset / r0));
+  }
+  return slack;
+}
+
+// Whether the side click shows the inside of the outline: it lies left of
+// the first entity's way (inside the circle of a counter-clockwise arc)
+// and the outline turns left (its area, walked as the chain runs, is
+// positive), or right of it and the outline turns right.
+inline bool click_inside(const Profile& p) {
+  const Edge& first = p.chain.front();
+  const Pt click = side_click(p);
+  bool left = false;
+  if (first.type == 1) {
+    left = (first.x1 - first.x0) * (click.y() - first.y0) - (first.y1 - first.y0) * (click.x() - first.x0) > 0;
+  } else {
+    const bool in_circle = std::hypot(click.x() - first.xc, click.y() - first.yc) <
+                           std::hypot(first.x0 - first.xc, first.y0 - first.yc);
+    left = in_circle == (first.type == 3);
+  }
+  Line ring;
+  for (const Edge& e : p.chain) {
+    const Line l = polyline(e, kRegionChord);
+    ring.insert(ring.end(), l.begin(), l.end() - 1);
+  }
+  double area = 0;
+  for (size_t k = 0; k < ring.size(); ++k) {
+    const Pt& a = ring[k];
+    const Pt& b = ring[(k + 1) % ring.size()];
+    area += a.x() * b.y() - b.x() * a.y();
+  }
+  return left == (area > 0);
+}
+
 // Draws the profile and places it by the placement click, from the first
 // entity's start along it, "Connect Pocket Paths" as `links` says and
 // gouge avoidance as `gouge` says; false when the placement refused.
@@ -146,6 +193,72 @@ inline bool place(const Profile& p, bool links, bool gouge) {
       1, sx, sy, static_cast<float>(dx), static_cast<float>(dy), 1,
       toolpath::click_in_current_view(static_cast<float>(click.x()), static_cast<float>(click.y())));
   return end == toolpath::PlacementEnd::Done;
+}
+
+// The first level of each pass in `rows`, in the order placed (the
+// outermost pass first); the deeper levels are its copies.
+inline std::vector<std::vector<Row>> first_levels(const std::vector<Row>& rows) {
+  std::vector<int32_t> groups;
+  for (const Row& r : rows)
+    if (std::find(groups.begin(), groups.end(), r.group) == groups.end()) groups.push_back(r.group);
+  std::vector<std::vector<Row>> levels;
+  for (int32_t g : groups) {
+    std::vector<Row> level;
+    for (const Row& r : rows)
+      if (r.group == g && (level.empty() || r.z == level.front().z)) level.push_back(r);
+    levels.push_back(std::move(level));
+  }
+  return levels;
+}
+
+// One level of a pass placed with leads, read against the same pass placed
+// without them: the pass itself, row for row, with at most a lead-in before
+// it and a lead-out after it.  A pass that runs round (its end within the
+// coincidence tolerance of its start) and starts with a line may have that
+// line split in its middle, its first half moved to the end, so that both
+// leads meet there.  `found` is false when the pass is not there whole.
+struct LeadRows {
+  bool found = false;
+  bool split = false;
+  std::optional<Edge> in, out;
+};
+
+inline bool same_edge(const Edge& a, const Edge& b, double tol = 2e-6) {
+  const auto near = [tol](double u, double v) { return std::fabs(u - v) <= tol; };
+  return a.type == b.type && near(a.x0, b.x0) && near(a.y0, b.y0) && near(a.x1, b.x1) && near(a.y1, b.y1) &&
+         (a.type == 1 || (near(a.xc, b.xc) && near(a.yc, b.yc)));
+}
+
+inline LeadRows leads_of(const std::vector<Row>& with, const std::vector<Row>& without) {
+  std::vector<Edge> plain;
+  for (const Row& r : without) plain.push_back(r.e);
+  std::vector<std::pair<std::vector<Edge>, bool>> ways{{plain, false}};
+  if (!plain.empty()) {
+    const Edge& f = plain.front();
+    const Edge& l = plain.back();
+    if (f.type == 1 && std::hypot(l.x1 - f.x0, l.y1 - f.y0) <= 1e-4) {
+      const double mx = (f.x0 + f.x1) / 2, my = (f.y0 + f.y1) / 2;
+      std::vector<Edge> split = plain;
+      split.front().x0 = mx, split.front().y0 = my;
+      split.push_back({1, l.x1, l.y1, mx, my, 0, 0});
+      ways.emplace_back(split, true);
+    }
+  }
+  for (const auto& [pass, split] : ways) {
+    for (size_t a : {size_t{0}, size_t{1}}) {
+      if (with.size() < a + pass.size() || with.size() > a + pass.size() + 1) continue;
+      bool same = true;
+      for (size_t k = 0; k < pass.size() && same; ++k) same = same_edge(with[a + k].e, pass[k]);
+      if (!same) continue;
+      LeadRows out;
+      out.found = true;
+      out.split = split;
+      if (a == 1) out.in = with.front().e;
+      if (with.size() > a + pass.size()) out.out = with.back().e;
+      return out;
+    }
+  }
+  return {};
 }
 
 }  // namespace random_profiles

@@ -8,6 +8,7 @@
 #include "common/placing.h"
 #include "common/table_state.h"
 #include "document/undo.h"
+#include "document/units.h"
 #include "document/undo_commands.h"
 #include "model/tools.h"
 #include "support/module_data.h"
@@ -259,12 +260,27 @@ TEST_F(LeadGougeTest, YesShortensBothLeadsBeforeTheDeeperLevels) {
   EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 1 Path"}));
 }
 
+// No keeps the leads as they are; as they would still cut into the top
+// side, they are then cut back to where the tool touches it, the top's
+// offset y = 1.875 (2.4748737 along them, as Yes would have), and the user
+// is told so after the question.
 TEST_F(LeadGougeTest, NoKeepsTheLeadsAndStillChecksGouges) {
+  frmMain::set_num_formats();  // inches
   testing_support::ui().answers.push_back(support::MsgResult::No);
   place_inside();
-  ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
-  const float a = 3 * 0.7071068f;
-  expect_elements({{1, 2 - a, 0.125f + a, 2, 0.125f}}, 1);
+  const auto& boxes = testing_support::ui().boxes;
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].title, "Gouge Detected");
+  EXPECT_EQ(boxes[1].title, "Place Finish Path");
+  EXPECT_EQ(boxes[1].buttons, support::MsgButtons::OK);
+  EXPECT_EQ(boxes[1].icon, support::MsgIcon::Information);
+  EXPECT_EQ(boxes[1].text,
+            "Leads that would have cut into the part were shortened to where the tool keeps clear of the "
+            "profiled segments, or left out where no part of them next to the path does (Entry/Exit Length "
+            "3.00000):\r\n\r\nThe pass 0.12500 from the segments: lead-in shortened to 2.47487, lead-out "
+            "shortened to 2.47487.");
+  expect_elements({{1, 0.25f, 1.875f, 2, 0.125f}}, 1);
+  expect_elements({{1, 2, 0.125f, 3.75f, 1.875f}}, 7);
   EXPECT_EQ(pocketing_.calls, (std::vector<std::string>{"gouge 1 Path"}));
 }
 

@@ -7,8 +7,11 @@
 // The open L of SHORTL.CDM profiled inside its corner the same way: its
 // 0.1 arm, shorter than the tool's radius, is left out.  The block of
 // UBAY.CDM profiled outside in three passes: the outermost, wider than
-// half its slot, goes round the slot's mouth.
+// half its slot, goes round the slot's mouth.  The slot of LEADSLOT.CDM
+// profiled inside with leads: the leads, which ran into its far wall, are
+// cut back to where the tool touches it, and the user is told.
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
@@ -207,6 +210,76 @@ TEST_F(ProfileLinksWindowTest, AClosedPassWiderThanASlotGoesRoundItsMouth) {
             std::string::npos)
       << program;
   EXPECT_EQ(program.find("G01 X1.0"), std::string::npos) << program;
+}
+
+// LEADSLOT.CDM (a 4 x 0.4 rectangle), Lead In/Out Paths ticked in
+// Pocketing/Profiling Specs (lines 0.25 long at 45 degrees), Place Finish
+// Path with its options as shipped (Gouge Avoidance and "Connect Pocket
+// Paths" ticked) and three clicks: from (0, 0) along the bottom, inside.
+// The drawing's two levels ask "Gouge Detected" first (answered No); then
+// the leads, which ran from (1.8232, 0.3018) into the top wall, are cut
+// back to the top's offset y = 0.275: from (1.85, 0.275) to the middle of
+// the bottom's offset (2, 0.125) and on to (2.15, 0.275), 0.15 sqrt 2 =
+// 0.21213 long, and the user is told so.  Each level runs the whole loop.
+TEST_F(ProfileLinksWindowTest, LeadsThatWouldCutIntoTheSlotAreShortenedAndTheUserIsTold) {
+  open_fixture("LEADSLOT.CDM", 4);
+  const auto& t = model::tables();
+  editing_gui_test::when_dialog_opens([](QDialog* d) {
+    auto* leads = d->findChild<QCheckBox*>("chkLeadIn");
+    if (!leads->isChecked()) QTest::mouseClick(leads, Qt::LeftButton, {}, QPoint(8, leads->height() / 2));
+    auto* lines = d->findChild<QRadioButton*>("optLines");
+    QTest::mouseClick(lines, Qt::LeftButton, {}, QPoint(8, lines->height() / 2));
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtLeadInLength"), "0.25");
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtLeadInAngle"), "45");
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+  });
+  tool("miPocketingSpecs");
+  const auto& s = document::settings();
+  ASSERT_NE(s.leadinpath, 0);
+  ASSERT_EQ(s.leadinarc, 0);
+
+  bool gouges = false;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  tool("miPlaceFinishPath");
+  EXPECT_TRUE(gouges);
+  ui().boxes.clear();
+  ui().answers.push_back(support::MsgResult::No);
+  click(0, 0);
+  click(2, 0);
+  click(2, 0.2f);
+  EXPECT_EQ(prompt(), "");
+  ASSERT_EQ(ui().boxes.size(), 2u);
+  EXPECT_EQ(ui().boxes[0].title, "Gouge Detected");
+  EXPECT_EQ(ui().boxes[1].title, "Place Finish Path");
+  EXPECT_EQ(ui().boxes[1].text,
+            "Leads that would have cut into the part were shortened to where the tool keeps clear of the profiled "
+            "segments, or left out where no part of them next to the path does (Entry/Exit Length 0.25000):"
+            "\r\n\r\nThe pass 0.12500 from the segments: lead-in shortened to 0.21213, lead-out shortened to "
+            "0.21213.");
+  // Two levels of the loop between its leads, linked along the top's
+  // offset.
+  ASSERT_EQ(t.pathcount, 2 * 7 + 1);
+  tool("miZoomExtents");
+  keep_window_picture("slot_leads_shortened");
+
+  const std::string program = make_program();
+  EXPECT_NE(program.find("G00 X1.85 Y0.275\r\n"
+                         "G01 Z-0.1 F40\r\n"
+                         "G01 X2.0 Y0.125 F80\r\n"
+                         "G01 X3.875\r\n"
+                         "G01 Y0.275\r\n"
+                         "G01 X0.125\r\n"
+                         "G01 Y0.125\r\n"
+                         "G01 X2.0\r\n"
+                         "G01 X2.15 Y0.275\r\n"
+                         "G01 X1.85\r\n"
+                         "G01 Z-0.2 F40\r\n"
+                         "G01 X2.0 Y0.125 F120\r\n"),
+            std::string::npos)
+      << program;
 }
 
 }  // namespace
