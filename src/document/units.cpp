@@ -26,11 +26,14 @@ float scaled(float v, float factor) {
 bool is_mm(const std::string& units) { return units == "M"; }
 
 // The settings a change of units converts, lengths and feeds apart: a
-// length must stay within the drawing's range, a feed only finite.
+// length must stay within the drawing's range, a feed only finite.  The
+// coincidence tolerance is a length too: the points, arcs and gaps it
+// judges scale with the drawing.
 std::vector<float*> length_settings(document::Settings& s) {
   return {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
           &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass, &s.minimumzfinish,
-          &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance, &s.leadinlength, &s.pocketdistancefromcenter};
+          &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance, &s.leadinlength, &s.pocketdistancefromcenter,
+          &s.aperture};
 }
 std::vector<float*> feed_settings(document::Settings& s) {
   return {&s.roughingfeedrate, &s.finishingfeedrate, &s.zplungerate};

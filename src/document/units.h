@@ -27,11 +27,11 @@ void set_num_formats();
 // and every path element (coordinates, centres and depths, a machine
 // cycle's incremental depth, feeds), and the settings in drawing units:
 // the start and tool-change positions, the clearances, depths, grids,
-// step-over distance, lead-in length and spiral start distance, and the
-// feeds (a feed is drawing units per minute, so the program written after
-// the change still cuts at the same speed).  Left alone: dwells, the
-// tolerance, the tool chest and the machine cycles (the setup's), the
-// setup layer and the stock (converted by the title block).
+// step-over distance, lead-in length, spiral start distance and the
+// coincidence tolerance, and the feeds (a feed is drawing units per
+// minute, so the program written after the change still cuts at the same
+// speed).  Left alone: dwells, the tool chest and the machine cycles (the
+// setup's), the setup layer and the stock (converted by the title block).
 // The undo history is cleared (its records hold values in the old units)
 // and the drawing marked changed.
 // A value that would leave the drawing's range (support::drawing_holds)
@@ -79,7 +79,8 @@ float tool_radius(int slot);
 
 // Puts the settings of `s` that a change of units converts (the start and
 // tool-change positions, the clearances, depths, grids, step-over
-// distance, lead-in length and spiral start distance, and the feeds) from
+// distance, lead-in length, spiral start distance and coincidence
+// tolerance, and the feeds) from
 // the units they are in, s.unitsofmeasure, into `units`, by the title
 // block's factor; s.unitsofmeasure becomes `units`.  Every other way the
 // drawing gets its units (a new drawing, a drawing file, a setup file)
