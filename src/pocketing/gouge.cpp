@@ -437,7 +437,29 @@ class Check {
     return passes_cross(a_in, a_out, b_in, b_out);
   }
 
+  // Where i and j, cut back to their crossing (px, py), meet: each keeps
+  // one of its ends (i its start and j its end, or the other way round
+  // where the loop between them is what stays), and an arc keeps both on
+  // its circle (Tesk37_B::onto_arc_circle: where two elements only touch,
+  // the crossing lies up to the tolerance off the rim); a line meets the
+  // arc beside it there.
+  void meeting_points(int i, bool i_keeps_start, int j, float px, float py, float& ix, float& iy, float& jx,
+                      float& jy) const {
+    const auto arc = [this](int k) { return c_.type(k) == 2 || c_.type(k) == 3; };
+    ix = jx = px, iy = jy = py;
+    if (arc(i))
+      Tesk37_B::onto_arc_circle(i_keeps_start ? c_.sx(i) : c_.ex(i), i_keeps_start ? c_.sy(i) : c_.ey(i), c_.xc(i),
+                                c_.yc(i), ix, iy);
+    if (arc(j))
+      Tesk37_B::onto_arc_circle(i_keeps_start ? c_.ex(j) : c_.sx(j), i_keeps_start ? c_.ey(j) : c_.sy(j), c_.xc(j),
+                                c_.yc(j), jx, jy);
+    if (!arc(i)) ix = jx, iy = jy;
+    if (!arc(j)) jx = ix, jy = iy;
+  }
+
   void cut_out(Cut cut, int i, int j, int& last, float px, float py) {
+    float ix = px, iy = py, jx = px, jy = py;
+    meeting_points(i, cut == Cut::Inner, j, px, py, ix, iy, jx, jy);
     if (cut == Cut::Outer) {
       // Only the stretch between i and j is the contour.
       for (int k = last; k > j; --k) c_.remove(k);
@@ -450,20 +472,20 @@ class Check {
       if (Tesk37_B::points_coincide(px, py, c_.sx(nj), c_.sy(nj))) {
         c_.remove(nj--);
       } else {
-        c_.set_end(nj, px, py);
+        c_.set_end(nj, jx, jy);
       }
       if (Tesk37_B::points_coincide(px, py, c_.ex(ni), c_.ey(ni))) {
         c_.remove(ni);
         --nj;
       } else {
-        c_.set_start(ni, px, py);
+        c_.set_start(ni, ix, iy);
       }
       last = nj;
       return;
     }
     for (int k = j - 1; k >= i + 1; --k) c_.remove(k);
-    c_.set_end(i, px, py);
-    c_.set_start(i + 1, px, py);
+    c_.set_end(i, ix, iy);
+    c_.set_start(i + 1, jx, jy);
     last -= j - i - 1;
   }
 

@@ -12,6 +12,7 @@
 // message, the two come out the same.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -37,7 +38,6 @@ using pocket_test::Elem;
 // Every pair (i, j), j two or more past i, whose boxes meet, in order: a
 // line's box its own, an arc's its whole circle's, each widened by 0.002.
 void all_pairs_of_circles(bool path, int first, int last, const std::function<bool(int, int)>& try_pair) {
-  const auto& t = model::tables();
   std::vector<std::array<float, 4>> boxes;
   for (int k = first; k <= last; ++k) {
     const Elem e = path ? elem_rows::path_elem(k) : elem_rows::seg_elem(k);
@@ -51,7 +51,6 @@ void all_pairs_of_circles(bool path, int first, int last, const std::function<bo
     b[0] -= 0.002f, b[1] -= 0.002f, b[2] += 0.002f, b[3] += 0.002f;
     boxes.push_back(b);
   }
-  (void)t;
   for (int i = first; i <= last - 1; ++i) {
     const auto& bi = boxes[static_cast<size_t>(i - first)];
     for (int j = i + 2; j <= last; ++j) {
@@ -192,7 +191,8 @@ TEST_F(GougePairs, OffsetsOfRandomProfilesComeOutAsWithEveryPairOfCircles) {
     if (rows.empty()) continue;
     ++placed;
     SCOPED_TRACE("seed " + std::to_string(seed));
-    for (const float aperture : {0.0001f, 0.001f}) changed += same_with_both([&] { write(rows, true); }, true, aperture);
+    for (const float aperture : {0.0001f, 0.001f})
+      changed += same_with_both([&] { write(rows, true); }, true, aperture);
   }
   EXPECT_GT(placed, 300);
   EXPECT_GT(changed, 40);
