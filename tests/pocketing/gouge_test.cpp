@@ -66,14 +66,24 @@ TEST_F(Gouge, PathsWithoutCrossingsStayAsTheyAre) {
 // beyond both their ends.  Cut there, the path would cut the corner
 // square, (0.0012 sqrt 2 - 0.0012) = 0.0005 nearer to the fillet than the
 // offset; the arc stays, in path rows and drawing rows alike, and so does
-// the same corner with a short line in place of the arc.
+// the same corner with a short line in place of the arc.  Each bound holds
+// on its own where only one line falls short of the meeting point, a T:
+// down x = 0 to 0.0012 above y = 0, a short step to (0.0012, 0) and back
+// left along y = 0 under it (the first line's extension meets the last
+// line 0.0012 beyond its end), and its mirror, left along y = 0 past x = 0,
+// a short step up to (0, 0.0012) and up x = 0 (the last line's extension
+// back meets the first 0.0012 before its start).  The chain never crosses
+// itself; cut there, it would join the two lines across the step.
 TEST_F(Gouge, ElementsWhoseLinesMeetBeyondTheirEndsDoNotCross) {
   const float r = 0.0012f;
   const std::vector<std::vector<Elem>> cases = {
       {{1, 0, 1, 0, r}, {3, 0, r, r, 0, r, r}, {1, r, 0, 1, 0}},
       {{1, 0, 1, 0, r}, {1, 0, r, r, 0}, {1, r, 0, 1, 0}},
+      {{1, 0, 1, 0, r}, {1, 0, r, r, 0}, {1, r, 0, -1, 0}},    // beyond the first line's end
+      {{1, 1, 0, -r, 0}, {1, -r, 0, 0, r}, {1, 0, r, 0, 1}},  // before the last line's start
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases.data() + 1));
     auto& t = model::tables();
     t.pathcount = 0;
     t.segcount = 0;
