@@ -7,8 +7,21 @@
 // walk itself is then timed with the index and with the scan
 // every search makes outside a walk, and the index's first search (which
 // builds it) against one scan of a full drawing.
+//
+// GougeAvoidanceRoundChain: Place Finish Path round the closed chain of
+// 2,500 to 10,000 entities, one pass at one level, with Gouge Avoidance on
+// (the placement, the gouge check of its pass and the check that the pass
+// keeps its offset) against the same placement with it off.  Each round
+// builds the chain afresh (untimed) and times the two one after the other,
+// so that a load on the shared machine slows both alike; after one untimed
+// round the medians are printed: `without_ms`, `with_ms`, `ratio` and
+// `ns_per_n_log_n` (with_ms over n log2 n: flat where the check grows no
+// faster than that).  GOUGE_ROUNDS in the environment sets the number of
+// rounds (5).  The rows placed are the same at every round (`rows`).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -22,7 +35,10 @@
 #include "model/chains.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "pocketing/services.h"
 #include "support/module_data.h"
+#include "support/ui.h"
+#include "toolpath/placement.h"
 #include "toolpath/profile.h"
 #include "toolpath/profile_clearance.h"
 #include "program_main.h"
@@ -124,6 +140,70 @@ void CheckClosedPassKeepsClear(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(CheckClosedPassKeepsClear)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Place Finish Path's work once the three clicks are in, round the chain of
+// `n` entities (outside, from the first entity's start towards its
+// middle), one pass at one level, Gouge Avoidance as `gouge` says: the
+// seconds it took.
+double place_finish_path(int n, bool gouge) {
+  make_chain(n);
+  auto& s = document::machining();
+  s.gougeavoidance = gouge ? -1 : 0;
+  s.finishpasses = 1;
+  s.connectpocketingpaths = 0;
+  s.leadinpath = s.leadinarc = 0;
+  s.startdepth = 0, s.finaldepth = 0.1f, s.zcutperpass = 0.1f, s.minimumzfinish = 0;
+  pocketing::install_services();
+  const auto& t = model::tables();
+  const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+  const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = frmMain::place_profile_passes(1, t.x0[1], t.y0[1], dx, dy, 1, click);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (end != toolpath::PlacementEnd::Done) std::abort();
+  return took.count();
+}
+
+void GougeAvoidanceRoundChain(benchmark::State& state) {
+  support::ScriptedUi ui;
+  support::set_ui(&ui);
+  const int n = static_cast<int>(state.range(0));
+  const char* env = std::getenv("GOUGE_ROUNDS");
+  const int rounds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 5;
+  std::vector<double> without, with;
+  int rows_without = 0, rows_with = 0;
+  for (auto _ : state) {
+    for (int r = 0; r <= rounds; ++r) {
+      const double a = place_finish_path(n, false);
+      rows_without = model::tables().pathcount;
+      const double b = place_finish_path(n, true);
+      rows_with = model::tables().pathcount;
+      if (r == 0) continue;  // the warm-up round
+      without.push_back(a), with.push_back(b);
+    }
+    state.SetIterationTime(median(with));
+  }
+  if (!ui.boxes.empty()) state.SkipWithError("the placement said something");
+  state.counters["rows"] = rows_with;
+  state.counters["rows_without"] = rows_without;
+  state.counters["without_ms"] = median(without) * 1e3;
+  state.counters["with_ms"] = median(with) * 1e3;
+  state.counters["ratio"] = median(with) / median(without);
+  state.counters["ns_per_n_log_n"] = median(with) * 1e9 / (n * std::log2(static_cast<double>(n)));
+  support::set_ui(nullptr);
+}
+BENCHMARK(GougeAvoidanceRoundChain)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Follows the whole chain from row 1 with find_connected_seg, as the
 // placement does; range(1) 1 answers from the index, 0 scans.

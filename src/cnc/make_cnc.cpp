@@ -52,6 +52,10 @@ void make_and_show(const std::string& kind) {
 
 }  // namespace
 
+std::string command_caption(const std::string& kind) {
+  return kind == "Lathe" ? "Make CNC Lathe File" : "Make CNC File";
+}
+
 MakeCncHooks& make_cnc_hooks() {
   static MakeCncHooks* p = support::module_instance<MakeCncHooks>();
   return *p;
@@ -98,7 +102,17 @@ bool make_cnc(const std::string& kind) {
                          1, answer);
       return false;
     }
-    WriteCncFinish(kind);
+    try {
+      WriteCncFinish(kind);
+    } catch (const support::VbError& e) {
+      // The writer's refusal of what the table holds (an arc whose ends lie
+      // on two circles, a cutting move without a feed) is a message for the
+      // user, under the command that wrote: nothing was written.
+      if (!HuntERR31::IsAppError(e.Number)) throw;
+      support::msg_box(e.Description, support::MsgButtons::OK, support::MsgIcon::Exclamation,
+                       cnc::command_caption(kind));
+      return false;
+    }
     return true;
   } catch (...) {
     HuntERR31::Report("frmMain.make_cnc(kind$)", {kind});

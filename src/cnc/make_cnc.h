@@ -16,6 +16,10 @@ struct MakeCncHooks {
 };
 MakeCncHooks& make_cnc_hooks();
 
+// The caption of the command that writes a program of `kind`: "Make CNC
+// Lathe File" for "Lathe", "Make CNC File" (the mill's) for any other.
+std::string command_caption(const std::string& kind);
+
 }  // namespace cnc
 
 namespace frmMain {
@@ -27,7 +31,11 @@ void mnuCAMBrowseCNCFile_Click();
 // Asks to save a changed drawing, names the program after the drawing and
 // writes it; true when a program was written.  An untitled drawing gets no
 // program (there is no name to give it), and neither do paths that call a
-// tool the tool chest does not hold (the user is told which).
+// tool the tool chest does not hold (the user is told which).  A program
+// the writer refuses (an error of the application's range: an arc whose
+// end lies off its circle, a cutting move without a feed) is told in a box
+// titled with the command (command_caption), not as an error of the
+// program.
 bool make_cnc(const std::string& kind);
 
 }  // namespace frmMain

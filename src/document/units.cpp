@@ -31,12 +31,13 @@ bool is_mm(const std::string& units) { return units == "M"; }
 // length must stay within the drawing's range, a feed only finite.  A
 // machine cycle's final and incremental depths and its feed are among
 // them (a cycle placed after the change cuts as deep and as fast as
-// before); its dwell is seconds.
+// before); its dwell is seconds.  The coincidence tolerance is a length
+// too: the points, arcs and gaps it judges scale with the drawing.
 std::vector<float*> length_settings(document::Settings& s) {
   std::vector<float*> v = {&s.xstartpos, &s.ystartpos, &s.zstartpos, &s.xchange, &s.ychange, &s.zchange,
                            &s.minimumroughingclearance, &s.finaldepth, &s.startdepth, &s.zcutperpass,
                            &s.minimumzfinish, &s.visualgrid, &s.cursorgrid, &s.toolspacingdistance,
-                           &s.leadinlength, &s.pocketdistancefromcenter};
+                           &s.leadinlength, &s.pocketdistancefromcenter, &s.aperture};
   for (float& d : s.cyclefinaldepth) v.push_back(&d);
   for (float& d : s.cycleincrdepth) v.push_back(&d);
   return v;

@@ -27,12 +27,12 @@ void set_num_formats();
 // and every path element (coordinates, centres and depths, a machine
 // cycle's incremental depth, feeds), and the settings in drawing units:
 // the start and tool-change positions, the clearances, depths, grids,
-// step-over distance, lead-in length and spiral start distance, the
-// machine cycles' final and incremental depths, and the feeds, the
-// cycles' too (a feed is drawing units per minute, so the program written
-// after the change still cuts at the same speed).  Left alone: dwells,
-// the tolerance, the tool chest (the setup's, in its own units), the setup
-// layer and the stock (converted by the title block).
+// step-over distance, lead-in length, spiral start distance and the
+// coincidence tolerance, the machine cycles' final and incremental
+// depths, and the feeds, the cycles' too (a feed is drawing units per
+// minute, so the program written after the change still cuts at the same
+// speed).  Left alone: dwells, the tool chest (the setup's, in its own
+// units), the setup layer and the stock (converted by the title block).
 // The undo history is cleared (its records hold values in the old units)
 // and the drawing marked changed.
 // A value that would leave the drawing's range (support::drawing_holds)
@@ -96,8 +96,9 @@ void convert_drawing_rows(float factor);
 
 // Puts the settings of `s` that a change of units converts (the start and
 // tool-change positions, the clearances, depths, grids, step-over
-// distance, lead-in length and spiral start distance, the machine cycles'
-// final and incremental depths, and the feeds, the cycles' too) from
+// distance, lead-in length, spiral start distance and coincidence
+// tolerance, the machine cycles' final and incremental depths, and the
+// feeds, the cycles' too) from
 // the units they are in, s.unitsofmeasure, into `units`, by the title
 // block's factor; s.unitsofmeasure becomes `units`.  Every other way the
 // drawing gets its units (a new drawing, a drawing file, a setup file)

@@ -259,17 +259,31 @@ void mirror_point_mid(float ax, float ay, float bx, float by, float& px, float& 
   py = static_cast<float>((my - py) * 2 + py);
 }
 
+namespace {
+// What single precision leaves in doubt of the radii of an arc's two ends.
+// Each of the six numbers is stored to half a unit in its last place, and
+// the arcs the program makes come out of a few single-precision steps:
+// eight units of the largest cover both, far below any difference a
+// control would notice.
+double radii_rounding(float x0, float y0, float x1, float y1, float xc, float yc) {
+  const float largest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), std::fabs(xc),
+                                  std::fabs(yc)});
+  return 8 * (static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest);
+}
+}  // namespace
+
 bool arc_ends_on_one_circle(float x0, float y0, float x1, float y1, float xc, float yc) {
   const double rs = std::hypot(static_cast<double>(x0) - xc, static_cast<double>(y0) - yc);
   const double re = std::hypot(static_cast<double>(x1) - xc, static_cast<double>(y1) - yc);
-  // Each of the six numbers is stored to half a unit in its last place, and
-  // the arcs the program makes come out of a few single-precision steps:
-  // eight units of the largest cover both, far below any difference a
-  // control would notice.
-  const float largest = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), std::fabs(xc),
-                                  std::fabs(yc)});
-  const double unit = static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
-  return std::fabs(rs - re) <= static_cast<double>(model::aperture()) + 8 * unit;
+  return std::fabs(rs - re) <= static_cast<double>(model::aperture()) + radii_rounding(x0, y0, x1, y1, xc, yc);
+}
+
+void onto_arc_circle(float kx, float ky, float xc, float yc, float& x, float& y) {
+  const double r = std::hypot(static_cast<double>(kx) - xc, static_cast<double>(ky) - yc);
+  const double dx = static_cast<double>(x) - xc, dy = static_cast<double>(y) - yc, d = std::hypot(dx, dy);
+  if (d == 0 || std::fabs(d - r) <= radii_rounding(kx, ky, x, y, xc, yc)) return;
+  x = static_cast<float>(xc + dx * r / d);
+  y = static_cast<float>(yc + dy * r / d);
 }
 
 // ---- Distances and point tests ------------------------------------------

@@ -54,6 +54,14 @@ void mirror_point_mid(float ax, float ay, float bx, float by, float& px, float& 
 // last place of the largest).  A control cuts an arc only between two points
 // of one circle.
 bool arc_ends_on_one_circle(float x0, float y0, float x1, float y1, float xc, float yc);
+// Where an arc about (xc, yc) that keeps its end (kx, ky) is cut back to
+// the point (x, y): that point put onto the arc's circle, the one through
+// (kx, ky), along the ray from the centre, so that both ends of what is
+// left lie on one circle whatever the tolerance.  A point that lies on
+// the circle already as nearly as single precision places it (the few
+// units in the last place arc_ends_on_one_circle allows beyond the
+// tolerance) stays where it is; so does one at the centre.
+void onto_arc_circle(float kx, float ky, float xc, float yc, float& x, float& y);
 
 // ---- Distances and point tests ------------------------------------------
 

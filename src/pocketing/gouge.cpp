@@ -1,5 +1,11 @@
 #include "pocketing/gouge.h"
 
+// Boost 1.74's geometry headers still include one of its own headers that
+// it has marked deprecated; the note it prints is none of ours.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,12 +25,15 @@
 #include "model/tables.h"
 #include "pocketing/contours.h"
 #include "pocketing/piece_index.h"
+#include "support/module_data.h"
 #include "support/ui.h"
 #include "support/vb.h"
 #include "toolpath/path_queries.h"
 
 namespace {
 
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
 using model::tables;
 
 int sgn(double v) { return (v > 0) - (v < 0); }
@@ -67,21 +76,66 @@ class Chain {
   void set_start(int k, float x, float y) { move_end(k, x, y, true); }
   void set_end(int k, float x, float y) { move_end(k, x, y, false); }
 
-  // A box holding element i (an arc by its whole circle), widened a little
-  // beyond the margin the segment crossings allow at the ends.
+  // A box holding every point where a crossing with another element may be
+  // counted on element i.  A line's is its own, widened a little beyond
+  // the 0.0015 the segment crossings allow beyond its ends.  An arc's is
+  // the box of the arc itself, grown by what a crossing counted on it may
+  // lie off it: the tolerance across (a line or circle that only touches
+  // its circle meets it at a point up to that far off the rim), the
+  // tolerance along beyond either end, the gap between the radii of its
+  // two ends and what single precision leaves; but never beyond its
+  // whole circle's box (widened as a line's), which is all an arc's box
+  // used to be, so that no pair is tried that was not tried then.  An arc
+  // whose ends coincide is a whole circle.
   void box(int i, float b[4]) const {
     constexpr float kMargin = 0.002f;
     if (type(i) == 2 || type(i) == 3) {
       const float r = Tesk37_B::dist(sx(i), sy(i), xc(i), yc(i));
       b[0] = xc(i) - r, b[1] = yc(i) - r, b[2] = xc(i) + r, b[3] = yc(i) + r;
-    } else {
-      b[0] = std::min(sx(i), ex(i)), b[1] = std::min(sy(i), ey(i));
-      b[2] = std::max(sx(i), ex(i)), b[3] = std::max(sy(i), ey(i));
+      b[0] -= kMargin, b[1] -= kMargin, b[2] += kMargin, b[3] += kMargin;
+      if (Tesk37_B::points_coincide(sx(i), sy(i), ex(i), ey(i))) return;
+      double a[4];
+      arc_box(i, a);
+      b[0] = std::max(b[0], static_cast<float>(a[0])), b[1] = std::max(b[1], static_cast<float>(a[1]));
+      b[2] = std::min(b[2], static_cast<float>(a[2])), b[3] = std::min(b[3], static_cast<float>(a[3]));
+      return;
     }
+    b[0] = std::min(sx(i), ex(i)), b[1] = std::min(sy(i), ey(i));
+    b[2] = std::max(sx(i), ex(i)), b[3] = std::max(sy(i), ey(i));
     b[0] -= kMargin, b[1] -= kMargin, b[2] += kMargin, b[3] += kMargin;
   }
 
  private:
+  // The box of arc i itself (its ends, and the points of its circle
+  // furthest across and up that it passes), grown as box() says.
+  void arc_box(int i, double a[4]) const {
+    const double x0 = sx(i), y0 = sy(i), x1 = ex(i), y1 = ey(i), cx = xc(i), cy = yc(i);
+    const double rs = std::hypot(x0 - cx, y0 - cy), re = std::hypot(x1 - cx, y1 - cy), r = std::max(rs, re);
+    const double ap = model::aperture();
+    const float largest = std::max({std::fabs(sx(i)), std::fabs(sy(i)), std::fabs(ex(i)), std::fabs(ey(i)),
+                                    std::fabs(xc(i)), std::fabs(yc(i))});
+    const double unit = static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+    const double grow = 0.002 + 3 * ap + std::fabs(re - rs) + 8 * unit;
+    a[0] = std::min(x0, x1), a[1] = std::min(y0, y1), a[2] = std::max(x0, x1), a[3] = std::max(y0, y1);
+    constexpr double kTurn = 2 * std::numbers::pi;
+    const double way = type(i) == 3 ? 1 : -1;  // counter-clockwise +1
+    const double start = std::atan2(y0 - cy, x0 - cx);
+    const auto from_start = [&](double angle) {
+      double t = std::fmod(way * (angle - start), kTurn);
+      return t < 0 ? t + kTurn : t;
+    };
+    const double sweep = from_start(std::atan2(y1 - cy, x1 - cx));
+    const double slack = (r > 0 ? grow / r : kTurn) + 1e-9;
+    for (int q = 0; q < 4; ++q) {
+      const double angle = q * kTurn / 4;
+      const double at = from_start(angle);
+      if (at > sweep + slack && at < kTurn - slack) continue;
+      const double px = cx + r * std::cos(angle), py = cy + r * std::sin(angle);
+      a[0] = std::min(a[0], px), a[1] = std::min(a[1], py), a[2] = std::max(a[2], px), a[3] = std::max(a[3], py);
+    }
+    a[0] -= grow, a[1] -= grow, a[2] += grow, a[3] += grow;
+  }
+
   void move_end(int k, float x, float y, bool start) {
     auto& t = tables();
     if (path_) {
@@ -262,31 +316,63 @@ class Check {
   }
 
  private:
-  // One scan; true when a loop was cut out (the caller scans again).
+  // One scan; true when a loop was cut out (the caller scans again).  The
+  // pairs are tried in order, i and then j, and the first that crosses is
+  // cut: a search that offers every pair that may cross, in that order,
+  // cuts the same loops.
   bool scan(int& last) {
-    std::vector<std::array<float, 4>> boxes(std::max(0, last - first_ + 1));
-    for (int k = first_; k <= last; ++k) c_.box(k, boxes[k - first_].data());
-    for (int i = first_; i <= last - 1; ++i) {
-      const auto& bi = boxes[i - first_];
-      for (int j = i + 2; j <= last; ++j) {
-        const auto& bj = boxes[j - first_];
-        if (bi[0] > bj[2] || bj[0] > bi[2] || bi[1] > bj[3] || bj[1] > bi[3]) continue;
-        float px = 0, py = 0;
-        if (!crossing(i, j, last, px, py)) continue;
-        if (removed_ == pocketing::kMaxGougeLoops) {
-          support::msg_box("Gouge Avoidance has completed " + std::to_string(pocketing::kMaxGougeLoops) +
-                               " iterations without completing!  Please check the tool path output.",
-                           support::MsgButtons::OK, support::MsgIcon::Critical, "Gouge Detection");
-          stopped_ = true;
-          return true;
-        }
-        ++removed_;
-        const Cut cut = closed_ ? choose_cut(c_, first_, last, i, j, px, py) : Cut::Inner;
-        cut_out(cut, i, j, last, px, py);
+    bool cut = false;
+    const auto try_pair = [&](int i, int j) {
+      float px = 0, py = 0;
+      if (!crossing(i, j, last, px, py)) return false;
+      cut = true;
+      if (removed_ == pocketing::kMaxGougeLoops) {
+        support::msg_box("Gouge Avoidance has completed " + std::to_string(pocketing::kMaxGougeLoops) +
+                             " iterations without completing!  Please check the tool path output.",
+                         support::MsgButtons::OK, support::MsgIcon::Critical, "Gouge Detection");
+        stopped_ = true;
         return true;
       }
+      ++removed_;
+      const Cut which = closed_ ? choose_cut(c_, first_, last, i, j, px, py) : Cut::Inner;
+      cut_out(which, i, j, last, px, py);
+      return true;
+    };
+    if (const auto& search = pocketing::gouge_pair_search())
+      search(c_.path(), first_, last, try_pair);
+    else
+      pairs_of_meeting_boxes(last, try_pair);
+    return cut;
+  }
+
+  // Offers the pairs i, j (j two or more past i) whose boxes meet, found
+  // through a packed R-tree of the boxes, in order of i and then of j,
+  // until `try_pair` takes one.
+  void pairs_of_meeting_boxes(int last, const std::function<bool(int, int)>& try_pair) const {
+    using Point = bg::model::point<float, 2, bg::cs::cartesian>;
+    using Box = bg::model::box<Point>;
+    using Value = std::pair<Box, int>;
+    if (last - first_ < 2) return;
+    std::vector<Value> values;
+    values.reserve(static_cast<size_t>(last - first_ + 1));
+    for (int k = first_; k <= last; ++k) {
+      float b[4];
+      c_.box(k, b);
+      values.emplace_back(Box(Point(b[0], b[1]), Point(b[2], b[3])), k);
     }
-    return false;
+    // Built from the whole range at once: the packing algorithm.
+    const bgi::rtree<Value, bgi::quadratic<16>> tree(values.begin(), values.end());
+    std::vector<int> near;
+    for (int i = first_; i <= last - 2; ++i) {
+      near.clear();
+      tree.query(bgi::intersects(values[static_cast<size_t>(i - first_)].first),
+                 boost::make_function_output_iterator([&near, i](const Value& v) {
+                   if (v.second >= i + 2) near.push_back(v.second);
+                 }));
+      std::sort(near.begin(), near.end());
+      for (const int j : near)
+        if (try_pair(i, j)) return;
+    }
   }
 
   // Where i and j cross, other than at the chain's closing point.  A
@@ -351,7 +437,29 @@ class Check {
     return passes_cross(a_in, a_out, b_in, b_out);
   }
 
+  // Where i and j, cut back to their crossing (px, py), meet: each keeps
+  // one of its ends (i its start and j its end, or the other way round
+  // where the loop between them is what stays), and an arc keeps both on
+  // its circle (Tesk37_B::onto_arc_circle: where two elements only touch,
+  // the crossing lies up to the tolerance off the rim); a line meets the
+  // arc beside it there.
+  void meeting_points(int i, bool i_keeps_start, int j, float px, float py, float& ix, float& iy, float& jx,
+                      float& jy) const {
+    const auto arc = [this](int k) { return c_.type(k) == 2 || c_.type(k) == 3; };
+    ix = jx = px, iy = jy = py;
+    if (arc(i))
+      Tesk37_B::onto_arc_circle(i_keeps_start ? c_.sx(i) : c_.ex(i), i_keeps_start ? c_.sy(i) : c_.ey(i), c_.xc(i),
+                                c_.yc(i), ix, iy);
+    if (arc(j))
+      Tesk37_B::onto_arc_circle(i_keeps_start ? c_.ex(j) : c_.sx(j), i_keeps_start ? c_.ey(j) : c_.sy(j), c_.xc(j),
+                                c_.yc(j), jx, jy);
+    if (!arc(i)) ix = jx, iy = jy;
+    if (!arc(j)) jx = ix, jy = iy;
+  }
+
   void cut_out(Cut cut, int i, int j, int& last, float px, float py) {
+    float ix = px, iy = py, jx = px, jy = py;
+    meeting_points(i, cut == Cut::Inner, j, px, py, ix, iy, jx, jy);
     if (cut == Cut::Outer) {
       // Only the stretch between i and j is the contour.
       for (int k = last; k > j; --k) c_.remove(k);
@@ -364,20 +472,20 @@ class Check {
       if (Tesk37_B::points_coincide(px, py, c_.sx(nj), c_.sy(nj))) {
         c_.remove(nj--);
       } else {
-        c_.set_end(nj, px, py);
+        c_.set_end(nj, jx, jy);
       }
       if (Tesk37_B::points_coincide(px, py, c_.ex(ni), c_.ey(ni))) {
         c_.remove(ni);
         --nj;
       } else {
-        c_.set_start(ni, px, py);
+        c_.set_start(ni, ix, iy);
       }
       last = nj;
       return;
     }
     for (int k = j - 1; k >= i + 1; --k) c_.remove(k);
-    c_.set_end(i, px, py);
-    c_.set_start(i + 1, px, py);
+    c_.set_end(i, ix, iy);
+    c_.set_start(i + 1, jx, jy);
     last -= j - i - 1;
   }
 
@@ -391,6 +499,11 @@ class Check {
 }  // namespace
 
 namespace pocketing {
+
+GougePairSearch& gouge_pair_search() {
+  static GougePairSearch* p = support::module_instance<GougePairSearch>();
+  return *p;
+}
 
 std::vector<std::pair<int, int>> gouge_check_contour(int first, int last, int turn) {
   auto& t = tables();

@@ -19,6 +19,18 @@ namespace pocketing {
 // check the tool path output." (title "Gouge Detection").
 constexpr int kMaxGougeLoops = 11;
 
+// The pairs of elements the check intersects: (i, j), first <= i and
+// i + 2 <= j <= last, of the path rows (`path`) or the drawing rows,
+// offered to `try_pair` in order of i and then of j until it returns true
+// (the pair crossed and the chain was cut; the check then searches again).
+// A search must offer every pair that may cross.
+using GougePairSearch = std::function<void(bool path, int first, int last,
+                                           const std::function<bool(int i, int j)>& try_pair)>;
+// The search the check uses: empty (as the program leaves it), the pairs
+// whose boxes meet, found through an index of the boxes.  A test may put
+// another search here to hold the check's answers against it.
+GougePairSearch& gouge_pair_search();
+
 // The check on drawing rows first..last taken as one chain.  Returns the
 // chain's last row after the loops were cut out.
 int gouge_check_rows(int first, int last);

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "display/redraw.h"
-#include "document/machining.h"
 #include "document/number_formats.h"
 #include "document/units.h"
 #include "model/attributes.h"
@@ -355,9 +354,12 @@ bool PathEditor::SavePathSegment(int n) {
                            support::MsgIcon::Information, title);
           return false;
         }
+        // The program writer's rule for an arc (Tesk37_B::arc_ends_on_one_circle:
+        // the tolerance, in the drawing's units, widened where single
+        // precision cannot do better): the question comes exactly where
+        // the writer would refuse the row.
         if (entry == 1 || entry == 2) {
-          const float rs = Tesk37_B::dist(x0, y0, xc, yc), re = Tesk37_B::dist(x1, y1, xc, yc);
-          if (std::fabs(rs - re) > document::machining().aperture &&
+          if (!Tesk37_B::arc_ends_on_one_circle(x0, y0, x1, y1, xc, yc) &&
               support::msg_box("The Center Point point is not equidistant from the two endpoints.  Do you wish to "
                                "save anyway?",
                                support::MsgButtons::YesNo, support::MsgIcon::Question,

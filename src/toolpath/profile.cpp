@@ -34,9 +34,20 @@ int sgn(double v) { return (v > 0) - (v < 0); }
 using Element = toolpath::OffsetElement;
 
 // The arc from (ex, ey) to (fx, fy) about (xc, yc), both ends scaled about
-// the centre by ratio.
+// the centre by ratio.  Where the drawn arc's ends lie on one circle
+// (Tesk37_B::arc_ends_on_one_circle) the far end then goes onto the circle
+// of the near one (Tesk37_B::onto_arc_circle): a drawn arc's ends, each
+// rounded on its own, may lie at radii a little apart, and scaled by one
+// ratio that gap would grow with it past what a control takes for one
+// circle.  An arc whose ends lie further apart than that is no arc a
+// control cuts: its offset is left so, and the program writer refuses the
+// element, naming it, until the drawing is mended.
 Element scaled_arc(int16_t dir, float ex, float ey, float fx, float fy, float xc, float yc, float ratio) {
-  return {dir, xc + (ex - xc) * ratio, yc + (ey - yc) * ratio, xc + (fx - xc) * ratio, yc + (fy - yc) * ratio, xc, yc};
+  Element e{dir, xc + (ex - xc) * ratio, yc + (ey - yc) * ratio, xc + (fx - xc) * ratio, yc + (fy - yc) * ratio,
+            xc, yc};
+  if (Tesk37_B::arc_ends_on_one_circle(ex, ey, fx, fy, xc, yc))
+    Tesk37_B::onto_arc_circle(e.x0, e.y0, xc, yc, e.x1, e.y1);
+  return e;
 }
 
 // The line from (sx, sy) to (ex, ey) moved by `offset` to the right of its
@@ -155,10 +166,18 @@ class Placement {
       // Both points on both elements: the crossing at the corner is the one
       // nearer to it, the other lies across the contour.
       const bool second = n == 2 || (n == 3 && Tesk37_B::dist(bx, by, vx, vy) < Tesk37_B::dist(ax, ay, vx, vy));
-      const float mx = second ? bx : ax;
-      const float my = second ? by : ay;
+      float mx = second ? bx : ax;
+      float my = second ? by : ay;
+      // An arc cut back keeps its ends on its circle (where a line only
+      // touches it, the crossing lies at the foot of the perpendicular, up
+      // to the tolerance off the rim); a line meets it there.
+      float cx = mx, cy = my;
+      if (is_arc(t.pstype[p])) Tesk37_B::onto_arc_circle(t.psx0[p], t.psy0[p], t.psxc[p], t.psyc[p], mx, my);
+      if (is_arc(t.pstype[c])) Tesk37_B::onto_arc_circle(t.psx1[c], t.psy1[c], t.psxc[c], t.psyc[c], cx, cy);
+      if (!is_arc(t.pstype[p])) mx = cx, my = cy;
+      if (!is_arc(t.pstype[c])) cx = mx, cy = my;
       t.psx1[p] = mx, t.psy1[p] = my;
-      t.psx0[c] = mx, t.psy0[c] = my;
+      t.psx0[c] = cx, t.psy0[c] = cy;
       return true;
     }
     const float gx0 = t.psx1[p], gy0 = t.psy1[p], gx1 = t.psx0[c], gy1 = t.psy0[c];

@@ -393,11 +393,15 @@ class Contour {
 };
 
 // The part of element e from fraction s0 to s1, its own ends kept exactly.
+// An arc's points are taken on the circle of its start; an arc that keeps
+// its end has its new start put on the circle of that end, so that both
+// ends of what is left lie on one circle.
 toolpath::OffsetElement part_of(const toolpath::OffsetElement& e, const Curve& k, double s0, double s1) {
   toolpath::OffsetElement out = e;
   if (s0 > 0) {
     const P p = k.at(s0);
     out.x0 = static_cast<float>(p.x), out.y0 = static_cast<float>(p.y);
+    if (k.arc && s1 >= 1) Tesk37_B::onto_arc_circle(e.x1, e.y1, e.xc, e.yc, out.x0, out.y0);
   }
   if (s1 < 1) {
     const P p = k.at(s1);

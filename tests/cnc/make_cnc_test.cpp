@@ -176,6 +176,48 @@ TEST_F(MakeCnc, WriterErrorIsReportedAndNothingShown) {
   EXPECT_NE(testing_support::ui().reports[0].find("frmMain.make_cnc"), std::string::npos);
 }
 
+// A table the writer refuses (an arc whose end lies off the circle of its
+// start, a cutting move without a feed) is no error of the program: the
+// refusal is shown in a box titled with the command that wrote (the
+// menu's "Make CNC File" for the mill, "Make CNC Lathe File"), nothing is
+// written, nothing shown, no error report.
+TEST_F(MakeCnc, ARefusedProgramIsToldUnderItsCommand) {
+  const std::string arc = "Path segment 2: The arc's start lies 1 from its centre and its end 1.002: a control cuts an "
+                          "arc only between two points of one circle.";
+  const std::string feed = "Path segment 2: The feed rate 0 cannot cut: a cutting move needs a feed rate above 0.";
+  struct Case {
+    const char* what;
+    cnc_test::Row row;
+    void (*command)();
+    const char* title;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"arc, mill", {3, 1, 0, 0, 1.002f, 0, 0, -0.1f, 10}, frmMain::mnuCAMMakeCNCFile_Click, "Make CNC File", arc},
+      {"arc, lathe", {3, 1, 0, 0, 1.002f, 0, 0, -0.1f, 10}, frmMain::mnuCAMMakeCNCLatheFile_Click,
+       "Make CNC Lathe File", arc},
+      {"feed, mill", {1, 1, 0, 2, 0, 0, 0, -0.1f, 0}, frmMain::mnuCAMMakeCNCFile_Click, "Make CNC File", feed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& t = model::tables();
+    t.pathcount = 0;
+    testing_support::ui().boxes.clear();
+    cnc_test::add_rows({{1, 0, -1, 1, 0, 0, 0, -0.1f, 10}, c.row});
+    t.drawingsaved = -1;
+    t.savedpathcount = t.pathcount;
+    c.command();
+    ASSERT_EQ(testing_support::ui().boxes.size(), 1u);
+    const auto& box = testing_support::ui().boxes[0];
+    EXPECT_EQ(box.title, c.title);
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.icon, support::MsgIcon::Exclamation);
+    EXPECT_TRUE(testing_support::ui().reports.empty());
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(files(), 0u);
+  }
+}
+
 TEST_F(MakeCnc, ViewCncFileMakesItsFolderTheOutputFolder) {
   auto& ui = testing_support::ui();
   ui.file_answers.push_back("");

@@ -15,11 +15,14 @@
 #include "cnc/make_cnc.h"
 #include "cnc_fixture.h"
 #include "common/sample_plate.h"
+#include "common/screen_scale.h"
 #include "common/unit_settings.h"
 #include "document/commands.h"
 #include "document/setup.h"
 #include "document/units.h"
+#include "model/geom_rows.h"
 #include "toolpath/machine_cycles.h"
+#include "toolpath/profile.h"
 
 namespace {
 
@@ -254,6 +257,55 @@ TEST_F(UnitsRoads, AG83PlacedAfterAChangeToMillimetresWritesItsDepthInMillimetre
   EXPECT_FLOAT_EQ(t.psz[row], -12.7f);
   EXPECT_FLOAT_EQ(t.psxc[row], 2.54f);
   EXPECT_FLOAT_EQ(t.psfeed[row], 127.0f);
+}
+
+// The coincidence tolerance is a length like the others: a drawing changed
+// to millimetres judges its points and arcs as it did in inches (the
+// shipped 0.001 in becomes 0.0254 mm).  A rectangle 2 x 1 whose last
+// corner is 0.0005 in open is profiled round as one closed path, outside,
+// in inches and in millimetres alike (0.0127 mm open, it would be an open
+// chain at a tolerance of 0.001 mm); a path arc whose end lies 0.0005 in
+// off the circle of its start is written in both (at 0.001 mm the writer
+// would refuse it, 0.0127 mm off).
+TEST_F(UnitsRoads, TheToleranceHoldsInMillimetresAsInInches) {
+  auto& s = document::settings();
+  auto& t = model::tables();
+  ASSERT_FLOAT_EQ(s.aperture, 0.001f);
+  testing_support::show_pixels_per_unit(96);
+  t.segcount = t.pathcount = 0;
+  geom_test::line(0, 0, 2, 0);
+  geom_test::line(2, 0, 2, 1);
+  geom_test::line(2, 1, 0, 1);
+  geom_test::line(0, 1, 0.0005f, 0.0004f);
+  std::vector<int> rows;
+  for (const float k : {1.0f, 25.4f}) {
+    SCOPED_TRACE(k == 1 ? "inches" : "millimetres");
+    if (k != 1) {
+      change_units_to("M");
+      EXPECT_FLOAT_EQ(s.aperture, 0.0254f);
+    }
+    t.pathcount = 0;
+    ASSERT_TRUE(Tesk37_A::place_profile_path(1, 0, 0, k, 0, -0.1f * k, 10 * k, 1, 0, 0, 0,
+                                             toolpath::click_in_current_view(k, -k)));
+    rows.push_back(t.pathcount);
+    // Round the rectangle, back to where it started.
+    EXPECT_NEAR(t.psx1[t.pathcount], t.psx0[1], 0.001 * k);
+    EXPECT_NEAR(t.psy1[t.pathcount], t.psy0[1], 0.001 * k);
+    EXPECT_NEAR(t.psx0[1], 0, 1e-6);
+    EXPECT_NEAR(t.psy0[1], -document::tool_radius(model::tools().selectedtool), 1e-5 * k);
+    t.pathcount = 0;
+    cnc_test::add_rows({{1, 0, -k, k, -k, 0, 0, -0.1f * k, 10 * k},
+                        {3, k, -k, 2.0005f * k, 0, k, 0, -0.1f * k, 10 * k}});
+    bool written = true;
+    try {
+      (void)cnc_test::write("Mill", "ROADS.CNC");
+    } catch (const support::VbError& e) {
+      written = false;
+      ADD_FAILURE() << e.Description;
+    }
+    EXPECT_TRUE(written);
+  }
+  EXPECT_EQ(rows[0], rows[1]);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The settings a change of units converts: every length and feed a
 // machinist sets (positions, clearances, depths, grids, step-over
-// distance, lead-in length, spiral start, feeds), named by their setup
-// keys, for tests that follow them along the ways a drawing gets its
-// units; and the change of units the title block makes.
+// distance, lead-in length, spiral start, coincidence tolerance, feeds),
+// named by their setup keys, for tests that follow them along the ways a
+// drawing gets its units; and the change of units the title block makes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,7 @@ inline const std::vector<UnitSetting>& unit_settings() {
       {"tool spacing distance", &S::toolspacingdistance},
       {"lead in length", &S::leadinlength},
       {"pocket distance from center", &S::pocketdistancefromcenter},
+      {"tolerence", &S::aperture},
       {"roughing feedrate", &S::roughingfeedrate},
       {"finishing feedrate", &S::finishingfeedrate},
       {"z plunge rate", &S::zplungerate},

@@ -99,8 +99,9 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   s.cycleincrdepth = {0.1f};
   s.cycledwell = {0.5f};
   s.cyclefeedrate = {5};
-  // Left alone.
+  // The coincidence tolerance: the points, gaps and arcs it judges scale too.
   s.aperture = 0.001f;
+  // Left alone.
   s.partdimx = 4;
   s.defaultvisualgrid = 0.5f;
   s.defaultpartdimx = 4;
@@ -138,6 +139,7 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
   EXPECT_EQ(s.cycleincrdepth, std::vector<float>{2.54f});
   EXPECT_EQ(s.cyclefeedrate, std::vector<float>{127.0f});
   EXPECT_EQ(s.cycledwell, std::vector<float>{0.5f});
+  EXPECT_FLOAT_EQ(s.aperture, 0.0254f);
   // Everything else as it was.
   document::Settings expect_rest = s;
   expect_rest.cyclefinaldepth = before.cyclefinaldepth;
@@ -156,7 +158,8 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {&expect_rest.pocketdistancefromcenter, before.pocketdistancefromcenter},
            {&expect_rest.roughingfeedrate, before.roughingfeedrate},
            {&expect_rest.finishingfeedrate, before.finishingfeedrate},
-           {&expect_rest.zplungerate, before.zplungerate}, {&expect_rest.unitfactor, before.unitfactor}})
+           {&expect_rest.zplungerate, before.zplungerate}, {&expect_rest.aperture, before.aperture},
+           {&expect_rest.unitfactor, before.unitfactor}})
     *field = old;
   EXPECT_TRUE(expect_rest == before);
   EXPECT_EQ(model::tools().toolradius[0], 0.125f);  // the chest keeps the setup's units
@@ -184,7 +187,7 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {s.startdepth, before.startdepth}, {s.zcutperpass, before.zcutperpass},
            {s.minimumzfinish, before.minimumzfinish}, {s.visualgrid, before.visualgrid},
            {s.cursorgrid, before.cursorgrid}, {s.roughingfeedrate, before.roughingfeedrate},
-           {s.leadinlength, before.leadinlength}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f},
+           {s.leadinlength, before.leadinlength}, {s.aperture, before.aperture}, {t.x1[1], 1.0f}, {t.y1[1], 2.0f}, {t.yc[2], 0.5f},
            {t.psx1[1], 1.0f}, {s.cyclefinaldepth[0], -0.5f}, {s.cycleincrdepth[0], 0.1f},
            {s.cyclefeedrate[0], 5.0f}})
     EXPECT_FLOAT_EQ(now, was);

@@ -66,14 +66,24 @@ TEST_F(Gouge, PathsWithoutCrossingsStayAsTheyAre) {
 // beyond both their ends.  Cut there, the path would cut the corner
 // square, (0.0012 sqrt 2 - 0.0012) = 0.0005 nearer to the fillet than the
 // offset; the arc stays, in path rows and drawing rows alike, and so does
-// the same corner with a short line in place of the arc.
+// the same corner with a short line in place of the arc.  Each bound holds
+// on its own where only one line falls short of the meeting point, a T:
+// down x = 0 to 0.0012 above y = 0, a short step to (0.0012, 0) and back
+// left along y = 0 under it (the first line's extension meets the last
+// line 0.0012 beyond its end), and its mirror, left along y = 0 past x = 0,
+// a short step up to (0, 0.0012) and up x = 0 (the last line's extension
+// back meets the first 0.0012 before its start).  The chain never crosses
+// itself; cut there, it would join the two lines across the step.
 TEST_F(Gouge, ElementsWhoseLinesMeetBeyondTheirEndsDoNotCross) {
   const float r = 0.0012f;
   const std::vector<std::vector<Elem>> cases = {
       {{1, 0, 1, 0, r}, {3, 0, r, r, 0, r, r}, {1, r, 0, 1, 0}},
       {{1, 0, 1, 0, r}, {1, 0, r, r, 0}, {1, r, 0, 1, 0}},
+      {{1, 0, 1, 0, r}, {1, 0, r, r, 0}, {1, r, 0, -1, 0}},    // beyond the first line's end
+      {{1, 1, 0, -r, 0}, {1, -r, 0, 0, r}, {1, 0, r, 0, 1}},  // before the last line's start
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(&c - cases.data() + 1));
     auto& t = model::tables();
     t.pathcount = 0;
     t.segcount = 0;
@@ -87,6 +97,55 @@ TEST_F(Gouge, ElementsWhoseLinesMeetBeyondTheirEndsDoNotCross) {
     Tesk37_A::gouge_check(1, "Segs");
     ASSERT_EQ(t.segcount, 3);
     pocket_test::expect_rows(1, c);
+  }
+}
+
+// An arc cut back keeps both its ends on its circle.  Where two elements
+// only touch (within the tolerance, 0.0001), the crossing lies at the foot
+// of the perpendicular, off the rim: the arc's end goes onto its circle,
+// and a line beside it meets it there.  An arc of radius 1 about (0, 0)
+// over its top, then up and round to an element that touches it at
+// (0, 1): an arc of radius 1 about (0, 2.00005) under its bottom, or a
+// line at y = 1.00008.  The loop between goes; the first arc ends at
+// (0, 1), the other arc starts at (0, 1.00005) on its own circle (the two
+// points within the tolerance of each other), the line at (0, 1).
+TEST_F(Gouge, AnArcCutBackWhereItOnlyTouchesKeepsItsEndsOnItsCircle) {
+  const float g = 0.00005f, h = 0.00008f, s = std::sin(0.3f), c = std::cos(0.3f);
+  struct Case {
+    const char* what;
+    std::vector<Elem> chain, after;
+  };
+  const Elem first{3, s, c, -s, c, 0, 0}, cut{3, s, c, 0, 1, 0, 0};
+  const Case cases[] = {
+      {"an arc under it",
+       {first, {1, -s, c, -1, 2.5f}, {1, -1, 2.5f, -s, 2 + g - c}, {3, -s, 2 + g - c, s, 2 + g - c, 0, 2 + g},
+        {1, s, 2 + g - c, 1, 2.5f}},
+       {cut, {3, 0, 1 + g, s, 2 + g - c, 0, 2 + g}, {1, s, 2 + g - c, 1, 2.5f}}},
+      {"a line over it",
+       {first, {1, -s, c, -1, 2}, {1, -1, 2, -1, 1 + h}, {1, -1, 1 + h, 1, 1 + h}},
+       {cut, {1, 0, 1, 1, 1 + h}}},
+  };
+  for (const Case& k : cases) {
+    for (const bool path : {true, false}) {
+      SCOPED_TRACE(std::string(k.what) + (path ? ", path rows" : ", drawing rows"));
+      support::reset_all_module_data();
+      SetUp();
+      for (const Elem& e : k.chain) {
+        if (path)
+          geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+        else
+          geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+      }
+      Tesk37_A::gouge_check(1, path ? "Path" : "Segs");
+      const auto& t = model::tables();
+      ASSERT_EQ(path ? t.pathcount : t.segcount, static_cast<int>(k.after.size()));
+      pocket_test::expect_rows(1, k.after, path);
+      for (int row = 1; row <= static_cast<int>(k.after.size()); ++row) {
+        const Elem e = path ? pocket_test::path_elem(row) : pocket_test::seg_elem(row);
+        if (e.type == 1) continue;
+        EXPECT_NEAR(std::hypot(e.x0 - e.xc, e.y0 - e.yc), std::hypot(e.x1 - e.xc, e.y1 - e.yc), 1e-6) << row;
+      }
+    }
   }
 }
 

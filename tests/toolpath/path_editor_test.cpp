@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cnc/cnc_fixture.h"
+#include "cnc/program_writer.h"
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "model/table_rows.h"
@@ -239,6 +241,39 @@ TEST_F(PathEditorTest, RefusedStores) {
   EXPECT_TRUE(ed.Accept());
   EXPECT_TRUE(ui().boxes.empty());
   EXPECT_EQ(path(2).x1, 3.00005f);
+}
+
+// The editor asks about an arc exactly where the program writer would
+// refuse it (Tesk37_B::arc_ends_on_one_circle): beyond the tolerance
+// (0.0001), widened where single precision cannot place a point more
+// finely.  Far out (x about 2000, a millimetre drawing's part two metres
+// from its origin: a single there is 0.000122 from the next, eight of them
+// 0.00098) an arc of radius 1 whose end lies 0.0005 off its circle is
+// taken without a word and written; one whose end lies 0.002 off is asked
+// about (saved on Yes) and refused by the writer.
+TEST_F(PathEditorTest, AsksAboutAnArcExactlyWhereTheWriterRefusesIt) {
+  cnc_test::inch_mill_setup();
+  put_paths({{2, 100, 2001, 0, 2000, 1, 2000, 0, -0.1f, 10, -1}});
+  open();
+  const struct {
+    const char* y1;
+    bool asks;
+  } cases[] = {{"1.00050", false}, {"1.00200", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y1);
+    ed.f.y1 = c.y1;
+    ui().boxes.clear();
+    ui().answers = {MsgResult::Yes};
+    EXPECT_TRUE(ed.Accept());
+    EXPECT_EQ(ui().boxes.size(), c.asks ? 1u : 0u);
+    bool refused = false;
+    try {
+      (void)cnc_test::write("Mill", "ARC.CNC");
+    } catch (const support::VbError& e) {
+      refused = e.Number == cnc::kErrArcEndsApart;
+    }
+    EXPECT_EQ(refused, c.asks);
+  }
 }
 
 // A number field whose text is no number would store 0: a feed of 0 cuts

@@ -108,6 +108,59 @@ TEST_F(ProfileTest, FullCircleOutsideAndInside) {
   }
 }
 
+// The offset of an arc keeps both its ends on one circle.  A drawn arc's
+// two ends, each rounded on its own, may lie at radii a little apart: a
+// quarter about (0, 0) from (1, 0) to (0, 1.0004), within the tolerance
+// (0.001) of one circle, and its offset 0.125 outside, entered at either
+// end.  Scaled about the centre by 1.125 each, its end would lie at
+// 1.12545, 0.00045 off the circle of its start: it lies at 1.125 (entered
+// at its end, the circle is that end's: 1.0004 + 0.125).  Where
+// the ends lie further apart than the tolerance (0.01) the arc is no arc a
+// control cuts: its offset is scaled as it was (the writer refuses it,
+// naming the segment).
+TEST_F(ProfileTest, TheOffsetOfAnArcKeepsBothEndsOnOneCircle) {
+  struct Case {
+    const char* what;
+    float end_y;            // the drawn arc's end, (0, end_y)
+    bool from_end;          // entered at its end
+    Elem expected;
+  };
+  const Case cases[] = {
+      {"ends 0.0004 apart", 1.0004f, false, {3, 1.125f, 0, 0, 1.125f, 0, 0}},
+      {"ends 0.0004 apart, entered at its end", 1.0004f, true, {2, 0, 1.1254f, 1.1254f, 0, 0, 0}},
+      {"ends 0.01 apart", 1.01f, false, {3, 1.125f, 0, 0, 1.13625f, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    support::reset_all_module_data();
+    SetUp();
+    arc(3, 1, 0, 0, c.end_y, 0, 0);
+    click(1, 1);  // outside
+    if (c.from_end)
+      place(1, 0, c.end_y, 0.7071068f, 0.7071068f, 0);
+    else
+      place(1, 1, 0, 0.7071068f, 0.7071068f, 0);
+    ASSERT_EQ(model::tables().pathcount, 1);
+    expect_elements({c.expected});
+  }
+}
+
+// Where the offsets of a line and the arc after it only touch (within the
+// tolerance, 0.001), they are joined at the foot of the perpendicular from
+// the arc's centre, off its circle: the arc's start goes onto its circle,
+// and the line ends there.  The line (-1, 1.0009)-(0, 1.0009), then the
+// clockwise arc about (0, 0) from (0, 1.0004) to (1, 0), 0.125 above and
+// outside: the line's offset at y 1.1259 misses the arc's circle of 1.1254
+// by 0.0005.
+TEST_F(ProfileTest, ALineThatOnlyTouchesTheNextArcsOffsetMeetsItOnItsCircle) {
+  line(-1, 1.0009f, 0, 1.0009f);
+  arc(2, 0, 1.0004f, 1, 0, 0, 0);
+  click(-0.5f, 2);
+  place(1, -1, 1.0009f, 0, 1.0009f);
+  ASSERT_EQ(model::tables().pathcount, 2);
+  expect_elements({{1, -1, 1.1259f, 0, 1.1254f}, {2, 0, 1.1254f, 1.1254f, 0, 0, 0}});
+}
+
 TEST_F(ProfileTest, ArcWhoseInsideOffsetCollapsesIsSkipped) {
   line(0, 0, 2, 0);
   arc(3, 2, 0, 2, 0.2f, 2, 0.1f);  // radius 0.1, below the tool radius

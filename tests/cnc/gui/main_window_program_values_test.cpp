@@ -1,6 +1,6 @@
 // Values that reach a CNC program, through the real main window: a start
 // height typed as no number is refused in the G-code setup, and a path row
-// without a feed refuses the program.
+// without a feed refuses the program, in a box titled with the command.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,14 +100,32 @@ TEST_F(MainWindowProgramValues, MakeCncRefusesAPathRowWithoutAFeed) {
   ASSERT_TRUE(frmMain::Form_Initialize(prog_ + "CNC/PART.CDM"));
   ASSERT_EQ(t.pathcount, 2);
 
+  // From the toolbar and from the keys that make a program (Enter and
+  // Ctrl+M on the window the mill's, Ctrl+L the lathe's): the refusal is
+  // titled with the command that wrote.
   auto& ui = testing_support::ui();
-  ui.boxes.clear();
-  tool("miMakeCNCFile")->trigger();
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].title, "Exception");
-  EXPECT_EQ(ui.boxes[0].text,
-            "Path segment 2: The feed rate 0 cannot cut: a cutting move needs a feed rate above 0.");
-  EXPECT_FALSE(std::filesystem::exists(document::settings().drawingdir + "PART.CNC"));
+  const struct {
+    const char* road;
+    std::function<void()> make;
+    const char* title;
+  } roads[] = {
+      {"toolbar", [&] { tool("miMakeCNCFile")->trigger(); }, "Make CNC File"},
+      {"Enter", [&] { QTest::keyClick(&w(), Qt::Key_Return); }, "Make CNC File"},
+      {"Ctrl+M", [&] { QTest::keyClick(&w(), Qt::Key_M, Qt::ControlModifier); }, "Make CNC File"},
+      {"Ctrl+L", [&] { QTest::keyClick(&w(), Qt::Key_L, Qt::ControlModifier); }, "Make CNC Lathe File"},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    ui.boxes.clear();
+    ui.answers = {support::MsgResult::No};  // not saved first
+    r.make();
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().title, r.title);
+    EXPECT_EQ(ui.boxes.back().text,
+              "Path segment 2: The feed rate 0 cannot cut: a cutting move needs a feed rate above 0.");
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_FALSE(std::filesystem::exists(document::settings().drawingdir + "PART.CNC"));
+  }
 }
 
 }  // namespace

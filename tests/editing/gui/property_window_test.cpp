@@ -646,7 +646,7 @@ TEST_F(ArcEdits, AnArcWithEndsAtDifferentRadiiIsNamedBeforeAnyProgramIsWrittenAn
     ui.answers.push_back(support::MsgResult::No);  // if asked to save
     click("miMakeCNCFile");
     ASSERT_FALSE(ui.boxes.empty());
-    EXPECT_EQ(ui.boxes.back().title, "Exception");
+    EXPECT_EQ(ui.boxes.back().title, "Make CNC File");
     EXPECT_EQ(ui.boxes.back().text, named);
     EXPECT_EQ(testing_support::read_file(dir() + "PLATE.CNC"), old_program);
   };

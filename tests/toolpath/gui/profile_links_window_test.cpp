@@ -9,7 +9,11 @@
 // UBAY.CDM profiled outside in three passes: the outermost, wider than
 // half its slot, goes round the slot's mouth.  The slot of LEADSLOT.CDM
 // profiled inside with leads: the leads, which ran into its far wall, are
-// cut back to where the tool touches it, and the user is told.
+// cut back to where the tool touches it, and the user is told.  The
+// millimetre drawing MMFOLD.CDM profiled outside in three passes is
+// written: the program's arcs end on their circles (the outermost pass's
+// fillet arcs lay up to 0.003 mm off them, and Make CNC File refused the
+// program in a box titled "Exception").
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "cnc/make_cnc.h"
+#include "pocketing/mill_program.h"
 #include "editing/gui/editing_gui_fixture.h"
 #include "editing/gui/mouse_fixture.h"
 #include "model/tables.h"
@@ -280,6 +285,59 @@ TEST_F(ProfileLinksWindowTest, LeadsThatWouldCutIntoTheSlotAreShortenedAndTheUse
                          "G01 X2.0 Y0.125 F120\r\n"),
             std::string::npos)
       << program;
+}
+
+// MMFOLD.CDM (a millimetre drawing: a closed outline of 13 lines and arcs
+// with small fillets), with the shipped setup (the 1/4 in tool, 3.175 mm
+// here; its tolerance 0.001 in, 0.0254 mm here, as the pocketing
+// parameters show): the depth set to one level 2.54 deep in the
+// pocketing parameters, Place Finish Path with three passes (the drawing's
+// rough cut clearance 0.254 and step over 2.54), Gouge Avoidance on as
+// shipped, no leads, the clicks of the fixtures' README (outside), then
+// Make CNC File.  The program is written and shown, in millimetres, and
+// replayed on the part it cuts nothing of it.
+TEST_F(ProfileLinksWindowTest, AMillimetreProfileWithSmallFilletsIsWritten) {
+  open_fixture("MMFOLD.CDM", 13);
+  const auto& t = model::tables();
+  std::string tolerance;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    tolerance = d->findChild<QLineEdit*>("txtTolerance")->text().toStdString();
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtfinaldepth"), "2.54");
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+  });
+  tool("miPocketingSpecs");
+  EXPECT_EQ(tolerance, "0.0254");
+  bool gouges = false, leads = true;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtNumPasses"), "3");
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  tool("miPlaceFinishPath");
+  EXPECT_TRUE(gouges);
+  leads = document::settings().leadinpath != 0 || document::settings().leadinarc != 0;
+  EXPECT_FALSE(leads);
+  click(-15.2596f, -14.7546f);
+  click(3.281f, -9.8124f);
+  click(3.9353f, -12.2667f);
+  EXPECT_EQ(prompt(), "");
+  ASSERT_GT(t.pathcount, 40);
+  // One level: every row at -2.54.
+  for (int i = 1; i <= t.pathcount; ++i) EXPECT_EQ(t.psz[i], -2.54f) << i;
+  tool("miZoomExtents");
+  keep_window_picture("mmfold_profiled");
+
+  ui().boxes.clear();
+  const std::string program = make_program();
+  for (const auto& b : ui().boxes) EXPECT_EQ(b.text, "Drawing not saved! Save now?") << b.title;
+  EXPECT_NE(program.find("\r\nG71\r\n"), std::string::npos) << program;
+  pocket_oracle::Outline outline;
+  for (int i = 1; i <= t.segcount; ++i)
+    outline.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
+  const pocket_oracle::Poly part = pocket_oracle::polygon_of(pocket_oracle::in_walking_order(outline));
+  const auto v = mill_program::replay(program, lathe_program::rect(-60, -60, 60, 60), pocket_oracle::Region{part},
+                                      3.175, 0, 0.0254);
+  EXPECT_TRUE(v.faults.empty()) << mill_program::listed(v.faults) << program;
 }
 
 }  // namespace

@@ -1,0 +1,257 @@
+// The gouge check finds the pairs of elements it intersects through an
+// index of their boxes, an arc's box the box of the arc itself.  Before,
+// it tried every pair whose boxes met, an arc's box its whole circle's:
+// along a chain of arcs of one circle every arc met every other, and the
+// check took seconds.  That search is kept here as the reference
+// (all_pairs_of_circles), and the check is run with each on the same rows:
+// random chains of lines and arcs that cross themselves many times (some
+// on a coarse grid, so that elements run along each other, touch and share
+// centres), the offsets of random profiles and of round chains as the
+// placement leaves them before the check, at three coincidence
+// tolerances, in path rows and drawing rows.  Row for row, and message for
+// message, the two come out the same.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/screen_scale.h"
+#include "display/targets.h"
+#include "model/geometry.h"
+#include "model/records.h"
+#include "pocket_fixture.h"
+#include "pocket_oracle.h"
+#include "pocketing/gouge.h"
+#include "random_profiles.h"
+#include "toolpath/placement.h"
+#include "toolpath/profile.h"
+
+namespace {
+
+using pocket_test::Elem;
+
+// Every pair (i, j), j two or more past i, whose boxes meet, in order: a
+// line's box its own, an arc's its whole circle's, each widened by 0.002.
+void all_pairs_of_circles(bool path, int first, int last, const std::function<bool(int, int)>& try_pair) {
+  std::vector<std::array<float, 4>> boxes;
+  for (int k = first; k <= last; ++k) {
+    const Elem e = path ? elem_rows::path_elem(k) : elem_rows::seg_elem(k);
+    std::array<float, 4> b{};
+    if (e.type == 2 || e.type == 3) {
+      const float r = Tesk37_B::dist(e.x0, e.y0, e.xc, e.yc);
+      b = {e.xc - r, e.yc - r, e.xc + r, e.yc + r};
+    } else {
+      b = {std::min(e.x0, e.x1), std::min(e.y0, e.y1), std::max(e.x0, e.x1), std::max(e.y0, e.y1)};
+    }
+    b[0] -= 0.002f, b[1] -= 0.002f, b[2] += 0.002f, b[3] += 0.002f;
+    boxes.push_back(b);
+  }
+  for (int i = first; i <= last - 1; ++i) {
+    const auto& bi = boxes[static_cast<size_t>(i - first)];
+    for (int j = i + 2; j <= last; ++j) {
+      const auto& bj = boxes[static_cast<size_t>(j - first)];
+      if (bi[0] > bj[2] || bj[0] > bi[2] || bi[1] > bj[3] || bj[1] > bi[3]) continue;
+      if (try_pair(i, j)) return;
+    }
+  }
+}
+
+// The rows of the table (path or drawing), bit for bit, and the messages.
+struct Outcome {
+  std::vector<Elem> rows;
+  std::vector<std::string> messages;
+  bool operator==(const Outcome& o) const {
+    if (rows.size() != o.rows.size() || messages != o.messages) return false;
+    return std::memcmp(rows.data(), o.rows.data(), rows.size() * sizeof(Elem)) == 0;
+  }
+};
+
+Outcome outcome(bool path) {
+  const auto& t = model::tables();
+  Outcome out;
+  const int n = path ? t.pathcount : t.segcount;
+  for (int k = 1; k <= n; ++k) out.rows.push_back(path ? elem_rows::path_elem(k) : elem_rows::seg_elem(k));
+  for (const auto& b : testing_support::ui().boxes) out.messages.push_back(b.title + ": " + b.text);
+  return out;
+}
+
+class GougePairs : public pocket_test::PocketTest {
+ protected:
+  void TearDown() override {
+    pocketing::gouge_pair_search() = nullptr;
+    PocketTest::TearDown();
+  }
+
+  // Runs the check from row 1 on the rows `make` writes, with the index and
+  // with the reference; both must leave the same rows.  True when the check
+  // changed the rows.
+  bool same_with_both(const std::function<void()>& make, bool path, float aperture) {
+    Outcome got[2];
+    for (int search = 0; search < 2; ++search) {
+      auto& t = model::tables();
+      t.pathcount = 0, t.segcount = 0;
+      testing_support::ui().boxes.clear();
+      model::set_aperture(aperture);
+      document::settings().aperture = aperture;
+      make();
+      if (search == 1) pocketing::gouge_pair_search() = all_pairs_of_circles;
+      const Outcome before = outcome(path);
+      Tesk37_A::gouge_check(1, path ? "Path" : "Segs");
+      pocketing::gouge_pair_search() = nullptr;
+      got[search] = outcome(path);
+      if (search == 1) {
+        EXPECT_TRUE(got[0] == got[1]) << "rows " << got[0].rows.size() << " against " << got[1].rows.size();
+        return !(got[1] == before);
+      }
+    }
+    return false;
+  }
+};
+
+// A random chain of lines and arcs through points in a square 2 across,
+// each arc's centre off its chord's middle by up to twice its length either
+// way; on `grid`, every point and centre rounded to a quarter.
+std::vector<Elem> random_chain(std::mt19937& rng, int n, bool closed, bool grid) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  const auto snap = [grid](double v) { return static_cast<float>(grid ? std::round(v * 4) / 4 : v); };
+  std::vector<std::pair<float, float>> p;
+  for (int k = 0; k <= n; ++k) p.emplace_back(snap(2 * unit(rng)), snap(2 * unit(rng)));
+  if (closed) p.back() = p.front();
+  std::vector<Elem> out;
+  for (int k = 0; k < n; ++k) {
+    const auto [x0, y0] = p[static_cast<size_t>(k)];
+    const auto [x1, y1] = p[static_cast<size_t>(k) + 1];
+    if (x0 == x1 && y0 == y1) continue;
+    Elem e{1, x0, y0, x1, y1};
+    if (unit(rng) < 0.5) {
+      const double s = 4 * unit(rng) - 2;
+      e.type = unit(rng) < 0.5 ? 2 : 3;
+      e.xc = snap((x0 + x1) / 2.0 - s * (y1 - y0));
+      e.yc = snap((y0 + y1) / 2.0 + s * (x1 - x0));
+      // The end on the circle of the start, as an arc is drawn (on the
+      // grid it may lie off it: the check must not mind).
+      if (!grid) {
+        const double r = std::hypot(x0 - e.xc, y0 - e.yc), a = std::atan2(y1 - e.yc, x1 - e.xc);
+        e.x1 = static_cast<float>(e.xc + r * std::cos(a)), e.y1 = static_cast<float>(e.yc + r * std::sin(a));
+        if (k + 1 < n || !closed) p[static_cast<size_t>(k) + 1] = {e.x1, e.y1};
+      }
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+void write(const std::vector<Elem>& chain, bool path) {
+  for (const Elem& e : chain) {
+    if (path)
+      geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    else
+      geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+  }
+}
+
+TEST_F(GougePairs, RandomChainsComeOutAsWithEveryPairOfCircles) {
+  std::mt19937 rng(59);
+  int changed = 0, cases = 0;
+  for (int round = 0; round < 240; ++round) {
+    const int n = 4 + static_cast<int>(rng() % 60);
+    const bool closed = rng() % 2 == 0, grid = rng() % 3 == 0, path = rng() % 2 == 0;
+    const float aperture = std::array<float, 3>{0.0001f, 0.001f, 0.01f}[rng() % 3];
+    const std::vector<Elem> chain = random_chain(rng, n, closed, grid);
+    SCOPED_TRACE("round " + std::to_string(round));
+    changed += same_with_both([&] { write(chain, path); }, path, aperture);
+    ++cases;
+  }
+  // The chains cross themselves: the check cut most of them.
+  EXPECT_GT(changed, cases / 2);
+}
+
+// The offsets the placement leaves before the check (Gouge Avoidance off)
+// of random profiles: the first pass placed (the outermost, the one that
+// folds the most), its first level.
+TEST_F(GougePairs, OffsetsOfRandomProfilesComeOutAsWithEveryPairOfCircles) {
+  using namespace random_profiles;
+  int changed = 0, placed = 0;
+  for (uint32_t seed = 1; seed <= 400; ++seed) {
+    pocket_oracle::Generator gen(seed);
+    Profile p = random_profile(gen);
+    p.leads = 0;
+    // Wide offsets, so that many fold.
+    p.radius = std::max(p.radius, 0.1875), p.passes = 3, p.step = 0.1;
+    place(p, false, false);
+    const auto& t = model::tables();
+    std::vector<Elem> rows;
+    for (int k = 1; k <= t.pathcount && t.psattr[k] == t.psattr[1] && t.psz[k] == t.psz[1]; ++k)
+      rows.push_back(elem_rows::path_elem(k));
+    if (rows.empty()) continue;
+    ++placed;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (const float aperture : {0.0001f, 0.001f})
+      changed += same_with_both([&] { write(rows, true); }, true, aperture);
+  }
+  EXPECT_GT(placed, 300);
+  EXPECT_GT(changed, 40);
+}
+
+// Two arcs whose circles only touch, 0.00005 apart (within the tolerance
+// of 0.0001), at the top of the one and the bottom of the other: the
+// crossings meet them at the foot between the two, a little off each arc
+// (within its own box the arc itself never gets there).  The check cuts
+// there, as it did with the whole circles' boxes: the lines between the
+// two arcs go and the arcs meet.
+TEST_F(GougePairs, ArcsThatOnlyTouchAreCutWhereTheyTouch) {
+  const float g = 0.00005f, s = std::sin(0.3f), c = std::cos(0.3f);
+  const std::vector<Elem> chain = {{3, s, c, -s, c, 0, 0},
+                                   {1, -s, c, -1, 2.5f},
+                                   {1, -1, 2.5f, -s, 2 + g - c},
+                                   {3, -s, 2 + g - c, s, 2 + g - c, 0, 2 + g},
+                                   {1, s, 2 + g - c, 1, 2.5f}};
+  for (const bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    EXPECT_TRUE(same_with_both([&] { write(chain, path); }, path, 0.0001f));
+    const auto& t = model::tables();
+    ASSERT_EQ(path ? t.pathcount : t.segcount, 3);
+    const Elem first = path ? elem_rows::path_elem(1) : elem_rows::seg_elem(1);
+    const Elem second = path ? elem_rows::path_elem(2) : elem_rows::seg_elem(2);
+    EXPECT_EQ(second.type, 3);
+    EXPECT_NEAR(first.x1, 0, 1e-6);
+    EXPECT_NEAR(second.x0, 0, 1e-6);
+  }
+}
+
+// The chain of the placement benchmark: arcs of a circle of radius 80 and
+// the chords between them, its offsets outside and inside as placed.
+TEST_F(GougePairs, OffsetsOfRoundChainsComeOutAsWithEveryPairOfCircles) {
+  for (const int n : {40, 400}) {
+    for (const bool inside : {false, true}) {
+      SCOPED_TRACE(std::to_string(n) + (inside ? " inside" : " outside"));
+      auto& t = model::tables();
+      t.segcount = t.pathcount = 0;
+      const auto point = [n](int k) {
+        const double a = 2 * 3.141592653589793 * (k % n) / n;
+        return std::pair(static_cast<float>(80 * std::cos(a)), static_cast<float>(80 * std::sin(a)));
+      };
+      for (int k = 0; k < n; ++k) {
+        const auto [x0, y0] = point(k);
+        const auto [x1, y1] = point(k + 1);
+        geom_test::seg(k % 2 == 0 ? model::SEG_CCW_ARC : model::SEG_LINE, x0, y0, x1, y1, 0, 0);
+      }
+      testing_support::show_pixels_per_unit(96);
+      document::settings().gougeavoidance = 0;
+      const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+      ASSERT_TRUE(Tesk37_A::place_profile_path(1, t.x0[1], t.y0[1], dx, dy, -0.1f, 10, 1, 0, 0, 0,
+                                               toolpath::click_in_current_view(inside ? 0.0f : 160.0f, 1)));
+      const std::vector<Elem> rows = outcome(true).rows;
+      ASSERT_GT(rows.size(), static_cast<size_t>(n / 2));
+      same_with_both([&] { write(rows, true); }, true, 0.0001f);
+      same_with_both([&] { write(rows, false); }, false, 0.0001f);
+    }
+  }
+}
+
+}  // namespace
