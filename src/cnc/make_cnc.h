@@ -27,7 +27,9 @@ void mnuCAMBrowseCNCFile_Click();
 // Asks to save a changed drawing, names the program after the drawing and
 // writes it; true when a program was written.  An untitled drawing gets no
 // program (there is no name to give it), and neither do paths that call a
-// tool the tool chest does not hold (the user is told which).
+// tool the tool chest does not hold (the user is told which) or a path
+// table holding a value a drawing does not hold, which Save would refuse
+// (told, titled by the command).
 bool make_cnc(const std::string& kind);
 
 }  // namespace frmMain

@@ -276,6 +276,8 @@ TEST_F(ToolChestDialog, DiameterThatIsNoNumberIsRefusedAndAcceptWaits) {
 // A tool of no diameter, or turning at no speed, cuts nothing: 0 or less
 // typed into either is refused, naming the field; the slot keeps its
 // values and Accept waits.  (The Diameter says so as soon as it is left.)
+// Nor is a diameter beyond what a drawing holds, or too small for the
+// drawing's pattern to show, taken.
 TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
   struct Case {
     const char* box;
@@ -285,6 +287,11 @@ TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
   const Case cases[] = {
       {"txtdiameter", "-0.5", "Diameter must be greater than 0."},
       {"txtdiameter", "0", "Diameter must be greater than 0."},
+      {"txtdiameter", "1e9",
+       "Diameter is outside the range a drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
+      {"txtdiameter", "1e-9",
+       "Diameter is too small to show in the drawing's units, whose least step is 0.00001: \"1e-9\" was not "
+       "stored."},
       {"txtSpindleSpeed", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
       {"txtSpindleSpeed", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
   };
