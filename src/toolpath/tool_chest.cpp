@@ -109,11 +109,9 @@ namespace {
 // place ("0.00001" for inches, "0.0001" for millimetres).
 std::string least_shown_length() {
   const std::string& pattern = document::number_formats().numformat;
-  const size_t point = pattern.find('.');
   int places = 0;
-  if (point != std::string::npos)
-    while (point + 1 + places < pattern.size() && (pattern[point + 1 + places] == '0' || pattern[point + 1 + places] == '#'))
-      ++places;
+  if (const size_t point = pattern.find('.'); point != std::string::npos)
+    for (size_t at = point + 1; at < pattern.size() && (pattern[at] == '0' || pattern[at] == '#'); ++at) ++places;
   return document::diameter_text(static_cast<float>(std::pow(10.0, -places)));
 }
 

@@ -296,10 +296,12 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
       // move 999979 with its centre (to X 1000005), or lie 999990 from it
       // (at X 1000010).
       {ax, ay, "Center X", "999999",
-       "Center X would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed.",
+       "Center X \"999999\" would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was "
+       "changed.",
        "20"},
       {ax, ay, "Radius", "999990",
-       "Radius would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed.",
+       "Radius \"999990\" would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was "
+       "changed.",
        "6"},
       {1.5f, 2, "Length", "-2", "Length must be above 0: \"-2\" was not stored.", "5"},
       {1.5f, 2, "Length", "0", "Length must be above 0: \"0\" was not stored.", "5"},
@@ -307,7 +309,7 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
       {ax, ay, "Radius", "0", "Radius must be above 0: \"0\" was not stored.", "6"},
       // The arc's end (20, 26) put on its centre (20, 20).
       {ax, ay, "End Y", "20",
-       "End Y would put the end of entity 2 on its centre, leaving it no radius: nothing was changed.", "26"},
+       "End Y \"20\" would put the end of entity 2 on its centre, leaving it no radius: nothing was changed.", "26"},
   };
   const auto before = std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line],
                                          t.x0[arc],  t.y1[arc],  t.xc[arc],  t.yc[arc]};

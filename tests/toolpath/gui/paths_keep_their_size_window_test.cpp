@@ -266,7 +266,8 @@ TEST_P(RectangleRoadTest, RedoBringsThePathsBackOnlyWithTheSizeTheyWerePlacedFor
     expect_cuts_clear(program, 1, rectangle);
     // The replay tells the fault this mends: these rows cut with the 1/2 in
     // tool reach 0.125 into the part.
-    const auto wrong = mill_program::replay(tool_block(program, 1), lathe_program::rect(-1, -1, 5, 4), rectangle, 0.25, 0);
+    const auto wrong =
+        mill_program::replay(tool_block(program, 1), lathe_program::rect(-1, -1, 5, 4), rectangle, 0.25, 0);
     EXPECT_FALSE(wrong.faults.empty());
     return;
   }
@@ -356,7 +357,8 @@ TEST_P(PlateRoadTest, UndoBringsThePathsBackOnlyWithTheSizeTheyWerePlacedFor) {
     ui().answers = {MsgResult::No};  // "Drawing not saved! Save now?"
     const Lines program = make_program();
     Lines golden = cnc_test::program_lines(cnc_test::golden("sample_plate.cnc"));
-    const auto listed = std::find(golden.begin(), golden.end(), ";*  {Tool}:  #1, 1/4 end mill 2 flute, Diameter = 0.25");
+    const auto listed =
+        std::find(golden.begin(), golden.end(), ";*  {Tool}:  #1, 1/4 end mill 2 flute, Diameter = 0.25");
     ASSERT_NE(listed, golden.end());
     *listed = ";*  {Tool}:  #1, Tool #1, Diameter = 0.25";
     const auto speed = std::find(std::find(golden.begin(), golden.end(), "M06 T1"), golden.end(), "M03 S3000");
