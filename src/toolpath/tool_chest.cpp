@@ -259,7 +259,10 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
     return shown;
   }
   const auto diameter = number_in(diameter_text);
-  if (!diameter || *diameter <= 0) {
+  // A diameter the chest would refuse (beyond what a drawing holds, or too
+  // small to show) gets no recommendation either: none would mean anything.
+  std::string refused;
+  if (!diameter || *diameter <= 0 || !diameter_of(diameter_text, refused)) {
     shown.material_line = material + " - Invalid Tool Diameter";
     shown.warning = true;
     return shown;

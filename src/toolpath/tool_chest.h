@@ -121,7 +121,8 @@ struct Recommendation {
 };
 
 // Checks the flutes and diameter texts (the diameter in the drawing's
-// units) and, when both are numbers above 0, runs compute_speeds_feeds for
+// units) and, when both are numbers above 0 (the diameter one that
+// diameter_of takes), runs compute_speeds_feeds for
 // the slot with the diameter in inches and returns the texts to show: the
 // slot's cutting speed, recommended speed and feed text, and as the actual
 // speed the slot's spindle speed, or the recommended one when that is 0 or

@@ -203,9 +203,15 @@ TEST_F(ToolChestDialog, InvalidFlutesOrDiameterWarnWithoutLookup) {
   type_into("txtNumberFlutes", "4");
   // 0.002 * 4 * 4584 = 36.672; 0.006 * 4 * 4584 = 110.016
   EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");
-  type_into("txtdiameter", "0");
-  EXPECT_EQ(text("lblMaterial"), "Wrought Aluminum Alloys 5000 6000 7000 Series - Invalid Tool Diameter");
-  EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");  // unchanged
+  // Nor is a speed recommended for a diameter the chest would refuse:
+  // none (1e-9 would turn at 10^12 rpm) would mean anything.  (Put in
+  // whole: typed key by key they pass through "1".)
+  for (const char* diameter : {"0", "1e-9", "1e9"}) {
+    SCOPED_TRACE(diameter);
+    find<QLineEdit>("txtdiameter")->setText(diameter);
+    EXPECT_EQ(text("lblMaterial"), "Wrought Aluminum Alloys 5000 6000 7000 Series - Invalid Tool Diameter");
+    EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");  // unchanged
+  }
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
