@@ -16,6 +16,7 @@
 #include "support/file_dialogs.h"
 #include "support/helpers.h"
 #include "support/module_data.h"
+#include "support/number_field.h"
 #include "support/ui.h"
 
 namespace cnc {
@@ -36,6 +37,18 @@ std::string tools_not_in_chest() {
                model::paths_text(model::paths_placed_with(slot)) + ")";
   }
   return missing;
+}
+
+// The first path row holding a value a drawing does not hold (a tool of
+// any size once placed rows beyond it), 0 when none: Save refuses such a
+// drawing, and a program of it would send the machine there.
+int first_row_beyond_drawing() {
+  const auto& t = model::tables();
+  for (int row = 1; row <= t.pathcount; ++row)
+    for (const float v : {t.psx0[row], t.psy0[row], t.psx1[row], t.psy1[row], t.psxc[row], t.psyc[row], t.psz[row],
+                          t.psfeed[row]})
+      if (!support::drawing_holds(v)) return row;
+  return 0;
 }
 
 // Make CNC Mill File and Make CNC Lathe File.
@@ -72,6 +85,13 @@ bool make_cnc(const std::string& kind) {
       Tesk37_A::ask_user("No CNC file written: the paths call tools that are not in the tool chest: " + missing +
                              ".\nAdd them in CAM > Select Tool first.",
                          1, answer);
+      return false;
+    }
+    if (const int row = cnc::first_row_beyond_drawing(); row > 0) {
+      support::msg_box("No CNC file written: a value of path element " + std::to_string(row) + " is " +
+                           support::outside_drawing_range() + ", and Save would refuse the drawing for it.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation,
+                       cnc::command_caption(kind));
       return false;
     }
     auto& t = model::tables();

@@ -31,11 +31,12 @@ void mnuCAMBrowseCNCFile_Click();
 // Asks to save a changed drawing, names the program after the drawing and
 // writes it; true when a program was written.  An untitled drawing gets no
 // program (there is no name to give it), and neither do paths that call a
-// tool the tool chest does not hold (the user is told which).  A program
-// the writer refuses (an error of the application's range: an arc whose
-// end lies off its circle, a cutting move without a feed) is told in a box
-// titled with the command (command_caption), not as an error of the
-// program.
+// tool the tool chest does not hold (the user is told which) or a path
+// table holding a value a drawing does not hold, which Save would refuse.
+// Those refusals, and a program the writer refuses (an error of the
+// application's range: an arc whose end lies off its circle, a cutting
+// move without a feed), are told in a box titled with the command
+// (command_caption), not as an error of the program.
 bool make_cnc(const std::string& kind);
 
 }  // namespace frmMain

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "document/units.h"
+#include "model/attributes.h"
 #include "model/tables.h"
+#include "model/tools.h"
 #include "support/module_data.h"
 #include "support/shell_hooks.h"
 
@@ -25,13 +28,16 @@ void clsSegment::SetSegment(float x0_, float y0_, float x1_, float y1_, float cx
   ZDepth = 0;
   FeedRate = 0;
   WhereDeletedFrom = 0;
+  ToolRadius.reset();
 }
 
 void clsSegment::SetPathSegment(float x0_, float y0_, float x1_, float y1_, float cx, float cy, float type,
                                 float attr, float z, float feed, const std::string& add_or_delete,
                                 bool start) {
   const int32_t row = WhereDeletedFrom;
+  const std::optional<float> radius = ToolRadius;
   SetSegment(x0_, y0_, x1_, y1_, cx, cy, type, attr, add_or_delete, start);
+  ToolRadius = radius;
   TypeOfSegment = 1;
   ZDepth = z;
   FeedRate = feed;
@@ -109,6 +115,10 @@ void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segm
   const auto& t = model::tables();
   clsSegment rec;
   rec.WhereDeletedFrom = ps;
+  // A slot without a tool gives its paths no size to keep.
+  if (const int32_t slot = model::path_tool(t.psattr[ps]);
+      slot >= 0 && slot < model::kToolSlots && !model::tool_slot_free(slot))
+    rec.ToolRadius = document::tool_radius(slot);
   rec.SetPathSegment(t.psx0[ps], t.psy0[ps], t.psx1[ps], t.psy1[ps], t.psxc[ps], t.psyc[ps],
                      static_cast<float>(t.pstype[ps]), static_cast<float>(t.psattr[ps]), t.psz[ps], t.psfeed[ps],
                      add_or_delete, start_of_segment);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,13 +28,20 @@ struct clsSegment {
   float ZDepth = 0;              // psz of a path element
   float FeedRate = 0;            // psfeed of a path element
   int32_t WhereDeletedFrom = 0;  // row of a path element when recorded; 0 for an entity
+  // The radius, in the drawing's units, of the path element's tool when it
+  // was recorded: the size the element was placed for (the chest gives a
+  // tool that placed paths another size only when the user says so).
+  // Undo and Redo bring an element back only at that size
+  // (document::may_bring_back).  None for an entity, or for an element
+  // whose tool slot held no tool.
+  std::optional<float> ToolRadius;
 
   // Back to the cleared state.
   void ClearSeqment();
   // Fills an entity record; the path fields become 0.
   void SetSegment(float x0_, float y0_, float x1_, float y1_, float cx, float cy, float type, float attr,
                   const std::string& add_or_delete = "", bool start = false);
-  // Fills a path record; WhereDeletedFrom is left as it was.
+  // Fills a path record; WhereDeletedFrom and ToolRadius are left as they were.
   void SetPathSegment(float x0_, float y0_, float x1_, float y1_, float cx, float cy, float type, float attr,
                       float z, float feed, const std::string& add_or_delete = "", bool start = false);
   bool operator==(const clsSegment&) const = default;
@@ -67,8 +75,8 @@ void PushUndo(const clsSegment& rec, bool new_action = true);
 void ReserveUndo(size_t records);
 // Records drawing row seg (nothing for seg <= 0); tool states untouched.
 void RecordSegmentUndo(int seg, const std::string& add_or_delete, bool start_of_segment);
-// Records path row ps with its row number (nothing for ps <= 0), then
-// enables "miUndo" and disables "miRedo".
+// Records path row ps with its row number and its tool's radius (nothing
+// for ps <= 0), then enables "miUndo" and disables "miRedo".
 void RecordPathUndo(int ps, const std::string& add_or_delete, bool start_of_segment);
 // Records a change of drawing rows in place (`rows` in rising order):
 // "D" of each row from the highest down, the first opening an action when

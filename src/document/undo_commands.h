@@ -15,7 +15,10 @@ void Redo_Last_Change();
 // command that records nothing, such as the bolt-hole circle's cycles)
 // replays nothing: the user is told once ("Drawing Full" / "Tool Path
 // Full"), and both tables and the history stay as they were, so the action
-// can still be taken back or repeated once there is room.
+// can still be taken back or repeated once there is room.  Paths come back
+// only at the size their tool had when they were recorded: the user is
+// asked to give the tool that size back, or told why nothing was done
+// (document::may_bring_back).
 }  // namespace frmMain
 
 namespace Utilities {

@@ -1,15 +1,24 @@
 #include "document/undo_replay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "document/tools_in_use.h"
+#include "document/units.h"
 #include "model/aperture.h"
+#include "model/attributes.h"
 #include "model/chains.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "model/tools.h"
 #include "support/helpers.h"
 #include "support/vb.h"
 
@@ -266,17 +275,22 @@ class StartCells {
   std::vector<Row> rows_;
 };
 
-// One path row.
+constexpr float kNoRadius = std::numeric_limits<float>::quiet_NaN();
+
+// One path row, with the radius its tool had when a row put back was
+// recorded (kNoRadius for a row of the table: it calls its tool at the
+// size the tool has).
 struct PathRow {
   int16_t type;
   int32_t attr;
   float x0, y0, x1, y1, xc, yc, z, feed;
   int16_t visible;
+  float recorded;
 };
 
 PathRow path_row(const model::Tables& t, int i) {
-  return {t.pstype[i], t.psattr[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i],
-          t.psxc[i],   t.psyc[i],   t.psz[i],  t.psfeed[i], t.psvisible[i]};
+  return {t.pstype[i], t.psattr[i], t.psx0[i], t.psy0[i],  t.psx1[i],     t.psy1[i],
+          t.psxc[i],   t.psyc[i],   t.psz[i],  t.psfeed[i], t.psvisible[i], kNoRadius};
 }
 
 void put_path_row(model::Tables& t, int i, const PathRow& p) {
@@ -520,6 +534,8 @@ class PathReplay {
     left_.clear();
     right_.clear();
     changed_ = inserted_ = false;
+    other_size_ = false;
+    radius_now_.fill(kNoRadius);
   }
 
   void remove(const clsSegment& rec) {
@@ -538,9 +554,48 @@ class PathReplay {
     // The growth tells the user when the path table is full.
     if (count() + 1 > model::kMaxRows && !Tesk37_A::grow_path_arrays(count() + 1)) return false;
     move_gap(at - 1);
-    left_.push_back({type, attr, rec.x0, rec.y0, rec.x1, rec.y1, rec.CenterX, rec.CenterY, rec.ZDepth, rec.FeedRate, -1});
+    const float recorded = rec.ToolRadius.value_or(kNoRadius);
+    left_.push_back(
+        {type, attr, rec.x0, rec.y0, rec.x1, rec.y1, rec.CenterX, rec.CenterY, rec.ZDepth, rec.FeedRate, -1, recorded});
+    // The usual case, the tool as it was, costs one comparison.
+    if (!std::isnan(recorded) && recorded != radius_now(model::path_tool(attr))) other_size_ = true;
     changed_ = inserted_ = true;
     return true;
+  }
+
+  // The paths the step brings back whose tool no longer has the size they
+  // were recorded with, by tool, with the path groups the step leaves
+  // calling the tool at the size it has.  Only the rows the step leaves in
+  // the table count: a row put back and taken out again is not brought back.
+  std::vector<ReturningPaths> returning() const {
+    std::vector<ReturningPaths> out;
+    if (!other_size_) return out;
+    struct Tool {
+      std::vector<float> radii;
+      std::set<int32_t> back, staying;
+    };
+    std::map<int, Tool> tools;
+    for (int r = 1; r <= count(); ++r) {
+      const PathRow p = at(r);
+      const int slot = model::path_tool(p.attr);
+      if (slot < 0 || slot >= model::kToolSlots) continue;
+      Tool& tool = tools[slot];
+      if (std::isnan(p.recorded) || tool_has_size(slot, p.recorded)) {
+        tool.staying.insert(model::path_group(p.attr));
+        continue;
+      }
+      tool.back.insert(model::path_group(p.attr));
+      const bool known = std::any_of(tool.radii.begin(), tool.radii.end(), [&](float radius) {
+        return radius == p.recorded || diameter_text(2 * radius) == diameter_text(2 * p.recorded);
+      });
+      if (!known) tool.radii.push_back(p.recorded);
+    }
+    for (auto& [slot, tool] : tools) {
+      if (tool.back.empty()) continue;
+      std::sort(tool.radii.begin(), tool.radii.end());
+      out.push_back({slot, tool.radii, static_cast<int>(tool.back.size()), static_cast<int>(tool.staying.size())});
+    }
+    return out;
   }
 
   void commit() {
@@ -604,10 +659,21 @@ class PathReplay {
     return -1;
   }
 
+  // The radius the tool in slot has now (kNoRadius for a slot outside
+  // the chest or without a tool), worked out once a step.
+  float radius_now(int slot) {
+    if (slot < 0 || slot >= model::kToolSlots) return kNoRadius;
+    float& r = radius_now_[static_cast<size_t>(slot)];
+    if (std::isnan(r) && !model::tool_slot_free(slot)) r = tool_radius(slot);
+    return r;
+  }
+
   float aperture_ = 0;
   int base_ = 0;
   std::vector<PathRow> left_, right_;
   bool changed_ = false, inserted_ = false;
+  bool other_size_ = false;  // a row put back was recorded with its tool at another size
+  std::array<float, model::kToolSlots> radius_now_{};
 };
 
 // Both tables during one step.  Their working memory is kept from one
@@ -641,6 +707,7 @@ class Replay {
     drawing_->commit();
     paths_->commit();
   }
+  std::vector<ReturningPaths> returning() const { return paths_->returning(); }
 
  private:
   static inline bool running = false;
@@ -672,7 +739,7 @@ bool path_coincides(int16_t type, float x0, float y0, float x1, float y1, float 
 // local while the step runs and written back when it ends; a record that
 // cannot be put back leaves the position where the step began.
 template <class Next>
-bool replay_step(char take_out, char put_back, Next next) {
+bool replay_step(const std::string& command, char take_out, char put_back, Next next) {
   auto& h = Utilities::undo_history();
   const int32_t from = h.UndoPos;
   int32_t pos = from;
@@ -691,6 +758,12 @@ bool replay_step(char take_out, char put_back, Next next) {
     r.commit();
     throw;
   }
+  // Paths come back only at the size they were placed for: asked, or told
+  // and the step left undone, before anything is written.
+  if (!may_bring_back(r.returning(), command)) {
+    h.UndoPos = from;
+    return false;
+  }
   h.UndoPos = pos;
   r.commit();
   return true;
@@ -701,7 +774,7 @@ bool replay_undo() {
   const clsSegment* const buffer = h.UndoBuffer.data();
   bool reached_start = false;
   // Newest first, down to the start record of the action (included).
-  return replay_step('A', 'D', [&](int32_t& pos) -> const clsSegment* {
+  return replay_step("Undo", 'A', 'D', [&](int32_t& pos) -> const clsSegment* {
     if (reached_start || pos < 1) return nullptr;
     const clsSegment* rec = &buffer[--pos];
     reached_start = rec->StartOfSegment;
@@ -716,7 +789,7 @@ bool replay_redo() {
   const int32_t top = static_cast<int32_t>(std::min<int64_t>(h.UndoTop, static_cast<int64_t>(h.UndoBuffer.size())));
   // Oldest first, up to the start record of the next action (not included;
   // none past the buffer).
-  return replay_step('D', 'A', [&](int32_t& pos) -> const clsSegment* {
+  return replay_step("Redo", 'D', 'A', [&](int32_t& pos) -> const clsSegment* {
     if (pos >= top || (pos != from && buffer[pos].StartOfSegment)) return nullptr;
     return &buffer[pos++];
   });

@@ -65,7 +65,10 @@ bool path_coincides(int16_t type, float x0, float y0, float x1, float y1, float 
 //
 // False when a record is one row more than a table can hold: the user was
 // told ("Drawing Full" / "Tool Path Full"), the undo position is back
-// where it was and neither table changed.  A failure on the way (an
+// where it was and neither table changed.  False too when the step would
+// bring back path elements recorded with their tool at a size the tool no
+// longer has and the user keeps the tool as it is, or the tool cannot go
+// back to that size (document::may_bring_back): nothing changed either.  A failure on the way (an
 // exception) writes what the records before it did, leaves the records
 // taken so far taken, and passes on.
 bool replay_undo();

@@ -52,9 +52,9 @@ bool is_round(int32_t shape) {
   return shape == model::SEG_CW_ARC || shape == model::SEG_CCW_ARC || shape == model::SEG_CIRCLE;
 }
 
-// After one end of arc or circle n was written by the row `row` (its start
-// when moved_start, else its end), brings the other onto one circle with it
-// about the centre, which stays.  The end just written stays where it was
+// After one end of arc or circle n was written by the row `row` (its name
+// and the text typed into it: its start when moved_start, else its end),
+// brings the other onto one circle with it about the centre, which stays.  The end just written stays where it was
 // put, as typed, and gives the radius; an arc's other end keeps its
 // direction from the centre and moves along it onto that radius; a
 // circle's two points stay one point.  Returns why that cannot be done
@@ -151,6 +151,8 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
     refuse("The entity is no longer in the drawing: \"" + text + "\" was not stored.");
     return;
   }
+  // A refusal quotes what was typed: the field shows the entity's value again.
+  const std::string as_typed = name + " \"" + text + "\"";
   const bool point_row = name == "Start" || name == "End" || name == "Center";
   const bool number_row = name == "Start X" || name == "Start Y" || name == "End X" || name == "End Y" ||
                           name == "Bearing" || name == "Length" || name == "Center X" || name == "Center Y" ||
@@ -295,7 +297,7 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
 
   if (Cancel) return;
   if (round && (moves_start || moves_end)) {
-    if (std::string why = keep_on_one_circle(n, shape, moves_start, name); !why.empty()) {
+    if (std::string why = keep_on_one_circle(n, shape, moves_start, as_typed); !why.empty()) {
       restore();
       refuse(std::move(why));
       return;
@@ -309,7 +311,7 @@ void CSegment::PropertyChange(const std::string& PropertyName, PropValue& Value,
                     support::drawing_holds(t.xc[n]) && support::drawing_holds(t.yc[n]);
   if (wrote && !held) {
     restore();
-    refuse(support::beyond_drawing_message(name, "entity " + std::to_string(n)));
+    refuse(support::beyond_drawing_message(as_typed, "entity " + std::to_string(n)));
     return;
   }
   // The drawing changed: leaving it asks to save it.

@@ -247,6 +247,11 @@ bool PropList::txtField_Commit(const std::string& text) {
     const auto owner = row->Owner;
     refusal_ = owner ? owner->RefusalReason() : std::string();
     if (refusal_.empty()) refusal_ = row->Name() + ": \"" + text + "\" was not stored.";
+    // The field shows what the object holds again, not the text it refused
+    // (which the message quotes): a value on show is a value stored.
+    field_.text = prop_value_text(row->Value());
+    ++field_.text_set;
+    notify(&PropListView::edit_field_changed);
     return false;
   }
   hide_edit_field();

@@ -120,8 +120,8 @@ class PropList {
   // The user moved the scroll bar.
   void VScroll_Change(int32_t value);
   // The edit field's text is committed; true when the row's object took it
-  // (the field is then hidden), false when refused (the field stays with
-  // its text) or when no row is selected.
+  // (the field is then hidden), false when refused (the field stays, showing
+  // the row's value again) or when no row is selected.
   bool txtField_Commit(const std::string& text);
   // Why the last commit was refused, for the user to read: the object's
   // reason, or the row and the text when it gives none; empty when the

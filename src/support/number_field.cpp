@@ -59,6 +59,8 @@ std::string refused_number_message(std::string_view field, std::string_view text
     const std::string beyond = range == NumberRange::Drawing ? " is " + outside_drawing_range() : " is too large";
     return std::string(field) + beyond + ": " + shown + " was not stored.";
   }
+  if (leading && *leading != 0 && static_cast<float>(*leading) == 0 && !meets(0, need))
+    return std::string(field) + " is too small: " + shown + " was not stored.";
   if (leading && !meets(static_cast<float>(*leading), need)) {
     const std::string reason = why.empty() ? "" : std::string(why) + ".  ";
     return std::string(field) + need_phrase(need) + ": " + reason + shown + " was not stored.";

@@ -64,7 +64,8 @@ std::optional<float> typed_number(std::string_view text, NumberRange range = Num
 
 // The message a refused field gets: names the field and shows the text.
 // A number beyond the range is told so (for a drawing's range, with the
-// range).  For a number that does not meet need, says what the field
+// range), and so is one too small for a single to tell from 0 where the
+// field needs more than 0 ("1e-50").  For a number that does not meet need, says what the field
 // needs, then why (a sentence without its full stop; none when empty).  A
 // text whose leading number would be taken is told it must be a number
 // (for fields that read the whole text: "12abc").

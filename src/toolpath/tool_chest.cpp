@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "document/machining.h"
+#include "document/number_formats.h"
 #include "document/title_block.h"
 #include "document/tools_in_use.h"
 #include "document/units.h"
@@ -100,6 +101,37 @@ bool diameter_unchanged(int slot, std::string_view text) {
   if (text == shown) return true;
   const auto typed = support::typed_number(text);
   return typed && (*typed == 2 * document::tool_radius(slot) || typed == support::typed_number(shown));
+}
+
+namespace {
+
+// The least length the drawing's number pattern shows: a 1 in its last
+// place ("0.00001" for inches, "0.0001" for millimetres).
+std::string least_shown_length() {
+  const std::string& pattern = document::number_formats().numformat;
+  int places = 0;
+  if (const size_t point = pattern.find('.'); point != std::string::npos)
+    for (size_t at = point + 1; at < pattern.size() && (pattern[at] == '0' || pattern[at] == '#'); ++at) ++places;
+  return document::diameter_text(static_cast<float>(std::pow(10.0, -places)));
+}
+
+}  // namespace
+
+std::optional<float> diameter_of(std::string_view text, std::string& refusal) {
+  using support::NumberNeed;
+  using support::NumberRange;
+  const auto v = support::typed_number(text, NumberRange::Drawing);
+  if (!v || !support::meets(*v, NumberNeed::AboveZero)) {
+    refusal = support::refused_number_message("Diameter", text, NumberNeed::AboveZero, {}, NumberRange::Drawing);
+    return std::nullopt;
+  }
+  if (support::typed_number(document::diameter_text(*v)) == 0.0f) {
+    refusal = "Diameter is too small to show in the drawing's units, whose least step is " + least_shown_length() +
+              ": \"" + std::string(text) + "\" was not stored.";
+    return std::nullopt;
+  }
+  refusal.clear();
+  return v;
 }
 
 bool may_resize(int slot, float diameter) {
@@ -227,7 +259,10 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
     return shown;
   }
   const auto diameter = number_in(diameter_text);
-  if (!diameter || *diameter <= 0) {
+  // A diameter the chest would refuse (beyond what a drawing holds, or too
+  // small to show) gets no recommendation either: none would mean anything.
+  std::string refused;
+  if (!diameter || *diameter <= 0 || !diameter_of(diameter_text, refused)) {
     shown.material_line = material + " - Invalid Tool Diameter";
     shown.warning = true;
     return shown;
@@ -268,8 +303,12 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   // the chest's.
   std::optional<float> diameter = 2 * document::tool_radius(slot);
   if (!diameter_unchanged(slot, shown.diameter)) {
-    diameter = support::program_number(shown.diameter, "Diameter", "Tool Chest", NumberNeed::AboveZero);
-    if (diameter && !may_resize(slot, *diameter)) diameter.reset();
+    std::string refusal;
+    diameter = diameter_of(shown.diameter, refusal);
+    if (!diameter)
+      support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
+    else if (!may_resize(slot, *diameter))
+      diameter.reset();
     if (diameter) t.toolradius[slot] = *diameter / 2 / document::tool_chest_factor();
   }
   if (t.toolpathcolor[slot] >= 0 && t.toolpathcolor[slot] <= 15) t.toolpathcolor[slot] = shown.slider;

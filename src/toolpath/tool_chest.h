@@ -62,6 +62,13 @@ std::string shown_diameter(int slot);
 // The text asks for no change of the slot's diameter: it is what the field
 // shows for it, or its number is the slot's diameter or the shown one.
 bool diameter_unchanged(int slot, std::string_view text);
+// The diameter (drawing units) a typed text gives, read as every typed
+// length (support::typed_number): its leading number, above 0, within
+// what a drawing holds, and not so small that the drawing's number
+// pattern shows it as 0 (the chest would show and the program list a tool
+// of no size).  Otherwise nothing, and `refusal` says why, naming the
+// field ("Diameter") and quoting the text as typed.
+std::optional<float> diameter_of(std::string_view text, std::string& refusal);
 // Before a new diameter (drawing units) reaches the slot: for a tool that
 // placed paths, asks whether to change it, the paths staying where they
 // were placed, or keep it (OK or Cancel, "Tool Chest").  True when the
@@ -114,7 +121,8 @@ struct Recommendation {
 };
 
 // Checks the flutes and diameter texts (the diameter in the drawing's
-// units) and, when both are numbers above 0, runs compute_speeds_feeds for
+// units) and, when both are numbers above 0 (the diameter one that
+// diameter_of takes), runs compute_speeds_feeds for
 // the slot with the diameter in inches and returns the texts to show: the
 // slot's cutting speed, recommended speed and feed text, and as the actual
 // speed the slot's spindle speed, or the recommended one when that is 0 or
@@ -137,9 +145,10 @@ struct ShownTool {
 // the slot keeps in the chest's: document::tool_radius) and the actual
 // spindle speed, read leniently (their leading number), which go into
 // programs: a text that is no number, or a value of 0 or less the slot
-// does not already hold, is refused with a message naming the field ("Tool
-// Chest") and the slot keeps its value (an empty speed field keeps it
-// silently), and a new diameter of a tool that placed paths is stored only
+// does not already hold, or a diameter diameter_of refuses, is refused
+// with a message naming the field ("Tool Chest") and the slot keeps its
+// value (an empty speed field keeps it silently), and a new diameter of a
+// tool that placed paths is stored only
 // when may_resize says so; the flutes when their text is a number; the
 // slider's palette colour unless the slot has a colour of its own (above
 // 15); the feed text; the cutting speed; the material when not empty; the

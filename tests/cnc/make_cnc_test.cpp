@@ -231,3 +231,89 @@ TEST_F(MakeCnc, ViewCncFileMakesItsFolderTheOutputFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Make CNC File writes no program Save would refuse: a path element
+// holding a value beyond what a drawing holds (rows placed with a tool of
+// any size, 1e9 across, lie at 5e8) is named, titled by the command, and
+// nothing is written, before the drawing is even offered for saving.
+TEST_F(MakeCnc, PathElementsBeyondTheDrawingsRangeAreRefused) {
+  struct Case {
+    const char* what;
+    cnc_test::Row row;
+  };
+  const Case cases[] = {
+      {"an end 5e8 out", {1, 0, 0, 5e8f, 0, 0, 0, -0.1f, 10}},
+      {"a start just past the limit", {1, 1000000.125f, 0, 0, 0, 0, 0, -0.1f, 10}},
+      {"an arc's centre", {3, 0, -1, 0, 1, 1e9f, 0, -0.1f, 10}},
+      {"a depth", {1, 0, 0, 1, 0, 0, 0, -2e6f, 10}},
+      {"a feed", {1, 0, 0, 1, 0, 0, 0, -0.1f, 3e6f}},
+  };
+  for (const bool lathe : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (lathe ? ", lathe" : ", mill"));
+      model::tables().pathcount = 0;
+      cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, c.row, {1, 1, 0, 2, 0, 0, 0, -0.1f, 10}});
+      model::tables().drawingsaved = 0;
+      testing_support::ui().boxes.clear();
+      shown_.clear();
+      lathe ? frmMain::mnuCAMMakeCNCLatheFile_Click() : frmMain::mnuCAMMakeCNCFile_Click();
+      const auto& boxes = testing_support::ui().boxes;
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text,
+                "No CNC file written: a value of path element 2 is outside the range a drawing holds (-1000000 to "
+                "1000000), and Save would refuse the drawing for it.");
+      EXPECT_EQ(boxes[0].title, lathe ? "Make CNC Lathe File" : "Make CNC File");
+      EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+      EXPECT_EQ(saves_, 0);
+      EXPECT_EQ(files(), 0u);
+      EXPECT_TRUE(shown_.empty());
+    }
+  }
+  // The limit itself is held, and written.
+  model::tables().pathcount = 0;
+  cnc_test::add_rows({{1, 0, 0, 1000000, 0, 0, 0, -0.1f, 10}});
+  model::tables().drawingsaved = -1;
+  model::tables().savedpathcount = 1;
+  testing_support::ui().boxes.clear();
+  frmMain::mnuCAMMakeCNCFile_Click();
+  EXPECT_TRUE(texts().empty());
+  EXPECT_EQ(shown_, std::vector<std::string>{dir_ + "bracket.CNC"});
+}
+
+// Paths that call a tool slot without a tool get no program, wherever the
+// row stands in the table: the only row, the last of several, the first.
+TEST_F(MakeCnc, PathsCallingAnEmptyToolSlotAreRefusedWhereverTheyStand) {
+  struct Case {
+    const char* where;
+    std::vector<int32_t> attrs;  // the rows' attributes, in table order
+  };
+  // Tools 1 and 2 are in the chest; tool 7 (slot 6) is not.
+  const Case cases[] = {
+      {"the only row", {206}},
+      {"the last row", {100, 100, 201, 206}},
+      {"the first row", {206, 100, 201}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    auto& t = model::tables();
+    t.pathcount = 0;
+    float x = 0;
+    for (const int32_t attr : c.attrs) {
+      cnc_test::add_rows({{1, x, 0, x + 1, 0, 0, 0, -0.1f, 10, attr}});
+      x += 1;
+    }
+    t.drawingsaved = -1;
+    t.savedpathcount = t.pathcount;
+    testing_support::ui().boxes.clear();
+    shown_.clear();
+    frmMain::mnuCAMMakeCNCFile_Click();
+    EXPECT_EQ(texts(), std::vector<std::string>{"No CNC file written: the paths call tools that are not in the tool "
+                                                "chest: Tool #7 (1 path).\nAdd them in CAM > Select Tool first."});
+    EXPECT_EQ(files(), 0u);
+    EXPECT_TRUE(shown_.empty());
+  }
+}
+
+}  // namespace

@@ -398,16 +398,18 @@ TEST_F(CSegmentProperties, AnEndRowThatLeavesNoArcIsRefused) {
     const char* why;
   } cases[] = {
       {ccw, "Start", "(3.5, 2.5)",
-       "Start would put the start of entity 1 on its centre, leaving it no radius: nothing was changed."},
+       "Start \"(3.5, 2.5)\" would put the start of entity 1 on its centre, leaving it no radius: nothing was "
+       "changed."},
       {ccw, "Start X", "3.50005",
-       "Start X would put the start of entity 1 on its centre, leaving it no radius: nothing was changed."},
+       "Start X \"3.50005\" would put the start of entity 1 on its centre, leaving it no radius: nothing was "
+       "changed."},
       {cw, "End X", "3.5",
-       "End X would put the end of entity 2 on its centre, leaving it no radius: nothing was changed."},
+       "End X \"3.5\" would put the end of entity 2 on its centre, leaving it no radius: nothing was changed."},
       {circle, "Start X", "1",
-       "Start X would put the start of entity 3 on its centre, leaving it no radius: nothing was changed."},
+       "Start X \"1\" would put the start of entity 3 on its centre, leaving it no radius: nothing was changed."},
       {broken, "Start X", "2",
-       "Start X cannot move the end of entity 4 onto the new radius: the end lies on the centre. Its Radius puts "
-       "both ends on one circle: nothing was changed."},
+       "Start X \"2\" cannot move the end of entity 4 onto the new radius: the end lies on the centre. Its Radius "
+       "puts both ends on one circle: nothing was changed."},
   };
   auto rows = [&] {
     std::vector<float> v;

@@ -132,7 +132,9 @@ TEST_F(PropListTest, AnAcceptedEditRebuildsTheRowsAndHandsTheKeyboardBack) {
   EXPECT_EQ(list.PropListItems().SelectedItem(), row(2)) << "the selection stays on the property";
 }
 
-TEST_F(PropListTest, ARefusedEditKeepsTheFieldAndItsText) {
+// A refused edit keeps the field open on its row, showing the row's value
+// again (the refusal quotes the text).
+TEST_F(PropListTest, ARefusedEditKeepsTheFieldShowingTheRowsValue) {
   auto object = Rows::numbered(3);
   object->refuse = true;
   list.AddObject("Entity 1-Line", object);
@@ -146,6 +148,7 @@ TEST_F(PropListTest, ARefusedEditKeepsTheFieldAndItsText) {
   EXPECT_TRUE(list.edit_field().visible);
   EXPECT_TRUE(events.empty()) << "the keyboard stays with the field";
   EXPECT_EQ(prop_value_text(row(1)->Value()), "v1");
+  EXPECT_EQ(list.edit_field().text, "v1");
   // An object that gives no reason: the row and the text are told.
   EXPECT_EQ(list.refusal(), "P1: \"abc\" was not stored.");
   object->refuse = false;

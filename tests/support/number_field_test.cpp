@@ -31,6 +31,10 @@ TEST(NumberField, EachNeedTakesItsNumbersAndNamesTheFieldOtherwise) {
       {"0", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"0\" was not stored."},
       {"-10", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"-10\" was not stored."},
       {"-0", NumberNeed::AboveZero, "", std::nullopt, "Feed must be above 0: \"-0\" was not stored."},
+      // Too small for a single: read as 0, and told as typed.
+      {"1e-50", NumberNeed::AboveZero, "", std::nullopt, "Feed is too small: \"1e-50\" was not stored."},
+      {"-1e-50", NumberNeed::NotZero, "", std::nullopt, "Feed is too small: \"-1e-50\" was not stored."},
+      {"1e-50", NumberNeed::Any, "", 0.0f, nullptr},
       {"0", NumberNeed::NotNegative, "", 0.0f, nullptr},
       {"-0.001", NumberNeed::NotNegative, "", std::nullopt, "Feed must not be negative: \"-0.001\" was not stored."},
       {"-3", NumberNeed::NotZero, "", -3.0f, nullptr},

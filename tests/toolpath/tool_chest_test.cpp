@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/test_support.h"
+#include "document/number_formats.h"
 #include "document/settings.h"
 #include "model/records.h"
 #include "model/tables.h"
@@ -290,6 +291,51 @@ TEST(StoreToolFields, NumbersOnlyWhenTheTextsAreNumbers) {
 
 namespace {
 
+// A typed diameter is a length of the drawing: what it holds, and large
+// enough for its number pattern to show (inch "##0.00000", millimetre
+// "####0.0000"); the message names the field and quotes the text as typed.
+TEST(DiameterOf, WithinWhatTheDrawingHoldsAndShows) {
+  struct Case {
+    const char* pattern;
+    const char* typed;
+    float value;          // taken
+    const char* refusal;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"##0.00000", "0.5", 0.5f, nullptr},
+      {"##0.00000", "0.375 in", 0.375f, nullptr},
+      {"##0.00000", "0.00001", 0.00001f, nullptr},
+      {"##0.00000", "1000000", 1e6f, nullptr},
+      {"##0.00000", "0.000004", 0, "Diameter is too small to show in the drawing's units, whose least step is "
+                                   "0.00001: \"0.000004\" was not stored."},
+      {"##0.00000", "1e-9", 0, "Diameter is too small to show in the drawing's units, whose least step is "
+                               "0.00001: \"1e-9\" was not stored."},
+      {"####0.0000", "0.0001", 0.0001f, nullptr},
+      {"####0.0000", "0.00004", 0, "Diameter is too small to show in the drawing's units, whose least step is "
+                                   "0.0001: \"0.00004\" was not stored."},
+      {"##0.00000", "1e9", 0,
+       "Diameter is outside the range a drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
+      {"##0.00000", "1000001", 0,
+       "Diameter is outside the range a drawing holds (-1000000 to 1000000): \"1000001\" was not stored."},
+      {"##0.00000", "-2", 0, "Diameter must be above 0: \"-2\" was not stored."},
+      {"##0.00000", "half", 0, "Diameter must be a number: \"half\" was not stored."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " " + c.typed);
+    document::number_formats().numformat = c.pattern;
+    std::string refusal = "before";
+    const auto v = ToolChest::diameter_of(c.typed, refusal);
+    if (!c.refusal) {
+      ASSERT_TRUE(v.has_value()) << refusal;
+      EXPECT_EQ(*v, c.value);
+      EXPECT_EQ(refusal, "");
+    } else {
+      EXPECT_FALSE(v.has_value());
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+}
+
 // A diameter or actual speed of 0 or less is refused when typed, naming
 // the field, and the slot keeps that value; a value the slot already holds
 // is no entry (a tool just added shows its diameter of 0) and passes.
@@ -305,7 +351,13 @@ TEST(StoreToolFields, MeaninglessDiameterOrSpeedIsRefused) {
       {"0.5", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
       {"0.5", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
       {"0.00000", "800", nullptr},  // the slot's own diameter of 0
+      {"1e9", "1200",
+       "Diameter is outside the range a drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
+      {"1e-9", "1200",
+       "Diameter is too small to show in the drawing's units, whose least step is 0.00001: \"1e-9\" was not "
+       "stored."},
   };
+  document::number_formats().numformat = "##0.00000";
   auto& t = model::tools();
   auto& ui = testing_support::ui();
   for (const Case& c : cases) {

@@ -96,10 +96,12 @@ dlgSetGrids::dlgSetGrids(QWidget* owner) : QDialog(owner) {
 }
 
 float dlgSetGrids::read_spacing(QLineEdit* box) {
-  // A number shows as read; a text that is none stays as typed, for the
-  // user to mend once Accept has refused it (as 0 it would look taken).
+  // A spacing shows as read; a text that is none, or a number that is no
+  // spacing (0 or less, or too small to be told from 0), stays as typed,
+  // for the user to mend once Accept has refused it quoting it (as 0 it
+  // would look taken, and the refusal would quote the 0).
   const auto v = support::typed_number(box->text().toStdString());
-  if (!v) return 0;
+  if (!v || !support::meets(*v, support::NumberNeed::AboveZero)) return 0;
   box->setText(single_text(*v));
   return *v;
 }

@@ -349,6 +349,8 @@ void PropListControl::commit_on_enter() {
     area_->setFocus(Qt::OtherFocusReason);
     return;
   }
+  // The field shows the row's value again, selected for the next try.
+  field_->selectAll();
   support::ui().beep();
   tell_refusal(list_->refusal());
 }
@@ -357,6 +359,10 @@ void PropListControl::commit_on_leaving() {
   // Hiding the field after a commit moves the focus too: that is no second
   // commit.
   if (!list_ || committing_ || !list_->edit_field().visible || !field_->isVisible()) return;
+  // A field left as it was shown holds the row's value: nothing to write
+  // (written again, a value worked out from others would move by its
+  // rounding, and a value refused a moment ago is not told twice).
+  if (field_->text().toStdString() == list_->edit_field().text) return;
   committing_ = true;
   const bool taken = list_->txtField_Commit(field_->text().toStdString());
   committing_ = false;

@@ -9,8 +9,10 @@
 // the list: RequestCapture when the field shows over a row with the focus
 // here or the focus comes back to it, ReleaseCapture when the field hides or
 // the focus leaves for another window, so the main window's shortcut keys
-// never stay dead.  Enter commits the field; so does leaving it.  A refused
-// value beeps, stays in the field, and its reason is shown in a message.
+// never stay dead.  Enter commits the field; so does leaving it with its
+// text changed.  A refused value beeps, its reason is shown in a message
+// (once, quoting what was typed), and the field shows the row's value
+// again.
 #include <QWidget>
 #include <cstdint>
 #include <memory>

@@ -452,11 +452,13 @@ void dlgToolPrms::DiameterLeft() {
   // Left again: what it holds now is what counts.
   if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
-  const auto value = support::typed_number(typed);
-  // A text that is no number, or a diameter of 0 or less, stores nothing:
-  // the field shows the slot's diameter again, and Accept, if that is where
-  // the focus went, waits.
-  const bool taken = value && support::meets(*value, support::NumberNeed::AboveZero);
+  std::string refusal;
+  const auto value = ToolChest::diameter_of(typed, refusal);
+  // A text that is no number, or a diameter of 0 or less, beyond what a
+  // drawing holds or too small to show, stores nothing: the field shows the
+  // slot's diameter again, and Accept, if that is where the focus went,
+  // waits.
+  const bool taken = value.has_value();
   diameter_refused_ = !taken;
   if (taken && ToolChest::diameter_unchanged(current_tool_, typed)) {
     ShowToolDiameter();
@@ -473,8 +475,9 @@ void dlgToolPrms::DiameterLeft() {
   ShowToolDiameter();
   if (taken) RefreshSpeedsFeeds();
   if (!taken) {
-    const std::string message =
-        value ? "Diameter must be greater than 0." : support::refused_number_message("Diameter", typed);
+    // The window's own words for a diameter of 0 or less.
+    const auto number = support::typed_number(typed);
+    const std::string message = number && *number <= 0 ? "Diameter must be greater than 0." : refusal;
     // Warned once the focus has settled, not from inside the focus change.
     QTimer::singleShot(0, this, [this, message] {
       support::msg_box(message, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");

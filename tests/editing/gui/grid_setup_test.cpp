@@ -104,13 +104,20 @@ TEST_F(GridSetup, ShowsTheSettingsAndAcceptHandsBackWhatWasTyped) {
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
-// A number shows as read; a text that is none stays as typed for the user
-// to mend (shown as "0" it would look taken).
+// A spacing shows as read; a text that is none, or a number that is no
+// spacing, stays as typed for the user to mend (shown as "0" it would look
+// taken, and Accept's refusal would quote the "0").
 TEST_F(GridSetup, LeavingASpacingBoxShowsTheNumberReadOrKeepsTheText) {
   open([](dlgSetGrids* d) {
     type_into(d->txtvgrid, "abc");
     d->txtcgrid->setFocus();
     EXPECT_EQ(text(d->txtvgrid), "abc");
+    type_into(d->txtvgrid, "1e-50");
+    d->txtcgrid->setFocus();
+    EXPECT_EQ(text(d->txtvgrid), "1e-50");
+    type_into(d->txtvgrid, "-2.50");
+    d->txtcgrid->setFocus();
+    EXPECT_EQ(text(d->txtvgrid), "-2.50");
     type_into(d->txtcgrid, "3.5e-1xyz");
     d->chkvgrid->setFocus();
     EXPECT_EQ(text(d->txtcgrid), "0.35");
@@ -135,6 +142,8 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZeroNamingItsBox) {
       {false, "", "Cursor Grid must be a number: \"\" was not stored."},
       {false, "-0.001", "Cursor Grid must be above 0: \"-0.001\" was not stored."},
       {false, "1e400", "Cursor Grid is too large: \"1e400\" was not stored."},
+      // Read as a single it is 0: told as typed.
+      {true, "1e-50", "Visual Grid is too small: \"1e-50\" was not stored."},
   };
   auto& s = document::settings();
   for (const auto& b : bad) {

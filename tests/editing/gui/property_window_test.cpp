@@ -1,7 +1,8 @@
 // The property window docked in the real main window: selected entities
 // listed by type, values typed into the grid's edit field and written into
-// the drawing, refused text kept, the main window's keys resting only while
-// the field owns the keyboard, and the save question after an edit.
+// the drawing, refused text told once with the entity's value shown again,
+// the main window's keys resting only while the field owns the keyboard,
+// and the save question after an edit.
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -236,7 +238,10 @@ TEST_F(PropertyWindow, TypedValuesChangeTheDrawingAndRedrawIt) {
   EXPECT_EQ(rows()[6], (std::pair<std::string, std::string>{"Radius", "2.5"}));
 }
 
-TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
+// Text that is no number is refused; the field stays open on the row, with
+// the focus, showing the value the entity holds (the message quotes what
+// was typed), its whole text selected for the next try.
+TEST_F(PropertyWindow, TextThatIsNoNumberLeavesTheFieldOpenOnTheEntitysValue) {
   auto& t = model::tables();
   const int32_t line = geom_test::line(0, 0, 3, 4);
   select_at(1.5f, 2);
@@ -244,7 +249,8 @@ TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
   type_value("End X", "3,5");
   EXPECT_TRUE(field()->isVisible());
   EXPECT_TRUE(field()->hasFocus());
-  EXPECT_EQ(field()->text(), "3,5");
+  EXPECT_EQ(field()->text(), "3");
+  EXPECT_EQ(field()->selectedText(), "3");
   EXPECT_EQ(t.x1[line], 3.0f);
   EXPECT_EQ(t.drawingsaved, -1);
   EXPECT_EQ(testing_support::ui().beeps, beeps + 1);
@@ -253,16 +259,16 @@ TEST_F(PropertyWindow, TextThatIsNoNumberStaysInTheOpenField) {
   EXPECT_EQ(captured(), -1) << "the field still owns the keyboard";
 
   // Mended, it goes in.
-  field()->selectAll();
   QTest::keyClicks(field(), "3.5");
   QTest::keyClick(field(), Qt::Key_Enter);
   EXPECT_EQ(t.x1[line], 3.5f);
   EXPECT_FALSE(field()->isVisible());
 }
 
-// Every refusal says why, naming the row, whether the value was committed
-// with Enter or by leaving the field (told once the focus has settled); the
-// field keeps the text and nothing is written.
+// Every refusal says why, once, naming the row and quoting what was typed,
+// whether the value was committed with Enter or by leaving the field (told
+// once the focus has settled); nothing is written, and the field shows the
+// value the entity holds again.
 TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
   auto& t = model::tables();
   const int32_t line = geom_test::line(0, 0, 3, 4);
@@ -272,26 +278,38 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
     const char* row;
     const char* typed;
     const char* message;
+    const char* shown;  // the row's value, shown again
   };
+  const float ax = 20 + 6 * 0.70710678f, ay = 20 + 6 * 0.70710678f;
   const Case cases[] = {
-      {1.5f, 2, "Start X", "abc", "Start X must be a number: \"abc\" was not stored."},
-      {1.5f, 2, "End Y", "12abc", "End Y must be a number: \"12abc\" was not stored."},
+      {1.5f, 2, "Start X", "abc", "Start X must be a number: \"abc\" was not stored.", "0"},
+      {1.5f, 2, "End Y", "12abc", "End Y must be a number: \"12abc\" was not stored.", "4"},
       {1.5f, 2, "End X", "1e39",
-       "End X is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored."},
+       "End X is outside the range a drawing holds (-1000000 to 1000000): \"1e39\" was not stored.", "3"},
       {1.5f, 2, "Start Y", "-1e39",
-       "Start Y is outside the range a drawing holds (-1000000 to 1000000): \"-1e39\" was not stored."},
+       "Start Y is outside the range a drawing holds (-1000000 to 1000000): \"-1e39\" was not stored.", "0"},
+      {1.5f, 2, "Start X", "1e30",
+       "Start X is outside the range a drawing holds (-1000000 to 1000000): \"1e30\" was not stored.", "0"},
       {1.5f, 2, "Length", "1e30",
-       "Length is outside the range a drawing holds (-1000000 to 1000000): \"1e30\" was not stored."},
+       "Length is outside the range a drawing holds (-1000000 to 1000000): \"1e30\" was not stored.", "5"},
       // Values inside the range whose result is not: the arc's ends would
       // move 999979 with its centre (to X 1000005), or lie 999990 from it
       // (at X 1000010).
-      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Center X", "999999",
-       "Center X would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed."},
-      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Radius", "999990",
-       "Radius would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was changed."},
-      {1.5f, 2, "Length", "-2", "Length must be above 0: \"-2\" was not stored."},
-      {1.5f, 2, "Length", "0", "Length must be above 0: \"0\" was not stored."},
-      {20 + 6 * 0.70710678f, 20 + 6 * 0.70710678f, "Radius", "-1", "Radius must be above 0: \"-1\" was not stored."},
+      {ax, ay, "Center X", "999999",
+       "Center X \"999999\" would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was "
+       "changed.",
+       "20"},
+      {ax, ay, "Radius", "999990",
+       "Radius \"999990\" would put entity 2 outside the range a drawing holds (-1000000 to 1000000): nothing was "
+       "changed.",
+       "6"},
+      {1.5f, 2, "Length", "-2", "Length must be above 0: \"-2\" was not stored.", "5"},
+      {1.5f, 2, "Length", "0", "Length must be above 0: \"0\" was not stored.", "5"},
+      {ax, ay, "Radius", "-1", "Radius must be above 0: \"-1\" was not stored.", "6"},
+      {ax, ay, "Radius", "0", "Radius must be above 0: \"0\" was not stored.", "6"},
+      // The arc's end (20, 26) put on its centre (20, 20).
+      {ax, ay, "End Y", "20",
+       "End Y \"20\" would put the end of entity 2 on its centre, leaving it no radius: nothing was changed.", "26"},
   };
   const auto before = std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line],
                                          t.x0[arc],  t.y1[arc],  t.xc[arc],  t.yc[arc]};
@@ -313,12 +331,23 @@ TEST_F(PropertyWindow, ARefusedValueIsToldNamingTheRow) {
       } else {
         type_value(c.row, c.typed);
       }
+      // Whatever the focus does once the message is gone, it is told once.
+      QApplication::processEvents();
       ASSERT_EQ(ui.boxes.size(), 1u);
       EXPECT_EQ(ui.boxes[0].text, c.message);
       EXPECT_EQ(ui.boxes[0].title, "Properties");
       EXPECT_EQ(ui.boxes[0].icon, support::MsgIcon::Exclamation);
       EXPECT_TRUE(field()->isVisible());
-      EXPECT_EQ(field()->text().toStdString(), c.typed);
+      EXPECT_EQ(field()->text().toStdString(), c.shown);
+      const Rows listed = rows();
+      const auto row = std::find_if(listed.begin(), listed.end(), [&](const auto& r) { return r.first == c.row; });
+      ASSERT_NE(row, listed.end());
+      EXPECT_EQ(row->second, c.shown) << "the row lists the entity as it is";
+      // Leaving the field now, as it shows the value, writes nothing and
+      // tells nothing more.
+      grid().cboObject->setFocus(Qt::MouseFocusReason);
+      QApplication::processEvents();
+      EXPECT_EQ(ui.boxes.size(), 1u) << "told once";
     }
   }
   EXPECT_EQ((std::vector<float>{t.x0[line], t.y0[line], t.x1[line], t.y1[line], t.x0[arc], t.y1[arc], t.xc[arc],

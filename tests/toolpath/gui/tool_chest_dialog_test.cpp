@@ -203,9 +203,15 @@ TEST_F(ToolChestDialog, InvalidFlutesOrDiameterWarnWithoutLookup) {
   type_into("txtNumberFlutes", "4");
   // 0.002 * 4 * 4584 = 36.672; 0.006 * 4 * 4584 = 110.016
   EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");
-  type_into("txtdiameter", "0");
-  EXPECT_EQ(text("lblMaterial"), "Wrought Aluminum Alloys 5000 6000 7000 Series - Invalid Tool Diameter");
-  EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");  // unchanged
+  // Nor is a speed recommended for a diameter the chest would refuse:
+  // none (1e-9 would turn at 10^12 rpm) would mean anything.  (Put in
+  // whole: typed key by key they pass through "1".)
+  for (const char* diameter : {"0", "1e-9", "1e9"}) {
+    SCOPED_TRACE(diameter);
+    find<QLineEdit>("txtdiameter")->setText(diameter);
+    EXPECT_EQ(text("lblMaterial"), "Wrought Aluminum Alloys 5000 6000 7000 Series - Invalid Tool Diameter");
+    EXPECT_EQ(text("lblFeedRate"), "36.7 to 110 ipm");  // unchanged
+  }
   EXPECT_TRUE(testing_support::ui().boxes.empty());
 }
 
@@ -276,6 +282,8 @@ TEST_F(ToolChestDialog, DiameterThatIsNoNumberIsRefusedAndAcceptWaits) {
 // A tool of no diameter, or turning at no speed, cuts nothing: 0 or less
 // typed into either is refused, naming the field; the slot keeps its
 // values and Accept waits.  (The Diameter says so as soon as it is left.)
+// Nor is a diameter beyond what a drawing holds, or too small for the
+// drawing's pattern to show, taken.
 TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
   struct Case {
     const char* box;
@@ -285,6 +293,11 @@ TEST_F(ToolChestDialog, MeaninglessDiameterOrSpeedIsRefusedAndNotStored) {
   const Case cases[] = {
       {"txtdiameter", "-0.5", "Diameter must be greater than 0."},
       {"txtdiameter", "0", "Diameter must be greater than 0."},
+      {"txtdiameter", "1e9",
+       "Diameter is outside the range a drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
+      {"txtdiameter", "1e-9",
+       "Diameter is too small to show in the drawing's units, whose least step is 0.00001: \"1e-9\" was not "
+       "stored."},
       {"txtSpindleSpeed", "-1200", "Actual Spindle Speed must be above 0: \"-1200\" was not stored."},
       {"txtSpindleSpeed", "0", "Actual Spindle Speed must be above 0: \"0\" was not stored."},
   };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "common/main_window_fixture.h"
 #include "common/modal.h"
@@ -38,46 +39,60 @@ inline void expect_same_chest(const model::ToolTable& a, const model::ToolTable&
   EXPECT_EQ(a.selectedtool, b.selectedtool);
 }
 
+// The tool chest opened by its tool (CAM > Select Tool), with `steps` done
+// on the window it opens.
+inline void select_tool(QAction* tool, std::function<void(dlgToolPrms*)> steps) {
+  testing_support::when_modal<QDialog>([steps](QDialog* w) {
+    auto* d = dynamic_cast<dlgToolPrms*>(w);
+    ASSERT_NE(d, nullptr) << "the tool chest";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QApplication::processEvents();  // Accept takes the focus once the window shows
+    steps(d);
+    // A step that failed must not leave the window waiting for ever.
+    if (d->isVisible()) {
+      ADD_FAILURE() << "the tool chest was left open";
+      d->reject();
+    }
+  });
+  ASSERT_NE(tool, nullptr);
+  tool->trigger();
+}
+template <class T>
+T* chest_part(dlgToolPrms* d, const char* name) {
+  T* w = d->findChild<T*>(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+// Types into a field that has the focus and leaves it with Tab.
+inline void type_and_tab(dlgToolPrms* d, const char* field, const QString& text) {
+  QLineEdit* edit = chest_part<QLineEdit>(d, field);
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_FALSE(edit->hasFocus()) << field << " left";
+}
+inline void press(dlgToolPrms* d, const char* button) {
+  QTest::mouseClick(chest_part<QAbstractButton>(d, button), Qt::LeftButton);
+  QApplication::processEvents();
+}
+
 class ToolChestWindow : public testing_support::MainWindowFixture {
  protected:
   // CAM > Select Tool, with `steps` done on the window it opens.
   void select_tool(std::function<void(dlgToolPrms*)> steps) {
-    testing_support::when_modal<QDialog>([steps](QDialog* w) {
-      auto* d = dynamic_cast<dlgToolPrms*>(w);
-      ASSERT_NE(d, nullptr) << "the tool chest";
-      ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-      QApplication::processEvents();  // Accept takes the focus once the window shows
-      steps(d);
-      // A step that failed must not leave the window waiting for ever.
-      if (d->isVisible()) {
-        ADD_FAILURE() << "the tool chest was left open";
-        d->reject();
-      }
-    });
-    QAction* t = tool("miSelectTool");
-    ASSERT_NE(t, nullptr);
-    t->trigger();
+    tool_chest_window::select_tool(tool("miSelectTool"), std::move(steps));
   }
   template <class T>
   static T* part(dlgToolPrms* d, const char* name) {
-    T* w = d->findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
+    return chest_part<T>(d, name);
   }
   // Types into a field that has the focus and leaves it with Tab.
   static void type_and_tab(dlgToolPrms* d, const char* field, const QString& text) {
-    QLineEdit* edit = part<QLineEdit>(d, field);
-    edit->setFocus(Qt::TabFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-    QApplication::processEvents();
-    EXPECT_FALSE(edit->hasFocus()) << field << " left";
+    tool_chest_window::type_and_tab(d, field, text);
   }
-  static void click(dlgToolPrms* d, const char* button) {
-    QTest::mouseClick(part<QAbstractButton>(d, button), Qt::LeftButton);
-    QApplication::processEvents();
-  }
+  static void click(dlgToolPrms* d, const char* button) { press(d, button); }
 };
 
 }  // namespace tool_chest_window
