@@ -38,14 +38,21 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The entry of folder whose name equals name but for case ("" when none;
-// the first in byte order when several do).
+// The entry of folder whose name equals name but for case ("" when none).
+// Where several do (PLATE.CDM and plate.cdm), the one whose letters differ
+// from name's in the fewest places: "plate.CDM", the command line's name
+// with its extension forced, is plate.cdm, not PLATE.CDM; a tie goes to the
+// first in byte order.
 std::string match_in(const std::string& folder, const std::string& name) {
   std::string best;
+  size_t best_diff = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (same_ignoring_case(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (!same_ignoring_case(entry, name)) continue;
+    size_t diff = 0;
+    for (size_t i = 0; i < entry.size() && i < name.size(); ++i) diff += entry[i] != name[i];
+    if (best.empty() || diff < best_diff || (diff == best_diff && entry < best)) best = entry, best_diff = diff;
   }
   return best;
 }

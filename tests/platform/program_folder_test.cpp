@@ -65,4 +65,27 @@ TEST(ResolvePath, BackslashesAndCase) {
   EXPECT_EQ(platform::resolve_path(""), "");
 }
 
+// Two names of a folder that differ only in case (PLATE.CDM and plate.cdm):
+// a name that is neither goes to the one it is nearest in case, so the
+// command line's "plate.cdm", whose extension is forced to "plate.CDM",
+// opens plate.cdm and not PLATE.CDM; a tie goes to the first in byte order.
+TEST(ResolvePath, OfTwoNamesDifferingInCaseTheNearestIsTaken) {
+  const std::string dir = home() + "/Pair/";
+  write_file(dir + "PLATE.CDM", "upper");
+  write_file(dir + "plate.cdm", "lower");
+  const struct {
+    const char* asked;
+    const char* found;
+  } cases[] = {{"PLATE.CDM", "PLATE.CDM"}, {"plate.cdm", "plate.cdm"}, {"plate.CDM", "plate.cdm"},
+               {"PLATE.cdm", "PLATE.CDM"}, {"Plate.cdm", "plate.cdm"},  {"pLATE.CDM", "PLATE.CDM"},
+               {"PLAte.cdm", "plate.cdm"}, {"plaTE.CDM", "PLATE.CDM"}, {"pLATE.cdm", "PLATE.CDM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(platform::resolve_path(dir + c.asked), dir + c.found);
+  }
+  // The folder's own case counts the same way.
+  write_file(home() + "/pair/PLATE.CDM", "other folder");
+  EXPECT_EQ(platform::resolve_path(home() + "/PAIr/plate.CDM"), dir + "plate.cdm");
+}
+
 }  // namespace

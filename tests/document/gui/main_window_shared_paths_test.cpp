@@ -15,6 +15,8 @@
 #include "common/test_support.h"
 #include "document/settings.h"
 #include "model/tables.h"
+#include "platform/program_folder.h"
+#include "shell/frm_main.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +95,40 @@ TEST_F(MainWindowSharedPaths, APathFileLinkedToItselfIsToldInPlainWordsTitledOpe
   EXPECT_EQ(document::settings().currentfile, "PLATE.CDM");
   EXPECT_TRUE(ui.reports.empty()) << ui.reports.front();
   EXPECT_FALSE(fs::exists(prog_ + "Errors.txt"));
+}
+
+// The program started on plate.cdm named on the command line, whose
+// extension is forced to ".CDM" (plate.CDM, which is neither file): it
+// opens plate.cdm, the drawing named, and says whose the path file is
+// besides.  It used to open PLATE.CDM, the first of the two in byte order,
+// and name plate.cdm as the other drawing.
+TEST_F(MainWindowSharedPaths, TheCommandLinesPlateCdmOpensPlateCdmNotPLATECDM) {
+  const std::string cnc = prog_ + "CNC/";
+  testing_support::copy_sample_plate(cnc);
+  testing_support::write_file(cnc + "plate.cdm",
+                              testing_support::read_file(testing_support::fixture("document/golden/BRACKET.CDM")));
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  ASSERT_TRUE(frmMain::Form_Initialize("\"" + cnc + "plate.cdm\""));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "The path file " + cnc +
+                                  "PLATE.TPM is shared: it is also the path file of PLATE.CDM, in the same folder "
+                                  "(drawing names that differ only in letter case name one path file). The paths "
+                                  "shown were read from it. Save asks before it replaces or removes it.");
+  const auto& s = document::settings();
+  EXPECT_EQ(platform::resolve_path(s.drawingdir + s.currentfile), cnc + "plate.cdm");
+  // The bracket's entities, not the plate's 14.
+  EXPECT_NE(model::tables().segcount, 14);
+  // Save writes plate.cdm (its paths are PLATE.TPM's bytes again, so it
+  // asks nothing) and leaves PLATE.CDM as it was.
+  const std::string plate_cdm = testing_support::read_file(cnc + "PLATE.CDM");
+  model::tables().drawingsaved = 0;
+  ui.boxes.clear();
+  tool("miSave")->trigger();
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+  EXPECT_EQ(testing_support::read_file(cnc + "PLATE.CDM"), plate_cdm);
+  EXPECT_NE(testing_support::read_file(cnc + "plate.cdm").find("\r\n"), std::string::npos);
+  EXPECT_TRUE(ui.reports.empty()) << ui.reports.front();
 }
 
 }  // namespace
