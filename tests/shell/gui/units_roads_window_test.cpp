@@ -382,8 +382,13 @@ TEST_F(UnitsRoadsWindowTest, AnInchDrawingStaysThePartItIsWhenASetupInMillimetre
     ASSERT_NO_FATAL_FAILURE(open("INCH.CDM"));
     ASSERT_EQ(s.unitsofmeasure, "I");
     ASSERT_EQ(model::tables().x1[1], 3.0f);
+    ui().boxes.clear();
     road.run();
     ASSERT_TRUE(ui().reports.empty());
+    // Tool 1, which placed the profile, is 1/4 in in both setups (6.35 mm
+    // in metric.msu): nothing asks whether it may take another size.
+    for (const auto& box : ui().boxes)
+      EXPECT_EQ(box.text.rfind("Changes will be lost!", 0), 0u) << box.title << ": " << box.text;
     EXPECT_EQ(s.unitsofmeasure, "M");
     EXPECT_EQ(s.setupname, "metric.msu");
     EXPECT_FLOAT_EQ(model::tables().x1[1], 76.2f) << "the 3 in edge";
