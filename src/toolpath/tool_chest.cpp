@@ -200,48 +200,62 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
   return code.empty() ? description : code;
 }
 
-bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
-                          bool adopt_speed) {
-  if (slot < 0 || slot >= model::kToolSlots) return false;
-  auto& t = model::tools();
+std::optional<SlotRecommendation> work_out_speeds_feeds(const std::string& db_path, int slot, MillType mill,
+                                                       int16_t flutes, float diameter) {
+  if (slot < 0 || slot >= model::kToolSlots) return std::nullopt;
+  const auto& t = model::tools();
   const auto& s = document::title_block();
   const std::string key = mill_prefix(mill) + t.toolmaterial[slot];
+  // What the lookup does not find keeps the slot's own value.
+  SlotRecommendation r{t.cuttingspeed[slot], t.recspindlespeed[slot], t.feedratetext[slot]};
 
   float chip_min = 0, chip_max = 0;
   {
     std::optional<Utilities::SpeedsFeedsConnection> conn;
-    if (!Utilities::OpenSpeedsFeedsConnection(conn, db_path)) return true;
+    if (!Utilities::OpenSpeedsFeedsConnection(conn, db_path)) return std::nullopt;
     try {
       const auto table = conn->CategoryTable(s.materialcategory);
-      if (!table) return true;
+      if (!table) return std::nullopt;
       const std::string code = s.materialcondition.empty() ? "" : material_condition_code(conn, s.materialcondition);
       const auto rows = conn->SpeedsRows(*table, s.partmaterial, s.parthardness, code);
       if (!rows.rows.empty()) {
         if (auto v = stored_number(rows.value(0, "FeedMin_" + key))) chip_min = *v / 1000.0f;
         if (auto v = stored_number(rows.value(0, "FeedMax_" + key))) chip_max = *v / 1000.0f;
-        if (auto v = stored_number(rows.value(0, "Tool_" + key))) t.cuttingspeed[slot] = *v;
+        if (auto v = stored_number(rows.value(0, "Tool_" + key))) r.cutting_speed = *v;
       }
     } catch (const platform::SqliteError&) {
-      return true;
+      return std::nullopt;
     }
   }  // the connection closes here
 
   try {
-    t.recspindlespeed[slot] = Utilities::SpindleRpm(t.cuttingspeed[slot], diameter);
+    r.spindle_speed = Utilities::SpindleRpm(r.cutting_speed, diameter);
   } catch (const support::VbError&) {
     // No diameter to work from: the recommendation stays as it was.
   }
-  if (adopt_speed && t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
 
   std::string text;
   try {
-    const int32_t rpm = vb::CLng(t.recspindlespeed[slot]);
+    const int32_t rpm = vb::CLng(r.spindle_speed);
     text = vb::CStr(Utilities::FeedRateFromChipLoad(chip_min, flutes, rpm)) + " to " +
            vb::CStr(Utilities::FeedRateFromChipLoad(chip_max, flutes, rpm)) + " ipm";
   } catch (const std::overflow_error&) {
     text.clear();  // a speed beyond any spindle: no feed to recommend
   }
-  t.feedratetext[slot] = (text.empty() || text == "0 to 0 ipm") ? kUnableToCompute : text;
+  r.feed_rate = (text.empty() || text == "0 to 0 ipm") ? kUnableToCompute : text;
+  return r;
+}
+
+bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
+                          bool adopt_speed) {
+  if (slot < 0 || slot >= model::kToolSlots) return false;
+  const auto r = work_out_speeds_feeds(db_path, slot, mill, flutes, diameter);
+  if (!r) return true;
+  auto& t = model::tools();
+  t.cuttingspeed[slot] = r->cutting_speed;
+  t.recspindlespeed[slot] = r->spindle_speed;
+  if (adopt_speed && t.spindlespeed[slot] == 0) t.spindlespeed[slot] = t.recspindlespeed[slot];
+  t.feedratetext[slot] = r->feed_rate;
   return true;
 }
 
@@ -270,17 +284,25 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
   // The field is in the drawing's units, the lookup in inches.
   const float inches = static_cast<float>(*diameter) *
                        document::units_factor(document::title_block().unitsofmeasure, "I");
-  compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), inches, adopt_speed);
   const auto& t = model::tools();
+  SlotRecommendation r{t.cuttingspeed.at(slot), t.recspindlespeed[slot], t.feedratetext[slot]};
+  if (diameter_unchanged(slot, diameter_text)) {
+    compute_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), inches, adopt_speed);
+    r = {t.cuttingspeed[slot], t.recspindlespeed[slot], t.feedratetext[slot]};
+  } else if (const auto worked_out = work_out_speeds_feeds(db_path, slot, mill, vb::CInt(*flutes), inches)) {
+    // A diameter the slot does not hold (being typed, or waiting for the
+    // user's answer): shown, never stored.
+    r = *worked_out;
+  }
   shown.looked_up = true;
-  shown.feed_rate = t.feedratetext.at(slot);
+  shown.feed_rate = r.feed_rate;
   if (shown.feed_rate == kUnableToCompute) {
     shown.material_line = material + " - Unable to recommend Spindle Speed.";
     shown.warning = true;
   }
-  shown.spindle_speed = vb::CStr(t.recspindlespeed[slot]);
-  shown.cutting_speed = vb::CStr(t.cuttingspeed[slot]);
-  shown.actual_speed = vb::CStr(t.spindlespeed[slot] > 0 ? t.spindlespeed[slot] : t.recspindlespeed[slot]);
+  shown.spindle_speed = vb::CStr(r.spindle_speed);
+  shown.cutting_speed = vb::CStr(r.cutting_speed);
+  shown.actual_speed = vb::CStr(t.spindlespeed[slot] > 0 ? t.spindlespeed[slot] : r.spindle_speed);
   return shown;
 }
 

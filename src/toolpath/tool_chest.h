@@ -111,6 +111,18 @@ std::string material_condition_code(const std::optional<Utilities::SpeedsFeedsCo
 bool compute_speeds_feeds(const std::string& db_path, int slot, MillType mill, int16_t flutes, float diameter,
                           bool adopt_speed = true);
 
+// The recommendation compute_speeds_feeds works out for the slot, the
+// slot left as it is: its cutting speed (the slot's own when the row
+// lacks one), recommended spindle speed and feed text.  Nothing when the
+// lookup stops before it (no database, no category row, a failed query)
+// or the slot is outside 0..99.
+struct SlotRecommendation {
+  float cutting_speed = 0, spindle_speed = 0;
+  std::string feed_rate;
+};
+std::optional<SlotRecommendation> work_out_speeds_feeds(const std::string& db_path, int slot, MillType mill,
+                                                       int16_t flutes, float diameter);
+
 // What the tool chest shows of the recommendation after a refresh.
 struct Recommendation {
   std::string material_line;  // "Material:   <part material>" or a warning
@@ -122,12 +134,16 @@ struct Recommendation {
 
 // Checks the flutes and diameter texts (the diameter in the drawing's
 // units) and, when both are numbers above 0 (the diameter one that
-// diameter_of takes), runs compute_speeds_feeds for
-// the slot with the diameter in inches and returns the texts to show: the
-// slot's cutting speed, recommended speed and feed text, and as the actual
-// speed the slot's spindle speed, or the recommended one when that is 0 or
-// less.  The material line warns " - Invalid # of Flutes",
-// " - Invalid Tool Diameter" or " - Unable to recommend Spindle Speed.".
+// diameter_of takes), works out the recommendation for the slot with the
+// diameter in inches and returns the texts to show: the cutting speed,
+// recommended speed and feed text, and as the actual speed the slot's
+// spindle speed, or the recommended one when that is 0 or less.  Only a
+// diameter the slot holds (diameter_unchanged) has its recommendation
+// stored (compute_speeds_feeds); one the slot does not hold yet, being
+// typed or waiting for the user's answer, is shown and stores nothing,
+// so a diameter declined or never left leaves nothing behind.  The
+// material line warns " - Invalid # of Flutes", " - Invalid Tool
+// Diameter" or " - Unable to recommend Spindle Speed.".
 Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillType mill,
                                     const std::string& flutes_text, const std::string& diameter_text,
                                     bool adopt_speed = true);

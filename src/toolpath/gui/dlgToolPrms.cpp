@@ -324,10 +324,7 @@ void dlgToolPrms::ShowToolColor() {
 bool dlgToolPrms::StoreToolFields() {
   ToolChest::ShownTool shown;
   shown.name = s(txttool->text());
-  // A diameter still waiting for the user's answer is that answer's to store.
-  shown.diameter = pending_diameter_ && pending_diameter_->slot == current_tool_
-                       ? ToolChest::shown_diameter(current_tool_)
-                       : s(txtdiameter->text());
+  shown.diameter = s(txtdiameter->text());
   shown.flutes = s(txtNumberFlutes->text());
   shown.spindle_speed = s(txtSpindleSpeed->text());
   shown.feed_rate = s(lblFeedRate->text());
@@ -357,7 +354,15 @@ void dlgToolPrms::RefreshToolList() {
 
 void dlgToolPrms::RowChanged(int row) {
   if (row < 0) return;
-  if (!loading_) StoreToolFields();
+  if (!loading_) {
+    // The click that chose the row may be handled before the diameter
+    // field has lost the focus, or with the field never losing it (a
+    // click on the window while another has the focus): the field's text
+    // is asked about, stored or refused first, and the fields stored are
+    // those of the diameter the tool keeps.
+    SettleDiameter();
+    StoreToolFields();
+  }
   current_tool_ = ToolChest::slot_of_row(s(List1->item(row)->text()));
   ShowToolFields();
 }
@@ -474,16 +479,39 @@ void dlgToolPrms::DiameterLeft() {
   if (taken) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   ShowToolDiameter();
   if (taken) RefreshSpeedsFeeds();
-  if (!taken) {
-    // The window's own words for a diameter of 0 or less.
-    const auto number = support::typed_number(typed);
-    const std::string message = number && *number <= 0 ? "Diameter must be greater than 0." : refusal;
-    // Warned once the focus has settled, not from inside the focus change.
-    QTimer::singleShot(0, this, [this, message] {
-      support::msg_box(message, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
-      txtdiameter->setFocus();
-    });
+  if (!taken) TellDiameterRefused(typed, refusal);
+}
+
+void dlgToolPrms::TellDiameterRefused(const std::string& typed, const std::string& refusal) {
+  // The window's own words for a diameter of 0 or less.
+  const auto number = support::typed_number(typed);
+  const std::string message = number && *number <= 0 ? "Diameter must be greater than 0." : refusal;
+  // Warned once the focus has settled, not from inside the focus change.
+  QTimer::singleShot(0, this, [this, message] {
+    support::msg_box(message, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
+    txtdiameter->setFocus();
+  });
+}
+
+bool dlgToolPrms::SettleDiameter() {
+  // A question about another tool still waiting is asked first; one about
+  // this tool is the field's, whose text is what counts now.
+  if (pending_diameter_ && pending_diameter_->slot != current_tool_) AskPendingDiameter();
+  pending_diameter_.reset();
+  const std::string typed = s(txtdiameter->text());
+  if (ToolChest::diameter_unchanged(current_tool_, typed)) {
+    if (typed != ToolChest::shown_diameter(current_tool_)) ShowToolDiameter();
+    return true;
   }
+  std::string refusal;
+  const auto value = ToolChest::diameter_of(typed, refusal);
+  const bool change = value && ToolChest::may_resize(current_tool_, *value);
+  if (change) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
+  // The field and the recommendation show the diameter the tool has now.
+  ShowToolDiameter();
+  RefreshSpeedsFeeds();
+  if (!value) TellDiameterRefused(typed, refusal);
+  return change;
 }
 
 bool dlgToolPrms::AskPendingDiameter() {
@@ -492,15 +520,12 @@ bool dlgToolPrms::AskPendingDiameter() {
   const bool change = ToolChest::may_resize(asked.slot, asked.diameter);
   if (change) model::tools().toolradius.at(asked.slot) = asked.diameter / 2 / document::tool_chest_factor();
   if (asked.slot != current_tool_) {
-    // Another tool is shown by now, and its fields stay.  A tool that keeps
-    // its diameter gets back the recommendation for it, which the typing
-    // replaced.
-    if (!change) {
-      const auto& t = model::tools();
-      ToolChest::refresh_speeds_feeds(db_path_, asked.slot, ToolChest::mill_type_of(t.toolmilltype[asked.slot]),
-                                      std::to_string(t.toolflutes[asked.slot]),
-                                      ToolChest::shown_diameter(asked.slot), false);
-    }
+    // Another tool is shown by now, and its fields stay; the tool asked
+    // about gets the recommendation for the diameter it has.
+    const auto& t = model::tools();
+    ToolChest::refresh_speeds_feeds(db_path_, asked.slot, ToolChest::mill_type_of(t.toolmilltype[asked.slot]),
+                                    std::to_string(t.toolflutes[asked.slot]), ToolChest::shown_diameter(asked.slot),
+                                    change);
     return change;
   }
   ShowToolDiameter();
@@ -524,6 +549,8 @@ void dlgToolPrms::ChooseColor() {
 // Buttons
 
 void dlgToolPrms::AddTool() {
+  // The shown tool's diameter is dealt with before another tool is shown.
+  SettleDiameter();
   const int slot = ToolChest::add_tool();
   if (slot < 0) return;
   txttool->setText(q(model::default_tool_name(slot)));
@@ -562,9 +589,13 @@ void dlgToolPrms::DeleteTool() {
 }
 
 void dlgToolPrms::AcceptTool() {
-  // A diameter still waiting for the user's answer is asked now; kept, the
-  // window stays open showing the diameter the tool keeps.
-  if (!AskPendingDiameter()) return;
+  // A diameter typed and not yet stored (left or not: the click may come
+  // first) is asked about or refused now; kept or refused, the window
+  // stays open showing the diameter the tool keeps.
+  if (!SettleDiameter()) {
+    txtdiameter->setFocus();
+    return;
+  }
   auto& tools = model::tools();
   const int16_t before = tools.selectedtool;
   tools.selectedtool = static_cast<int16_t>(current_tool_);

@@ -68,6 +68,15 @@ class dlgToolPrms : public QDialog {
   // Asks about a diameter left for a tool that placed paths, and stores it
   // when the user says so; true when nothing was waiting or it was stored.
   bool AskPendingDiameter();
+  // Before the fields are stored or another tool is shown: the diameter
+  // field's text, whether the field was left or not, is stored, asked
+  // about (a tool that placed paths) or refused now, and the field and the
+  // recommendation show the diameter the tool then has.  True when the
+  // field asked for nothing new or the new diameter was stored.
+  bool SettleDiameter();
+  // The refusal of a typed diameter, told once the focus has settled; the
+  // focus then goes back to the field.
+  void TellDiameterRefused(const std::string& typed, const std::string& refusal);
   void MaterialChosen(int index);
   void MillTypeClicked();
   void ChooseColor();

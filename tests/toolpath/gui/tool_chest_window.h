@@ -45,7 +45,17 @@ inline void select_tool(QAction* tool, std::function<void(dlgToolPrms*)> steps) 
   testing_support::when_modal<QDialog>([steps](QDialog* w) {
     auto* d = dynamic_cast<dlgToolPrms*>(w);
     ASSERT_NE(d, nullptr) << "the tool chest";
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    // Keys reach only the window that has the focus.  QWindow counts a
+    // window over its transient parent as active while the parent is, so
+    // the wait is for the chest itself to be the active window; a window
+    // manager that keeps the focus on the main window (no user input has
+    // told it otherwise) is asked for it, as the user's click on the chest
+    // would.
+    for (int i = 0; i < 200 && QApplication::activeWindow() != d; ++i) {
+      if (i % 20 == 0) d->activateWindow();
+      QTest::qWait(5);
+    }
+    ASSERT_EQ(QApplication::activeWindow(), d) << "the tool chest has the focus";
     QApplication::processEvents();  // Accept takes the focus once the window shows
     steps(d);
     // A step that failed must not leave the window waiting for ever.

@@ -9,6 +9,7 @@
 // the drilling with tool 5.  Tools 3, 4, 6 and 7 placed nothing.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -262,6 +263,106 @@ TEST_F(ToolInUseWindow, NewDiameterOfAToolThatPlacedPathsAsksFirst) {
   EXPECT_EQ(tool_list(after), (Lines{";*  {Tool}:  #1, 1/4 end mill 2 flute, Diameter = 0.5", kToolList[1],
                                      kToolList[2]}));
   EXPECT_EQ(tool_block(after, 1), kTool1Block);
+}
+
+// On a real display the click that takes the user out of the diameter
+// field can be handled before the field has lost the focus, or with the
+// field never losing it: the user typed a diameter, looked at another
+// window (the field loses the focus with the window, which leaves
+// nothing), and came back with a click on another tool's row, on Add or on
+// Accept, which reaches the chest before its window has the focus again.
+// The typed diameter is asked about once, before anything is stored.
+// Declined, the tool keeps its diameter and the recommendation for it: at
+// 600 feet per minute the 1/4 in end mill turns 12 x 600 / (0.25 x pi) =
+// 9167.3, so 9167 rpm, and its 2 flutes at 2 to 6 thousandths a tooth feed
+// 0.002 x 2 x 9167 = 36.7 to 0.006 x 2 x 9167 = 110 ipm.  Taken, it has
+// the new diameter and the recommendation for that: 4583.7, so 4584 rpm,
+// 18.3 to 55 ipm.  The tool added after either answer takes the feed text
+// of the diameter the tool kept or took, never of one declined.
+TEST_F(ToolInUseWindow, ADiameterNeverLeftIsAskedOnceByTheClickThatComesFirst) {
+  start();
+  auto& chest = model::tools();
+  auto& ui = testing_support::ui();
+  const Lines before = make_program();
+  const auto label = [](dlgToolPrms* d, const char* name) { return part<QLabel>(d, name)->text().toStdString(); };
+  enum class Way { OtherRow, Add, Accept };
+  for (const Way way : {Way::OtherRow, Way::Add, Way::Accept}) {
+    for (const MsgResult answer : {MsgResult::Cancel, MsgResult::OK}) {
+      const bool taken = answer == MsgResult::OK;
+      SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << (taken ? ", OK" : ", Cancel"));
+      ui.boxes.clear();
+      ui.answers = {answer};
+      const model::ToolTable at_opening = chest;
+      select_tool([&](dlgToolPrms* d) {
+        click_row(d, 0);
+        const model::ToolTable shown = chest;
+        ASSERT_EQ(shown.recspindlespeed[0], 9167.0f);
+        ASSERT_EQ(shown.feedratetext[0], "36.7 to 110 ipm");
+        type_diameter(d, "0.5");
+        // Shown as it is typed, stored only once the user agrees.
+        EXPECT_EQ(label(d, "lblSpindleSpeed"), "4584");
+        EXPECT_EQ(label(d, "lblFeedRate"), "18.3 to 55 ipm");
+        expect_same_slot(chest, shown, 0);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        ASSERT_FALSE(d->isActiveWindow());
+        EXPECT_TRUE(ui.boxes.empty());
+
+        if (way == Way::OtherRow) click_row(d, 1);
+        if (way == Way::Add) click(d, "cmdAdd");
+        if (way == Way::Accept) click(d, "cmdAccept");
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, kAskedHalfInch);
+        if (taken) {
+          EXPECT_EQ(chest.toolradius[0], 0.25f);
+          EXPECT_EQ(chest.recspindlespeed[0], 4584.0f);
+          EXPECT_EQ(chest.feedratetext[0], "18.3 to 55 ipm");
+          EXPECT_EQ(chest.spindlespeed[0], shown.spindlespeed[0]) << "the tool's own speed stays";
+        } else {
+          expect_same_slot(chest, shown, 0);
+        }
+        if (way == Way::Accept && taken) {
+          EXPECT_FALSE(d->isVisible());
+          return;
+        }
+        switch (way) {
+          case Way::OtherRow:
+            EXPECT_EQ(d->CurrentTool(), 1);
+            EXPECT_EQ(field(d, "txtdiameter"), "0.12500");
+            break;
+          case Way::Add:
+            EXPECT_EQ(d->CurrentTool(), 7);
+            EXPECT_EQ(chest.feedratetext[7], taken ? "18.3 to 55 ipm" : "36.7 to 110 ipm");
+            break;
+          case Way::Accept:
+            EXPECT_TRUE(d->isVisible()) << "a kept diameter keeps the window open";
+            EXPECT_EQ(d->CurrentTool(), 0);
+            EXPECT_EQ(field(d, "txtdiameter"), "0.25000");
+            EXPECT_EQ(label(d, "lblSpindleSpeed"), "9167");
+            EXPECT_EQ(label(d, "lblFeedRate"), "36.7 to 110 ipm");
+            break;
+        }
+        // The window has the focus again: the focus coming back asks nothing.
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        if (way == Way::Accept) {
+          EXPECT_TRUE(part<QLineEdit>(d, "txtdiameter")->hasFocus());
+        }
+        click(d, "cmdExit");
+      });
+      EXPECT_EQ(ui.boxes.size(), 1u) << "asked once";
+      if (way == Way::Accept && taken) {
+        EXPECT_EQ(chest.toolradius[0], 0.25f);
+        EXPECT_EQ(chest.feedratetext[0], "18.3 to 55 ipm");
+        const Lines after = make_program();
+        EXPECT_EQ(tool_list(after)[0], ";*  {Tool}:  #1, 1/4 end mill 2 flute, Diameter = 0.5");
+        EXPECT_EQ(tool_block(after, 1), kTool1Block);
+      } else {
+        expect_same_chest(chest, at_opening);
+        EXPECT_EQ(make_program(), before);
+      }
+    }
+  }
 }
 
 // A tool that placed nothing is deleted as ever, unasked, and the program
