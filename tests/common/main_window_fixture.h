@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/display_server.h"
 #include "common/pictures.h"
 #include "common/sample_plate.h"
 #include "common/test_support.h"
@@ -43,6 +44,7 @@ class MainWindowFixture : public ::testing::Test {
   void start_on_sample_plate() {
     copy_sample_plate(prog_ + "CNC/");
     ASSERT_TRUE(frmMain::Form_Initialize("\"" + prog_ + "CNC/PLATE.CDM\""));
+    await_window_manager(window_.get());
   }
 
   shell::MainWindow& w() { return *window_; }

@@ -104,7 +104,14 @@ TEST_F(ViewWindowTest, ZoomExtentsAndFullViewShowTheWholeDrawingWithAMargin) {
   const QRectF by_tool = world();
   click("miZoomIn");
   click("miFullView");
-  EXPECT_EQ(world(), by_tool);
+  // The same view, up to a rounding in the last place that some picture
+  // sizes give (a millionth of the view, far below a pixel).
+  const QRectF again = world();
+  const double still = 1e-6 * by_tool.width();
+  EXPECT_NEAR(again.left(), by_tool.left(), still);
+  EXPECT_NEAR(again.right(), by_tool.right(), still);
+  EXPECT_NEAR(again.top(), by_tool.top(), still);
+  EXPECT_NEAR(again.bottom(), by_tool.bottom(), still);
 
   // With nothing drawn the Full View tool shows the stock again.
   click("miNew");

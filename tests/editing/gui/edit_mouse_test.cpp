@@ -20,6 +20,7 @@
 #include "editing/vertex_drag.h"
 #include "model/geom_rows.h"
 #include "model/table_rows.h"
+#include "common/modal.h"
 #include "common/table_state.h"
 #include "model/tools.h"
 
@@ -36,9 +37,9 @@ class EditMouseTest : public mouse_test::MouseWindowTest {
   bool import_through_window(const std::string& dxf) {
     ui().file_answers.push_back(dxf);
     bool imported = false;
-    QTimer::singleShot(0, [&] {
-      auto* w = qobject_cast<frmDXF*>(QApplication::activeModalWidget());
-      ASSERT_NE(w, nullptr);
+    // On a display server the window may become the modal one a moment
+    // after the command's event loop starts.
+    testing_support::when_modal<frmDXF>([&](frmDXF* w) {
       imported = true;
       QTest::mouseClick(w->cmdImport2Tesk, Qt::LeftButton);
     });

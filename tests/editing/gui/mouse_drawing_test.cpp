@@ -128,17 +128,19 @@ TEST_F(MouseWindowTest, ArcByCentreMakesExactlyTheArcThePreviewShowed) {
     SCOPED_TRACE(shift);
     const Qt::KeyboardModifiers m = shift ? Qt::ShiftModifier : Qt::NoModifier;
     grid(0.25f);
-    click(1, 1, Qt::RightButton);  // first end
-    click(3, 1);                   // second end
+    // Both arcs between the ends lie about the middle of the first view,
+    // in the picture whatever its shape.
+    click(1, 2, Qt::RightButton);  // first end
+    click(3, 2);                   // second end
     // The centre is picked off the grid: the release is where the last
     // move was, so the arc is made from the very point the preview used.
     document::settings().cursorgridf = 0;
     const int before = t.segcount;
     const QImage plain = image();
-    // Centre picked below the chord: centre (2, 0.75) at the mean radius.
-    press(2, 0.5f);
-    move(2, 0.6f, m);
-    move(2, 0.5f, m);
+    // Centre picked below the chord.
+    press(2, 1.5f);
+    move(2, 1.6f, m);
+    move(2, 1.5f, m);
     const QImage preview = image();
     const auto& p = editing::pick_fields();
     // A point halfway along the previewed sweep, and one halfway along the
@@ -147,9 +149,10 @@ TEST_F(MouseWindowTest, ArcByCentreMakesExactlyTheArcThePreviewShowed) {
     const float cx = p.ArcCenterX, cy = p.ArcCenterY, r = p.WorkRadius;
     const float sx = cx + r * std::cos(mid), sy = cy + r * std::sin(mid);
     const float ox = cx - r * std::cos(mid), oy = cy - r * std::sin(mid);
+    ASSERT_TRUE(picture().rect().contains(px(sx, sy)) && picture().rect().contains(px(ox, oy))) << "both arcs in view";
     EXPECT_TRUE(mouse_test::changed_near(plain, preview, px(sx, sy)));   // shown
     EXPECT_FALSE(mouse_test::changed_near(plain, preview, px(ox, oy)));  // not shown
-    release(2, 0.5f, Qt::LeftButton, m);
+    release(2, 1.5f, Qt::LeftButton, m);
     settle();
     ASSERT_EQ(t.segcount, before + 1);
     const int n = t.segcount;

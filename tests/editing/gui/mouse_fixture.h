@@ -39,6 +39,7 @@ class MouseWindowTest : public testing_support::MainWindowFixture {
   // An empty drawing, the first view drawn.
   void start_empty() {
     ASSERT_TRUE(frmMain::Form_Initialize(""));
+    testing_support::await_window_manager(&w());
     settle();
   }
   // A copy of the shipped sample plate, the first view drawn.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/pending.h"
+#include "common/display_server.h"
 #include "display/main_window_events.h"
 #include "model/geom_rows.h"
 #include "support/clock.h"
@@ -83,11 +84,15 @@ TEST_F(MouseWindowTest, PanModeDragsTheViewAndStaysUntilSwitchedOff) {
   move_px(p1);
   EXPECT_EQ(editing::main_fields().MouseIsDown, 0);
   settle();
-  EXPECT_EQ(view.viewcenterx, kept_x);
-  EXPECT_EQ(view.viewcentery, kept_y);
+  // Unmoved: the redraw may round the centre in its last place, which is
+  // far less than a pixel.
+  const float still = 0.01f * unit();
+  EXPECT_NEAR(view.viewcenterx, kept_x, still);
+  EXPECT_NEAR(view.viewcentery, kept_y, still);
   release_px(p1);  // the late release then moves nothing
   settle();
-  EXPECT_EQ(view.viewcenterx, kept_x);
+  EXPECT_NEAR(view.viewcenterx, kept_x, still);
+  EXPECT_NEAR(view.viewcentery, kept_y, still);
 
   tool("miPan");  // off: the circle mode comes back
   EXPECT_EQ(editing::AppState().pendingaction(), 0);
@@ -199,8 +204,7 @@ TEST_F(MouseWindowTest, GridSnapTimerPutsThePointerOnTheSnappedPoint) {
   s.cursorgrid = 1;
   s.cursorgridf = 1;
   tool("miLine");
-  QCursor::setPos(picture().mapToGlobal(px(2.3f, 2.2f)));  // the pointer over the drawing
-  QApplication::processEvents();
+  testing_support::move_pointer_to(&picture(), px(2.3f, 2.2f));  // the pointer over the drawing
   press(2.1f, 2.2f);
   move(2.3f, 2.2f);
   EXPECT_TRUE(editing::mouse_fields().tmrGridSnap_Enabled);

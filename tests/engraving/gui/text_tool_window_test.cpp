@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "common/main_window_fixture.h"
+#include "common/display_server.h"
 #include "common/test_support.h"
 #include "display/gui/picture_widget.h"
 #include "display/redraw.h"
@@ -53,6 +54,7 @@ class TextToolWindow : public testing_support::MainWindowFixture {
     support::set_fixed_timer(kOpened);
     MainWindowFixture::SetUp();
     ASSERT_TRUE(frmMain::Form_Initialize(""));
+    testing_support::await_window_manager(&w());
     w().activateWindow();
     settle();
   }
@@ -156,7 +158,7 @@ TEST_F(TextToolWindow, AWordIsPlacedWhereItsPreviewShowedAndUndoneInOneStep) {
   EXPECT_EQ(editing::AppState().pendingaction(), editing::paPlaceText);
 
   after_block();
-  QTest::mouseMove(&picture(), spot);
+  testing_support::move_pointer_to(&picture(), spot);
   QApplication::processEvents();
   ASSERT_NE(layer(), nullptr);
   EXPECT_TRUE(layer()->isVisible());
@@ -208,7 +210,7 @@ TEST_F(TextToolWindow, TheWheelChangesTheSettingsAndARightClickEndsThePlacement)
   QTest::keyClicks(t.txtText, "R");
   QTest::mouseClick(t.cmdPlaceText, Qt::LeftButton);
   settle();
-  QTest::mouseMove(&picture(), QPoint(300, 300));
+  testing_support::move_pointer_to(&picture(), QPoint(300, 300));
   auto wheel = [&](int delta, Qt::KeyboardModifiers mods, double at) {
     support::set_fixed_timer(kOpened + static_cast<float>(at));
     QWheelEvent e(QPointF(300, 300), picture().mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, delta),

@@ -210,6 +210,7 @@ TEST(Statistics, AFigureTooLongForItsBoxIsShownWholeAndTheCaptionGivesWay) {
 
 TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
   ASSERT_TRUE(frmMain::Form_Initialize(""));
+  testing_support::await_window_manager(&w());
   settle();
   ASSERT_TRUE(w().isMaximized());
   auto& s = document::settings();
@@ -217,6 +218,7 @@ TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
   s.viewcenterx = 1.25f;
   s.viewcentery = -0.5f;
   w().showNormal();
+  testing_support::await_window_manager(&w());
   settle();
   ASSERT_FALSE(w().isMaximized());
   EXPECT_EQ(s.viewsize, s.fullviewsize / 4) << "restoring keeps centre and size";
@@ -224,11 +226,13 @@ TEST_F(BandsTest, RestoringKeepsTheViewDraggingTheBorderResetsIt) {
   EXPECT_EQ(s.viewcentery, -0.5f);
 
   w().resize(w().width() - 40, w().height() - 30);
+  testing_support::await_window_manager(&w());
   settle();
   EXPECT_EQ(s.viewsize, s.fullviewsize) << "dragging the border gives the full view";
 
   s.viewsize = s.fullviewsize / 2;
   w().showMinimized();
+  testing_support::await_window_manager(&w());
   settle();
   EXPECT_EQ(s.viewsize, s.fullviewsize / 2) << "minimising changes nothing";
 }
