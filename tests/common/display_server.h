@@ -40,7 +40,9 @@ inline void move_pointer_to(QWidget* w, QPoint at) {
 // of the test's next steps, would change the view under them.
 inline void await_window_manager(QWidget* w) {
   if (QGuiApplication::platformName() == "offscreen") return;
-  if (!(w->windowState() & Qt::WindowMinimized)) QTest::qWaitForWindowExposed(w, 2000);
+  // A minimised window is never on the screen: only its changes are waited
+  // for.  Another that does not show within 2 s gets no answers to wait for.
+  if (!(w->windowState() & Qt::WindowMinimized) && !QTest::qWaitForWindowExposed(w, 2000)) return;
   struct Changes : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* e) override {
