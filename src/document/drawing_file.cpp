@@ -20,6 +20,7 @@
 #include "document/units.h"
 #include "model/records.h"
 #include "model/tables.h"
+#include "platform/listing.h"
 #include "platform/program_folder.h"
 #include "platform/replace_together.h"
 #include "platform/text_file.h"
@@ -781,16 +782,6 @@ std::string foreign_paths_notice(const std::string& file) {
          " themselves, in place of the links, and " + drawing_to + " and " + to + " keep their bytes.";
 }
 
-// "PLATE.CDM", "PLATE.CDM and Plate.cdm", "A.CDM, B.CDM and C.CDM".
-std::string listed(const std::vector<std::string>& names) {
-  std::string text;
-  for (size_t k = 0; k < names.size(); ++k) {
-    if (k > 0) text += k + 1 == names.size() ? " and " : ", ";
-    text += names[k];
-  }
-  return text;
-}
-
 // What Open tells of a path file that another drawing of the folder names
 // too: whose it is besides, and that Save asks before it changes it.
 // Empty when no other drawing names it.
@@ -798,7 +789,7 @@ std::string shared_paths_notice(const std::string& file) {
   const std::vector<std::string> others = drawings_naming_path_file(file);
   if (others.empty()) return "";
   const std::string paths = platform::resolve_path(document::path_file_name(file));
-  return "The path file " + paths + " is shared: it is also the path file of " + listed(others) +
+  return "The path file " + paths + " is shared: it is also the path file of " + platform::listed(others) +
          ", in the same folder (drawing names that differ only in letter case name one path file). The paths "
          "shown were read from it. Save asks before it replaces or removes it.";
 }
@@ -929,7 +920,7 @@ bool may_change_shared_path_file(const std::string& file, const std::string& tit
     } catch (...) {
     }
   }
-  const std::string whose = listed(others);
+  const std::string whose = platform::listed(others);
   const bool several = others.size() > 1;
   std::string text = "This drawing's path file, " + paths + ", is also the path file of " + whose +
                      ", in the same folder (drawing names that differ only in letter case name one path file). ";
@@ -955,7 +946,7 @@ bool may_remove_shared_path_file(const std::string& file) {
   const std::string paths = platform::resolve_path(document::path_file_name(file));
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(paths, ec))) return true;
-  const std::string whose = listed(others);
+  const std::string whose = platform::listed(others);
   const std::string drawing = fs::path(platform::resolve_path(file)).filename().string();
   const std::string text = "The path file " + paths + " is also the path file of " + whose +
                            ", in the same folder (drawing names that differ only in letter case name one path "

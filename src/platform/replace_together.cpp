@@ -17,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/listing.h"
 #include "platform/program_folder.h"
 #include "platform/text_file.h"
 
@@ -454,16 +455,6 @@ std::vector<const Folder*> folders_of(const std::vector<Member>& ms) {
   for (const Member& m : ms)
     if (std::find(folders.begin(), folders.end(), m.folder) == folders.end()) folders.push_back(m.folder);
   return folders;
-}
-
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items) {
-  std::string text;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
-    text += items[i];
-  }
-  return text;
 }
 
 std::string names_of(const std::vector<Member>& ms) {

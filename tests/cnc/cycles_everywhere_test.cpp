@@ -34,18 +34,10 @@ using testing_support::write_file;
 
 namespace {
 
-// The lines of a text ended by CR LF.
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
-}
-
 // The movement section of a program: from the first tool's "M06 T1" up to
 // the trailer's "M05", comment lines left out.
 std::vector<std::string> movement_of(const std::string& program) {
-  const std::vector<std::string> lines = lines_of(program);
+  const std::vector<std::string> lines = cnc_test::program_lines(program);
   std::vector<std::string> out;
   bool in = false;
   for (const std::string& line : lines) {
@@ -58,7 +50,7 @@ std::vector<std::string> movement_of(const std::string& program) {
 
 // The shipped setup with its cycles replaced by the five below 79.
 std::string setup_with_cycles_below_79() {
-  const std::vector<std::string> shipped = lines_of(read_file(platform::data_dir() + "standard.msu"));
+  const std::vector<std::string> shipped = cnc_test::program_lines(read_file(platform::data_dir() + "standard.msu"));
   std::string text;
   bool cycles_written = false;
   for (const std::string& line : shipped) {

@@ -8,18 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace cnc_test {
+#include "cnc/cnc_fixture.h"
 
-inline std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+namespace cnc_test {
 
 inline std::vector<std::string> words_of(const std::string& line) {
   std::vector<std::string> words;
@@ -36,7 +27,7 @@ inline std::vector<std::string> words_of(const std::string& line) {
 // in tenths as a whole number, 25.4 times too; every other word the same.
 // The comment lines are the header's, checked by hand elsewhere.
 inline void expect_same_part(const std::string& inch_text, const std::string& mm_text) {
-  const auto inch = lines_of(inch_text), mm = lines_of(mm_text);
+  const auto inch = program_lines(inch_text), mm = program_lines(mm_text);
   ASSERT_EQ(inch.size(), mm.size());
   int moves = 0;
   for (size_t n = 0; n < inch.size(); ++n) {

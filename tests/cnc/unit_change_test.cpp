@@ -21,10 +21,10 @@
 namespace {
 
 using cnc_test::expect_same_part;
-using cnc_test::lines_of;
+using cnc_test::program_lines;
 
 bool has_line(const std::string& text, const std::string& line) {
-  for (const auto& l : lines_of(text))
+  for (const auto& l : program_lines(text))
     if (l == line) return true;
   return false;
 }

@@ -2,6 +2,7 @@
 // The real main window for one test, offscreen, in a freshly seeded program
 // folder of its own, with the commands the program installs at start.
 #include <QAction>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,9 @@
 #include "common/pictures.h"
 #include "common/sample_plate.h"
 #include "common/test_support.h"
+#include "display/targets.h"
+#include "editing/pending.h"
+#include "editing/state.h"
 #include "platform/program_folder.h"
 #include "shell/application.h"
 #include "shell/frm_main.h"
@@ -49,6 +53,21 @@ class MainWindowFixture : public ::testing::Test {
 
   shell::MainWindow& w() { return *window_; }
   QAction* tool(const char* name) { return window_->abMain().tool(name); }
+  // A tool of the main window used as its button would be: it is there and
+  // enabled, and the events it leaves run.
+  void use_tool(const char* name) {
+    QAction* t = tool(name);
+    ASSERT_NE(t, nullptr) << name;
+    ASSERT_TRUE(t->isEnabled()) << name;
+    t->trigger();
+    QApplication::processEvents();
+  }
+  // A left click on the drawing at (x, y) as the mouse-up handler hands it on.
+  static void click_drawing(float x, float y) {
+    editing::main_fields().cursorx = x;
+    editing::main_fields().cursory = y;
+    frmMain::hand_off_click(display::ScreenProxy());
+  }
   void keep_window_picture(const std::string& name) { testing_support::keep_picture(window_.get(), name); }
 
   std::string home_, prog_;

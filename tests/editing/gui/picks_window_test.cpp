@@ -52,12 +52,6 @@ class PicksWindowTest : public testing_support::MainWindowFixture {
     ASSERT_TRUE(t->isEnabled()) << name;
     t->trigger();
   }
-  // A left click on the drawing at (x, y) as the mouse-up handler hands it on.
-  static void click(float x, float y) {
-    editing::main_fields().cursorx = x;
-    editing::main_fields().cursory = y;
-    frmMain::hand_off_click(display::ScreenProxy());
-  }
   std::string prompt() { return window_->panel(2)->text().toStdString(); }
 
   std::vector<std::string> shown_;
@@ -72,7 +66,7 @@ TEST_F(PicksWindowTest, PlaceOnePathSegmentByThreeClicksThenMakeCncFile) {
   document::settings().finishpasses = 1;
   document::settings().connectpocketingpaths = 0;  // each pass on its own, entered from above
 
-  testing_support::place_one_by_three_clicks([this] { tool("miPlaceOnePathSegment"); }, click,
+  testing_support::place_one_by_three_clicks([this] { tool("miPlaceOnePathSegment"); }, click_drawing,
                                              [this] { return prompt(); }, {0.05f, 0.05f}, {2, 0.1f}, {2, -1});
   const auto& t = model::tables();
   ASSERT_EQ(t.pathcount, 4);
@@ -98,15 +92,15 @@ TEST_F(PicksWindowTest, DrawModesFromTheirToolsAndUndoFromItsTool) {
   QTest::qWait(400);  // the first full view is drawn in stages by the timer
   display::markers().markerx = 1, display::markers().markery = 1;
   tool("miLine");
-  click(3, 1);
-  click(3, 2);
+  click_drawing(3, 1);
+  click_drawing(3, 2);
   tool("miRectangle");
-  click(5, 3);  // from the marker (3, 2)
+  click_drawing(5, 3);  // from the marker (3, 2)
   tool("miCircleC+1P");
-  click(4, 2);
+  click_drawing(4, 2);
   tool("miArc3P");
-  click(1, 2);
-  click(2, 2.5f);
+  click_drawing(1, 2);
+  click_drawing(2, 2.5f);
   const auto& t = model::tables();
   ASSERT_EQ(t.segcount, 8);
   EXPECT_EQ(t.sgtype[7], 2);  // the circle about (3, 2)
@@ -125,7 +119,7 @@ TEST_F(PicksWindowTest, SetOriginByItsToolAndAClick) {
   open_sample();
   tool("miSetOrigin");
   EXPECT_EQ(prompt(), "Click on new origin.");
-  click(4, 3);
+  click_drawing(4, 3);
   const auto& t = model::tables();
   EXPECT_EQ(t.x0[1], -4);
   EXPECT_EQ(t.y0[1], -3);
@@ -142,7 +136,7 @@ TEST_F(PicksWindowTest, GougeAvoidanceToolChecksOneGroupAtOnceOrAsksForThePick) 
   open_sample();  // its paths: groups 1, 2 and 3
   tool("miGougeAvoidance");
   EXPECT_EQ(prompt(), "Click near the desired Path Group.  ");
-  click(1.5f, 1.1f);  // the inner square's group starts at row 17
+  click_drawing(1.5f, 1.1f);  // the inner square's group starts at row 17
   EXPECT_EQ(pocketing.starts, std::vector<int>{17});
 
   tool("miClearAllPaths");
@@ -187,7 +181,7 @@ TEST_F(PicksWindowTest, EditToolsAreCompletedByClicks) {
     display::markers().markerx = 0, display::markers().markery = 0;
     tool(c.tool);
     EXPECT_EQ(prompt(), c.prompt);
-    for (auto [x, y] : c.clicks) click(x, y);
+    for (auto [x, y] : c.clicks) click_drawing(x, y);
     EXPECT_EQ(t.segcount, c.segcount);
     const int arc_row = std::string(c.tool) == "miDeleteVertex" ? 1 : 2;
     EXPECT_EQ(t.x0[1], c.x0_of_row1);

@@ -62,13 +62,6 @@ class SetupRefusedWindowTest : public shell_test::ShellFixture, public ::testing
     return "Error in setup file " + prog_ + name + ", line " + std::to_string(line) + " (" + GetParam().line +
            "): " + GetParam().reason + ".";
   }
-  void use_tool(const char* name) {
-    QAction* t = tool(name);
-    ASSERT_NE(t, nullptr) << name;
-    ASSERT_TRUE(t->isEnabled()) << name;
-    t->trigger();
-    QApplication::processEvents();
-  }
   // The one box shown: the refusal, plain, and no error report (none in
   // Errors.txt either).
   void expect_refused(const std::string& message) {

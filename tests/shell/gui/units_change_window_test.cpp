@@ -33,13 +33,6 @@ class UnitsChangeWindowTest : public shell_test::ShellFixture {
     cnc::make_cnc_hooks().show_program = nullptr;
     ShellFixture::TearDown();
   }
-  void use_tool(const char* name) {
-    QAction* t = tool(name);
-    ASSERT_NE(t, nullptr) << name;
-    ASSERT_TRUE(t->isEnabled()) << name;
-    t->trigger();
-    QApplication::processEvents();
-  }
   std::string program() {
     shown_.clear();
     use_tool("miMakeCNCFile");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cnc/cnc_fixture.h"
 #include "cnc/make_cnc.h"
 #include "common/main_window_fixture.h"
 #include "common/modal.h"
@@ -32,30 +33,11 @@ namespace {
 using support::MsgResult;
 using Lines = std::vector<std::string>;
 
-Lines lines_of(const std::string& text) {
-  Lines lines;
-  for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
-}
-
 class CyclesWindow : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
     MainWindowFixture::SetUp();
     cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-  }
-  void tool(const char* name) {
-    QAction* t = window_->abMain().tool(name);
-    ASSERT_NE(t, nullptr) << name;
-    ASSERT_TRUE(t->isEnabled()) << name;
-    t->trigger();
-  }
-  // A left click on the drawing at (x, y) as the mouse-up handler hands it on.
-  static void click(float x, float y) {
-    editing::main_fields().cursorx = x;
-    editing::main_fields().cursory = y;
-    frmMain::hand_off_click(display::ScreenProxy());
   }
   // CAM > Add Machine Cycle's tool: cycle `row` chosen in the cycle window
   // and OK pressed; then the click that places it.
@@ -66,9 +48,9 @@ class CyclesWindow : public testing_support::MainWindowFixture {
       list->setCurrentRow(row);
       w->findChild<QPushButton*>("cmdAccept")->click();
     });
-    tool("miAddMachineCycle");
+    use_tool("miAddMachineCycle");
     ASSERT_EQ(editing::AppState().pendingaction(), editing::paPlaceCycle);
-    click(x, y);
+    click_drawing(x, y);
   }
   std::vector<std::string> shown_;
 };
@@ -76,7 +58,7 @@ class CyclesWindow : public testing_support::MainWindowFixture {
 TEST_F(CyclesWindow, ASetupsCyclesBelow79ArePlacedByClickSavedOpenedAndWritten) {
   start_on_sample_plate();
   // The shipped setup with its four cycles replaced by the five below 79.
-  const Lines shipped = lines_of(testing_support::read_file(prog_ + "standard.msu"));
+  const Lines shipped = cnc_test::program_lines(testing_support::read_file(prog_ + "standard.msu"));
   std::string setup;
   bool cycles = false;
   for (const std::string& line : shipped) {
@@ -103,10 +85,10 @@ TEST_F(CyclesWindow, ASetupsCyclesBelow79ArePlacedByClickSavedOpenedAndWritten) 
   testing_support::write_file(prog_ + "holes.msu", setup);
   auto& ui = testing_support::ui();
   ui.file_answers = {prog_ + "holes.msu"};
-  tool("miLoadSetup");
+  use_tool("miLoadSetup");
   ASSERT_EQ(document::settings().cyclecount, 5);
 
-  tool("miClearAllPaths");
+  use_tool("miClearAllPaths");
   ASSERT_EQ(model::tables().pathcount, 0);
   model::tools().selectedtool = 4;  // the #7 drill, tool 5, as chosen in the tool chest
   document::view_settings().tooloutline = 0;
@@ -117,7 +99,7 @@ TEST_F(CyclesWindow, ASetupsCyclesBelow79ArePlacedByClickSavedOpenedAndWritten) 
   keep_window_picture("cycles_below_79");
 
   // Saved (each in a group of its own, with tool 5: slot 4), opened again.
-  tool("miSave");
+  use_tool("miSave");
   const std::string cnc = prog_ + "CNC/";
   EXPECT_EQ(testing_support::read_file(cnc + "PLATE.TPM"),
             "73,104,0.5,0.5,0.5,0.5,0.05,0.5,-0.25,4\r\n"
@@ -126,14 +108,14 @@ TEST_F(CyclesWindow, ASetupsCyclesBelow79ArePlacedByClickSavedOpenedAndWritten) 
             "77,404,1,1.5,1,1.5,0.0625,0.75,-0.125,6\r\n"
             "78,504,2,1.5,2,1.5,0.02,2,-0.75,5\r\n");
   ui.file_answers = {cnc + "PLATE.CDM"};
-  tool("miOpen");
+  use_tool("miOpen");
   ASSERT_EQ(model::tables().pathcount, 5);
   EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
 
   support::set_fixed_now({2024, 3, 5, 14, 7, 9});
-  tool("miMakeCNCFile");
+  use_tool("miMakeCNCFile");
   ASSERT_EQ(shown_.size(), 1u);
-  const Lines program = lines_of(testing_support::read_file(shown_[0]));
+  const Lines program = cnc_test::program_lines(testing_support::read_file(shown_[0]));
   Lines movement;
   bool in = false;
   for (const std::string& line : program) {
