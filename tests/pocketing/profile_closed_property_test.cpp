@@ -34,16 +34,6 @@ using namespace random_profiles;
 
 class ProfileClosedProperty : public pocket_test::PocketTest {};
 
-// The coincidence tolerance and the flattening of the arcs (Nearness).
-constexpr double kTol = 0.0001 + 2e-7;
-
-// A point of the element away from its ends: its middle.
-Pt middle_of(const Edge& e) {
-  const Line l = polyline(e, kRegionChord);
-  if (e.type == 1) return Pt((e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2);
-  return l[l.size() / 2];
-}
-
 TEST_F(ProfileClosedProperty, EveryPassKeepsItsOffsetOnTheSideClicked) {
   Generator gen(56001);
   int profiles = 0, placed = 0, passes = 0, left_out = 0, elements = 0, near = 0;

@@ -37,9 +37,6 @@ using namespace random_profiles;
 
 class ProfileLeadProperty : public pocket_test::PocketTest {};
 
-// The coincidence tolerance and the flattening of the arcs (Nearness).
-constexpr double kTol = 0.0001 + 2e-7;
-
 double length_of(const std::vector<Row>& rows) {
   double sum = 0;
   for (const Row& r : rows) sum += bg::length(polyline(r.e, kRegionChord));
@@ -48,12 +45,6 @@ double length_of(const std::vector<Row>& rows) {
 
 // A lead's length as the setting measures it: along its chord.
 double chord_of(const Edge& e) { return std::hypot(e.x1 - e.x0, e.y1 - e.y0); }
-
-Pt middle_of(const Edge& e) {
-  const Line l = polyline(e, kRegionChord);
-  if (e.type == 1) return Pt((e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2);
-  return l[l.size() / 2];
-}
 
 TEST_F(ProfileLeadProperty, NoLeadCutsThePartAndNoPassLosesItsLoop) {
   Generator gen(59001);

@@ -28,6 +28,16 @@ namespace random_profiles {
 
 using namespace pocket_oracle;
 
+// The coincidence tolerance and the flattening of the arcs (Nearness).
+constexpr double kTol = 0.0001 + 2e-7;
+
+// A point of the element away from its ends: its middle.
+inline Pt middle_of(const Edge& e) {
+  const Line l = polyline(e, kRegionChord);
+  if (e.type == 1) return Pt((e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2);
+  return l[l.size() / 2];
+}
+
 // One path row as placed.
 struct Row {
   Edge e;
