@@ -205,6 +205,85 @@ BENCHMARK(GougeAvoidanceRoundChain)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// LeadsRoundChain: Place Finish Path with leads, as shipped with Gouge
+// Avoidance on (one pass, one level; leads 0.5 long at 45 degrees, lines
+// or arcs), round a closed ring of n arcs of one circle of radius 80
+// or a closed polygon of n lines on that circle, outside (the pass is n
+// arcs; round the polygon n lines and, up to 10,000, their corners' arcs),
+// against the same placement with leads off, the two timed in turn.  Goal: at most 3x at 10,000, growing no faster than
+// n log n.
+enum class Ring { Arcs, Lines };
+
+void make_ring(int n, Ring ring) {
+  make_chain(n);
+  auto& t = model::tables();
+  for (int row = 1; row <= n; ++row) t.sgtype[row] = ring == Ring::Arcs ? model::SEG_CCW_ARC : model::SEG_LINE;
+}
+
+// The seconds Place Finish Path took round the ring with leads as
+// `leads` says (0 none, 1 lines, 2 arcs).
+double place_with_leads(int n, Ring ring, int leads) {
+  make_ring(n, ring);
+  auto& s = document::machining();
+  s.gougeavoidance = -1;
+  s.finishpasses = 1;
+  s.connectpocketingpaths = 0;
+  s.leadinpath = leads == 1 ? -1 : 0;
+  s.leadinarc = leads == 2 ? -1 : 0;
+  s.leadinlength = 0.5f;
+  s.leadinangle = 45;
+  s.startdepth = 0, s.finaldepth = 0.1f, s.zcutperpass = 0.1f, s.minimumzfinish = 0;
+  pocketing::install_services();
+  const auto& t = model::tables();
+  const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
+  const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = frmMain::place_profile_passes(1, t.x0[1], t.y0[1], dx, dy, 1, click);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (end != toolpath::PlacementEnd::Done) std::abort();
+  return took.count();
+}
+
+// range(0): entities; range(1): 0 the ring of arcs, 1 the polygon;
+// range(2): 1 line leads, 2 arc leads.
+void LeadsRoundChain(benchmark::State& state) {
+  support::ScriptedUi ui;
+  support::set_ui(&ui);
+  const int n = static_cast<int>(state.range(0));
+  const Ring ring = state.range(1) == 0 ? Ring::Arcs : Ring::Lines;
+  const int leads = static_cast<int>(state.range(2));
+  const char* env = std::getenv("LEAD_ROUNDS");
+  const int rounds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 5;
+  std::vector<double> without, with;
+  int rows_without = 0, rows_with = 0;
+  for (auto _ : state) {
+    for (int r = 0; r <= rounds; ++r) {
+      const double a = place_with_leads(n, ring, 0);
+      rows_without = model::tables().pathcount;
+      const double b = place_with_leads(n, ring, leads);
+      rows_with = model::tables().pathcount;
+      if (r == 0) continue;  // the warm-up round
+      without.push_back(a), with.push_back(b);
+    }
+    state.SetIterationTime(median(with));
+  }
+  // Every lead keeps clear as placed: nothing is said.
+  if (!ui.boxes.empty()) state.SkipWithError("the placement said something");
+  if (rows_with - rows_without < 2) state.SkipWithError("no leads were placed");
+  state.counters["rows"] = rows_with;
+  state.counters["without_ms"] = median(without) * 1e3;
+  state.counters["with_ms"] = median(with) * 1e3;
+  state.counters["ratio"] = median(with) / median(without);
+  state.counters["ns_per_n_log_n"] = median(with) * 1e9 / (n * std::log2(static_cast<double>(n)));
+  support::set_ui(nullptr);
+}
+BENCHMARK(LeadsRoundChain)
+    ->ArgNames({"n", "polygon", "leads"})
+    ->ArgsProduct({{2500, 5000, 10000, 20000}, {0, 1}, {1, 2}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Follows the whole chain from row 1 with find_connected_seg, as the
 // placement does; range(1) 1 answers from the index, 0 scans.
 void WalkChain(benchmark::State& state) {

@@ -188,14 +188,13 @@ bool same_element(const toolpath::OffsetElement& a, const toolpath::OffsetElemen
          a.yc == b.yc;
 }
 
-// Fits the lead in `row`: a lead-in meets its pass at its end, a lead-out
-// at its start; the other end is free.  `length` is its chord as left.
-toolpath::LeadFit fit_lead(int row, bool lead_in, const std::vector<toolpath::ContourLeg>& legs, double radius,
-                           int side, bool closed, double tol, float& length) {
+// Fits the lead in `row` to what of it keeps clear of the contour
+// (`clear`): a lead-in meets its pass at its end, a lead-out at its start;
+// the other end is free.  `length` is its chord as left.
+toolpath::LeadFit fit_lead(int row, bool lead_in, const std::vector<toolpath::OffsetElement>& clear,
+                           float& length) {
   auto& t = tables();
   const toolpath::OffsetElement lead = row_element(row);
-  const std::vector<toolpath::OffsetElement> clear =
-      toolpath::keep_clear_of_contour({lead}, legs, radius, side, tol, closed, true);
   // The stretch that meets the pass keeps that end exactly.
   const toolpath::OffsetElement* kept = nullptr;
   for (const auto& e : clear)
@@ -221,9 +220,12 @@ namespace toolpath {
 LeadsFitted fit_leads(int in_row, int out_row, const std::vector<ContourLeg>& legs, double radius, int side,
                       bool closed, double tol) {
   LeadsFitted fitted;
+  // Both leads against the contour taken once.
+  const std::vector<std::vector<OffsetElement>> clear =
+      keep_leads_clear_of_contour({row_element(out_row), row_element(in_row)}, legs, radius, side, tol, closed);
   // The lead-out first: deleting it leaves the lead-in's row where it is.
-  fitted.out = fit_lead(out_row, false, legs, radius, side, closed, tol, fitted.out_length);
-  fitted.in = fit_lead(in_row, true, legs, radius, side, closed, tol, fitted.in_length);
+  fitted.out = fit_lead(out_row, false, clear[0], fitted.out_length);
+  fitted.in = fit_lead(in_row, true, clear[1], fitted.in_length);
   return fitted;
 }
 

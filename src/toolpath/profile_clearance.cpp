@@ -1,5 +1,11 @@
 #include "toolpath/profile_clearance.h"
 
+// Boost 1.74's geometry headers still include one of its own headers that
+// it has marked deprecated; the note it prints is none of ours.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#include <boost/geometry.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +17,7 @@
 
 #include "model/geometry.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 
 namespace {
 
@@ -201,6 +208,41 @@ class Grid {
   mutable uint64_t round_ = 0;
 };
 
+// The entities by their boxes in a packed R-tree, for the entities near a
+// point of a lead at any distance.  Each box holds every point an entity's
+// distance from a point is measured to (nearest()): its ends, the points
+// of its circle it passes, the point of that circle at its end's angle
+// (a drawn arc's end may lie a little off the circle of its start), grown
+// by twice the tolerance (an arc counts a point up to the tolerance past
+// its end as beside it).
+class BoxIndex {
+ public:
+  explicit BoxIndex(const std::vector<Box>& boxes) {
+    std::vector<Value> values;
+    values.reserve(boxes.size());
+    for (size_t k = 0; k < boxes.size(); ++k)
+      values.emplace_back(BBox(BPoint(boxes[k].x0, boxes[k].y0), BPoint(boxes[k].x1, boxes[k].y1)),
+                          static_cast<int>(k));
+    // Built from all the boxes at once: the packing algorithm.
+    tree_ = Tree(values.begin(), values.end());
+  }
+
+  // Every entity whose box meets the square of half-side r about q, so
+  // every entity whose box lies within r of q.
+  void within(P q, double r, std::vector<int>& out) const {
+    out.clear();
+    tree_.query(boost::geometry::index::intersects(BBox(BPoint(q.x - r, q.y - r), BPoint(q.x + r, q.y + r))),
+                boost::make_function_output_iterator([&out](const Value& v) { out.push_back(v.second); }));
+  }
+
+ private:
+  using BPoint = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
+  using BBox = boost::geometry::model::box<BPoint>;
+  using Value = std::pair<BBox, int>;
+  using Tree = boost::geometry::index::rtree<Value, boost::geometry::index::quadratic<16>>;
+  Tree tree_;
+};
+
 // Where on an entity the point nearest to q lies: within it (0), or at its
 // start (-1) or end (+1); `slack` along the entity still counts as within.
 struct Nearest {
@@ -323,6 +365,17 @@ class Contour {
       const double turn = cross(legs_[k].tangent(true), legs_[(k + 1) % n].tangent(false));
       outside_.push_back(std::fabs(turn) <= 1e-9 || turn * side > 0);
     }
+    if (lead) {
+      // A lead is cut by every entity's offset and judged by the entities
+      // near each point of it, however far off: an index of their boxes.
+      all_.resize(n);
+      for (size_t k = 0; k < n; ++k) all_[k] = static_cast<int>(k);
+      std::vector<Box> reach;
+      reach.reserve(n);
+      for (const Curve& k : legs_) reach.push_back(reach_box(k, 2 * tol));
+      index_ = std::make_unique<BoxIndex>(reach);
+      return;
+    }
     for (const Curve& k : legs_) boxes_.push_back(box_of(k, offset + 2 * tol));
     grid_ = std::make_unique<Grid>(boxes_);
   }
@@ -330,19 +383,19 @@ class Contour {
   const Curve& leg(int k) const { return legs_[static_cast<size_t>(k)]; }
   double offset() const { return offset_; }
 
-  // The entities whose offset may reach the box.  A lead comes from away
-  // from the contour, where the entity nearest to a point of it may lie
-  // beyond that reach: it is held against every entity.
+  // The entities whose offset may cross an element in box b: those whose
+  // offset may reach the box.  A lead is cut where it crosses any
+  // entity's offset, however far off (its points are judged by the
+  // entities near each, which clear_at and keeps_offset find).
   void near(const Box& b, std::vector<int>& out) const {
     if (!lead_) return grid_->near(b, out);
-    out.resize(legs_.size());
-    for (size_t k = 0; k < out.size(); ++k) out[k] = static_cast<int>(k);
+    out = all_;
   }
 
   // Whether the tool centre at q is no nearer than the offset to any
-  // entity, less the tolerance.
+  // entity, less the tolerance.  `near`: the entities near() gave.
   bool keeps_offset(P q, const std::vector<int>& near) const {
-    for (int k : near)
+    for (int k : deciding_offset(q, near))
       if (nearest(leg(k), q, tol_).d + leg(k).spread < offset_ - tol_) return false;
     return true;
   }
@@ -354,13 +407,50 @@ class Contour {
   // is on no side of the contour the path was placed on (beyond a free end
   // a lead may come in: there it keeps clear when it keeps the offset).
   bool clear_at(P q, const std::vector<int>& near) const {
+    if (!lead_) return clear_among(q, near);
+    if (const auto& search = toolpath::lead_entity_search()) {
+      search(static_cast<int>(legs_.size()), q.x, q.y, found_);
+      return clear_among(q, found_);
+    }
+    double least = 0;
+    if (!measure(q, cached(q), least)) return false;  // one entity is too near, whatever the rest
+    // The entities found about another point hold every one as near as
+    // the nearest here only while it lies well within their reach.
+    if (!reaches(q, least + tol_) && !measure(q, refill(q), least)) return false;
+    return beside(q, cache_, least);
+  }
+
+ private:
+  // The box an entity's distance from any point is measured to (nearest()),
+  // grown by pad: box_of's, with the point of an arc's circle at the angle
+  // of its end.
+  static Box reach_box(const Curve& k, double pad) {
+    Box b = box_of(k, pad);
+    if (k.arc) {
+      const P p = polar(k.c, k.r, k.a0 + (k.ccw ? 1 : -1) * k.span);
+      b = {std::min(b.x0, p.x - pad), std::min(b.y0, p.y - pad), std::max(b.x1, p.x + pad),
+           std::max(b.y1, p.y + pad)};
+    }
+    return b;
+  }
+
+  // The distances from q to the entities `near`, into near_: false when
+  // one comes nearer than the offset (less the tolerance); `least` the
+  // least of them.
+  bool measure(P q, const std::vector<int>& near, double& least) const {
     near_.clear();
-    double least = std::numeric_limits<double>::infinity();
+    least = std::numeric_limits<double>::infinity();
     for (int k : near) {
       near_.push_back(nearest(leg(k), q, tol_));
       if (near_.back().d + leg(k).spread < offset_ - tol_) return false;
       least = std::min(least, near_.back().d);
     }
+    return true;
+  }
+
+  // Of the entities `near` measured into near_, whether one within the
+  // tolerance of the least distance shows q on the path's side.
+  bool beside(P q, const std::vector<int>& near, double least) const {
     const int corners = static_cast<int>(outside_.size());
     for (size_t n = 0; n < near.size(); ++n) {
       if (near_[n].d > least + tol_) continue;
@@ -379,17 +469,76 @@ class Contour {
     return false;
   }
 
- private:
+  bool clear_among(P q, const std::vector<int>& near) const {
+    double least = 0;
+    return measure(q, near, least) && beside(q, near, least);
+  }
+
+  // The entities the offset is measured to at q: `near` beside the pass,
+  // those the search or the index finds for a lead.
+  const std::vector<int>& deciding_offset(P q, const std::vector<int>& near) const {
+    if (!lead_) return near;
+    if (const auto& search = toolpath::lead_entity_search()) {
+      search(static_cast<int>(legs_.size()), q.x, q.y, found_);
+      return found_;
+    }
+    return cached(q);
+  }
+
+  // Whether the entities found about cache_at_ hold every entity whose box
+  // lies within `r` of q: all those within reach_ of cache_at_ are there,
+  // and such a box lies within r + |q - cache_at_| of it (a hair more for
+  // the rounding of the sums).
+  bool reaches(P q, double r) const {
+    return has_cache_ && r + norm(q - cache_at_) + 1e-9 * (1 + reach_) <= reach_;
+  }
+
+  // The entities found about a point, which hold every entity the tool
+  // centre at q may come nearer to than the offset: those found last while
+  // q lies well within their reach, else those found about q itself.
+  const std::vector<int>& cached(P q) const { return reaches(q, offset_) ? cache_ : refill(q); }
+
+  // Finds the entities about q anew: every one whose box lies within half
+  // as much again as the offset or the nearest distance with the
+  // tolerance, whichever is more, so that the points judged next, which
+  // lie near q, are mostly answered from them.
+  const std::vector<int>& refill(P q) const {
+    // The nearest distance: the least to the entities whose boxes lie
+    // within r, once it is no more than r (every other entity is further).
+    double r = std::max({offset_, tol_, 1e-9});
+    double least = std::numeric_limits<double>::infinity();
+    for (;;) {
+      index_->within(q, r, cache_);
+      for (int k : cache_) least = std::min(least, nearest(leg(k), q, tol_).d);
+      if (least <= r || cache_.size() == legs_.size()) break;
+      r = std::isfinite(least) ? least : 2 * r;
+    }
+    reach_ = 1.5 * std::max(offset_, least + tol_);
+    index_->within(q, reach_, cache_);
+    cache_at_ = q;
+    has_cache_ = true;
+    return cache_;
+  }
+
   std::vector<Curve> legs_;
   std::vector<char> outside_;
   std::vector<Box> boxes_;
   std::unique_ptr<Grid> grid_;
+  std::vector<int> all_;
+  std::unique_ptr<BoxIndex> index_;
   double offset_;
   int side_;
   double tol_;
   bool closed_;
   bool lead_;
   mutable std::vector<Nearest> near_;
+  mutable std::vector<int> found_;
+  // The entities found last through the index, about cache_at_: every one
+  // whose box lies within reach_ of it.
+  mutable std::vector<int> cache_;
+  mutable P cache_at_;
+  mutable double reach_ = 0;
+  mutable bool has_cache_ = false;
 };
 
 // The part of element e from fraction s0 to s1, its own ends kept exactly.
@@ -410,6 +559,46 @@ toolpath::OffsetElement part_of(const toolpath::OffsetElement& e, const Curve& k
   return out;
 }
 
+// What of element e keeps clear of the contour, appended to `kept`: e
+// itself when all of it does.
+void keep_clear_part(const Contour& contour, const toolpath::OffsetElement& e, double tol,
+                     std::vector<toolpath::OffsetElement>& kept) {
+  const Curve k = element_curve(e);
+  std::vector<int> near;
+  contour.near(box_of(k, 0), near);
+  std::vector<double> cuts{0.0, 1.0};
+  for (int n : near) crossings(k, contour.leg(n), contour.offset(), cuts);
+  std::sort(cuts.begin(), cuts.end());
+  // Each stretch between two cuts is clear or not as its middle is: no
+  // entity's distance passes the offset within it.  Its ends are asked
+  // too: an entity the stretch comes nearer to than the offset, by less
+  // than the tolerance at its middle, may still be deeper at an end.
+  double from = -1;  // the start of the clear stretch being followed
+  bool whole = true;
+  std::vector<std::pair<double, double>> clear;
+  for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+    const double s0 = cuts[c], s1 = cuts[c + 1];
+    if (s1 - s0 <= 1e-12) continue;
+    if (contour.clear_at(k.at((s0 + s1) / 2), near) && contour.keeps_offset(k.at(s0), near) &&
+        contour.keeps_offset(k.at(s1), near)) {
+      if (from < 0) from = s0;
+      continue;
+    }
+    whole = false;
+    if (from >= 0) clear.emplace_back(from, s0);
+    from = -1;
+  }
+  if (whole) {
+    kept.push_back(e);
+    return;
+  }
+  if (from >= 0) clear.emplace_back(from, 1.0);
+  // A stretch no longer than the tolerance is where the tool only
+  // touches the offset of another entity.
+  for (const auto& [s0, s1] : clear)
+    if ((s1 - s0) * k.length() > tol) kept.push_back(part_of(e, k, s0, s1));
+}
+
 }  // namespace
 
 namespace toolpath {
@@ -420,44 +609,27 @@ std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement
   if (legs.empty() || side == 0) return pass;
   const Contour contour(legs, offset, side, tol, closed, lead);
   std::vector<OffsetElement> kept;
-  std::vector<int> near;
-  std::vector<double> cuts;
-  for (const OffsetElement& e : pass) {
-    const Curve k = element_curve(e);
-    contour.near(box_of(k, 0), near);
-    cuts.assign({0.0, 1.0});
-    for (int n : near) crossings(k, contour.leg(n), offset, cuts);
-    std::sort(cuts.begin(), cuts.end());
-    // Each stretch between two cuts is clear or not as its middle is: no
-    // entity's distance passes the offset within it.  Its ends are asked
-    // too: an entity the stretch comes nearer to than the offset, by less
-    // than the tolerance at its middle, may still be deeper at an end.
-    double from = -1;  // the start of the clear stretch being followed
-    bool whole = true;
-    std::vector<std::pair<double, double>> clear;
-    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
-      const double s0 = cuts[c], s1 = cuts[c + 1];
-      if (s1 - s0 <= 1e-12) continue;
-      if (contour.clear_at(k.at((s0 + s1) / 2), near) && contour.keeps_offset(k.at(s0), near) &&
-          contour.keeps_offset(k.at(s1), near)) {
-        if (from < 0) from = s0;
-        continue;
-      }
-      whole = false;
-      if (from >= 0) clear.emplace_back(from, s0);
-      from = -1;
-    }
-    if (whole) {
-      kept.push_back(e);
-      continue;
-    }
-    if (from >= 0) clear.emplace_back(from, 1.0);
-    // A stretch no longer than the tolerance is where the tool only
-    // touches the offset of another entity.
-    for (const auto& [s0, s1] : clear)
-      if ((s1 - s0) * k.length() > tol) kept.push_back(part_of(e, k, s0, s1));
-  }
+  for (const OffsetElement& e : pass) keep_clear_part(contour, e, tol, kept);
   return kept;
+}
+
+std::vector<std::vector<OffsetElement>> keep_leads_clear_of_contour(const std::vector<OffsetElement>& leads,
+                                                                    const std::vector<ContourLeg>& legs,
+                                                                    double offset, int side, double tol,
+                                                                    bool closed) {
+  std::vector<std::vector<OffsetElement>> kept(leads.size());
+  if (legs.empty() || side == 0) {
+    for (size_t k = 0; k < leads.size(); ++k) kept[k] = {leads[k]};
+    return kept;
+  }
+  const Contour contour(legs, offset, side, tol, closed, true);
+  for (size_t k = 0; k < leads.size(); ++k) keep_clear_part(contour, leads[k], tol, kept[k]);
+  return kept;
+}
+
+LeadEntitySearch& lead_entity_search() {
+  static LeadEntitySearch* p = support::module_instance<LeadEntitySearch>();
+  return *p;
 }
 
 bool keeps_clear_of_contour(const std::vector<OffsetElement>& pass, const std::vector<ContourLeg>& legs,

@@ -6,6 +6,7 @@
 // corner's connecting arc runs round the outside of it; no crossing shows the
 // gouge, so it is found by the distance from the entities instead.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace toolpath {
@@ -38,13 +39,37 @@ struct ContourLeg {
 // (none where a fold is cut out: the offsets on either side meet there);
 // nothing comes back when no stretch keeps clear.
 // With `lead` the elements are leads, which come to the path from away
-// from the contour: each is held against every entity (the nearest to a
-// point of it may lie far off), and a point of it beyond a free end of an
-// open contour (nearest to the end itself, where the contour bounds no
-// side) keeps clear when it keeps the offset.
+// from the contour: a point of one is judged by every entity that may
+// decide there, however far off the nearest lies (keep_leads_clear_of_contour),
+// and a point of it beyond a free end of an open contour (nearest to the
+// end itself, where the contour bounds no side) keeps clear when it keeps
+// the offset.
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
                                                  double tol, bool closed = false, bool lead = false);
+
+// keep_clear_of_contour with `lead` for each of `leads` on its own, the
+// contour taken once: what is left of each, in their order.  A lead is cut
+// where it crosses the offset of any entity, as if each were held against
+// every entity; each stretch between its cuts is judged by the entities
+// whose boxes come near enough to decide at the points it is judged at
+// (those the tool centre there may come nearer to than the offset, and
+// those as near as the nearest, within the tolerance), found through an
+// index of the entities' boxes.  The answer is the one every entity would
+// give.
+std::vector<std::vector<OffsetElement>> keep_leads_clear_of_contour(const std::vector<OffsetElement>& leads,
+                                                                    const std::vector<ContourLeg>& legs,
+                                                                    double offset, int side, double tol,
+                                                                    bool closed);
+
+// The entities (indices into the contour's legs, from 0) a point (x, y) of
+// a lead is judged by: empty, as the program leaves it, for those found
+// through the index of their boxes.  A test may put another search here,
+// such as every entity as the fitting took them before the index, to hold
+// the fitting's answers against it; a search must return every entity
+// that may decide at the point.
+using LeadEntitySearch = std::function<void(int count, double x, double y, std::vector<int>& out)>;
+LeadEntitySearch& lead_entity_search();
 
 // Whether keep_clear_of_contour would keep every element of the pass whole:
 // the tool centre keeps the offset from the entities everywhere on it, on

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -175,8 +176,8 @@ inline bool click_inside(const Profile& p) {
 // entity's start along it, "Connect Pocket Paths" as `links` says and
 // gouge avoidance as `gouge` says; false when the placement refused.
 // Leads that reach the path are kept as they are (the question answered
-// No).
-inline bool place(const Profile& p, bool links, bool gouge) {
+// No).  `before` runs once the program is set, before the click.
+inline bool place(const Profile& p, bool links, bool gouge, const std::function<void()>& before = {}) {
   pocket_test::profile_placement_settings(p.radius, p.passes, p.clearance);
   auto& s = document::settings();
   s.toolspacingdistance = static_cast<float>(p.step);
@@ -199,6 +200,7 @@ inline bool place(const Profile& p, bool links, bool gouge) {
     dx = e.xc + r * std::cos(b), dy = e.yc + r * std::sin(b);
   }
   const Pt click = side_click(p);
+  if (before) before();
   const auto end = frmMain::place_profile_passes(
       1, sx, sy, static_cast<float>(dx), static_cast<float>(dy), 1,
       toolpath::click_in_current_view(static_cast<float>(click.x()), static_cast<float>(click.y())));
