@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cnc/make_cnc.h"
 #include "cnc/program_writer.h"
@@ -280,6 +282,47 @@ TEST_F(MakeCnc, PathElementsBeyondTheDrawingsRangeAreRefused) {
   frmMain::mnuCAMMakeCNCFile_Click();
   EXPECT_TRUE(texts().empty());
   EXPECT_EQ(shown_, std::vector<std::string>{dir_ + "bracket.CNC"});
+}
+
+// The first path element is looked at as every other: a table of that one
+// element, and a table whose only element beyond the range is its first,
+// are refused by both commands, naming path element 1; nothing is offered
+// for saving, written or shown.
+TEST_F(MakeCnc, AFirstPathElementBeyondTheDrawingsRangeIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<cnc_test::Row> rows;
+  };
+  const Case cases[] = {
+      {"the only element, its end 5e8 out", {{1, 0, 0, 5e8f, 0, 0, 0, -0.1f, 10}}},
+      {"the first of three, its start just past the limit",
+       {{1, 1000000.125f, 0, 0, 0, 0, 0, -0.1f, 10},
+        {1, 0, 0, 1, 0, 0, 0, -0.1f, 10},
+        {1, 1, 0, 2, 0, 0, 0, -0.1f, 10}}},
+  };
+  for (const bool lathe : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (lathe ? ", lathe" : ", mill"));
+      model::tables().pathcount = 0;
+      for (const cnc_test::Row& row : c.rows) cnc_test::add_rows({row});
+      model::tables().drawingsaved = 0;
+      testing_support::ui().boxes.clear();
+      shown_.clear();
+      saves_ = 0;
+      fs::remove(dir_ + "bracket.CNC");
+      lathe ? frmMain::mnuCAMMakeCNCLatheFile_Click() : frmMain::mnuCAMMakeCNCFile_Click();
+      const auto& boxes = testing_support::ui().boxes;
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text,
+                "No CNC file written: a value of path element 1 is outside the range a drawing holds (-1000000 to "
+                "1000000), and Save would refuse the drawing for it.");
+      EXPECT_EQ(boxes[0].title, lathe ? "Make CNC Lathe File" : "Make CNC File");
+      EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+      EXPECT_EQ(saves_, 0);
+      EXPECT_EQ(files(), 0u);
+      EXPECT_TRUE(shown_.empty());
+    }
+  }
 }
 
 // Paths that call a tool slot without a tool get no program, wherever the

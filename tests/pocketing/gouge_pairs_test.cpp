@@ -224,6 +224,41 @@ TEST_F(GougePairs, ArcsThatOnlyTouchAreCutWhereTheyTouch) {
   }
 }
 
+// A line that only touches the circle of an arc near the arc's end, 0.0198
+// outside its rim: within the tolerance of a millimetre drawing (0.0254)
+// the two meet at the foot of the perpendicular from the centre, (0.2, 1),
+// at 78.7 degrees of the arc's 80.8.  The line runs wholly above the box
+// of the arc itself (whose top is the arc's end, at y 0.987; the line goes
+// no lower than 0.994), so only the arc's box grown by the tolerance
+// across meets the line's.  The chain turns a lobe out past the arc's end
+// (up, left, down) and comes back over the arc along the line: the lobe
+// runs counter-clockwise, the rest clockwise, so the lobe goes; the arc
+// now ends at the foot brought onto its circle, (0.2, 1) / 1.0198039, and
+// the line starts there.
+TEST_F(GougePairs, ALineTouchingAnArcNearItsEndIsCutWhereItTouches) {
+  const std::vector<Elem> chain = {{3, 1, 0, 0.16f, 0.987117f, 0, 0},
+                                   {1, 0.16f, 0.987117f, 0.16f, 1.2f},
+                                   {1, 0.16f, 1.2f, 0.1f, 1.2f},
+                                   {1, 0.1f, 1.2f, 0.1f, 1.02f},
+                                   {1, 0.1f, 1.02f, 0.23f, 0.994f},
+                                   {1, 0.23f, 0.994f, 1.3f, 0.994f},
+                                   {1, 1.3f, 0.994f, 1.3f, 0},
+                                   {1, 1.3f, 0, 1, 0}};
+  for (const bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    EXPECT_TRUE(same_with_both([&] { write(chain, path); }, path, 0.0254f));
+    const auto& t = model::tables();
+    EXPECT_EQ(path ? t.pathcount : t.segcount, 5);
+    pocket_test::expect_rows(1,
+                             {{3, 1, 0, 0.1961161f, 0.9805807f, 0, 0},
+                              {1, 0.1961161f, 0.9805807f, 0.23f, 0.994f},
+                              {1, 0.23f, 0.994f, 1.3f, 0.994f},
+                              {1, 1.3f, 0.994f, 1.3f, 0},
+                              {1, 1.3f, 0, 1, 0}},
+                             path);
+  }
+}
+
 // The chain of the placement benchmark: arcs of a circle of radius 80 and
 // the chords between them, its offsets outside and inside as placed.
 TEST_F(GougePairs, OffsetsOfRoundChainsComeOutAsWithEveryPairOfCircles) {
