@@ -233,6 +233,21 @@ bool on_element(const Chain& c, int k, float x, float y) {
   return at <= sweep + slack || at >= kTurn - slack;
 }
 
+// Whether element k takes the point (x, y) where its line or circle meets
+// another's: as the intersection takes it (a line within the box it tests
+// it in, an arc within its sweep), or, for an arc, within the aperture of
+// one of its ends, which the crossing test takes as the end itself.  Only
+// that near an end: an arc shorter than the aperture is no whole circle
+// here (on_element takes any point of its circle).
+bool takes_point(const Chain& c, int k, float x, float y) {
+  if (c.type(k) != 2 && c.type(k) != 3) return Tesk37_B::point_in_box(x, y, c.sx(k), c.sy(k), c.ex(k), c.ey(k));
+  if (Tesk37_B::points_coincide(x, y, c.sx(k), c.sy(k)) || Tesk37_B::points_coincide(x, y, c.ex(k), c.ey(k)))
+    return true;
+  return Tesk37_B::angle_in_arc(Tesk37_B::get_angle(c.xc(k), c.yc(k), x, y),
+                                Tesk37_B::get_angle(c.xc(k), c.yc(k), c.sx(k), c.sy(k)),
+                                Tesk37_B::get_angle(c.xc(k), c.yc(k), c.ex(k), c.ey(k)), c.type(k));
+}
+
 // Where the two passes of the chain through one point, each given by the
 // ray it arrives back along (in) and the ray it leaves along (out), cross:
 // the one pass's rays lie on either side of the other's.  Rays along one
@@ -386,12 +401,22 @@ class Check {
   bool crossing(int i, int j, int last, float& px, float& py) const {
     float x[2] = {0, 0}, y[2] = {0, 0};
     const int16_t n = c_.intersect(i, j, x[0], y[0], x[1], y[1]);
-    if (n < 1 || n > 3) return false;
+    // Where an arc takes part, both points are written whenever the line
+    // or circles meet (n is 0 to 3).  The intersection leaves out a point
+    // a hair past an arc's end, where the chain may still cross itself:
+    // at the end itself, within its aperture, as the crossing test takes
+    // it (the next element, which starts there, leaves such a crossing to
+    // this pair).
+    const auto line_or_arc = [this](int k) { return c_.type(k) >= 1 && c_.type(k) <= 3; };
+    const bool arc = line_or_arc(i) && line_or_arc(j) && c_.type(i) + c_.type(j) > 2;
+    if (n < (arc ? 0 : 1) || n > 3) return false;
     // Of two real crossings the one nearer to i's start.
     bool found = false;
     float best = 0;
     for (int k = 0; k < 2; ++k) {
-      if (!(n & (1 << k)) || !counts(i, j, x[k], y[k])) continue;
+      const bool meets =
+          (n & (1 << k)) != 0 || (arc && takes_point(c_, i, x[k], y[k]) && takes_point(c_, j, x[k], y[k]));
+      if (!meets || !counts(i, j, x[k], y[k])) continue;
       const float d = Tesk37_B::dist(x[k], y[k], c_.sx(i), c_.sy(i));
       if (found && !(d < best)) continue;
       found = true, best = d, px = x[k], py = y[k];

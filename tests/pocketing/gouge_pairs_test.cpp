@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -256,6 +257,77 @@ TEST_F(GougePairs, ALineTouchingAnArcNearItsEndIsCutWhereItTouches) {
                               {1, 1.3f, 0.994f, 1.3f, 0},
                               {1, 1.3f, 0, 1, 0}},
                              path);
+  }
+}
+
+// A crossing a hair past an arc's end, within a millimetre drawing's
+// tolerance (0.0254): the arc of radius 1 runs counter-clockwise from 0 to
+// 45 degrees, the chain goes up from its end, left, down, and comes back
+// along the line y = 0.7115 from x 0.60 on, which crosses the line going
+// up 0.0044 above the arc's end.  That crossing lies within the tolerance
+// of the start of the line going up, so it is the pair of the arc and the
+// line along y = 0.7115 that counts it: the line meets the arc's circle at
+// x = sqrt(1 - 0.7115^2) = 0.702686, 45.36 degrees, about 0.006 past the
+// arc's end, which the crossing test takes as the end itself.  The lobe
+// runs counter-clockwise, the rest of the closed chain clockwise: the lobe
+// goes, the arc ends there and the line starts there.  The pair is found
+// only through the arc's box grown by the tolerance along, beyond its end
+// (the line runs 0.0044 above the arc itself).  Once, the intersection
+// leaving out every point past an arc's end left this loop in the path.
+TEST_F(GougePairs, ACrossingJustPastAnArcsEndWithinTheToleranceIsCut) {
+  const float h = 0.7071068f;
+  const std::vector<Elem> chain = {{3, 1, 0, h, h, 0, 0},
+                                   {1, h, h, h, 1},
+                                   {1, h, 1, 0.6f, 1},
+                                   {1, 0.6f, 1, 0.6f, 0.7115f},
+                                   {1, 0.6f, 0.7115f, 1.3f, 0.7115f},
+                                   {1, 1.3f, 0.7115f, 1.3f, 0},
+                                   {1, 1.3f, 0, 1, 0}};
+  for (const bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    EXPECT_TRUE(same_with_both([&] { write(chain, path); }, path, 0.0254f));
+    const auto& t = model::tables();
+    EXPECT_EQ(path ? t.pathcount : t.segcount, 4);
+    pocket_test::expect_rows(1,
+                             {{3, 1, 0, 0.702686f, 0.7115f, 0, 0},
+                              {1, 0.702686f, 0.7115f, 1.3f, 0.7115f},
+                              {1, 1.3f, 0.7115f, 1.3f, 0},
+                              {1, 1.3f, 0, 1, 0}},
+                             path);
+  }
+}
+
+// The offset outside a round polygon of 400 sides (radius 5, offset
+// 0.125): a line beside each side and, round each corner, an arc of 0.0020
+// about it, shorter than the tolerance of 0.01, so that the arc's ends
+// coincide.  The offset never crosses itself: the check leaves every row.
+// The circles of two corners' arcs meet between the corners, 0.03 from
+// either arc, inside the offset: an arc whose ends coincide is no whole
+// circle there, and cutting at that point would take the tool 0.003
+// nearer to the side between them than its radius.
+TEST_F(GougePairs, AnOffsetRoundManyCornersWithArcsShorterThanTheToleranceIsLeftWhole) {
+  constexpr int n = 400;
+  constexpr double r = 5, d = 0.125;
+  const auto vertex = [&](int k, double& x, double& y) {
+    const double a = 2 * std::numbers::pi * (k % n) / n;
+    x = r * std::cos(a), y = r * std::sin(a);
+  };
+  std::vector<Elem> chain;
+  for (int k = 0; k < n; ++k) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    vertex(k, x0, y0), vertex(k + 1, x1, y1), vertex(k + 2, x2, y2);
+    const double l = std::hypot(x1 - x0, y1 - y0), m = std::hypot(x2 - x1, y2 - y1);
+    const double nx = (y1 - y0) / l, ny = -(x1 - x0) / l;  // outward, right of the way round
+    const double mx = (y2 - y1) / m, my = -(x2 - x1) / m;
+    const auto f = [](double v) { return static_cast<float>(v); };
+    chain.push_back({1, f(x0 + d * nx), f(y0 + d * ny), f(x1 + d * nx), f(y1 + d * ny)});
+    chain.push_back({3, f(x1 + d * nx), f(y1 + d * ny), f(x1 + d * mx), f(y1 + d * my), f(x1), f(y1)});
+  }
+  for (const bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    EXPECT_FALSE(same_with_both([&] { write(chain, path); }, path, 0.01f));
+    const auto& t = model::tables();
+    EXPECT_EQ(path ? t.pathcount : t.segcount, 2 * n);
   }
 }
 
