@@ -395,9 +395,20 @@ class Contour {
   // Whether the tool centre at q is no nearer than the offset to any
   // entity, less the tolerance.  `near`: the entities near() gave.
   bool keeps_offset(P q, const std::vector<int>& near) const {
-    for (int k : deciding_offset(q, near))
-      if (nearest(leg(k), q, tol_).d + leg(k).spread < offset_ - tol_) return false;
-    return true;
+    if (!lead_) return keeps_offset_among(q, near.data(), near.size());
+    if (const auto& search = toolpath::lead_entity_search()) {
+      search(static_cast<int>(legs_.size()), q.x, q.y, found_);
+      return keeps_offset_among(q, found_.data(), found_.size());
+    }
+    // An entity whose box lies the offset less the tolerance or further
+    // from q is no nearer: the ones found about a point near q, taken
+    // nearest first, are asked until the next lies that far.
+    make_cache_reach(q, offset_);
+    const double delta = norm(q - cache_at_);
+    size_t n = 0;
+    while (n < cache_.size() && !beyond(cache_dist_[n], delta, offset_ - tol_)) ++n;
+    last_looked_ = n;
+    return keeps_offset_among(q, cache_.data(), n);
   }
 
   // Whether the tool centre at q keeps clear: no nearer than the offset to
@@ -407,17 +418,33 @@ class Contour {
   // is on no side of the contour the path was placed on (beyond a free end
   // a lead may come in: there it keeps clear when it keeps the offset).
   bool clear_at(P q, const std::vector<int>& near) const {
-    if (!lead_) return clear_among(q, near);
+    if (!lead_) return clear_among(q, near.data(), near.size());
     if (const auto& search = toolpath::lead_entity_search()) {
       search(static_cast<int>(legs_.size()), q.x, q.y, found_);
-      return clear_among(q, found_);
+      return clear_among(q, found_.data(), found_.size());
     }
-    double least = 0;
-    if (!measure(q, cached(q), least)) return false;  // one entity is too near, whatever the rest
-    // The entities found about another point hold every one as near as
-    // the nearest here only while it lies well within their reach.
-    if (!reaches(q, least + tol_) && !measure(q, refill(q), least)) return false;
-    return beside(q, cache_, least);
+    // The entities found about a point near q, nearest first, until the
+    // next lies beyond both what could come nearer than the offset and the
+    // nearest distance with the tolerance: no entity further off decides.
+    // They hold every such entity only while q lies well within their
+    // reach; else they are found about q itself.
+    make_cache_reach(q, offset_);
+    for (bool again = true;; again = false) {
+      const double delta = norm(q - cache_at_);
+      double least = std::numeric_limits<double>::infinity();
+      near_.clear();
+      size_t n = 0;
+      for (; n < cache_.size(); ++n) {
+        if (beyond(cache_dist_[n], delta, std::max(least + tol_, offset_ - tol_))) break;
+        const int k = cache_[n];
+        near_.push_back(nearest(leg(k), q, tol_));
+        if (near_.back().d + leg(k).spread < offset_ - tol_) return false;  // too near, whatever the rest
+        least = std::min(least, near_.back().d);
+      }
+      last_looked_ = n;
+      if (reaches(q, least + tol_) || !again) return beside(q, cache_.data(), n, least);
+      refill(q);
+    }
   }
 
  private:
@@ -434,27 +461,45 @@ class Contour {
     return b;
   }
 
-  // The distances from q to the entities `near`, into near_: false when
-  // one comes nearer than the offset (less the tolerance); `least` the
-  // least of them.
-  bool measure(P q, const std::vector<int>& near, double& least) const {
-    near_.clear();
-    least = std::numeric_limits<double>::infinity();
-    for (int k : near) {
-      near_.push_back(nearest(leg(k), q, tol_));
-      if (near_.back().d + leg(k).spread < offset_ - tol_) return false;
-      least = std::min(least, near_.back().d);
-    }
+  // Whether an entity `dist` from cache_at_ (as nearest() measures, less
+  // the entity's spread) lies further than `bound` from a point `delta`
+  // from it (a hair more, for the rounding of the sums).  What nearest()
+  // measures is no less than the distance to the arc grown by the
+  // tolerance along its circle, with its two ends (which may lie the
+  // spread off the circle), and no more than that and the tolerance and
+  // the spread: moving the point by delta moves it by no more than delta,
+  // the tolerance and the spread.
+  bool beyond(double dist, double delta, double bound) const {
+    return dist - delta - tol_ > bound + 1e-9 * (1 + reach_);
+  }
+
+  // Whether the tool centre at q keeps the offset from the entities
+  // ids[0..n), less the tolerance.
+  bool keeps_offset_among(P q, const int* ids, size_t n) const {
+    for (size_t i = 0; i < n; ++i)
+      if (nearest(leg(ids[i]), q, tol_).d + leg(ids[i]).spread < offset_ - tol_) return false;
     return true;
   }
 
-  // Of the entities `near` measured into near_, whether one within the
+  // clear_at's verdict by the entities ids[0..n).
+  bool clear_among(P q, const int* ids, size_t n) const {
+    near_.clear();
+    double least = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i < n; ++i) {
+      near_.push_back(nearest(leg(ids[i]), q, tol_));
+      if (near_.back().d + leg(ids[i]).spread < offset_ - tol_) return false;
+      least = std::min(least, near_.back().d);
+    }
+    return beside(q, ids, n, least);
+  }
+
+  // Of the entities ids[0..n), measured into near_, whether one within the
   // tolerance of the least distance shows q on the path's side.
-  bool beside(P q, const std::vector<int>& near, double least) const {
+  bool beside(P q, const int* ids, size_t count, double least) const {
     const int corners = static_cast<int>(outside_.size());
-    for (size_t n = 0; n < near.size(); ++n) {
+    for (size_t n = 0; n < count; ++n) {
       if (near_[n].d > least + tol_) continue;
-      const int k = near[n];
+      const int k = ids[n];
       if (near_[n].where == 0) {
         if (side_of(leg(k), q) == side_) return true;
         continue;
@@ -469,40 +514,30 @@ class Contour {
     return false;
   }
 
-  bool clear_among(P q, const std::vector<int>& near) const {
-    double least = 0;
-    return measure(q, near, least) && beside(q, near, least);
-  }
-
-  // The entities the offset is measured to at q: `near` beside the pass,
-  // those the search or the index finds for a lead.
-  const std::vector<int>& deciding_offset(P q, const std::vector<int>& near) const {
-    if (!lead_) return near;
-    if (const auto& search = toolpath::lead_entity_search()) {
-      search(static_cast<int>(legs_.size()), q.x, q.y, found_);
-      return found_;
-    }
-    return cached(q);
-  }
-
   // Whether the entities found about cache_at_ hold every entity whose box
   // lies within `r` of q: all those within reach_ of cache_at_ are there,
-  // and such a box lies within r + |q - cache_at_| of it (a hair more for
-  // the rounding of the sums).
+  // and such a box lies within r + |q - cache_at_| of it.
   bool reaches(P q, double r) const {
     return has_cache_ && r + norm(q - cache_at_) + 1e-9 * (1 + reach_) <= reach_;
   }
 
-  // The entities found about a point, which hold every entity the tool
-  // centre at q may come nearer to than the offset: those found last while
-  // q lies well within their reach, else those found about q itself.
-  const std::vector<int>& cached(P q) const { return reaches(q, offset_) ? cache_ : refill(q); }
+  // The entities found about a point hold every one whose box lies within
+  // r of q: those found last while q lies well within their reach, else
+  // those found about q itself.  They are found about q afresh too when
+  // the last point judged by them, a quarter of r or more away from the
+  // point they were found about, had to look at more than a few: the
+  // nearer q lies to that point, the fewer an entity's distance from it
+  // leaves in doubt.
+  void make_cache_reach(P q, double r) const {
+    if (!reaches(q, r) || (last_looked_ > kFewLooked && norm(q - cache_at_) > r / 4)) refill(q);
+  }
+  static constexpr size_t kFewLooked = 8;
 
   // Finds the entities about q anew: every one whose box lies within half
   // as much again as the offset or the nearest distance with the
   // tolerance, whichever is more, so that the points judged next, which
-  // lie near q, are mostly answered from them.
-  const std::vector<int>& refill(P q) const {
+  // lie near q, are mostly answered from them; nearest first.
+  void refill(P q) const {
     // The nearest distance: the least to the entities whose boxes lie
     // within r, once it is no more than r (every other entity is further).
     double r = std::max({offset_, tol_, 1e-9});
@@ -515,9 +550,14 @@ class Contour {
     }
     reach_ = 1.5 * std::max(offset_, least + tol_);
     index_->within(q, reach_, cache_);
+    order_.clear();
+    for (int k : cache_) order_.emplace_back(nearest(leg(k), q, tol_).d - leg(k).spread, k);
+    std::sort(order_.begin(), order_.end());
+    cache_dist_.clear();
+    cache_.clear();
+    for (const auto& [dist, k] : order_) cache_dist_.push_back(dist), cache_.push_back(k);
     cache_at_ = q;
     has_cache_ = true;
-    return cache_;
   }
 
   std::vector<Curve> legs_;
@@ -534,11 +574,15 @@ class Contour {
   mutable std::vector<Nearest> near_;
   mutable std::vector<int> found_;
   // The entities found last through the index, about cache_at_: every one
-  // whose box lies within reach_ of it.
+  // whose box lies within reach_ of it, nearest first (cache_dist_ the
+  // distance of each from cache_at_, as nearest() measures).
   mutable std::vector<int> cache_;
+  mutable std::vector<double> cache_dist_;
+  mutable std::vector<std::pair<double, int>> order_;
   mutable P cache_at_;
   mutable double reach_ = 0;
   mutable bool has_cache_ = false;
+  mutable size_t last_looked_ = 0;  // the entities the last point judged looked at
 };
 
 // The part of element e from fraction s0 to s1, its own ends kept exactly.
