@@ -38,7 +38,7 @@ void start_with_shipped_setup() {
     fs::copy_file(testing_support::fixture("../data/") + name, dir + name);
   auto& s = document::settings();
   s.programdir = dir;
-  ASSERT_TRUE(frmMain::load_defaults());
+  ASSERT_TRUE(frmMain::load_defaults("Start-up"));
   frmMain::applydefaults();
   frmMain::set_num_formats();
   frmMain::new_drawing();
