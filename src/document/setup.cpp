@@ -961,6 +961,10 @@ void mnuOptionsRevertSaved_Click() {
     }
     applydefaults();
     document::call_hook(document::setup_hooks().recover);
+    // The drawing as the setup leaves it: its stock, its grids, its units
+    // (a drawing the setup converted is shown converted, and clicks land
+    // where it is drawn), as Load Setup shows it.
+    document::call_hook(document::setup_hooks().full_view, 0);
   } catch (...) {
     HuntERR31::Report("frmMain.mnuOptionsRevertSaved_Click");
   }

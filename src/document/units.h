@@ -88,7 +88,10 @@ bool drawing_converts(float factor);
 // change of units converts them (frmMain::convert, a setup in other
 // units): the undo history is cleared and the internal clipboard emptied
 // (both hold values in the old units), the marker cross goes back to the
-// origin and the property window lists the selection again.  Nothing for a
+// origin, the property window lists the selection again, and the layers
+// above follow (drawing_reactions().units_converted: the cursor read-out,
+// and the full view, which refits the view to the stock, redraws and
+// refreshes the status bar).  Nothing for a
 // factor of 1.  The caller checks drawing_converts first (a row that
 // would leave the range raises Overflow before any row changes) and marks
 // the drawing changed.

@@ -840,7 +840,11 @@ TEST(RevertToSavedDefaults, OkReloadsAndCancelDoesNothing) {
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1].text, "Changes will be lost! Load defaults from disk now?");
   EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");
-  EXPECT_EQ(log.calls.back(), "recover");
+  // Ends as Load Setup does, with the full view of the setup's stock: the
+  // drawing is shown as the setup left it (once the picture kept a
+  // drawing the setup had converted at its old size).
+  EXPECT_EQ(std::vector<std::string>(log.calls.end() - 2, log.calls.end()),
+            (std::vector<std::string>{"recover", "full_view 0"}));
 }
 
 // A default setup that is refused (a value it cannot apply) leaves the
