@@ -3,8 +3,8 @@
 // drawing, or converts it into other units: the editing state lets go of
 // the old entities and the property window lists the empty selection, the
 // marker cross goes back to the origin, the view is fitted to the new
-// drawing.  The document calls them
-// at the points where its change happens; the editing layer fills them in
+// drawing.  The document calls them at the points where its change
+// happens; the editing layer fills them in
 // (editing::connect_document_reactions, which the program runs at start-up
 // and the tests before they start).  An empty one does nothing.
 #include <functional>
