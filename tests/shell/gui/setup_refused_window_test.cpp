@@ -251,7 +251,7 @@ TEST_P(RefusedSetupSaveTest, ReplacesTheRefusedFileOnlyOnYes) {
       ui().boxes.erase(ui().boxes.begin());
       break;
   }
-  ASSERT_EQ(ui().boxes.size(), 1u) << box_texts().back();
+  ASSERT_EQ(ui().boxes.size(), 1u) << ::testing::PrintToString(box_texts());
   const auto& question = ui().boxes[0];
   EXPECT_EQ(question.title, title);
   EXPECT_EQ(question.text, "The setup file " + prog_ + "standard.msu was refused at start-up:\n" + refusal +
