@@ -19,6 +19,7 @@
 #include "support/errors.h"
 #include "support/file_dialogs.h"
 #include "support/helpers.h"
+#include "support/module_data.h"
 #include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
@@ -640,11 +641,11 @@ bool choose_setup_name() {
 // A setup read from another folder (Load Setup, a defaults file naming a
 // folder) is saved into the program folder under its name, where a file of
 // that name is another setup: it is replaced only when the user says so.
-bool may_write_setup() {
+bool may_write_setup(const std::string& command) {
   const auto& s = settings();
   const std::string target = setup_write_path();
   const std::string source = (s.setupdir.empty() ? s.programdir : s.setupdir) + s.setupname;
-  return support::same_file(source, target) || support::may_replace({target}, "Save Setup");
+  return support::same_file(source, target) || support::may_replace({target}, command);
 }
 
 // Once written, the setup in use is the program folder's copy: the next
@@ -654,6 +655,80 @@ void setup_now_in_program_folder() {
   if (s.setupdir.empty() || support::same_file(s.setupdir, s.programdir)) return;
   s.setupdir = s.programdir;
   s.setupfilename = s.programdir + s.setupname;
+}
+
+// ---- setups refused on a read ---------------------------------------------------
+// A setup file the program refused to read still holds the shop's tools
+// and cycles, however wrong one line of it is: the program runs without
+// it, and nothing writes the settings in use over it unless the user says
+// so.  Each is kept by the file it is (the path it was read from), with
+// what the refusal said and where it happened, until it is read without
+// fault or written over on the user's word.
+struct RefusedSetup {
+  std::string path;    // as it was read: setupdir + setupname
+  std::string road;    // where: "Start-up", "Load Setup", ...
+  std::string reason;  // the refusal's text, naming the line
+};
+struct RefusedSetups {
+  std::vector<RefusedSetup> files;
+};
+RefusedSetups& refused_setups() {
+  static RefusedSetups* p = support::module_instance<RefusedSetups>();
+  return *p;
+}
+
+void forget_refusal(const std::string& path) {
+  auto& files = refused_setups().files;
+  std::erase_if(files, [&](const RefusedSetup& r) { return support::same_file(r.path, path); });
+}
+
+void remember_refusal(const std::string& path, const std::string& road, const std::string& reason) {
+  forget_refusal(path);
+  refused_setups().files.push_back({path, road, reason});
+}
+
+const RefusedSetup* refusal_of(const std::string& path) {
+  for (const RefusedSetup& r : refused_setups().files)
+    if (support::same_file(r.path, path)) return &r;
+  return nullptr;
+}
+
+// Whether the setup may be written to its file (the program folder's),
+// when that file is one the program refused to read.
+enum class OverRefused { Write, AnotherName, Nothing };
+OverRefused may_write_over_refused(const std::string& command) {
+  const std::string target = setup_write_path();
+  const RefusedSetup* refused = refusal_of(target);
+  if (!refused) return OverRefused::Write;
+  if (!MWin32API::FileExists(target)) {
+    // Gone since (deleted or moved away): nothing of it to lose.
+    forget_refusal(target);
+    return OverRefused::Write;
+  }
+  const std::string where = refused->road == "Start-up" ? "at start-up" : "by " + refused->road;
+  const std::string text = "The setup file " + target + " was refused " + where + ":\n" + refused->reason +
+                           "\n\nReplace it with the settings in use?\n"
+                           "No saves them under another name; Cancel saves nothing.";
+  // Enter alone does not replace it.
+  switch (support::ui().message_box({command, text, support::MsgButtons::YesNoCancel,
+                                     support::MsgIcon::Exclamation, {}, support::MsgResult::No})) {
+    case support::MsgResult::Yes: return OverRefused::Write;
+    case support::MsgResult::No: return OverRefused::AnotherName;
+    default: return OverRefused::Nothing;
+  }
+}
+
+// A read that failed: a refusal of the file (a value, a line, a file that
+// is no setup) is a plain message titled by where it happened; any other
+// failure (the disk, the memory) goes to the error report as before.
+// Called inside the handler; returns what the failure said.
+std::string tell_failed_read(const std::string& road, const char* procedure) {
+  const support::VbError e = support::current_error();
+  if (HuntERR31::IsAppError(e.Number))
+    support::msg_box(e.Description, support::MsgButtons::OK, support::MsgIcon::Exclamation, road);
+  else
+    HuntERR31::Report(procedure);
+  return e.Description;
 }
 
 }  // namespace
@@ -728,7 +803,7 @@ void applydefaults() {
   }
 }
 
-bool load_setup() {
+bool load_setup(const std::string& road) {
   auto& s = settings();
   Tesk37_X::SplitPath(s.setupfilename, s.setupdir, s.setupname);
   // A bare name has no folder of its own: it is looked for in the program
@@ -743,18 +818,22 @@ bool load_setup() {
                      support::MsgIcon::Critical);
     return false;
   }
+  const std::string path = s.setupdir + s.setupname;
   try {
     SetupTesk("L");
+    document::forget_refusal(path);
     return true;
   } catch (const document::SetupNotLoaded&) {
-    return false;
+    return false;  // the user kept the tools in use: the file itself is sound
   } catch (...) {
-    HuntERR31::Report("frmMain.load_setup");
+    // Not read: the program goes on without it, and keeps it from being
+    // written over unasked (save_setup).
+    document::remember_refusal(path, road, document::tell_failed_read(road, "frmMain.load_setup"));
     return false;
   }
 }
 
-bool load_defaults() {
+bool load_defaults(const std::string& road) {
   auto& s = settings();
   const std::string path = s.programdir + "tesk.def";
   try {
@@ -763,29 +842,39 @@ bool load_defaults() {
       document::raise_bad_file("The defaults file " + path + " does not name a setup file.");
     s.setupfilename = items[1];
   } catch (...) {
-    HuntERR31::Report("frmMain.load_defaults");
+    document::tell_failed_read(road, "frmMain.load_defaults");
     return false;
   }
-  return load_setup();
+  return load_setup(road);
 }
 
-bool save_defaults() {
+bool save_defaults(const std::string& command) {
   auto& s = settings();
   Tesk37_X::SplitPath(s.setupfilename, s.setupdir, s.setupname);
   // The setup first: the defaults file must never name a setup that was not
   // written (the next start would find no setup at all).
-  if (!save_setup()) return false;
+  if (!save_setup(command)) return false;
   document::write_text_lines(s.programdir + "tesk.def", {"1.0", s.setupname});
   return true;
 }
 
-bool save_setup() {
+bool save_setup(const std::string& command) {
   for (;;) {
     // No to replacing another setup: another name is asked for, as after a
     // failed write.
-    if (!document::may_write_setup() && !document::choose_setup_name()) return false;
+    if (!document::may_write_setup(command) && !document::choose_setup_name()) return false;
+    // Every write passes here: a file the program refused to read is
+    // replaced only on the user's word.
+    switch (document::may_write_over_refused(command)) {
+      case document::OverRefused::Write: break;
+      case document::OverRefused::AnotherName:
+        if (!document::choose_setup_name()) return false;
+        continue;  // the name chosen is looked at the same way
+      case document::OverRefused::Nothing: return false;
+    }
     try {
       SetupTesk("S");
+      document::forget_refusal(document::setup_write_path());
       document::setup_now_in_program_folder();
       return true;
     } catch (...) {
@@ -798,7 +887,7 @@ bool save_setup() {
 
 bool save_setup_As() {
   if (!document::choose_setup_name()) return false;
-  return save_setup();
+  return save_setup("Save Setup As");
 }
 
 void readcfg() {
@@ -846,7 +935,7 @@ void mnuOptionLoadSetup_Click() {
     if (s.chosenpath.empty()) return;
     const document::SetupNames in_use = document::setup_names();
     s.setupfilename = s.chosenpath;
-    if (!load_setup()) {
+    if (!load_setup("Load Setup")) {
       // Nothing was loaded: keep naming the setup in use.
       document::restore(in_use);
       return;
@@ -866,12 +955,16 @@ void mnuOptionsRevertSaved_Click() {
     // A default setup refused keeps the one in use, and its name: a later
     // Save Setup must not write the settings in use over the refused file.
     const document::SetupNames in_use = document::setup_names();
-    if (!load_defaults()) {
+    if (!load_defaults("Revert to Saved Defaults")) {
       document::restore(in_use);
       return;
     }
     applydefaults();
     document::call_hook(document::setup_hooks().recover);
+    // The drawing as the setup leaves it: its stock, its grids, its units
+    // (a drawing the setup converted is shown converted, and clicks land
+    // where it is drawn), as Load Setup shows it.
+    document::call_hook(document::setup_hooks().full_view, 0);
   } catch (...) {
     HuntERR31::Report("frmMain.mnuOptionsRevertSaved_Click");
   }
@@ -882,14 +975,14 @@ void mnuOptionsSaveAsDefault_Click() {
     // Read back only what was written: after a cancelled or failed save
     // the defaults file still names the old setup, which would replace
     // every setting in use.
-    if (!save_defaults()) return;
-    load_defaults();
+    if (!save_defaults("Save As Default")) return;
+    load_defaults("Save As Default");
   } catch (...) {
     HuntERR31::Report("frmMain.mnuOptionsSaveAsDefault_Click");
   }
 }
 
-void mnuOptionsSaveSetup_Click() { save_setup(); }
+void mnuOptionsSaveSetup_Click() { save_setup("Save Setup"); }
 
 void mnuOptionsSaveSetupAs_Click() { save_setup_As(); }
 

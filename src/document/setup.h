@@ -66,23 +66,36 @@ void SetupTesk(const std::string& SaveOrLoad);
 // passes an error to the caller with every setting as it was.
 void applydefaults();
 
+// The setup commands and start-up read and write the setup through these.
+// `road` (a read) or `command` (a write) names where it happens, as the
+// user knows it ("Start-up", "Load Setup", "Revert to Saved Defaults",
+// "Save As Default", "Save Setup", ...): it titles what they tell.
+//
 // Reads "tesk.def" and then the setup it names.  Returns false (after
 // telling the user) when either could not be read.
-bool load_defaults();
+bool load_defaults(const std::string& road);
 // Writes the setup file, then "tesk.def" naming it.  False (and
 // "tesk.def" left as it was) when the setup was not written.
-bool save_defaults();
+bool save_defaults(const std::string& command);
 // Finds the setup file (its own folder, then the program folder) and reads
 // it.  Returns false when it was not found ("Could not find setup file: "
-// shown), could not be read (error report shown), or would have changed a
-// tool that placed paths and the user kept the tools (nothing read).
-bool load_setup();
+// shown), could not be read, or would have changed a tool that placed
+// paths and the user kept the tools (nothing read).  A file refused (a
+// value it cannot apply, naming its line) is told in a plain message
+// titled `road`; any other failure to read it goes to the error report.
+// Either way the file is remembered as refused until it is read without
+// fault, and save_setup replaces it only when the user says so.
+bool load_setup(const std::string& road);
 // Writes the setup file into the program folder; on failure tells the user
 // and offers Save Setup As until a write succeeds or the dialog is
 // cancelled.  A setup read from another folder asks before it replaces the
 // program folder's file of its name (No offers Save Setup As), and is the
-// program folder's from then on.  True when written.
-bool save_setup();
+// program folder's from then on.  A file the program refused to read
+// (load_setup) is replaced only after a question titled `command` that
+// names it and says why it was refused: Yes replaces it, No offers Save
+// Setup As (cancelled: nothing is written), Cancel writes nothing.  Every
+// write of the setup file passes here.  True when written.
+bool save_setup(const std::string& command);
 // Asks for a setup file name in the program folder (a name in another
 // folder is refused; an existing setup is asked about), then save_setup.
 // False when cancelled.

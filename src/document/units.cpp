@@ -213,6 +213,11 @@ void convert_drawing_rows(float factor) {
   frmMain::Clear_Paste();
   react(drawing_reactions().reset_marker);
   react(drawing_reactions().refresh_properties);
+  // So are the view, the picture and the cursor read-out: the part drawn
+  // at its old size, and the picture's mapping, which takes a click 25.4
+  // times off.  Whichever way converted it (the title block, a setup
+  // read, a setup's defaults copied), it is shown converted.
+  if (const auto& converted = drawing_reactions().units_converted) converted(factor);
 }
 
 void convert_settings(Settings& s, const std::string& units) {

@@ -33,8 +33,8 @@ void set_num_formats();
 // minute, so the program written after the change still cuts at the same
 // speed).  Left alone: dwells, the tool chest (the setup's, in its own
 // units), the setup layer and the stock (converted by the title block).
-// The undo history is cleared (its records hold values in the old units)
-// and the drawing marked changed.
+// The undo history is cleared (its records hold values in the old units),
+// the drawing marked changed and shown converted (convert_drawing_rows).
 // A value that would leave the drawing's range (support::drawing_holds)
 // refuses the conversion whole: the user is told (a message titled
 // "Drawing Title Block", the command that converts) and false comes back,
@@ -88,10 +88,12 @@ bool drawing_converts(float factor);
 // change of units converts them (frmMain::convert, a setup in other
 // units): the undo history is cleared and the internal clipboard emptied
 // (both hold values in the old units), the marker cross goes back to the
-// origin and the property window lists the selection again.  Nothing for a
-// factor of 1.  The caller checks drawing_converts first (a row that
-// would leave the range raises Overflow before any row changes) and marks
-// the drawing changed.
+// origin, the property window lists the selection again, and the layers
+// above follow (drawing_reactions().units_converted: the cursor read-out,
+// and the full view, which refits the view to the stock, redraws and
+// refreshes the status bar).  Nothing for a factor of 1.  The caller
+// checks drawing_converts first (a row that would leave the range raises
+// Overflow before any row changes) and marks the drawing changed.
 void convert_drawing_rows(float factor);
 
 // Puts the settings of `s` that a change of units converts (the start and

@@ -27,6 +27,14 @@ void connect_document_reactions() {
   };
   r.full_view = [] { Tesk37_A::full_view(0); };
   r.zoom_extents = [] { frmMain::mnuViewZoomExtents(); };
+  // The point the cursor read-out shows is the same point of the part in
+  // the new units; the picture and its mapping follow in the full view.
+  r.units_converted = [](float factor) {
+    auto& f = main_fields();
+    f.cursorx *= factor;
+    f.cursory *= factor;
+    Tesk37_A::full_view(0);
+  };
 }
 
 }  // namespace editing

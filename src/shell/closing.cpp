@@ -137,8 +137,9 @@ void MainWindow::Form_Unload() {
     if (s.systemparamschanged != 0 &&
         support::msg_box("  System parameters have changed!  Save now ? ", support::MsgButtons::YesNo,
                          support::MsgIcon::Question) == support::MsgResult::Yes) {
-      // Tells the user and offers another name when the file cannot be written.
-      frmMain::save_setup();
+      // Tells the user and offers another name when the file cannot be
+      // written, and asks before it replaces a file refused at its read.
+      frmMain::save_setup("Exit");
     }
     // Every other window of the program, the last opened first.
     const QWidgetList windows = QApplication::topLevelWidgets();

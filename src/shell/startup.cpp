@@ -87,15 +87,16 @@ bool Main(const std::string& command_line) {
   hooks.smart_save = smart_save;
   hooks.update_menu_checks = Update_menu_checks;
 
-  const bool setup_read = load_defaults();
+  const bool setup_read = load_defaults("Start-up");
   if (!setup_read && setup_file_missing()) return false;
   applydefaults();
   readcfg();
   recover();
   new_drawing();
   set_num_formats();
-  // A setup refused (the user was told which line) is not asked about at
-  // exit: "Yes" would write the program's empty settings over it.
+  // A setup refused (the user was told which line): the program runs
+  // without one, and exit does not ask to save settings nobody changed.
+  // Whatever saves them later asks before it replaces the refused file.
   if (!setup_read) document::file_state().systemparamschanged = 0;
   starting_up.reset();
 

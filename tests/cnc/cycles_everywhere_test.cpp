@@ -92,7 +92,7 @@ TEST(CyclesEverywhere, CyclesBelow79ArePlacedSavedMovedConvertedAndWrittenWithTh
   s.programdir = dir;
   write_file(dir + "CYCLES.msu", setup_with_cycles_below_79());
   s.setupfilename = dir + "CYCLES.msu";
-  ASSERT_TRUE(frmMain::load_setup());
+  ASSERT_TRUE(frmMain::load_setup("Load Setup"));
   ASSERT_EQ(s.cyclecount, 5);
   cnc_test::inch_mill_setup();  // the post-processor's words, the tool
   write_file(dir + "PLATE.CDM", read_file(testing_support::fixture("cnc/fixtures/cycles/CYCLES7X.CDM")));

@@ -34,7 +34,7 @@ inline void load_shipped_setup() {
   document::set_after_setup_read(frmMain::load_xsetup);
   auto& s = document::settings();
   s.programdir = platform::program_dir();
-  ASSERT_TRUE(frmMain::load_defaults());
+  ASSERT_TRUE(frmMain::load_defaults("Start-up"));
   frmMain::applydefaults();
   frmMain::readcfg();
   frmMain::set_num_formats();

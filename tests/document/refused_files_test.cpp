@@ -63,9 +63,9 @@ const std::vector<Reader>& readers() {
        [](const std::string& dir) {
          document::settings().programdir = dir;
          document::settings().setupfilename = dir + "PLATE.msu";
-         EXPECT_FALSE(frmMain::load_setup());
+         EXPECT_FALSE(frmMain::load_setup("Load Setup"));
        },
-       "", "Exception"},
+       "", "Load Setup"},
   };
   return all;
 }

@@ -46,7 +46,7 @@ std::string shipped(const std::string& name) {
 // Reads the setup named `name` from the program folder through load_setup.
 bool load(const std::string& name) {
   document::settings().setupfilename = name;
-  return frmMain::load_setup();
+  return frmMain::load_setup("Load Setup");
 }
 
 // Writes the working values under `name` in the program folder.
@@ -336,7 +336,9 @@ TEST(SetupFile, BadFilesChangeNothing) {
     write_file(dir + "bad.msu", c.bytes);
     EXPECT_FALSE(load("bad.msu"));
     ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].title, "Exception");
+    // A refusal for the user, titled by the command that read, not an
+    // internal error's "Exception".
+    EXPECT_EQ(ui.boxes[0].title, "Load Setup");
     EXPECT_NE(ui.boxes[0].text.find(c.message), std::string::npos) << ui.boxes[0].text;
     document::settings().setupfilename = before.setupfilename;
     document::settings().setupdir = before.setupdir;
@@ -394,7 +396,7 @@ TEST(DefaultsFile, SaveAsDefaultWritesBothAndReadsBack) {
   // A restart reads the same setup.
   support::reset_all_module_data();
   document::settings().programdir = dir;
-  ASSERT_TRUE(frmMain::load_defaults());
+  ASSERT_TRUE(frmMain::load_defaults("Start-up"));
   EXPECT_EQ(document::settings().setupfilename, "mine.msu");
   EXPECT_EQ(document::settings().defaultdrawingtitle, "Bracket, left hand");
 }
@@ -402,7 +404,7 @@ TEST(DefaultsFile, SaveAsDefaultWritesBothAndReadsBack) {
 TEST(DefaultsFile, ShippedDefaultsNameTheShippedSetup) {
   const std::string dir = fresh_program_dir();
   for (const char* f : {"tesk.def", "standard.msu"}) write_file(dir + f, shipped(f));
-  ASSERT_TRUE(frmMain::load_defaults());
+  ASSERT_TRUE(frmMain::load_defaults("Start-up"));
   EXPECT_EQ(document::settings().setupfilename, document::kShippedSetupName);
   EXPECT_EQ(document::settings().setupdir, dir);
 }
@@ -421,7 +423,7 @@ TEST(DefaultsFile, BadDefaultsFileIsReported) {
     ui.boxes.clear();
     ui.reports.clear();
     document::settings().setupfilename = "before.msu";
-    EXPECT_FALSE(frmMain::load_defaults());
+    EXPECT_FALSE(frmMain::load_defaults("Start-up"));
     EXPECT_EQ(ui.boxes.size() + ui.reports.size(), 1u);
     EXPECT_EQ(document::settings().setupfilename, "before.msu");
   }
@@ -838,7 +840,11 @@ TEST(RevertToSavedDefaults, OkReloadsAndCancelDoesNothing) {
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1].text, "Changes will be lost! Load defaults from disk now?");
   EXPECT_EQ(document::settings().drawingtitle, "Bracket, left hand");
-  EXPECT_EQ(log.calls.back(), "recover");
+  // Ends as Load Setup does, with the full view of the setup's stock: the
+  // drawing is shown as the setup left it (once the picture kept a
+  // drawing the setup had converted at its old size).
+  EXPECT_EQ(std::vector<std::string>(log.calls.end() - 2, log.calls.end()),
+            (std::vector<std::string>{"recover", "full_view 0"}));
 }
 
 // A default setup that is refused (a value it cannot apply) leaves the
@@ -864,6 +870,92 @@ TEST(RevertToSavedDefaults, ARefusedSetupKeepsTheSetupInUseAndItsName) {
   frmMain::mnuOptionsSaveSetup_Click();
   EXPECT_EQ(read_file(dir + "bad.msu"), bad);
   EXPECT_EQ(read_file(dir + "full.msu"), golden("full.msu"));
+}
+
+// A setup refused by Load Setup stays refused until it is read without
+// fault: Save Setup As choosing its name asks again after the dialog's own
+// question, saying why it was refused (No offers another name, whose
+// dialog cancelled writes nothing; Yes replaces it); once mended and read,
+// or gone from the folder, it is saved over without that question.
+TEST(SaveSetupCommand, ARefusedSetupIsAskedAboutUntilItIsReadWithoutFault) {
+  const std::string dir = fresh_program_dir();
+  write_file(dir + "full.msu", golden("full.msu"));
+  ASSERT_TRUE(load("full.msu"));
+  frmMain::applydefaults();
+  const std::string bad = setup_text({"drawing title =Bad", "grid color = 16"});
+  const std::string refusal =
+      "Error in setup file " + dir + "bad.msu, line 5 (grid color = 16): a colour is a number from 0 to 15.";
+  const std::string question = "The setup file " + dir + "bad.msu was refused by Load Setup:\n" + refusal +
+                               "\n\nReplace it with the settings in use?\n"
+                               "No saves them under another name; Cancel saves nothing.";
+  const std::string replace = "bad.msu already exists in " + dir.substr(0, dir.size() - 1) +
+                              ".\nDo you want to replace it?";
+  write_file(dir + "bad.msu", bad);
+  auto& s = document::settings();
+  auto& ui = testing_support::ui();
+  ui.file_answers = {dir + "bad.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, refusal);
+  EXPECT_EQ(ui.boxes[0].title, "Load Setup");
+  EXPECT_EQ(s.setupname, "full.msu");
+
+  struct Step {
+    const char* what;
+    std::vector<MsgResult> answers;  // the dialog's question, then the refused file's
+    std::vector<std::string> files;  // the names chosen in the dialogs
+    std::vector<std::string> asked;  // the boxes shown
+    bool replaced;
+  };
+  const Step steps[] = {
+      {"Cancel", {MsgResult::Yes, MsgResult::Cancel}, {dir + "bad.msu"}, {replace, question}, false},
+      {"No, and another name cancelled",
+       {MsgResult::Yes, MsgResult::No},
+       {dir + "bad.msu", ""},
+       {replace, question},
+       false},
+      {"Yes", {MsgResult::Yes, MsgResult::Yes}, {dir + "bad.msu"}, {replace, question}, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ui.boxes.clear();
+    ui.answers = {step.answers.begin(), step.answers.end()};
+    ui.file_answers = {step.files.begin(), step.files.end()};
+    frmMain::mnuOptionsSaveSetupAs_Click();
+    std::vector<std::string> asked;
+    for (const auto& box : ui.boxes) asked.push_back(box.text);
+    EXPECT_EQ(asked, step.asked);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[1].title, "Save Setup As");
+    // Replaced: the settings in use, full.msu's, as it holds them.
+    EXPECT_EQ(read_file(dir + "bad.msu"), step.replaced ? golden("full.msu") : bad);
+  }
+
+  // Refused again, then mended and read: saved over without a question.
+  write_file(dir + "bad.msu", bad);
+  ui.boxes.clear();
+  ui.file_answers = {dir + "bad.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  write_file(dir + "bad.msu", setup_text({"drawing title =Mended"}));
+  ui.boxes.clear();
+  ui.file_answers = {dir + "bad.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+  ASSERT_EQ(s.setupname, "bad.msu");
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+
+  // Refused, then gone from the folder: nothing of it is lost.
+  write_file(dir + "bad.msu", bad);
+  ui.file_answers = {dir + "bad.msu"};
+  frmMain::mnuOptionLoadSetup_Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  fs::remove(dir + "bad.msu");
+  ui.boxes.clear();
+  frmMain::mnuOptionsSaveSetup_Click();
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes[0].text;
+  EXPECT_TRUE(fs::exists(dir + "bad.msu"));
 }
 
 // Save As Default whose setup is not written (its file cannot be

@@ -19,6 +19,7 @@
 #include "document/setup.h"
 #include "document/units.h"
 #include "model/tables.h"
+#include "support/module_data.h"
 #include "support/ui.h"
 
 namespace {
@@ -38,7 +39,7 @@ void start_with_shipped_setup() {
     fs::copy_file(testing_support::fixture("../data/") + name, dir + name);
   auto& s = document::settings();
   s.programdir = dir;
-  ASSERT_TRUE(frmMain::load_defaults());
+  ASSERT_TRUE(frmMain::load_defaults("Start-up"));
   frmMain::applydefaults();
   frmMain::set_num_formats();
   frmMain::new_drawing();
@@ -307,6 +308,61 @@ TEST(SetupUnits, ADrawingThatWouldLeaveTheRangeRefusesTheSetupWhole) {
   EXPECT_TRUE(ui.reports.empty());
   EXPECT_TRUE(TableState::now() == before);
   EXPECT_TRUE(s == settings_before);
+}
+
+// A millimetre setup that leaves out a value the setup in use holds in
+// inches converts it (the stock, a tool it does not name); a value the
+// conversion would take beyond the drawing's range (50,000 in is 1,270,000
+// mm) refuses the setup whole, before anything of it is taken: every
+// setting, the tool chest and every row of the open drawing stay as they
+// were, and the user is told.  The check was there, and no test held it:
+// taken out, such a setup loaded a stock nothing can show or cut.
+TEST(SetupUnits, AValueLeftOutThatMillimetresWouldTakeBeyondTheRangeRefusesTheSetupWhole) {
+  struct Case {
+    const char* what;
+    const char* inch_lines;  // the inch setup in use holds these
+  };
+  const Case cases[] = {
+      {"the stock 50,000 in across", "part dim x = 50000\r\n"},
+      {"a tool 100,000 in across", "tool # = 7\r\ntool name =huge\r\ntool radius = 50000\r\n"},
+  };
+  // Each case to its end (an ASSERT leaves only its own case).
+  const auto refused_whole = [](const Case& c) {
+    support::reset_all_module_data();
+    const std::string dir = testing_support::home() + "/setup_units/left_out/";
+    ASSERT_NO_FATAL_FAILURE(testing_support::open_sample_plate(dir));
+    auto& s = document::settings();
+    const std::string shipped = testing_support::read_file(s.programdir + "standard.msu");
+    write_file(s.programdir + "large.msu", shipped + c.inch_lines);
+    testing_support::ui().file_answers = {s.programdir + "large.msu"};
+    frmMain::mnuOptionLoadSetup_Click();
+    ASSERT_EQ(s.setupname, "large.msu");
+    ASSERT_EQ(s.unitsofmeasure, "I");
+    write_file(s.programdir + "metric.msu", "units of measure =M\r\ndrawing title =Metric\r\n");
+
+    const TableState rows = TableState::now();
+    const model::ToolTable tools = model::tools();
+    document::Settings before = s;
+    before.chosenpath = s.programdir + "metric.msu";  // the file chosen
+    auto& ui = testing_support::ui();
+    ui.boxes.clear();
+    ui.file_answers = {s.programdir + "metric.msu"};
+    frmMain::mnuOptionLoadSetup_Click();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes.back().text, "Loading the millimetre setup " + s.programdir +
+                                        "metric.msu would put a coordinate, depth or distance of the open drawing "
+                                        "outside the range a drawing holds (-1000000 to 1000000): nothing was "
+                                        "changed.");
+    EXPECT_EQ(ui.boxes.back().title, "Load Setup");
+    EXPECT_TRUE(ui.reports.empty());
+    EXPECT_TRUE(s == before);
+    EXPECT_TRUE(TableState::now() == rows);
+    EXPECT_TRUE(model::tools().toolradius == tools.toolradius && model::tools().toolname == tools.toolname);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    refused_whole(c);
+  }
 }
 
 }  // namespace

@@ -161,6 +161,24 @@ TEST(Units, InchToMillimetreAndBackScalesExactlyTheNamedValues) {
            {&expect_rest.zplungerate, before.zplungerate}, {&expect_rest.aperture, before.aperture},
            {&expect_rest.unitfactor, before.unitfactor}})
     *field = old;
+  // The view is fitted again to the stock (the full view a conversion
+  // asks for, so the drawing is shown converted): its fields follow the
+  // picture and the stock, not the factor.
+  auto& view = static_cast<document::ViewSettings&>(expect_rest);
+  const auto& view_before = static_cast<const document::ViewSettings&>(before);
+  view.viewcenterx = view_before.viewcenterx;
+  view.viewcentery = view_before.viewcentery;
+  view.viewsize = view_before.viewsize;
+  view.aspectx = view_before.aspectx;
+  view.aspecty = view_before.aspecty;
+  view.fullviewsize = view_before.fullviewsize;
+  view.fullviewcenterx = view_before.fullviewcenterx;
+  view.fullviewcentery = view_before.fullviewcentery;
+  view.zoomfactor = view_before.zoomfactor;
+  view.picwidth = view_before.picwidth;
+  view.picheight = view_before.picheight;
+  view.viewscalex = view_before.viewscalex;
+  view.viewscaley = view_before.viewscaley;
   EXPECT_TRUE(expect_rest == before);
   EXPECT_EQ(model::tools().toolradius[0], 0.125f);  // the chest keeps the setup's units
   EXPECT_EQ(t.psx1[1], 25.4f);                      // the path goes with the drawing
