@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -146,86 +147,13 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Place Finish Path's work once the three clicks are in, round the chain of
-// `n` entities (outside, from the first entity's start towards its
-// middle), one pass at one level, Gouge Avoidance as `gouge` says: the
-// seconds it took.
-double place_finish_path(int n, bool gouge) {
-  make_chain(n);
+// Place Finish Path's work once the three clicks are in, round the chain
+// drawn (outside, from the first entity's start towards its middle), one
+// pass at one level, Gouge Avoidance as `gouge` says, leads as `leads` says
+// (0 none, 1 lines, 2 arcs; 0.5 long at 45 degrees): the seconds it took.
+double place_finish_path(bool gouge, int leads = 0) {
   auto& s = document::machining();
   s.gougeavoidance = gouge ? -1 : 0;
-  s.finishpasses = 1;
-  s.connectpocketingpaths = 0;
-  s.leadinpath = s.leadinarc = 0;
-  s.startdepth = 0, s.finaldepth = 0.1f, s.zcutperpass = 0.1f, s.minimumzfinish = 0;
-  pocketing::install_services();
-  const auto& t = model::tables();
-  const float dx = (t.x0[1] + t.x1[1]) / 2, dy = (t.y0[1] + t.y1[1]) / 2;
-  const auto click = toolpath::click_in_current_view(editing::main_fields().cursorx, editing::main_fields().cursory);
-  const auto start = std::chrono::steady_clock::now();
-  const auto end = frmMain::place_profile_passes(1, t.x0[1], t.y0[1], dx, dy, 1, click);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  if (end != toolpath::PlacementEnd::Done) std::abort();
-  return took.count();
-}
-
-void GougeAvoidanceRoundChain(benchmark::State& state) {
-  support::ScriptedUi ui;
-  support::set_ui(&ui);
-  const int n = static_cast<int>(state.range(0));
-  const char* env = std::getenv("GOUGE_ROUNDS");
-  const int rounds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 5;
-  std::vector<double> without, with;
-  int rows_without = 0, rows_with = 0;
-  for (auto _ : state) {
-    for (int r = 0; r <= rounds; ++r) {
-      const double a = place_finish_path(n, false);
-      rows_without = model::tables().pathcount;
-      const double b = place_finish_path(n, true);
-      rows_with = model::tables().pathcount;
-      if (r == 0) continue;  // the warm-up round
-      without.push_back(a), with.push_back(b);
-    }
-    state.SetIterationTime(median(with));
-  }
-  if (!ui.boxes.empty()) state.SkipWithError("the placement said something");
-  state.counters["rows"] = rows_with;
-  state.counters["rows_without"] = rows_without;
-  state.counters["without_ms"] = median(without) * 1e3;
-  state.counters["with_ms"] = median(with) * 1e3;
-  state.counters["ratio"] = median(with) / median(without);
-  state.counters["ns_per_n_log_n"] = median(with) * 1e9 / (n * std::log2(static_cast<double>(n)));
-  support::set_ui(nullptr);
-}
-BENCHMARK(GougeAvoidanceRoundChain)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// LeadsRoundChain: Place Finish Path with leads, as shipped with Gouge
-// Avoidance on (one pass, one level; leads 0.5 long at 45 degrees, lines
-// or arcs), round a closed ring of n arcs of one circle of radius 80
-// or a closed polygon of n lines on that circle, outside (the pass is n
-// arcs; round the polygon n lines and, up to 10,000, their corners' arcs),
-// against the same placement with leads off, the two timed in turn.  Goal: at most 3x at 10,000, growing no faster than
-// n log n.
-enum class Ring { Arcs, Lines };
-
-void make_ring(int n, Ring ring) {
-  make_chain(n);
-  auto& t = model::tables();
-  for (int row = 1; row <= n; ++row) t.sgtype[row] = ring == Ring::Arcs ? model::SEG_CCW_ARC : model::SEG_LINE;
-}
-
-// The seconds Place Finish Path took round the ring with leads as
-// `leads` says (0 none, 1 lines, 2 arcs).
-double place_with_leads(int n, Ring ring, int leads) {
-  make_ring(n, ring);
-  auto& s = document::machining();
-  s.gougeavoidance = -1;
   s.finishpasses = 1;
   s.connectpocketingpaths = 0;
   s.leadinpath = leads == 1 ? -1 : 0;
@@ -244,38 +172,81 @@ double place_with_leads(int n, Ring ring, int leads) {
   return took.count();
 }
 
-// range(0): entities; range(1): 0 the ring of arcs, 1 the polygon;
-// range(2): 1 line leads, 2 arc leads.
-void LeadsRoundChain(benchmark::State& state) {
+// Two placements on chains of `n` entities timed in turn, each round
+// drawing its chain afresh (untimed): `without` and then `with` (each
+// draws and places, answering its seconds).  After one untimed round,
+// `rounds` rounds (the environment's `rounds_variable` may set another
+// number); their medians go to the counters `without_ms`, `with_ms`,
+// `ratio` and `ns_per_n_log_n` (with_ms over n log2 n), the rows each
+// placed to `rows` and `rows_without`.  Fails when the placement said
+// anything.
+void time_in_turn(benchmark::State& state, int n, const char* rounds_variable, const std::function<double()>& without,
+                  const std::function<double()>& with) {
   support::ScriptedUi ui;
   support::set_ui(&ui);
-  const int n = static_cast<int>(state.range(0));
-  const Ring ring = state.range(1) == 0 ? Ring::Arcs : Ring::Lines;
-  const int leads = static_cast<int>(state.range(2));
-  const char* env = std::getenv("LEAD_ROUNDS");
+  const char* env = std::getenv(rounds_variable);
   const int rounds = env != nullptr && std::atoi(env) > 0 ? std::atoi(env) : 5;
-  std::vector<double> without, with;
+  std::vector<double> without_s, with_s;
   int rows_without = 0, rows_with = 0;
   for (auto _ : state) {
     for (int r = 0; r <= rounds; ++r) {
-      const double a = place_with_leads(n, ring, 0);
+      const double a = without();
       rows_without = model::tables().pathcount;
-      const double b = place_with_leads(n, ring, leads);
+      const double b = with();
       rows_with = model::tables().pathcount;
       if (r == 0) continue;  // the warm-up round
-      without.push_back(a), with.push_back(b);
+      without_s.push_back(a), with_s.push_back(b);
     }
-    state.SetIterationTime(median(with));
+    state.SetIterationTime(median(with_s));
   }
-  // Every lead keeps clear as placed: nothing is said.
   if (!ui.boxes.empty()) state.SkipWithError("the placement said something");
-  if (rows_with - rows_without < 2) state.SkipWithError("no leads were placed");
   state.counters["rows"] = rows_with;
-  state.counters["without_ms"] = median(without) * 1e3;
-  state.counters["with_ms"] = median(with) * 1e3;
-  state.counters["ratio"] = median(with) / median(without);
-  state.counters["ns_per_n_log_n"] = median(with) * 1e9 / (n * std::log2(static_cast<double>(n)));
+  state.counters["rows_without"] = rows_without;
+  state.counters["without_ms"] = median(without_s) * 1e3;
+  state.counters["with_ms"] = median(with_s) * 1e3;
+  state.counters["ratio"] = median(with_s) / median(without_s);
+  state.counters["ns_per_n_log_n"] = median(with_s) * 1e9 / (n * std::log2(static_cast<double>(n)));
   support::set_ui(nullptr);
+}
+
+void GougeAvoidanceRoundChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  time_in_turn(
+      state, n, "GOUGE_ROUNDS", [n] { return make_chain(n), place_finish_path(false); },
+      [n] { return make_chain(n), place_finish_path(true); });
+}
+BENCHMARK(GougeAvoidanceRoundChain)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// LeadsRoundChain: Place Finish Path with leads, as shipped with Gouge
+// Avoidance on (one pass, one level; leads 0.5 long at 45 degrees, lines
+// or arcs), round a closed ring of n arcs of one circle of radius 80 or a
+// closed polygon of n lines on that circle, outside (the pass is n arcs;
+// round the polygon n lines and, up to 10,000, their corners' arcs),
+// against the same placement with leads off, the two timed in turn.
+// Goal: at most 3x at 10,000, growing no faster than n log n.  Every lead
+// keeps clear as placed: nothing is said.
+void make_ring(int n, bool arcs) {
+  make_chain(n);
+  auto& t = model::tables();
+  for (int row = 1; row <= n; ++row) t.sgtype[row] = arcs ? model::SEG_CCW_ARC : model::SEG_LINE;
+}
+
+// range(0): entities; range(1): 0 the ring of arcs, 1 the polygon;
+// range(2): 1 line leads, 2 arc leads.
+void LeadsRoundChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool arcs = state.range(1) == 0;
+  const int leads = static_cast<int>(state.range(2));
+  time_in_turn(
+      state, n, "LEAD_ROUNDS", [n, arcs] { return make_ring(n, arcs), place_finish_path(true); },
+      [n, arcs, leads] { return make_ring(n, arcs), place_finish_path(true, leads); });
+  if (state.counters["rows"] - state.counters["rows_without"] < 2) state.SkipWithError("no leads were placed");
 }
 BENCHMARK(LeadsRoundChain)
     ->ArgNames({"n", "polygon", "leads"})

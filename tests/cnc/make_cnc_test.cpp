@@ -50,6 +50,30 @@ class MakeCnc : public ::testing::Test {
     return out;
   }
   size_t files() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+  // Make CNC File (Make CNC Lathe File with `lathe`) on the path table
+  // `rows`, the drawing changed: refused, naming path element `element`,
+  // titled by the command, before the drawing is even offered for saving;
+  // nothing is written or shown.
+  void expect_refused_beyond_range(const std::vector<cnc_test::Row>& rows, int element, bool lathe) {
+    model::tables().pathcount = 0;
+    for (const cnc_test::Row& row : rows) cnc_test::add_rows({row});
+    model::tables().drawingsaved = 0;
+    testing_support::ui().boxes.clear();
+    shown_.clear();
+    saves_ = 0;
+    fs::remove(dir_ + "bracket.CNC");
+    lathe ? frmMain::mnuCAMMakeCNCLatheFile_Click() : frmMain::mnuCAMMakeCNCFile_Click();
+    const auto& boxes = testing_support::ui().boxes;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No CNC file written: a value of path element " + std::to_string(element) +
+                                 " is outside the range a drawing holds (-1000000 to 1000000), and Save would "
+                                 "refuse the drawing for it.");
+    EXPECT_EQ(boxes[0].title, lathe ? "Make CNC Lathe File" : "Make CNC File");
+    EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
+    EXPECT_EQ(saves_, 0);
+    EXPECT_EQ(files(), 0u);
+    EXPECT_TRUE(shown_.empty());
+  }
 
   std::string dir_;
   std::string save_names_;
@@ -255,22 +279,8 @@ TEST_F(MakeCnc, PathElementsBeyondTheDrawingsRangeAreRefused) {
   for (const bool lathe : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (lathe ? ", lathe" : ", mill"));
-      model::tables().pathcount = 0;
-      cnc_test::add_rows({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, c.row, {1, 1, 0, 2, 0, 0, 0, -0.1f, 10}});
-      model::tables().drawingsaved = 0;
-      testing_support::ui().boxes.clear();
-      shown_.clear();
-      lathe ? frmMain::mnuCAMMakeCNCLatheFile_Click() : frmMain::mnuCAMMakeCNCFile_Click();
-      const auto& boxes = testing_support::ui().boxes;
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text,
-                "No CNC file written: a value of path element 2 is outside the range a drawing holds (-1000000 to "
-                "1000000), and Save would refuse the drawing for it.");
-      EXPECT_EQ(boxes[0].title, lathe ? "Make CNC Lathe File" : "Make CNC File");
-      EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
-      EXPECT_EQ(saves_, 0);
-      EXPECT_EQ(files(), 0u);
-      EXPECT_TRUE(shown_.empty());
+      expect_refused_beyond_range({{1, 0, 0, 1, 0, 0, 0, -0.1f, 10}, c.row, {1, 1, 0, 2, 0, 0, 0, -0.1f, 10}}, 2,
+                                  lathe);
     }
   }
   // The limit itself is held, and written.
@@ -303,24 +313,7 @@ TEST_F(MakeCnc, AFirstPathElementBeyondTheDrawingsRangeIsRefused) {
   for (const bool lathe : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (lathe ? ", lathe" : ", mill"));
-      model::tables().pathcount = 0;
-      for (const cnc_test::Row& row : c.rows) cnc_test::add_rows({row});
-      model::tables().drawingsaved = 0;
-      testing_support::ui().boxes.clear();
-      shown_.clear();
-      saves_ = 0;
-      fs::remove(dir_ + "bracket.CNC");
-      lathe ? frmMain::mnuCAMMakeCNCLatheFile_Click() : frmMain::mnuCAMMakeCNCFile_Click();
-      const auto& boxes = testing_support::ui().boxes;
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].text,
-                "No CNC file written: a value of path element 1 is outside the range a drawing holds (-1000000 to "
-                "1000000), and Save would refuse the drawing for it.");
-      EXPECT_EQ(boxes[0].title, lathe ? "Make CNC Lathe File" : "Make CNC File");
-      EXPECT_EQ(boxes[0].icon, support::MsgIcon::Exclamation);
-      EXPECT_EQ(saves_, 0);
-      EXPECT_EQ(files(), 0u);
-      EXPECT_TRUE(shown_.empty());
+      expect_refused_beyond_range(c.rows, 1, lathe);
     }
   }
 }

@@ -68,7 +68,19 @@ std::string described(const Profile& p) {
   return what.str();
 }
 
-class LeadEntities : public pocket_test::PocketTest {};
+class LeadEntities : public pocket_test::PocketTest {
+ protected:
+  // Places the profile with the index and with every entity: the same
+  // rows and messages.  True when a lead was shortened or left out (the
+  // user was told).
+  static bool fitted_as_by_every_entity(const Profile& p) {
+    const Outcome reference = place_with(p, true);
+    const Outcome indexed = place_with(p, false);
+    EXPECT_TRUE(indexed == reference) << indexed.rows.size() / 8 << " rows, " << reference.rows.size() / 8
+                                      << " with every entity";
+    return !reference.messages.empty();
+  }
+};
 
 TEST_F(LeadEntities, RandomProfilesAreFittedAsByEveryEntity) {
   Generator gen(66001);
@@ -79,12 +91,8 @@ TEST_F(LeadEntities, RandomProfilesAreFittedAsByEveryEntity) {
     // One in three reaches across the outline.
     if (gen.below(3) == 0) p.lead_length = gen.between(1, 5);
     SCOPED_TRACE("profile " + std::to_string(n) + " (" + kind_name(p.kind) + ", " + described(p) + ")");
-    const Outcome reference = place_with(p, true);
-    const Outcome indexed = place_with(p, false);
-    EXPECT_TRUE(indexed == reference) << indexed.rows.size() / 8 << " rows, " << reference.rows.size() / 8
-                                      << " with every entity";
+    changed += fitted_as_by_every_entity(p);
     ++compared;
-    changed += !reference.messages.empty();
   }
   // Leads shortened or left out were among them, and leads kept whole.
   EXPECT_GT(changed, 0);
@@ -115,12 +123,8 @@ TEST_F(LeadEntities, WavyRingsAreFittedAsByEveryEntity) {
       p.gouge = gen.below(4) != 0;
       p.left = gen.below(2) == 0;
       SCOPED_TRACE(std::to_string(n) + "-entity ring, draw " + std::to_string(draw) + " (" + described(p) + ")");
-      const Outcome reference = place_with(p, true);
-      const Outcome indexed = place_with(p, false);
-      EXPECT_TRUE(indexed == reference) << indexed.rows.size() / 8 << " rows, " << reference.rows.size() / 8
-                                        << " with every entity";
+      changed += fitted_as_by_every_entity(p);
       ++compared;
-      changed += !reference.messages.empty();
     }
   }
   EXPECT_GT(changed, 0);

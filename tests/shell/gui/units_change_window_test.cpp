@@ -19,31 +19,19 @@
 #include "editing/pending.h"
 #include "model/tables.h"
 #include "shell/dlg_title_block.h"
+#include "common/programs_shown.h"
 #include "shell/gui/shell_fixture.h"
 
 namespace {
 
-class UnitsChangeWindowTest : public shell_test::ShellFixture {
+class UnitsChangeWindowTest : public testing_support::ProgramsShown<shell_test::ShellFixture> {
  protected:
-  void SetUp() override {
-    ShellFixture::SetUp();
-    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-  }
-  void TearDown() override {
-    cnc::make_cnc_hooks().show_program = nullptr;
-    ShellFixture::TearDown();
-  }
   std::string program() {
-    shown_.clear();
-    use_tool("miMakeCNCFile");
-    EXPECT_EQ(shown_.size(), 1u);
-    return shown_.empty() ? "" : testing_support::read_file(shown_[0]);
+    return program_made([this] { use_tool("miMakeCNCFile"); });
   }
   static bool has_line(const std::string& text, const std::string& line) {
     return text.find("\r\n" + line + "\r\n") != std::string::npos;
   }
-
-  std::vector<std::string> shown_;
 };
 
 TEST_F(UnitsChangeWindowTest, InchToMillimetreTakesThePathsAndTheToolsAlong) {

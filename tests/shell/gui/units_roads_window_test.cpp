@@ -23,6 +23,7 @@
 #include "cnc/cnc_fixture.h"
 #include "cnc/make_cnc.h"
 #include "cnc/same_part.h"
+#include "common/programs_shown.h"
 #include "common/modal.h"
 #include "common/sample_plate.h"
 #include "document/commands.h"
@@ -37,16 +38,8 @@ namespace {
 using support::MsgResult;
 using testing_support::when_modal;
 
-class UnitsRoadsWindowTest : public mouse_test::MouseWindowTest {
+class UnitsRoadsWindowTest : public testing_support::ProgramsShown<mouse_test::MouseWindowTest> {
  protected:
-  void SetUp() override {
-    MouseWindowTest::SetUp();
-    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-  }
-  void TearDown() override {
-    cnc::make_cnc_hooks().show_program = nullptr;
-    MouseWindowTest::TearDown();
-  }
 
   // Options > Drawing Title Block, mm, Accept.
   void change_to_millimetres() {
@@ -87,10 +80,7 @@ class UnitsRoadsWindowTest : public mouse_test::MouseWindowTest {
 
   // CAM > Make CNC File; the program's text.
   std::string make_program() {
-    shown_.clear();
-    tool("miMakeCNCFile");
-    EXPECT_EQ(shown_.size(), 1u) << (ui().boxes.empty() ? "" : ui().boxes.back().text);
-    return shown_.empty() ? "" : testing_support::read_file(shown_[0]);
+    return program_made([this] { tool("miMakeCNCFile"); });
   }
 
   // A 3 x 1.5 in plate drawn with the mouse on the 1/16 in grid, and Place
@@ -124,8 +114,6 @@ class UnitsRoadsWindowTest : public mouse_test::MouseWindowTest {
     ASSERT_EQ(document::settings().currentfile, name);
     ASSERT_FALSE(frmMain::drawing_changed());
   }
-
-  std::vector<std::string> shown_;
 };
 
 // The shipped setup's plan for the 3 x 1.5 plate's bottom edge, worked by

@@ -22,6 +22,7 @@
 
 #include "cnc/cnc_fixture.h"
 #include "cnc/make_cnc.h"
+#include "common/programs_shown.h"
 #include "common/modal.h"
 #include "document/commands.h"
 #include "display/draw.h"
@@ -107,16 +108,8 @@ PixelBox stock_as_drawn(const QImage& image, QRgb stock_colour) {
   return stock;
 }
 
-class UnitsShownWindowTest : public mouse_test::MouseWindowTest {
+class UnitsShownWindowTest : public testing_support::ProgramsShown<mouse_test::MouseWindowTest> {
  protected:
-  void SetUp() override {
-    MouseWindowTest::SetUp();
-    cnc::make_cnc_hooks().show_program = [this](const std::string& path) { shown_.push_back(path); };
-  }
-  void TearDown() override {
-    cnc::make_cnc_hooks().show_program = nullptr;
-    MouseWindowTest::TearDown();
-  }
 
   void answer_no_if_changed() {
     if (frmMain::drawing_changed()) ui().answers.push_back(MsgResult::No);  // "Drawing not saved! Save now?"
@@ -219,8 +212,6 @@ class UnitsShownWindowTest : public mouse_test::MouseWindowTest {
   }
 
   std::string panel_text(int n) { return w().panel(n)->text().toStdString(); }
-
-  std::vector<std::string> shown_;
 };
 
 // The inch hole under the millimetre default setup: Options > Revert to
@@ -259,12 +250,10 @@ TEST_F(UnitsShownWindowTest, RevertToSavedDefaultsShowsTheDrawingItConvertedAndA
   EXPECT_EQ(panel_text(4), "Y: 19.0500");
 
   ui().answers.push_back(MsgResult::Yes);  // "Drawing not saved! Save now?"
-  tool("miMakeCNCFile");
-  ASSERT_EQ(shown_.size(), 1u) << (ui().boxes.empty() ? "" : ui().boxes.back().text);
-  const std::vector<std::string> lines = cnc_test::program_lines(testing_support::read_file(shown_[0]));
+  const std::string program = program_made([this] { tool("miMakeCNCFile"); });
+  const std::vector<std::string> lines = cnc_test::program_lines(program);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "G71"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "G81 X19.05 Y19.05 Z6.35 F1270"), lines.end())
-      << testing_support::read_file(shown_[0]);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "G81 X19.05 Y19.05 Z6.35 F1270"), lines.end()) << program;
   EXPECT_TRUE(ui().reports.empty());
 }
 
