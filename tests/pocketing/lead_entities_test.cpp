@@ -38,7 +38,7 @@ struct Outcome {
   bool placed = false;
   bool operator==(const Outcome& o) const {
     return placed == o.placed && codes == o.codes && messages == o.messages && rows.size() == o.rows.size() &&
-           std::memcmp(rows.data(), o.rows.data(), rows.size() * sizeof(float)) == 0;
+           (rows.empty() || std::memcmp(rows.data(), o.rows.data(), rows.size() * sizeof(float)) == 0);
   }
 };
 
