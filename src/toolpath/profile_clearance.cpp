@@ -400,9 +400,9 @@ class Contour {
       search(static_cast<int>(legs_.size()), q.x, q.y, found_);
       return keeps_offset_among(q, found_.data(), found_.size());
     }
-    // An entity whose box lies the offset less the tolerance or further
-    // from q is no nearer: the ones found about a point near q, taken
-    // nearest first, are asked until the next lies that far.
+    // An entity the offset less the tolerance or further from q is no
+    // nearer: the ones found about a point near q, taken nearest first,
+    // are asked until the next may lie no nearer than that (beyond()).
     make_cache_reach(q, offset_);
     const double delta = norm(q - cache_at_);
     size_t n = 0;
@@ -649,9 +649,9 @@ namespace toolpath {
 
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol, bool closed, bool lead) {
+                                                 double tol, bool closed) {
   if (legs.empty() || side == 0) return pass;
-  const Contour contour(legs, offset, side, tol, closed, lead);
+  const Contour contour(legs, offset, side, tol, closed);
   std::vector<OffsetElement> kept;
   for (const OffsetElement& e : pass) keep_clear_part(contour, e, tol, kept);
   return kept;

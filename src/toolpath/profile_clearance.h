@@ -38,25 +38,23 @@ struct ContourLeg {
 // entity it nears.  A stretch left out between two kept ones leaves a gap
 // (none where a fold is cut out: the offsets on either side meet there);
 // nothing comes back when no stretch keeps clear.
-// With `lead` the elements are leads, which come to the path from away
-// from the contour: a point of one is judged by every entity that may
-// decide there, however far off the nearest lies (keep_leads_clear_of_contour),
-// and a point of it beyond a free end of an open contour (nearest to the
-// end itself, where the contour bounds no side) keeps clear when it keeps
-// the offset.
 std::vector<OffsetElement> keep_clear_of_contour(const std::vector<OffsetElement>& pass,
                                                  const std::vector<ContourLeg>& legs, double offset, int side,
-                                                 double tol, bool closed = false, bool lead = false);
+                                                 double tol, bool closed = false);
 
-// keep_clear_of_contour with `lead` for each of `leads` on its own, the
-// contour taken once: what is left of each, in their order.  A lead is cut
-// where it crosses the offset of any entity, as if each were held against
-// every entity; each stretch between its cuts is judged by the entities
-// whose boxes come near enough to decide at the points it is judged at
-// (those the tool centre there may come nearer to than the offset, and
-// those as near as the nearest, within the tolerance), found through an
-// index of the entities' boxes.  The answer is the one every entity would
-// give.
+// What keep_clear_of_contour keeps of each of `leads` on its own, the
+// contour taken once: what is left of each, in their order.  Leads come to
+// the path from away from the contour: a point of one is judged by every
+// entity that may decide there, however far off the nearest lies, and a
+// point of it beyond a free end of an open contour (nearest to the end
+// itself, where the contour bounds no side) keeps clear when it keeps the
+// offset.  A lead is cut where it crosses the offset of any entity, as
+// if each were held against every entity; each stretch between its cuts
+// is judged by the entities near enough to decide at the points it is
+// judged at (those the tool centre there may come nearer to than the
+// offset, and those as near as the nearest, within the tolerance), found
+// through an index of the entities' boxes.  The answer is the one every
+// entity would give.
 std::vector<std::vector<OffsetElement>> keep_leads_clear_of_contour(const std::vector<OffsetElement>& leads,
                                                                     const std::vector<ContourLeg>& legs,
                                                                     double offset, int side, double tol,
