@@ -283,6 +283,146 @@ bool passes_cross(const Ray& a_in, const Ray& a_out, const Ray& b_in, const Ray&
   return !unclear && in_first != out_first;
 }
 
+// A point in double precision.
+struct XY {
+  double x, y;
+};
+
+// The line or circle an element lies on, and how far a point lies off it:
+// signed, left of a line's way and outside a circle positive.  A line of
+// no length has no way: every point lies on it.
+struct Carrier {
+  bool circle = false;
+  double ax = 0, ay = 0, ux = 0, uy = 0;  // a line: a point of it and its unit direction
+  double cx = 0, cy = 0, r = 0;           // a circle
+  double off(double x, double y) const {
+    return circle ? std::hypot(x - cx, y - cy) - r : ux * (y - ay) - uy * (x - ax);
+  }
+};
+
+Carrier carrier(const Chain& c, int k) {
+  Carrier w;
+  if (c.type(k) == 2 || c.type(k) == 3) {
+    w.circle = true, w.cx = c.xc(k), w.cy = c.yc(k);
+    w.r = std::hypot(static_cast<double>(c.sx(k)) - w.cx, static_cast<double>(c.sy(k)) - w.cy);
+    return w;
+  }
+  w.ax = c.sx(k), w.ay = c.sy(k);
+  const double dx = static_cast<double>(c.ex(k)) - w.ax, dy = static_cast<double>(c.ey(k)) - w.ay;
+  const double len = std::hypot(dx, dy);
+  if (len > 0) w.ux = dx / len, w.uy = dy / len;
+  return w;
+}
+
+// The run the chain makes along element k from a point of it (or from one
+// of its ends: the whole element) to one of its ends, forward (towards its
+// end) or back: a line from (sx, sy) along the unit (wx, wy) for `length`,
+// or an arc about (ox, oy) of radius r from the angle a0, turning `way`
+// (+1 counter-clockwise) through `length` radians.
+struct Run {
+  bool arc = false;
+  double sx = 0, sy = 0, wx = 0, wy = 0;
+  double ox = 0, oy = 0, r = 0, a0 = 0, way = 1;
+  double length = 0;
+  // How long it is along its way.
+  double span() const { return arc ? r * length : length; }
+  XY at(double s) const {
+    if (!arc) return {sx + s * wx, sy + s * wy};
+    const double a = a0 + way * s;
+    return {ox + r * std::cos(a), oy + r * std::sin(a)};
+  }
+  // How far along a point of the arc's circle at angle a lies (0 to 2 pi).
+  double along(double a) const {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double t = std::fmod(way * (a - a0), kTurn);
+    return t < 0 ? t + kTurn : t;
+  }
+};
+
+Run run_of(const Chain& c, int k, bool forward, const XY* from) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  Run s;
+  const double x0 = c.sx(k), y0 = c.sy(k), x1 = c.ex(k), y1 = c.ey(k);
+  if (c.type(k) != 2 && c.type(k) != 3) {
+    const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
+    if (len == 0) return s;
+    // Where along the line the point lies, within it.
+    double at = forward ? 0 : len;
+    if (from) at = std::clamp(((from->x - x0) * dx + (from->y - y0) * dy) / len, 0.0, len);
+    s.wx = (forward ? dx : -dx) / len, s.wy = (forward ? dy : -dy) / len;
+    s.sx = x0 + at * dx / len, s.sy = y0 + at * dy / len;
+    s.length = forward ? len - at : at;
+    return s;
+  }
+  s.arc = true;
+  s.ox = c.xc(k), s.oy = c.yc(k), s.r = std::hypot(x0 - s.ox, y0 - s.oy);
+  const double turn = c.type(k) == 3 ? 1 : -1;  // counter-clockwise +1
+  const double start = std::atan2(y0 - s.oy, x0 - s.ox);
+  s.a0 = start, s.way = turn;
+  // An arc whose ends are one point runs the whole circle.
+  const double sweep = x0 == x1 && y0 == y1 ? kTurn : s.along(std::atan2(y1 - s.oy, x1 - s.ox));
+  double at = forward ? 0 : sweep;
+  if (from) {
+    // Where along the arc the point lies, within it: beyond its end, at
+    // the nearer end.
+    at = s.along(std::atan2(from->y - s.oy, from->x - s.ox));
+    if (at > sweep) at = at - sweep < kTurn - at ? sweep : 0;
+  }
+  s.a0 = start + turn * at;
+  s.way = forward ? turn : -turn;
+  s.length = forward ? sweep - at : at;
+  return s;
+}
+
+// The side of carrier w (+1 or -1) on which the run first lies further
+// than tol off it; 0 where it stays within.  Between two points where the
+// run meets the lines or circles tol off the carrier it lies wholly within
+// or wholly beyond, as its middle does.
+int side_beyond(const Carrier& w, const Run& s, double tol) {
+  std::vector<double> meets{0, s.length};
+  const auto keep = [&](double t) {
+    if (t > 0 && t < s.length) meets.push_back(t);
+  };
+  if (!s.arc && !w.circle) {
+    const double f0 = w.off(s.sx, s.sy), g = w.ux * s.wy - w.uy * s.wx;
+    if (g != 0)
+      for (const double b : {tol, -tol}) keep((b - f0) / g);
+  } else if (!s.arc) {
+    const double dx = s.sx - w.cx, dy = s.sy - w.cy, half = s.wx * dx + s.wy * dy, c0 = dx * dx + dy * dy;
+    for (const double rho : {w.r + tol, w.r - tol}) {
+      const double disc = half * half - (c0 - rho * rho);
+      if (rho <= 0 || disc < 0) continue;
+      keep(-half - std::sqrt(disc)), keep(-half + std::sqrt(disc));
+    }
+  } else if (!w.circle) {
+    // off = A + r sin(a - phi) round the arc.
+    const double base = w.off(s.ox, s.oy), phi = std::atan2(w.uy, w.ux);
+    if (s.r > 0 && (w.ux != 0 || w.uy != 0))
+      for (const double b : {tol, -tol}) {
+        const double v = (b - base) / s.r;
+        if (std::fabs(v) > 1) continue;
+        keep(s.along(phi + std::asin(v))), keep(s.along(phi + std::numbers::pi - std::asin(v)));
+      }
+  } else {
+    // |o + r e(a) - c|^2 = d^2 + r^2 + 2 r d cos(a - psi).
+    const double dx = s.ox - w.cx, dy = s.oy - w.cy, d = std::hypot(dx, dy), psi = std::atan2(dy, dx);
+    if (s.r > 0 && d > 0)
+      for (const double rho : {w.r + tol, w.r - tol}) {
+        const double v = (rho * rho - d * d - s.r * s.r) / (2 * s.r * d);
+        if (rho <= 0 || std::fabs(v) > 1) continue;
+        keep(s.along(psi + std::acos(v))), keep(s.along(psi - std::acos(v)));
+      }
+  }
+  std::sort(meets.begin(), meets.end());
+  for (size_t n = 0; n + 1 < meets.size(); ++n) {
+    if (!(meets[n + 1] > meets[n])) continue;
+    const XY p = s.at((meets[n] + meets[n + 1]) / 2);
+    const double off = w.off(p.x, p.y);
+    if (std::fabs(off) > tol) return off > 0 ? 1 : -1;
+  }
+  return 0;
+}
+
 // What to do with a loop of a closed chain at the crossing of i and j: the
 // crossing splits the chain into the stretch between them (inner) and the
 // stretch round the chain's start (outer).  A loop that runs round the other
@@ -406,7 +546,10 @@ class Check {
     // a hair past an arc's end, where the chain may still cross itself:
     // at the end itself, within its aperture, as the crossing test takes
     // it (the next element, which starts there, leaves such a crossing to
-    // this pair).
+    // this pair).  Such a point counts only where the chain crosses itself
+    // there as seen from beyond the tolerance (crosses_beyond_tolerance):
+    // two passes that only touch, or run along each other, have tangents
+    // there that tell nothing.
     const auto line_or_arc = [this](int k) { return c_.type(k) >= 1 && c_.type(k) <= 3; };
     const bool arc = line_or_arc(i) && line_or_arc(j) && c_.type(i) + c_.type(j) > 2;
     if (n < (arc ? 0 : 1) || n > 3) return false;
@@ -417,6 +560,7 @@ class Check {
       const bool meets =
           (n & (1 << k)) != 0 || (arc && takes_point(c_, i, x[k], y[k]) && takes_point(c_, j, x[k], y[k]));
       if (!meets || !counts(i, j, x[k], y[k])) continue;
+      if ((n & (1 << k)) == 0 && !crosses_beyond_tolerance(i, j, last, x[k], y[k])) continue;
       const float d = Tesk37_B::dist(x[k], y[k], c_.sx(i), c_.sy(i));
       if (found && !(d < best)) continue;
       found = true, best = d, px = x[k], py = y[k];
@@ -460,6 +604,54 @@ class Check {
       b_out = ray(c_, j, c_.sx(j), c_.sy(j), true);
     }
     return passes_cross(a_in, a_out, b_in, b_out);
+  }
+
+  // Whether the chain really crosses itself where i and j meet at (x, y),
+  // as seen from beyond the tolerance: a pass through the point, followed
+  // back and on from it, first lies further than the tolerance off the
+  // other element's line or circle on either side of it.  A point the
+  // intersection leaves out, where an arc's circle meets the other element
+  // within the tolerance of the arc's end or only touches it, counts only
+  // so: passes that only touch there, or run along each other within the
+  // tolerance, never get beyond it on both sides, however their tangents
+  // lie at the point.  The pass through an end of one element is followed
+  // from that end; where the point lies within both, either pass may show
+  // the crossing.
+  bool crosses_beyond_tolerance(int i, int j, int last, float x, float y) const {
+    const double tol = model::aperture();
+    const auto at = [&](float ax, float ay) { return Tesk37_B::points_coincide(x, y, ax, ay); };
+    // The side of w on which the pass, followed from element k (from the
+    // point p on it, or from its end) back or on up to element stop, first
+    // lies beyond the tolerance; 0 where it never does.
+    const auto side = [&](const Carrier& w, int k, bool forward, const XY* p, int stop) {
+      for (int m = k; m != stop; m += forward ? 1 : -1) {
+        const Run run = run_of(c_, m, forward, m == k ? p : nullptr);
+        if (const int s = side_beyond(w, run, tol)) return s;
+        // A whole element longer than the tolerance within it: the pass
+        // runs along the other there.
+        if ((m != k || !p) && run.span() > tol) return 0;
+      }
+      return 0;
+    };
+    const auto crosses = [](int in, int out) { return in != 0 && out != 0 && in != out; };
+    if (at(c_.ex(i), c_.ey(i))) {
+      int k = i + 1;
+      while (k < j && point_element(c_, k)) ++k;
+      const Carrier w = carrier(c_, j);
+      return crosses(side(w, i, false, nullptr, first_ - 1), side(w, k, true, nullptr, j));
+    }
+    if (at(c_.sx(j), c_.sy(j))) {
+      int k = j - 1;
+      while (k > i && point_element(c_, k)) --k;
+      const Carrier w = carrier(c_, i);
+      return crosses(side(w, k, false, nullptr, i), side(w, j, true, nullptr, last + 1));
+    }
+    const XY p{x, y};
+    const auto through = [&](int e, int other, int before, int after) {
+      const Carrier w = carrier(c_, other);
+      return crosses(side(w, e, false, &p, before), side(w, e, true, &p, after));
+    };
+    return through(i, j, first_ - 1, j) || through(j, i, i, last + 1);
   }
 
   // Where i and j, cut back to their crossing (px, py), meet: each keeps
@@ -616,10 +808,6 @@ namespace {
 // one point: far below what a cut can show, far above what double
 // precision loses on a drawing's coordinates.
 constexpr double kOnePoint = 1e-6;
-
-struct XY {
-  double x, y;
-};
 
 double piece_length(const pocketing::Piece& p) {
   if (p.type == 1) return std::hypot(p.x1 - p.x0, p.y1 - p.y0);
