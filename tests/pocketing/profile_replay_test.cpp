@@ -32,9 +32,16 @@
 //   wider than half the slot, is placed again without its folds and
 //   starts at the slot's mouth, where its lead-in comes up clear of the
 //   block but its lead-out runs into the tab.
+// - NOTCH.CDM: a bracket whose outline has a notch 0.25 wide (the 1/4 in
+//   tool's width) with parallel walls, tilted 2.16 degrees, and a fillet
+//   of 0.03 at one corner of its mouth, profiled outside.  The gouge check
+//   took the point where the fillet's offset arc, starting beside the other
+//   wall's offset, meets it for a crossing: the run up the notch was cut
+//   out, 63 % of the notch left uncut and nothing told.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -727,6 +734,55 @@ TEST_F(ProfileReplay, TheLeadOutOfAPassPlacedAgainWithoutItsFoldsIsFittedToo) {
     const auto v = mp::replay(text, stock, part, 0.125, 0);
     EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
   }
+}
+
+// NOTCH.CDM outside, as the machinist placed it: the 1/4 in tool, one pass,
+// no leads, Gouge Avoidance on, the shipped tolerance 0.001; from the start
+// of entity 1 along it, the side click above it, outside.  Its notch (the
+// walls, entities 7 and 9, 0.25 apart within 1e-5; the bottom, entity 8,
+// from (-0.15527, -0.56614) to (0.09455, -0.57558)) is entered to its
+// bottom, as the build before the near-end crossing entered it.  Worked by
+// hand: the bottom's middle is (-0.03036, -0.57086) and its unit normal
+// into the notch (0.03776, 0.99929) read off its ends, so the tool centre
+// touching the bottom on the notch's middle is (-0.03036, -0.57086) - 0.125
+// x (0.03776, 0.99929) = (-0.03508, -0.69577): the path goes up one wall's
+// offset to that point and comes down the other's, the radius from both
+// walls and the bottom (within the tolerance) and nowhere nearer to the
+// outline than the radius less the tolerance (the path and the outline
+// flattened finely).  Both levels are the same rows; the program replayed
+// on the stock cuts nothing of the part.
+TEST_F(ProfileReplay, ANotchAsWideAsTheToolIsEnteredToItsBottom) {
+  open("NOTCH.CDM");
+  auto& s = document::settings();
+  s.finishpasses = 1;
+  s.aperture = 0.001f;
+  model::set_aperture(0.001f);
+  testing_support::ui().boxes.clear();
+  place_finish_path({0.64299, 0.32395}, {-0.1435, 0.25641}, {-0.152056, 0.356043});
+  EXPECT_TRUE(testing_support::ui().boxes.empty());
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 14);
+  ASSERT_EQ(t.pathcount, 2 * 18);
+  for (int k = 1; k <= 18; ++k)
+    EXPECT_TRUE(pocket_test::same(pocket_test::path_elem(k), pocket_test::path_elem(18 + k))) << "row " << k;
+  const std::vector<pocket_oracle::Edge> level = pocket_oracle::path_edges(1, 18);
+  std::vector<int> rows(14);
+  std::iota(rows.begin(), rows.end(), 1);
+  const pocket_oracle::Outline drawn = pocket_oracle::rows_as_edges(rows);
+  pocket_oracle::Lines path, outline;
+  for (const auto& e : level) path.push_back(pocket_oracle::polyline(e, 1e-6));
+  for (const auto& e : drawn) outline.push_back(pocket_oracle::polyline(e, 1e-6));
+  double deepest = 1;
+  for (const auto& l : path)
+    for (const Pt& p : l) deepest = std::min(deepest, bg::distance(p, Pt(-0.03508, -0.69577)));
+  EXPECT_LE(deepest, 0.001);
+  EXPECT_GE(bg::distance(path, outline), 0.125 - 0.001);
+  for (const size_t side : {6, 7, 8}) EXPECT_NEAR(bg::distance(path, outline[side]), 0.125, 0.001) << side + 1;
+
+  const std::string text = cnc_test::write("Mill", "NOTCH.CNC");
+  const Region part{pocket_oracle::polygon_of(drawn)};
+  const auto v = mp::replay(text, lathe_program::rect(-2, -2, 2, 1), part, 0.125, 0);
+  EXPECT_TRUE(v.faults.empty()) << mp::listed(v.faults) << text;
 }
 
 // UBAY.CDM placed outside in three passes with the 1/4 in tool, from the

@@ -13,7 +13,10 @@
 // millimetre drawing MMFOLD.CDM profiled outside in three passes is
 // written: the program's arcs end on their circles (the outermost pass's
 // fillet arcs lay up to 0.003 mm off them, and Make CNC File refused the
-// program in a box titled "Exception").
+// program in a box titled "Exception").  NOTCH.CDM, a bracket with a notch
+// exactly as wide as the 1/4 in tool, profiled outside: the tool runs up
+// the notch to its bottom (the gouge check once cut that run out and left
+// the notch uncut).
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -22,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,27 @@ class ProfileLinksWindowTest : public mouse_test::MouseWindowTest {
     tool("miMakeCNCFile");
     EXPECT_EQ(shown_.size(), 1u);
     return shown_.empty() ? std::string() : testing_support::read_file(shown_[0]);
+  }
+
+  // Pocketing/Profiling Specs from its tool, `edit` typing into it, then
+  // Accept: the tolerance it showed.
+  std::string pocketing_specs(const std::function<void(QDialog*)>& edit = nullptr) {
+    std::string tolerance;
+    editing_gui_test::when_dialog_opens([&](QDialog* d) {
+      tolerance = d->findChild<QLineEdit*>("txtTolerance")->text().toStdString();
+      if (edit) edit(d);
+      QTest::mouseClick(d->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
+    });
+    tool("miPocketingSpecs");
+    return tolerance;
+  }
+
+  // The part the drawing's entities bound (one closed outline), its arcs
+  // flattened.
+  static pocket_oracle::Region drawn_part() {
+    std::vector<int> rows(static_cast<size_t>(model::tables().segcount));
+    std::iota(rows.begin(), rows.end(), 1);
+    return pocket_oracle::Region{pocket_oracle::polygon_of(pocket_oracle::outline_of_rows(rows))};
   }
 
   // SHORTL.CDM opened, and its inside profile placed with Place Finish Path
@@ -299,14 +325,10 @@ TEST_F(ProfileLinksWindowTest, LeadsThatWouldCutIntoTheSlotAreShortenedAndTheUse
 TEST_F(ProfileLinksWindowTest, AMillimetreProfileWithSmallFilletsIsWritten) {
   open_fixture("MMFOLD.CDM", 13);
   const auto& t = model::tables();
-  std::string tolerance;
-  editing_gui_test::when_dialog_opens([&](QDialog* d) {
-    tolerance = d->findChild<QLineEdit*>("txtTolerance")->text().toStdString();
-    editing_gui_test::type_into(d->findChild<QLineEdit*>("txtfinaldepth"), "2.54");
-    QTest::mouseClick(d->findChild<QPushButton*>("cmdAccept"), Qt::LeftButton);
-  });
-  tool("miPocketingSpecs");
-  EXPECT_EQ(tolerance, "0.0254");
+  EXPECT_EQ(pocketing_specs([](QDialog* d) {
+              editing_gui_test::type_into(d->findChild<QLineEdit*>("txtfinaldepth"), "2.54");
+            }),
+            "0.0254");
   bool gouges = false, leads = true;
   editing_gui_test::when_dialog_opens([&](QDialog* d) {
     gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
@@ -331,12 +353,52 @@ TEST_F(ProfileLinksWindowTest, AMillimetreProfileWithSmallFilletsIsWritten) {
   const std::string program = make_program();
   for (const auto& b : ui().boxes) EXPECT_EQ(b.text, "Drawing not saved! Save now?") << b.title;
   EXPECT_NE(program.find("\r\nG71\r\n"), std::string::npos) << program;
-  pocket_oracle::Outline outline;
-  for (int i = 1; i <= t.segcount; ++i)
-    outline.push_back({t.sgtype[i], t.x0[i], t.y0[i], t.x1[i], t.y1[i], t.xc[i], t.yc[i]});
-  const pocket_oracle::Poly part = pocket_oracle::polygon_of(pocket_oracle::in_walking_order(outline));
-  const auto v = mill_program::replay(program, lathe_program::rect(-60, -60, 60, 60), pocket_oracle::Region{part},
-                                      3.175, 0, 0.0254);
+  const auto v = mill_program::replay(program, lathe_program::rect(-60, -60, 60, 60), drawn_part(), 3.175, 0, 0.0254);
+  EXPECT_TRUE(v.faults.empty()) << mill_program::listed(v.faults) << program;
+}
+
+// NOTCH.CDM (a bracket whose outline has a notch 0.25 wide, its walls
+// tilted 2.16 degrees, a fillet of 0.03 at one corner of its mouth), with
+// the shipped setup (the 1/4 in tool; the tolerance 0.001, as the
+// pocketing parameters show), Place Finish Path with its options as
+// shipped (one pass, Gouge Avoidance ticked, no leads) and three clicks:
+// the start of entity 1, a point on it, and outside above it.  Each of the
+// drawing's two levels runs up the notch to the tool centre's point
+// touching its bottom on its middle, (-0.03508, -0.69577) (worked by hand
+// in tests/pocketing/profile_replay_test.cpp), and down again; the program
+// written from it, replayed on the stock, cuts nothing of the part.
+TEST_F(ProfileLinksWindowTest, TheToolRunsUpANotchAsWideAsItselfToItsBottom) {
+  open_fixture("NOTCH.CDM", 14);
+  const auto& t = model::tables();
+  EXPECT_EQ(pocketing_specs(), "0.001");
+  bool gouges = false;
+  std::string passes;
+  editing_gui_test::when_dialog_opens([&](QDialog* d) {
+    gouges = d->findChild<QCheckBox*>("chkGougeAvoidance")->isChecked();
+    passes = d->findChild<QLineEdit*>("txtNumPasses")->text().toStdString();
+    QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  });
+  tool("miPlaceFinishPath");
+  EXPECT_TRUE(gouges);
+  EXPECT_EQ(passes, "1");
+  EXPECT_EQ(document::settings().leadinpath, 0);
+  EXPECT_EQ(document::settings().leadinarc, 0);
+  ui().boxes.clear();
+  click(0.64299f, 0.32395f);
+  click(-0.1435f, 0.25641f);
+  click(-0.152056f, 0.356043f);
+  EXPECT_EQ(prompt(), "");
+  EXPECT_TRUE(ui().boxes.empty());
+  // Two levels of the closed pass, 18 rows each.
+  ASSERT_EQ(t.pathcount, 2 * 18);
+  tool("miZoomExtents");
+  keep_window_picture("notch_entered");
+
+  const std::string program = make_program();
+  size_t bottom = program.find("G01 X-0.03508 Y-0.69577");
+  EXPECT_NE(bottom, std::string::npos) << program;
+  EXPECT_NE(program.find("G01 X-0.03508 Y-0.69577", bottom + 1), std::string::npos) << program;
+  const auto v = mill_program::replay(program, lathe_program::rect(-2, -2, 2, 1), drawn_part(), 0.125, 0);
   EXPECT_TRUE(v.faults.empty()) << mill_program::listed(v.faults) << program;
 }
 
