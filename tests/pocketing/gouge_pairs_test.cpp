@@ -81,6 +81,20 @@ Outcome outcome(bool path) {
   return out;
 }
 
+void write(const std::vector<Elem>& chain, bool path) {
+  for (const Elem& e : chain) {
+    if (path)
+      geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+    else
+      geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
+  }
+}
+
+// A chain and the rows the check leaves of it.
+struct Cut {
+  std::vector<Elem> chain, left;
+};
+
 class GougePairs : public pocket_test::PocketTest {
  protected:
   void TearDown() override {
@@ -111,6 +125,18 @@ class GougePairs : public pocket_test::PocketTest {
       }
     }
     return false;
+  }
+
+  // The chain, in path rows and in drawing rows, cut as by the search of
+  // every pair, to the rows expected.
+  void expect_cut(const Cut& c, float aperture) {
+    for (const bool path : {true, false}) {
+      SCOPED_TRACE(path ? "path rows" : "drawing rows");
+      EXPECT_TRUE(same_with_both([&] { write(c.chain, path); }, path, aperture));
+      const auto& t = model::tables();
+      EXPECT_EQ(path ? t.pathcount : t.segcount, static_cast<int>(c.left.size()));
+      pocket_test::expect_rows(1, c.left, path);
+    }
   }
 };
 
@@ -145,15 +171,6 @@ std::vector<Elem> random_chain(std::mt19937& rng, int n, bool closed, bool grid)
     out.push_back(e);
   }
   return out;
-}
-
-void write(const std::vector<Elem>& chain, bool path) {
-  for (const Elem& e : chain) {
-    if (path)
-      geom_test::path(static_cast<int16_t>(e.type), e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
-    else
-      geom_test::seg(e.type, e.x0, e.y0, e.x1, e.y1, e.xc, e.yc);
-  }
 }
 
 TEST_F(GougePairs, RandomChainsComeOutAsWithEveryPairOfCircles) {
@@ -260,6 +277,16 @@ TEST_F(GougePairs, ALineTouchingAnArcNearItsEndIsCutWhereItTouches) {
   }
 }
 
+// The rows mirrored in the x axis: every y negated, every arc turning the
+// other way.
+std::vector<Elem> mirrored(std::vector<Elem> rows) {
+  for (Elem& e : rows) {
+    e.y0 = -e.y0, e.y1 = -e.y1, e.yc = -e.yc;
+    if (e.type != 1) e.type = 5 - e.type;
+  }
+  return rows;
+}
+
 // A crossing a hair past an arc's end, within a millimetre drawing's
 // tolerance (0.0254): the arc of radius 1 runs counter-clockwise from 0 to
 // 45 degrees, the chain goes up from its end, left, down, and comes back
@@ -274,26 +301,61 @@ TEST_F(GougePairs, ALineTouchingAnArcNearItsEndIsCutWhereItTouches) {
 // only through the arc's box grown by the tolerance along, beyond its end
 // (the line runs 0.0044 above the arc itself).  Once, the intersection
 // leaving out every point past an arc's end left this loop in the path.
-TEST_F(GougePairs, ACrossingJustPastAnArcsEndWithinTheToleranceIsCut) {
+Cut crossing_just_past_an_arcs_end() {
   const float h = 0.7071068f;
-  const std::vector<Elem> chain = {{3, 1, 0, h, h, 0, 0},
-                                   {1, h, h, h, 1},
-                                   {1, h, 1, 0.6f, 1},
-                                   {1, 0.6f, 1, 0.6f, 0.7115f},
-                                   {1, 0.6f, 0.7115f, 1.3f, 0.7115f},
-                                   {1, 1.3f, 0.7115f, 1.3f, 0},
-                                   {1, 1.3f, 0, 1, 0}};
+  return {{{3, 1, 0, h, h, 0, 0},
+           {1, h, h, h, 1},
+           {1, h, 1, 0.6f, 1},
+           {1, 0.6f, 1, 0.6f, 0.7115f},
+           {1, 0.6f, 0.7115f, 1.3f, 0.7115f},
+           {1, 1.3f, 0.7115f, 1.3f, 0},
+           {1, 1.3f, 0, 1, 0}},
+          {{3, 1, 0, 0.702686f, 0.7115f, 0, 0},
+           {1, 0.702686f, 0.7115f, 1.3f, 0.7115f},
+           {1, 1.3f, 0.7115f, 1.3f, 0},
+           {1, 1.3f, 0, 1, 0}}};
+}
+
+TEST_F(GougePairs, ACrossingJustPastAnArcsEndWithinTheToleranceIsCut) {
+  expect_cut(crossing_just_past_an_arcs_end(), 0.0254f);
+}
+
+// The same crossing mirrored in the x axis: the arc runs clockwise from 0
+// to -45 degrees, the chain goes down from its end, left, up, and comes
+// back along y = -0.7115, which meets the arc's circle at x = 0.702686,
+// about 0.006 past the arc's end.  The lobe goes as before.
+TEST_F(GougePairs, ACrossingJustPastAClockwiseArcsEndWithinTheToleranceIsCut) {
+  const Cut c = crossing_just_past_an_arcs_end();
+  ASSERT_EQ(mirrored(c.chain)[0].type, 2);
+  expect_cut({mirrored(c.chain), mirrored(c.left)}, 0.0254f);
+}
+
+// A corner turned by an arc shorter than the tolerance (0.01): the line
+// along y = 0 to (0, 0), a clockwise arc of radius 0.125 about (0, -0.125)
+// through 0.076 radians (0.0095 long, its ends one point) to (0.0094909,
+// -0.0003608), and a line 1 long on from there.  The chain then goes up,
+// back, and runs back along a line beside that one, 0.009 above it at the
+// arc and 0.005 at its far end (0.004 radians apart), and on above the
+// first line to close.  The line beside the arc touches the arc's circle
+// 0.009 outside its rim, 0.0005 past its end, at (0.0107085, 0.0085703):
+// within the tolerance of the arc's end (0.0012 across and 0.0089 up), not
+// of its start (0.0107 across), which the crossing test takes as the end
+// itself, and the tangents there read as crossing.  But the chain never
+// crosses itself: the way on from the arc runs beside that line within the
+// tolerance, and leaves it (going up across its carrier) only beyond the
+// line's start, to come back down to it.  Every row stays.
+TEST_F(GougePairs, AnArcShorterThanTheToleranceWithALineRunningBesideItIsLeftWhole) {
+  const std::vector<Elem> chain = {{1, -1, 0, 0, 0},
+                                   {2, 0, 0, 0.0094909f, -0.0003608f, 0, -0.125f},
+                                   {1, 0.0094909f, -0.0003608f, 1.0066042f, -0.0762877f},
+                                   {1, 1.0066042f, -0.0762877f, 1.0094013f, -0.0413997f},
+                                   {1, 1.0094013f, -0.0413997f, 0.9072957f, -0.0633100f},
+                                   {1, 0.9072957f, -0.0633100f, -0.4882267f, 0.0485705f},
+                                   {1, -0.4882267f, 0.0485705f, -1, 0}};
   for (const bool path : {true, false}) {
     SCOPED_TRACE(path ? "path rows" : "drawing rows");
-    EXPECT_TRUE(same_with_both([&] { write(chain, path); }, path, 0.0254f));
-    const auto& t = model::tables();
-    EXPECT_EQ(path ? t.pathcount : t.segcount, 4);
-    pocket_test::expect_rows(1,
-                             {{3, 1, 0, 0.702686f, 0.7115f, 0, 0},
-                              {1, 0.702686f, 0.7115f, 1.3f, 0.7115f},
-                              {1, 1.3f, 0.7115f, 1.3f, 0},
-                              {1, 1.3f, 0, 1, 0}},
-                             path);
+    EXPECT_FALSE(same_with_both([&] { write(chain, path); }, path, 0.01f));
+    pocket_test::expect_rows(1, chain, path);
   }
 }
 
