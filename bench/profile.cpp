@@ -48,16 +48,22 @@ namespace {
 
 constexpr float kRadius = 80;
 
-void make_chain(int n) {
+// A fresh drawing at the coincidence tolerance given, with room for n
+// entities and the 1/4 in tool in use, shown at 96 screen pixels per
+// unit, as a zoom leaves the picture.
+void start_drawing(float tolerance, int n) {
   support::reset_all_module_data();
-  model::set_aperture(0.0001f);
-  // Shown at 96 screen pixels per unit, as a zoom leaves the picture.
+  model::set_aperture(tolerance);
   auto& screen = display::ScreenProxy();
   const float w = screen.Width() / 96 / 2, h = screen.Height() / 96 / 2;
   QB::SetWorldWindow(-w, -h, w, h, screen);
   model::tools().toolradius[0] = 0.125f;
   model::tools().selectedtool = 0;
   (void)Tesk37_A::grow_seg_arrays(n);
+}
+
+void make_chain(int n) {
+  start_drawing(0.0001f, n);
   auto& t = model::tables();
   auto point = [n](int k, float& x, float& y) {
     const double a = 2 * 3.141592653589793 * (k % n) / n;
@@ -219,6 +225,62 @@ BENCHMARK(GougeAvoidanceRoundChain)
     ->Arg(2500)
     ->Arg(5000)
     ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// GougeAvoidanceNotchedComb: Place Finish Path outside a block whose top
+// has n notches exactly as wide as the 1/4 in tool (0.25, 0.6 apart, 0.6
+// deep), each with its right wall leaning in by 0.0009 at the bottom and a
+// fillet of 0.03 at its left mouth corner, at the shipped tolerance 0.001,
+// one pass at one level, with Gouge Avoidance on against the same
+// placement with it off, the two timed in turn (`GOUGE_ROUNDS`).  At every
+// notch the fillet's offset arc starts beside the other wall's offset: the
+// gouge check asks whether the chain really crosses itself there,
+// following the pass beyond the tolerance, and keeps the run up the notch.
+// Goal: growing no faster than n log n (`ns_per_n_log_n`, n the entities:
+// five a notch and four).
+void make_comb(int notches) {
+  start_drawing(0.001f, 5 * notches + 4);
+  auto& t = model::tables();
+  t.segcount = 0;
+  const auto add = [&t](int32_t type, float x0, float y0, float x1, float y1, float xc = 0, float yc = 0) {
+    const int row = ++t.segcount;
+    t.sgtype[row] = type, t.sgattr[row] = 8;
+    t.x0[row] = x0, t.y0[row] = y0, t.x1[row] = x1, t.y1[row] = y1, t.xc[row] = xc, t.yc[row] = yc;
+  };
+  constexpr float pitch = 0.6f, r = 0.125f, fillet = 0.03f, top = 1.5f, bottom = 0.9f, lean = 0.0009f;
+  const float length = pitch * static_cast<float>(notches);
+  add(model::SEG_LINE, 0, 0, length, 0);
+  add(model::SEG_LINE, length, 0, length, top);
+  float x = length;  // along the top, going left
+  for (int k = notches - 1; k >= 0; --k) {
+    const float middle = pitch * (static_cast<float>(k) + 0.5f), left = middle - r, right = middle + r;
+    add(model::SEG_LINE, x, top, right, top);
+    add(model::SEG_LINE, right, top, right - lean, bottom);
+    add(model::SEG_LINE, right - lean, bottom, left, bottom);
+    add(model::SEG_LINE, left, bottom, left, top - fillet);
+    add(model::SEG_CCW_ARC, left, top - fillet, left - fillet, top, left - fillet, top - fillet);
+    x = left - fillet;
+  }
+  add(model::SEG_LINE, x, top, 0, top);
+  add(model::SEG_LINE, 0, top, 0, 0);
+  editing::main_fields().cursorx = length / 2;  // below the block, outside
+  editing::main_fields().cursory = -1;
+}
+
+void GougeAvoidanceNotchedComb(benchmark::State& state) {
+  const int notches = static_cast<int>(state.range(0));
+  time_in_turn(
+      state, 5 * notches + 4, "GOUGE_ROUNDS", [notches] { return make_comb(notches), place_finish_path(false); },
+      [notches] { return make_comb(notches), place_finish_path(true); });
+  // Every notch entered: the pass with Gouge Avoidance is the pass without.
+  if (state.counters["rows"] != state.counters["rows_without"]) state.SkipWithError("a notch was left uncut");
+}
+BENCHMARK(GougeAvoidanceNotchedComb)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
