@@ -305,3 +305,101 @@ std::vector<SaveCase> save_cases() {
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedSetupSaveTest, ::testing::ValuesIn(save_cases()));
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Which file a refusal is about is the file, not the text of its path: the
+// defaults file may name the default setup by another path to the same
+// file (through a link to the program folder, or with "/./"), and Save
+// Setup, which writes to the program folder's path, asks all the same.
+// Compared as text, the two paths differ and the refused file would be
+// written over unasked.
+
+enum class OtherName { DotFolder, Link };
+
+void PrintTo(OtherName n, std::ostream* os) { *os << (n == OtherName::DotFolder ? "with /./" : "through a link"); }
+
+class RefusedUnderAnotherName : public shell_test::ShellFixture, public ::testing::WithParamInterface<OtherName> {};
+
+TEST_P(RefusedUnderAnotherName, SaveSetupAsksBeforeItReplacesIt) {
+  std::string bad = testing_support::read_file(prog_ + "standard.msu");
+  bad.replace(bad.find("y origin = 1"), 12, "y origin = 40000");
+  testing_support::write_file(prog_ + "standard.msu", bad);
+  std::string named;
+  if (GetParam() == OtherName::DotFolder) {
+    named = prog_ + "./standard.msu";
+  } else {
+    const std::string link = home_ + "/to_program";
+    fs::create_directory_symlink(prog_, link);
+    named = link + "/standard.msu";
+  }
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\n" + named + "\r\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string refusal =
+      "Error in setup file " + named + ", line 2 (y origin = 40000): whole number out of range (-32768 to 32767).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{refusal});
+  ui().boxes.clear();
+
+  ui().answers = {MsgResult::Cancel};
+  use_tool("miSaveSetup");
+  ASSERT_EQ(box_texts(), std::vector<std::string>{"The setup file " + prog_ + "standard.msu was refused at start-up:\n" +
+                                                  refusal +
+                                                  "\n\nReplace it with the settings in use?\n"
+                                                  "No saves them under another name; Cancel saves nothing."});
+  EXPECT_EQ(testing_support::read_file(prog_ + "standard.msu"), bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedUnderAnotherName, ::testing::Values(OtherName::DotFolder, OtherName::Link));
+
+// ---------------------------------------------------------------------------
+// Two refused files: a.msu at start-up, b.msu by Load Setup.  Save Setup
+// asks about a.msu; No offers another name, and b.msu chosen there is asked
+// about too (after the save dialog's own question about a file that
+// exists), naming why it was refused; Cancel writes neither.
+
+class TwoRefusedSetups : public shell_test::ShellFixture {};
+
+TEST_F(TwoRefusedSetups, TheOtherNameChosenIsAskedAboutBeforeItIsWritten) {
+  const std::string shipped = testing_support::read_file(prog_ + "standard.msu");
+  std::string a = shipped, b = shipped;
+  a.replace(a.find("y origin = 1"), 12, "y origin = 40000");
+  b.replace(b.find("x change = 0"), 12, "x change = 2500000");
+  testing_support::write_file(prog_ + "a.msu", a);
+  testing_support::write_file(prog_ + "b.msu", b);
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\na.msu\r\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string a_refusal = "Error in setup file " + prog_ +
+                                "a.msu, line 2 (y origin = 40000): whole number out of range (-32768 to 32767).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{a_refusal});
+  ui().boxes.clear();
+
+  ui().file_answers = {prog_ + "b.msu"};
+  use_tool("miLoadSetup");
+  const std::string b_refusal = "Error in setup file " + prog_ +
+                                "b.msu, line 19 (x change = 2500000): outside the range a drawing holds "
+                                "(-1000000 to 1000000).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{b_refusal});
+  ASSERT_EQ(document::settings().setupname, "a.msu") << "the setup in use keeps its name";
+  ui().boxes.clear();
+
+  // No to a.msu; b.msu in Save Setup As; Yes, replace the file that
+  // exists; then b.msu's own question, answered Cancel.
+  ui().answers = {MsgResult::No, MsgResult::Yes, MsgResult::Cancel};
+  ui().file_answers = {prog_ + "b.msu"};
+  use_tool("miSaveSetup");
+  const auto question = [](const std::string& path, const std::string& where, const std::string& refusal) {
+    return "The setup file " + path + " was refused " + where + ":\n" + refusal +
+           "\n\nReplace it with the settings in use?\nNo saves them under another name; Cancel saves nothing.";
+  };
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                             question(prog_ + "a.msu", "at start-up", a_refusal),
+                             "b.msu already exists in " + prog_.substr(0, prog_.size() - 1) +
+                                 ".\nDo you want to replace it?",
+                             question(prog_ + "b.msu", "by Load Setup", b_refusal),
+                         }));
+  EXPECT_EQ(testing_support::read_file(prog_ + "a.msu"), a);
+  EXPECT_EQ(testing_support::read_file(prog_ + "b.msu"), b);
+}
+
+}  // namespace
