@@ -413,6 +413,14 @@ std::string setup_write_path() {
 // The user chose to keep the tool chest in use: nothing of the setup was read.
 struct SetupNotLoaded {};
 
+// The setup was not taken because the open drawing, or a value the file
+// leaves out, would leave the drawing's range in the file's units: the
+// file itself may be sound, and is not refused for it.  What the user is
+// told.
+struct SetupNotConverted {
+  std::string message;
+};
+
 // The names of the setup in use, kept across a read that may be refused.
 struct SetupNames {
   std::string file, dir, name;
@@ -474,9 +482,9 @@ void read_setup(const std::string& path) {
   const float drawing_factor = units_factor(s.unitsofmeasure, units);
   const bool converted = drawing_factor != 1 || units_factor(s.defaultunits, units) != 1;
   const auto refuse_conversion = [&] {
-    raise_bad_file(support::beyond_drawing_message(
+    throw SetupNotConverted{support::beyond_drawing_message(
         std::string("Loading the ") + (units == "M" ? "millimetre" : "inch") + " setup " + path,
-        "a coordinate, depth or distance of the open drawing"));
+        "a coordinate, depth or distance of the open drawing")};
   };
   if (drawing_factor != 1 && !drawing_converts(drawing_factor)) refuse_conversion();
   convert_setup_layer(s, t, units);
@@ -746,6 +754,8 @@ void SetupTesk(const std::string& SaveOrLoad) {
       document::write_setup(document::setup_write_path());
   } catch (const document::SetupNotLoaded&) {
     throw;
+  } catch (const document::SetupNotConverted&) {
+    throw;
   } catch (...) {
     HuntERR31::PassOn("frmMain.SetupTesk(SaveOrLoad$)", {SaveOrLoad});
   }
@@ -825,6 +835,12 @@ bool load_setup(const std::string& road) {
     return true;
   } catch (const document::SetupNotLoaded&) {
     return false;  // the user kept the tools in use: the file itself is sound
+  } catch (const document::SetupNotConverted& declined) {
+    // What is drawn, not the file, stood in the way: the file is not
+    // marked refused, and a later save onto it asks only what any save
+    // over a file asks.  A mark it had from an earlier read stays.
+    support::msg_box(declined.message, support::MsgButtons::OK, support::MsgIcon::Exclamation, road);
+    return false;
   } catch (...) {
     // Not read: the program goes on without it, and keeps it from being
     // written over unasked (save_setup).

@@ -84,7 +84,10 @@ bool save_defaults(const std::string& command);
 // value it cannot apply, naming its line) is told in a plain message
 // titled `road`; any other failure to read it goes to the error report.
 // Either way the file is remembered as refused until it is read without
-// fault, and save_setup replaces it only when the user says so.
+// fault, and save_setup replaces it only when the user says so.  A setup
+// declined because the open drawing (or a value the file leaves out) would
+// leave the drawing's range in the file's units is told the same way but
+// not remembered: the file holds nothing wrong.
 bool load_setup(const std::string& road);
 // Writes the setup file into the program folder; on failure tells the user
 // and offers Save Setup As until a write succeeds or the dialog is

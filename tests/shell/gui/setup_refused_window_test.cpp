@@ -10,6 +10,8 @@
 // frmMain.applydefaults" in Errors.txt), Load Setup applied half the setup
 // behind an error report, and New stopped with the entities gone and the
 // old drawing's paths kept.
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "common/sample_plate.h"
 #include "document/settings.h"
 #include "model/tables.h"
+#include "shell/dlg_title_block.h"
 #include "shell/gui/shell_fixture.h"
 #include "toolpath/gui/tool_chest_window.h"
 
@@ -400,6 +403,51 @@ TEST_F(TwoRefusedSetups, TheOtherNameChosenIsAskedAboutBeforeItIsWritten) {
                          }));
   EXPECT_EQ(testing_support::read_file(prog_ + "a.msu"), a);
   EXPECT_EQ(testing_support::read_file(prog_ + "b.msu"), b);
+}
+
+// ---------------------------------------------------------------------------
+// A Load Setup declined because of what is drawn is no refusal of its
+// file: an inch drawing whose stock X is 50000 cannot take a millimetre
+// setup (1270000 mm), which is said; the file holds nothing wrong, and Save
+// Setup As onto it asks only what any save over a file asks.  Once the
+// file was remembered as refused, and the save asked "The setup file ...
+// was refused by Load Setup ... Replace it?" about a sound file.
+
+class DeclinedForItsConversion : public shell_test::ShellFixture {};
+
+TEST_F(DeclinedForItsConversion, SaveSetupAsOntoItAsksOnlyAboutReplacingAFile) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  ui().boxes.clear();
+  std::string metric = testing_support::read_file(prog_ + "standard.msu");
+  metric.replace(metric.find("units of measure =I"), 19, "units of measure =M");
+  testing_support::write_file(prog_ + "metric.msu", metric);
+  testing_support::when_modal<dlgTitleBlock>([](dlgTitleBlock* d) {
+    d->txtPartLength->setText("50000");
+    d->cmdAccept->click();
+  });
+  use_tool("miDrawingTitleBlock");
+  ASSERT_EQ(document::settings().partdimx, 50000.0f);
+  ASSERT_TRUE(ui().boxes.empty()) << box_texts().front();
+
+  ui().file_answers = {prog_ + "metric.msu"};
+  use_tool("miLoadSetup");
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].title, "Load Setup");
+  EXPECT_EQ(ui().boxes[0].text, "Loading the millimetre setup " + prog_ +
+                                    "metric.msu would put a coordinate, depth or distance of the open drawing "
+                                    "outside the range a drawing holds (-1000000 to 1000000): nothing was changed.");
+  EXPECT_EQ(document::settings().unitsofmeasure, "I");
+  EXPECT_EQ(document::settings().partdimx, 50000.0f);
+  ui().boxes.clear();
+
+  ui().answers = {MsgResult::Yes};
+  ui().file_answers = {prog_ + "metric.msu"};
+  use_tool("miSaveSetupAs");
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"metric.msu already exists in " + prog_.substr(0, prog_.size() - 1) +
+                                                  ".\nDo you want to replace it?"});
+  const std::string now = testing_support::read_file(prog_ + "metric.msu");
+  EXPECT_NE(now.find("\r\npart dim x = 50000\r\n"), std::string::npos);
+  EXPECT_NE(now.find("\r\nunits of measure =I\r\n"), std::string::npos);
 }
 
 }  // namespace
