@@ -241,7 +241,10 @@ const std::vector<Item>& main_items() {
       NUM("y change", ychange),
       NUM("z change", zchange),
       NUM("minimum roughing clearance", minimumroughingclearance),
-      NUM("tool spacing", toolspacing),
+      // A share of the tool's diameter, not a length: what it gives, the
+      // step-over distance, is held to the drawing's range once both are
+      // read (a distance typed for a small tool is a large percentage).
+      NUM_INTO("tool spacing", toolspacing, toolspacing, read_single),
       NUM("tool spacing distance", toolspacingdistance),
       NUM("final depth", finaldepth),
       NUM("start depth", startdepth),

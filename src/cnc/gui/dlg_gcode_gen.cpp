@@ -127,7 +127,10 @@ void dlgGcodeGen::showEvent(QShowEvent* event) {
 bool dlgGcodeGen::read_numbers() {
   std::vector<float> values;
   for (const Number& n : numbers_) {
-    const auto v = QB::ProgramNumber(n.box, n.field, kTitle);
+    // A position goes into the program and the setup as a length of the
+    // drawing: one beyond its range is refused, as the setup's reader
+    // would refuse it.
+    const auto v = QB::ProgramNumber(n.box, n.field, kTitle, support::NumberNeed::Any, support::NumberRange::Drawing);
     if (!v) return false;
     values.push_back(*v);
   }

@@ -458,7 +458,7 @@ void dlgToolPrms::DiameterLeft() {
   if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   // A text that is no number, or a diameter of 0 or less, beyond what a
   // drawing holds or too small to show, stores nothing: the field shows the
   // slot's diameter again, and Accept, if that is where the focus went,
@@ -504,7 +504,7 @@ bool dlgToolPrms::SettleDiameter() {
     return true;
   }
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   const bool change = value && ToolChest::may_resize(current_tool_, *value);
   if (change) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   // The field and the recommendation show the diameter the tool has now.
