@@ -21,6 +21,7 @@
 #include "document/units.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
 #include "support/ui.h"
@@ -39,6 +40,7 @@ QLineEdit* line_edit(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   QB::SelectAllOnFocus(box);
+  QB::OneLine(box);  // each text is a line of the setup file and of the drawing header
   return box;
 }
 

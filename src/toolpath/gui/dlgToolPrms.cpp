@@ -29,6 +29,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
 #include "support/ui.h"
@@ -72,6 +73,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   lbltool->setObjectName("lbltool");
   txttool = new QLineEdit;
   txttool->setObjectName("txttool");
+  QB::OneLine(txttool);  // a line of the setup file
   txtdiameter = new QLineEdit;
   txtdiameter->setObjectName("txtdiameter");
   txtNumberFlutes = new QLineEdit;
@@ -79,6 +81,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   cmbToolMaterial = new QComboBox;
   cmbToolMaterial->setObjectName("cmbToolMaterial");
   cmbToolMaterial->setEditable(true);
+  QB::OneLine(cmbToolMaterial->lineEdit());
   auto* fields = new QGridLayout;
   fields->addWidget(lbltool, 0, 0);
   fields->addWidget(txttool, 0, 1);

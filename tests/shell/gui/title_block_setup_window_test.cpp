@@ -4,10 +4,13 @@
 // Save As Default writes is one the next start reads without a word.  Once
 // Options > Drawing Title Block took a stock X of 2000000, Save As Default
 // wrote "part dim x = 2000000", its own read-back refused it, and so did
-// every start after, running without the shop's tools.
+// every start after, running without the shop's tools.  A text of the
+// title block is one line of the setup file and of the drawing header,
+// whatever is pasted into it.
 #include "shell/dlg_title_block.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -142,6 +145,33 @@ TEST_F(TitleBlockSetupTest, ASizeWithinTheRangeIsTakenWrittenAndReadAtTheNextSta
   restart();
   EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
   EXPECT_EQ(stock(), (Stock{5, 3, 0.5f}));
+}
+
+// A title pasted with a line break ("Plate", then "final depth = 5") is
+// one line: the box shows each break as a blank, and Save Setup writes one
+// line, which reads back as the title.  Once the break reached the file,
+// and the setup read "final depth = 5" as a setting of its own.
+TEST_F(TitleBlockSetupTest, ATextPastedWithALineBreakIsOneLine) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  run([](dlgTitleBlock* d) {
+    QApplication::clipboard()->setText("Plate\r\nfinal depth = 5");
+    d->txtDrawingTitle->selectAll();
+    d->txtDrawingTitle->paste();
+    EXPECT_EQ(d->txtDrawingTitle->text(), "Plate final depth = 5");
+    d->txtDesignerName->setText("R.\nHale");
+    EXPECT_EQ(d->txtDesignerName->text(), "R. Hale");
+    d->cmdAccept->click();
+  });
+  auto& s = document::settings();
+  EXPECT_EQ(s.drawingtitle, "Plate final depth = 5");
+  EXPECT_EQ(s.designername, "R. Hale");
+  ui().boxes.clear();
+  use_tool("miSaveAsDefault");
+  EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
+  const std::string file = testing_support::read_file(prog_ + "standard.msu");
+  EXPECT_NE(file.find("\r\ndrawing title =Plate final depth = 5\r\ndesigner name =R. Hale\r\n"), std::string::npos);
+  EXPECT_EQ(s.defaultdrawingtitle, "Plate final depth = 5");
+  EXPECT_EQ(s.finaldepth, -0.25f);
 }
 
 // The refusal as the user sees it, with the program's real boxes: a plain
