@@ -4,9 +4,10 @@
 // Save As Default writes is one the next start reads without a word.  Once
 // Options > Drawing Title Block took a stock X of 2000000, Save As Default
 // wrote "part dim x = 2000000", its own read-back refused it, and so did
-// every start after, running without the shop's tools.  A text of the
-// title block is one line of the setup file and of the drawing header,
-// whatever is pasted into it.
+// every start after, running without the shop's tools.  A drawing an
+// earlier build saved with such a stock still opens, its stock left out
+// and told.  A text of the title block is one line of the setup file and
+// of the drawing header, whatever is pasted into it.
 #include "shell/dlg_title_block.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "common/real_dialogs.h"
+#include "document/drawing_file.h"
 #include "document/settings.h"
 #include "model/tables.h"
 #include "shell/gui/shell_fixture.h"
@@ -145,6 +147,45 @@ TEST_F(TitleBlockSetupTest, ASizeWithinTheRangeIsTakenWrittenAndReadAtTheNextSta
   restart();
   EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
   EXPECT_EQ(stock(), (Stock{5, 3, 0.5f}));
+}
+
+// A drawing an earlier build saved with a stock X of 2000000 (and a start
+// depth of -3000000) opens by File > Open: its entities and the rest of its
+// header are taken, the two settings keep the values they had, and the user
+// is told which, by line.  Once it opened without a word, and Save As
+// Default then wrote a setup no start would read.
+TEST_F(TitleBlockSetupTest, ADrawingHoldingSuchAStockOpensWithTheStockLeftOutAndTold) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  auto& s = document::settings();
+  s.partdimx = 2000000;
+  s.startdepth = -3000000;
+  s.partdimy = 7;
+  s.drawingtitle = "Old plate";
+  const std::string path = write_sample_drawing("BIG.CDM");
+  s.partdimx = 4;
+  s.partdimy = 3;
+  s.startdepth = 0;
+  s.drawingtitle = "New Part";
+
+  ui().boxes.clear();
+  ui().file_answers = {path};
+  use_tool("miOpen");
+  ASSERT_EQ(box_texts(), std::vector<std::string>{path + " holds settings outside the range a drawing holds "
+                                                         "(-1000000 to 1000000). They were not taken; each keeps "
+                                                         "the value it had:\n"
+                                                         "line 13, Start Depth: -3000000 (stays 0)\n"
+                                                         "line 29, Stock X: 2000000 (stays 4)"});
+  EXPECT_EQ(model::tables().segcount, 2);
+  EXPECT_EQ(s.drawingtitle, "Old plate");
+  EXPECT_EQ(stock(), (Stock{4, 7, 0.5f}));
+  EXPECT_EQ(s.startdepth, 0.0f);
+
+  ui().boxes.clear();
+  use_tool("miSaveAsDefault");
+  EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
+  restart();
+  EXPECT_TRUE(ui().boxes.empty()) << box_texts().front();
+  EXPECT_EQ(stock(), (Stock{4, 7, 0.5f}));
 }
 
 // A title pasted with a line break ("Plate", then "final depth = 5") is
