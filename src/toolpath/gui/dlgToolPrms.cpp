@@ -29,6 +29,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
 #include "support/ui.h"
@@ -72,6 +73,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   lbltool->setObjectName("lbltool");
   txttool = new QLineEdit;
   txttool->setObjectName("txttool");
+  QB::OneLine(txttool);  // a line of the setup file
   txtdiameter = new QLineEdit;
   txtdiameter->setObjectName("txtdiameter");
   txtNumberFlutes = new QLineEdit;
@@ -79,6 +81,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   cmbToolMaterial = new QComboBox;
   cmbToolMaterial->setObjectName("cmbToolMaterial");
   cmbToolMaterial->setEditable(true);
+  QB::OneLine(cmbToolMaterial->lineEdit());
   auto* fields = new QGridLayout;
   fields->addWidget(lbltool, 0, 0);
   fields->addWidget(txttool, 0, 1);
@@ -458,7 +461,7 @@ void dlgToolPrms::DiameterLeft() {
   if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   // A text that is no number, or a diameter of 0 or less, beyond what a
   // drawing holds or too small to show, stores nothing: the field shows the
   // slot's diameter again, and Accept, if that is where the focus went,
@@ -504,7 +507,7 @@ bool dlgToolPrms::SettleDiameter() {
     return true;
   }
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   const bool change = value && ToolChest::may_resize(current_tool_, *value);
   if (change) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   // The field and the recommendation show the diameter the tool has now.
