@@ -200,8 +200,6 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteTool(); });
   connect(cmdAccept, &QPushButton::clicked, this, [this] { AcceptTool(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { reject(); });
-
-  db_path_ = Utilities::GetSpeedsFeedsDbPath();
 }
 
 dlgToolPrms& dlgToolPrms::instance() {
@@ -221,6 +219,9 @@ void dlgToolPrms::Run() {
 }
 
 void dlgToolPrms::Prepare() {
+  // The database is the one the control program named now has beside it:
+  // the window is made once and outlives a change of that program.
+  db_path_ = Utilities::GetSpeedsFeedsDbPath();
   // Before the window shows anything: showing a slot may already write to
   // it (a material it lacked).
   const auto& m = document::machining();
