@@ -1,5 +1,8 @@
 #include "cnc/cnc_line.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "document/cnc_output.h"
 #include "document/number_formats.h"
 #include "platform/text_file.h"
@@ -42,7 +45,35 @@ void to_code_page(std::string& out, size_t start) {
 
 }  // namespace
 
+// One unit of the last place the program's number pattern writes (0.0001
+// for "####0.0###"); 0 for a pattern that lays out more than digits and a
+// point.
+static double written_unit() {
+  const std::string& pattern = document::number_formats().cncformat;
+  thread_local std::string known;
+  thread_local double unit = 0;
+  if (pattern != known) {
+    known = pattern;
+    unit = 0;
+    if (plain_pattern(pattern)) {
+      const size_t point = pattern.find('.');
+      unit = std::pow(10.0, -static_cast<double>(point == std::string::npos ? 0 : pattern.size() - point - 1));
+    }
+  }
+  return unit;
+}
+
+double written_step(double magnitude) {
+  const double unit = written_unit();
+  return unit > 0 ? std::max(unit, std::fabs(magnitude) * 1e-6) : 0;
+}
+
 bool same_when_written(float a, float b) {
+  if (a == b) return true;
+  // Two numbers further apart than two written steps are never written
+  // alike (formatting is the writer's main cost).
+  const double step = written_step(std::max(std::fabs(a), std::fabs(b)));
+  if (step > 0 && std::fabs(static_cast<double>(a) - b) > 2 * step) return false;
   const std::string& pattern = document::number_formats().cncformat;
   thread_local std::string ta, tb;
   ta.clear();
@@ -52,6 +83,13 @@ bool same_when_written(float a, float b) {
   if (ta == tb) return true;
   if (plain_pattern(pattern)) return false;
   return vb::Val(ta) == vb::Val(tb);
+}
+
+double as_written(float v) {
+  thread_local std::string text;
+  text.clear();
+  vb::AppendFormat(text, v, document::number_formats().cncformat);
+  return vb::Val(text);
 }
 
 void put_line(std::string& out, std::string_view text) {
@@ -97,8 +135,9 @@ void FormCncLine(std::string& out, std::string& g, float& X, float& Y, float& Z,
   if (unmoved && !zonly && !forcexy && gnum < 2) return;
   // A cycle whose end differs from the last point only below the output
   // precision would be written as a move to where the tool already is.  An
-  // arc is never dropped here: the writer hands such an arc over as the full
-  // circle it is.
+  // arc is never dropped here: only the writer knows whether an arc that
+  // ends where it starts, as written, is a full circle or a move too short
+  // to show, and it hands over only the arcs to be cut.
   auto shows_as = [](float v, const std::optional<float>& last) { return last && cnc::same_when_written(v, *last); };
   if (gnum > 3 && !unmoved && shows_as(X, m.lastx) && shows_as(Y, m.lasty) && shows_as(Z, m.lastz)) return;
   // A move that cuts needs a feed: without an F word it would run at
@@ -125,17 +164,23 @@ void FormCncLine(std::string& out, std::string& g, float& X, float& Y, float& Z,
   if (Z != m.lastz || s.forcexyz || zonly) word(2, Z);
 
   bool rword = false;
+  bool kword = k != 0;
   if (gnum == 2 || gnum == 3) {
     if (radius != 0 && s.userparamforarcs != 0) {
       rword = true;
       k = 0;
+      kword = false;
     } else {
       const bool abs = s.abscenter != 0;
       if (s.forceijk || !((i == 0 && !abs) || (i == m.lastx && abs))) word(3, i);
       if (s.forceijk || !((J == 0 && !abs) || (J == m.lasty && abs))) word(4, J);
+      // A lathe arc's centre along Z is its K word.  An absolute centre at
+      // Z 0 is written like any other: left out, it would be read as the
+      // start's Z.
+      if (!usey && abs && k != m.lastz) kword = true;
     }
   }
-  if (k != 0) lettered('K', k);
+  if (kword) lettered('K', k);
   if (rword) lettered('R', radius);
   if (!g.empty() && g[0] == 'G' && g != "G00" && g != "G92" && f10 != m.lastfeed && f10 > 0) {
     // A feed below 0.05 rounds to no digits at all.  A bare F would leave the

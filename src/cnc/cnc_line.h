@@ -37,6 +37,17 @@ FormatterState& formatter_state();
 // number pattern.
 bool same_when_written(float a, float b);
 
+// The number a control reads back from v written with the program's
+// number pattern.
+double as_written(float v);
+
+// How far apart the numbers of about `magnitude` that the pattern writes
+// lie at least: its unit, or beyond a million units the seventh
+// significant digit, to which a single is written first; 0 where the
+// pattern lays out more than digits and a point.  Writing moves a number
+// by half a step at most.
+double written_step(double magnitude);
+
 // Appends one program line to the program's text: the text converted to
 // the file's code page, followed by CR LF.
 void put_line(std::string& out, std::string_view text);

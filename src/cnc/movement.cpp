@@ -3,8 +3,10 @@
 // changes between segments of different tools.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cnc/cnc_line.h"
 #include "cnc/lathe_clearance.h"
@@ -27,12 +29,12 @@ namespace {
 // The depth lathe-style roughing gives its connecting moves.
 constexpr float kPositioningDepth = -99.0f;
 
-// R word of an arc: 0 for a full circle or without R words; negative when
-// the arc sweeps more than half a turn.
-float arc_radius(const WriterState& w, int i, bool full_circle) {
+// R word of an arc that is no whole circle: 0 without R words or below the
+// tolerance; negative when the arc sweeps more than half a turn.
+float arc_radius(const WriterState& w, int i) {
   const auto& s = document::cnc_output();
   const auto& t = model::tables();
-  if (s.userparamforarcs == 0 || full_circle) return 0;
+  if (s.userparamforarcs == 0) return 0;
   float r = std::sqrt(w.arci * w.arci + w.arcj * w.arcj);
   if (r < model::aperture()) r = 0;
   float as = 0, ae = 0, length = 0;
@@ -77,29 +79,119 @@ void write_cycle(WriterState& w, int i) {
        {.k = w.cyclek, .f = t.psfeed[i], .d = w.cycled, .forcexy = true, .forcez = true});
 }
 
+// A straight move at the feed to (x, y) at depth z, in drawing coordinates.
+void cut_to(WriterState& w, float x, float y, float z, float feed) {
+  w.curx = x;
+  w.cury = y;
+  w.curz = z;
+  if (w.lathe) {
+    emit(w, "G01", y, 0, x, {.f = feed});
+  } else {
+    emit(w, "G01", x, y, z, {.f = feed});
+  }
+}
+
+// Where the tool stands, in drawing coordinates, as the program last wrote
+// it (nothing while an axis has not been written).
+std::optional<std::pair<float, float>> standing(const WriterState& w) {
+  const auto& m = formatter_state();
+  const std::optional<float>& x = w.lathe ? m.lastz : m.lastx;
+  const std::optional<float>& y = w.lathe ? m.lastx : m.lasty;
+  if (!x || !y) return std::nullopt;
+  return std::pair(*x, *y);
+}
+
+constexpr double kPi = std::numbers::pi;
+
+// The angle an arc of `type` (2 clockwise, 3 counter-clockwise) turns
+// through from (x0, y0) to (x1, y1) about (xc, yc), in (0, 2 pi]: a whole
+// turn when both ends lie in one direction from the centre.
+double sweep_of(int type, double x0, double y0, double x1, double y1, double xc, double yc) {
+  const double as = std::atan2(y0 - yc, x0 - xc), ae = std::atan2(y1 - yc, x1 - xc);
+  double sweep = std::fmod(type == 2 ? as - ae : ae - as, 2 * kPi);
+  if (sweep <= 0) sweep += 2 * kPi;
+  return sweep;
+}
+
+// How an arc row goes out.
+enum class ArcCut {
+  arc,     // an arc with its own end and centre
+  circle,  // a whole circle, from the point reached back to it
+  line,    // a straight move to its end
+  none,    // nothing: as written it moves nothing
+};
+
+// How arc row i, cut from where the tool stands at (sx, sy) (its start as
+// written), goes out so that a control cuts the row's own arc.  A row whose
+// ends are one point is a whole circle; one whose ends are one point only
+// as written is a whole circle where it turns more than half a turn (the
+// rest lies below the output precision) and moves nothing where it turns
+// less.  With centre words (no R word), a control finds the arc between
+// the written ends about the written centre: where the rounding of the
+// written numbers swaps its ends along the circle, so that it would turn
+// the other way round, an arc of less than half a turn goes out as the
+// straight move it nearly is (its ends lie within a few units of the last
+// written place), one of more as the whole circle.
+ArcCut arc_cut(int i, float sx, float sy, bool r_word, bool abscenter) {
+  const auto& t = model::tables();
+  const int type = t.pstype[i];
+  const float x0 = t.psx0[i], y0 = t.psy0[i], x1 = t.psx1[i], y1 = t.psy1[i], xc = t.psxc[i], yc = t.psyc[i];
+  if (x0 == x1 && y0 == y1) return ArcCut::circle;
+  const double sweep = sweep_of(type, x0, y0, x1, y1, xc, yc);
+  if (same_when_written(x1, sx) && same_when_written(y1, sy)) return sweep > kPi ? ArcCut::circle : ArcCut::none;
+  // An R word's sign says which of the two arcs between the ends is meant.
+  if (r_word) return ArcCut::arc;
+  // Writing moves each number by half a step at most: it cannot swap the
+  // ends of an arc whose ends lie well apart on a circle well above the
+  // step.
+  const double step = written_step(std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1),
+                                             std::fabs(xc), std::fabs(yc)}));
+  if (step > 0 && Tesk37_B::dist(x0, y0, x1, y1) > 8 * step && Tesk37_B::dist(x0, y0, xc, yc) > 100 * step)
+    return ArcCut::arc;
+  const double wsx = as_written(sx), wsy = as_written(sy);
+  const double wxc = abscenter ? as_written(xc) : wsx + as_written(xc - x0);
+  const double wyc = abscenter ? as_written(yc) : wsy + as_written(yc - y0);
+  const double read = sweep_of(type, wsx, wsy, as_written(x1), as_written(y1), wxc, wyc);
+  if (std::fabs(read - sweep) <= kPi) return ArcCut::arc;
+  return sweep > kPi ? ArcCut::circle : ArcCut::line;
+}
+
+// Brings the tool onto the start of row i (a line or an arc), at the row's
+// depth and feed, where it stands within the tolerance of that start but
+// not on it as the program writes numbers.  Every row is cut from its own
+// start: an arc's end and centre words describe the row's own arc only
+// from there.  Taken from where the tool stands, they describe another
+// arc, which a control may read as near a whole turn.
+void bring_to_start(WriterState& w, int i) {
+  const auto& t = model::tables();
+  const auto at = standing(w);
+  if (!at || (same_when_written(at->first, t.psx0[i]) && same_when_written(at->second, t.psy0[i]))) return;
+  cut_to(w, t.psx0[i], t.psy0[i], t.psz[i], t.psfeed[i]);
+}
+
 void write_arc(WriterState& w, int i) {
   const auto& s = document::cnc_output();
   const auto& t = model::tables();
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
   w.curz = t.psz[i];
-  // An arc that ends where the tool stands, at the output precision, is a
-  // full circle: it is cut as one, from the point reached back to it, with
-  // centre words.  Written with its own end it would read as no move at all.
-  const auto& m = formatter_state();
-  const std::optional<float> lastx = w.lathe ? m.lastz : m.lastx, lasty = w.lathe ? m.lastx : m.lasty;
-  const bool at_start = lastx && lasty && (w.lathe || m.lastz) && same_when_written(w.curx, *lastx) &&
-                        same_when_written(w.cury, *lasty) && (w.lathe || same_when_written(w.curz, *m.lastz));
-  if (at_start) {
-    w.curx = *lastx;
-    w.cury = *lasty;
-    if (!w.lathe) w.curz = *m.lastz;
-  }
-  const bool full_circle = at_start || Tesk37_B::points_coincide(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i]);
-  // A full circle goes back to where it starts; any other arc must end on
-  // the circle it starts on.
-  if (!full_circle &&
-      !Tesk37_B::arc_ends_on_one_circle(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i])) {
+  w.arci = t.psxc[i] - t.psx0[i];
+  w.arcj = t.psyc[i] - t.psy0[i];
+  const auto at = standing(w);
+  const float sx = at ? at->first : t.psx0[i], sy = at ? at->second : t.psy0[i];
+  float r = arc_radius(w, i);
+  const ArcCut cut = arc_cut(i, sx, sy, r != 0, s.abscenter != 0);
+  if (cut == ArcCut::none) return;
+  if (cut == ArcCut::line) return cut_to(w, t.psx1[i], t.psy1[i], t.psz[i], t.psfeed[i]);
+  if (cut == ArcCut::circle) {
+    // From the point reached back to it, with centre words: the end put on
+    // that point exactly, the line carries no end words.
+    w.curx = sx;
+    w.cury = sy;
+    r = 0;
+  } else if (!Tesk37_B::arc_ends_on_one_circle(t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i],
+                                               t.psyc[i])) {
+    // Any arc but a whole circle must end on the circle it starts on.
     support::vb_raise(kErrArcEndsApart, "",
                       "Path segment " + std::to_string(i) + ": The arc's start lies " +
                           vb::CStr(Tesk37_B::dist(t.psx0[i], t.psy0[i], t.psxc[i], t.psyc[i])) +
@@ -107,9 +199,6 @@ void write_arc(WriterState& w, int i) {
                           vb::CStr(Tesk37_B::dist(t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i])) +
                           ": a control cuts an arc only between two points of one circle.");
   }
-  w.arci = t.psxc[i] - t.psx0[i];
-  w.arcj = t.psyc[i] - t.psy0[i];
-  const float r = arc_radius(w, i, full_circle);
   // Whenever the arc goes out with centre words (no R word: R words off, a
   // full circle, a radius below the tolerance), a control reading absolute
   // centres must get the absolute centre, never the offset from the start.
@@ -131,17 +220,12 @@ void write_line(WriterState& w, int i) {
   // leave the material, go at rapid.  Every other line of a path is cut,
   // also one running straight out from the axis: on a profile that is the
   // shoulder face.
-  if (w.lathe) w.rapid = t.psz[i] == kPositioningDepth;
+  w.rapid = w.lathe && t.psz[i] == kPositioningDepth;
+  if (!w.rapid) return cut_to(w, t.psx1[i], t.psy1[i], t.psz[i], t.psfeed[i]);
   w.curx = t.psx1[i];
   w.cury = t.psy1[i];
   w.curz = t.psz[i];
-  if (!w.lathe) {
-    emit(w, "G01", w.curx, w.cury, w.curz, {.f = t.psfeed[i]});
-  } else if (w.rapid) {
-    emit(w, "G00", w.cury, 0, w.curx);
-  } else {
-    emit(w, "G01", w.cury, 0, w.curx, {.f = t.psfeed[i]});
-  }
+  emit(w, "G00", w.cury, 0, w.curx);
 }
 
 void write_segment_move(WriterState& w, int i) {
@@ -327,6 +411,8 @@ void write_movement(WriterState& w) {
       emit(w, "G01", w.curx, w.cury, w.curz, {.f = mach.zplungerate});
     }
     if (!w.lathe && cycle) emit(w, "G00", w.curx, w.cury, s.zstartpos, {.zonly = true});
+    const int type = t.pstype[i];
+    if ((type == 1 || type == 2 || type == 3) && !(w.lathe && t.psz[i] == kPositioningDepth)) bring_to_start(w, i);
 
     write_segment_move(w, i);
   }

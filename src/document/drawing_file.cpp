@@ -810,8 +810,14 @@ bool cnc_folder_usable(const std::string& text) {
 }
 
 // Puts what a drawing file and its path file carry into the tables and the
-// settings, as one step after both files were read in full.
-void commit(const DrawingContents& c) {
+// settings, as one step after both files were read in full.  A setting of
+// the header beyond the range a drawing holds (a stock size, a grid, a
+// position, a depth, a clearance, a feed), which an earlier build let the
+// user type, is not taken: the setup's reader would refuse it, and so
+// would the next start.  Such a setting keeps the value it had (in the
+// drawing's units, as the settings the header does not carry), and what
+// comes back tells the user which, naming the file and the lines.
+std::string commit(const DrawingContents& c) {
   auto& s = document::settings();
   auto& t = model::tables();
   const int n = static_cast<int>(c.entities.size());
@@ -822,7 +828,9 @@ void commit(const DrawingContents& c) {
     throw document::DrawingFileError(support::vberr::Overflow, "the tables cannot hold this drawing");
   // The header brings its values in the drawing's units; the settings it
   // does not carry (the plunge rate, the step-over distance, the lead-in
-  // length, the spiral start) go into those units with the others.
+  // length, the spiral start) go into those units with the others, and so
+  // does the stock, for a size the header holds beyond the range.
+  const float stock_factor = document::units_factor(s.unitsofmeasure, c.unitsofmeasure);
   document::convert_settings(s, c.unitsofmeasure);
   Utilities::ResetUndo();
   Tesk37_A::disable_undo();
@@ -855,28 +863,42 @@ void commit(const DrawingContents& c) {
   t.savedsegcount = t.segcount;
   t.savedpathcount = t.pathcount;
 
+  // A length or a feed of the header, taken when the drawing holds it.
+  std::string left_out;
+  const auto take = [&](float& setting, float value, int line, const char* name) {
+    if (support::drawing_holds(value)) {
+      setting = value;
+      return;
+    }
+    left_out += "\nline " + std::to_string(line) + ", " + name + ": " + vb::CStr(value) + " (stays " +
+                vb::CStr(setting) + ")";
+  };
+  s.partdimx *= stock_factor;
+  s.partdimy *= stock_factor;
+  s.partdimz *= stock_factor;
+
   s.fileversion = c.fileversion;
   s.drawingkind = c.drawingkind;
   s.xorigin = c.xorigin;
   s.yorigin = c.yorigin;
   s.zorigin = -1;  // the stock always lies below Z zero
   s.unitsofmeasure = c.unitsofmeasure;
-  s.visualgrid = c.visualgrid;
+  take(s.visualgrid, c.visualgrid, 7, "Visual Grid");
   s.visualgridf = c.visualgridf;
-  s.cursorgrid = c.cursorgrid;
+  take(s.cursorgrid, c.cursorgrid, 7, "Cursor Grid");
   s.cursorgridf = c.cursorgridf;
-  s.xstartpos = c.xstartpos;
-  s.ystartpos = c.ystartpos;
-  s.zstartpos = c.zstartpos;
-  s.xchange = c.xchange;
-  s.ychange = c.ychange;
-  s.zchange = c.zchange;
-  s.minimumroughingclearance = c.minimumroughingclearance;
-  s.startdepth = c.startdepth;
-  s.zcutperpass = c.zcutperpass;
-  s.minimumzfinish = c.minimumzfinish;
-  s.roughingfeedrate = c.roughingfeedrate;
-  s.finishingfeedrate = c.finishingfeedrate;
+  take(s.xstartpos, c.xstartpos, 8, "Start Pos X");
+  take(s.ystartpos, c.ystartpos, 8, "Start Pos Y");
+  take(s.zstartpos, c.zstartpos, 8, "Start Pos Z");
+  take(s.xchange, c.xchange, 9, "Tool Change X");
+  take(s.ychange, c.ychange, 9, "Tool Change Y");
+  take(s.zchange, c.zchange, 9, "Tool Change Z");
+  take(s.minimumroughingclearance, c.minimumroughingclearance, 10, "Rough Cut Clearance X & Y");
+  take(s.startdepth, c.startdepth, 13, "Start Depth");
+  take(s.zcutperpass, c.zcutperpass, 14, "Depth Per Pass");
+  take(s.minimumzfinish, c.minimumzfinish, 15, "Rough Cut Clearance Z");
+  take(s.roughingfeedrate, c.roughingfeedrate, 16, "Rough Cut Feed Rate");
+  take(s.finishingfeedrate, c.finishingfeedrate, 17, "Finishing Cut Feed Rate");
   s.cuttingmode = c.cuttingmode;
   model::tools().selectedtool = c.selectedtool;
   s.autocomments = c.autocomments;
@@ -889,16 +911,20 @@ void commit(const DrawingContents& c) {
   s.drawingrevision = c.drawingrevision;
   s.drawingdate = c.drawingdate;
   s.partmaterial = c.partmaterial;
-  s.partdimx = c.partdimx;
-  s.partdimy = c.partdimy;
-  s.partdimz = c.partdimz <= 0 ? 0.25f : c.partdimz;
-  s.finaldepth = std::fabs(c.finaldepth2);
+  take(s.partdimx, c.partdimx, 29, "Stock X");
+  take(s.partdimy, c.partdimy, 29, "Stock Y");
+  take(s.partdimz, c.partdimz, 29, "Stock Z");
+  if (s.partdimz <= 0) s.partdimz = 0.25f;
+  take(s.finaldepth, std::fabs(c.finaldepth2), 30, "Final Depth");
 
   s.drawingdir = s.selecteddir;
   s.currentfile = s.selectedname;
   s.cncoutputpath = cnc_folder_usable(c.cncoutputpath) ? c.cncoutputpath : s.drawingdir;
   s.showtoolpaths = 1;
   set_num_formats();
+  if (left_out.empty()) return "";
+  return s.drawingdir + s.currentfile + " holds settings " + support::outside_drawing_range() +
+         ". They were not taken; each keeps the value it had:" + left_out;
 }
 
 }  // namespace
@@ -1065,7 +1091,8 @@ bool load_Drawing(LoadFor command) {
       const std::string shared = shared_paths_notice(file);
       if (!shared.empty()) notice += (notice.empty() ? "" : "\n\n") + shared;
     }
-    commit(c);
+    if (const std::string left_out = commit(c); !left_out.empty())
+      notice += (notice.empty() ? "" : "\n\n") + left_out;
   } catch (...) {
     HuntERR31::Report("frmMain.load_Drawing");
     return false;

@@ -166,7 +166,10 @@ bool save_Drawing(SharedPaths shared = SharedPaths::Ask);
 // is a path file that another drawing of the folder names too.  A path
 // file that cannot be read (a link loop, no permission, no plain file) is
 // told as a drawing file is, in a box titled with the command ("Open",
-// "Revert to Saved"), never as an error report.
+// "Revert to Saved"), never as an error report.  A header setting beyond
+// the range a drawing holds (a stock size, grid, position, clearance,
+// depth or feed an earlier build let through) is not taken: the drawing
+// opens, that setting keeps its value, and the user is told which, by line.
 // Returns true when the drawing was read.
 bool load_Drawing(LoadFor command = LoadFor::Open);
 // True when the drawing changed since it was created, read or saved: the

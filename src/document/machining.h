@@ -61,6 +61,10 @@ Machining& machining();
 // the other: the pair then stays as it is.
 std::optional<float> step_over_radius(const model::ToolTable& tools, float chest_factor);
 
+// The step-over distance a percentage gives a tool of radius r (drawing
+// units): RoundTo(2r x percent / 100, 4), as derive_step_over works it out.
+float step_over_distance(float percent, float r);
+
 // Keeps the finishing step-over pair in step with the tool in use: a
 // missing kind (cutwidthtype 0) becomes 1; then, with a step_over_radius r,
 // percent (1) gives toolspacingdistance = RoundTo(2r x toolspacing / 100, 4)

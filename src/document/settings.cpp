@@ -35,12 +35,14 @@ std::optional<float> step_over_radius(const model::ToolTable& tools, float chest
   return r;
 }
 
+float step_over_distance(float percent, float r) { return Tesk37_X::RoundTo(2.0f * r * percent / 100.0f, 4); }
+
 void derive_step_over(Machining& m, const model::ToolTable& tools, float chest_factor) {
   if (m.cutwidthtype == 0) m.cutwidthtype = 1;
   const auto r = step_over_radius(tools, chest_factor);
   if (!r) return;
   if (m.cutwidthtype == 1)
-    m.toolspacingdistance = Tesk37_X::RoundTo(2.0f * *r * m.toolspacing / 100.0f, 4);
+    m.toolspacingdistance = step_over_distance(m.toolspacing, *r);
   else if (m.cutwidthtype == 2)
     m.toolspacing = Tesk37_X::RoundTo(m.toolspacingdistance / (2.0f * *r) * 100.0f, 2);
 }

@@ -241,7 +241,10 @@ const std::vector<Item>& main_items() {
       NUM("y change", ychange),
       NUM("z change", zchange),
       NUM("minimum roughing clearance", minimumroughingclearance),
-      NUM("tool spacing", toolspacing),
+      // A share of the tool's diameter, not a length: what it gives, the
+      // step-over distance, is held to the drawing's range once both are
+      // read (a distance typed for a small tool is a large percentage).
+      NUM_INTO("tool spacing", toolspacing, toolspacing, read_single),
       NUM("tool spacing distance", toolspacingdistance),
       NUM("final depth", finaldepth),
       NUM("start depth", startdepth),
@@ -277,7 +280,14 @@ const std::vector<Item>& main_items() {
       NUM_INTO("visual grid f", visualgridf, defaultvisualgridf, read_whole),
       NUM_INTO("cursor grid", cursorgrid, defaultcursorgrid, read_length),
       NUM_INTO("cursor grid f", cursorgridf, defaultcursorgridf, read_whole),
-      {"units of measure", [](const Settings& s, const ToolTable&) { return s.unitsofmeasure; },
+      // The units every value of the file is in, as the program counts
+      // them: only "M" is millimetres, so any other text (a lower-case
+      // "m", a letter a drawing file brought) is written "I", which the
+      // reader takes for what the values are.  None stays none (inches).
+      {"units of measure",
+       [](const Settings& s, const ToolTable&) -> std::string {
+         return s.unitsofmeasure.empty() || s.unitsofmeasure == "M" ? s.unitsofmeasure : "I";
+       },
        [](Settings& s, ToolTable&, const std::string& v) {
          s.defaultunits = s.unitsofmeasure = read_units(v);
        }},
@@ -413,6 +423,14 @@ std::string setup_write_path() {
 // The user chose to keep the tool chest in use: nothing of the setup was read.
 struct SetupNotLoaded {};
 
+// The setup was not taken because the open drawing, or a value the file
+// leaves out, would leave the drawing's range in the file's units: the
+// file itself may be sound, and is not refused for it.  What the user is
+// told.
+struct SetupNotConverted {
+  std::string message;
+};
+
 // The names of the setup in use, kept across a read that may be refused.
 struct SetupNames {
   std::string file, dir, name;
@@ -438,6 +456,102 @@ bool converted_values_held(const Settings& s, const ToolTable& t) {
   for (float r : t.toolradius)
     if (!support::drawing_holds(r)) return false;
   return true;
+}
+
+// A line of a setup the reader refuses: its index (none for what the
+// lines give together) and why.
+struct BadLine {
+  std::optional<size_t> line;
+  std::string reason;
+};
+
+// Whether the reader is loading a file (window events run between its
+// lines, an unknown key is told) or holding the writer's own lines to what
+// it would take.
+enum class ReadAs { Loading, Checking };
+
+// Reads the "key = value" lines into s and t as a setup read takes them:
+// the machine cycles are the lines' alone, a tool slot the lines do not
+// name keeps what it held.  Then the settings that follow from others and
+// the fallbacks (the step-over pair with the tool in use, in the lines'
+// units; the tolerance's floor).  Throws BadLine for a value the program
+// cannot apply, and for a step-over distance beyond the drawing's range.
+void read_items(const std::vector<std::string>& lines, Settings& s, ToolTable& t, ReadAs mode) {
+  s.cyclecount = 0;
+  s.cycletext.clear();
+  s.cyclefinaldepth.clear();
+  s.cycleincrdepth.clear();
+  s.cycledwell.clear();
+  s.cyclefeedrate.clear();
+  int tool_slot = 0;
+  int cycle = 0;
+  // Where the step-over percentage was read, for a distance it gives that
+  // the drawing cannot hold.
+  std::optional<size_t> spacing_line;
+
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    std::string key, value;
+    if (!split_item(line, key, value)) continue;
+    if (key == "tool spacing") spacing_line = n;
+    if (mode == ReadAs::Loading) support::ui().process_events();
+    auto found = known_keys().find(key);
+    if (found == known_keys().end()) {
+      if (mode == ReadAs::Loading)
+        support::msg_box("Unknown setup file entry: \n" + line + "\n\nPress OK to continue loading.");
+      else
+        throw BadLine{n, "not a setup entry"};
+      continue;
+    }
+    try {
+      const KeyInfo& info = found->second;
+      switch (info.kind) {
+        case KeyKind::Main:
+          static_cast<const Item*>(info.item)->read(s, t, value);
+          break;
+        case KeyKind::ToolNumber:
+          tool_slot = read_int16(value) - 1;
+          break;
+        case KeyKind::Tool:
+          if (tool_slot < 0 || tool_slot >= model::kToolSlots)
+            throw BadValue{"tool number " + std::to_string(tool_slot + 1) + " is not 1 to 100"};
+          static_cast<const IndexedItem*>(info.item)->read(s, t, tool_slot, value);
+          break;
+        case KeyKind::CycleNumber:
+          cycle = read_int16(value) - 1;
+          if (cycle >= s.cyclecount) {
+            s.cyclecount = static_cast<int16_t>(cycle + 1);
+            s.cycletext.resize(cycle + 1);
+            s.cyclefinaldepth.resize(cycle + 1);
+            s.cycleincrdepth.resize(cycle + 1);
+            s.cycledwell.resize(cycle + 1);
+            s.cyclefeedrate.resize(cycle + 1);
+          }
+          break;
+        case KeyKind::Cycle:
+          if (cycle < 0 || cycle >= s.cyclecount)
+            throw BadValue{"no machine cycle " + std::to_string(cycle + 1) + " was started with \"cycle #\""};
+          static_cast<const IndexedItem*>(info.item)->read(s, t, cycle, value);
+          break;
+      }
+    } catch (const BadValue& bad) {
+      throw BadLine{n, bad.reason};
+    }
+  }
+
+  // Settings that depend on others, and the fallbacks.
+  // The lines' tools are in the lines' units, which are the drawing's now.
+  derive_step_over(s, t, units_factor(s.defaultunits, s.unitsofmeasure));
+  if (s.aperture <= 0) s.aperture = 0.0001f;
+  if (!support::drawing_holds(s.toolspacingdistance))
+    throw BadLine{spacing_line, "the step-over distance it gives with the tool in use, " +
+                                    vb::CStr(s.toolspacingdistance) + ", is " + support::outside_drawing_range()};
+}
+
+// ", line 12 (part dim x = 2000000)": where a refused line stands.
+std::string where(const BadLine& bad, const std::vector<std::string>& lines) {
+  if (!bad.line) return "";
+  return ", line " + std::to_string(*bad.line + 1) + " (" + lines[*bad.line] + ")";
 }
 
 void read_setup(const std::string& path) {
@@ -474,9 +588,9 @@ void read_setup(const std::string& path) {
   const float drawing_factor = units_factor(s.unitsofmeasure, units);
   const bool converted = drawing_factor != 1 || units_factor(s.defaultunits, units) != 1;
   const auto refuse_conversion = [&] {
-    raise_bad_file(support::beyond_drawing_message(
+    throw SetupNotConverted{support::beyond_drawing_message(
         std::string("Loading the ") + (units == "M" ? "millimetre" : "inch") + " setup " + path,
-        "a coordinate, depth or distance of the open drawing"));
+        "a coordinate, depth or distance of the open drawing")};
   };
   if (drawing_factor != 1 && !drawing_converts(drawing_factor)) refuse_conversion();
   convert_setup_layer(s, t, units);
@@ -487,75 +601,10 @@ void read_setup(const std::string& path) {
   s.osnapactive.fill(0);
   s.osnapfeatures = {0, -1, -1, -1, -1, -1, 0};
   s.systemparamschanged = 0;
-  s.cyclecount = 0;
-  s.cycletext.clear();
-  s.cyclefinaldepth.clear();
-  s.cycleincrdepth.clear();
-  s.cycledwell.clear();
-  s.cyclefeedrate.clear();
-  int tool_slot = 0;
-  int cycle = 0;
-  // Where the step-over percentage was read, for a distance it gives that
-  // the drawing cannot hold.
-  std::optional<size_t> spacing_line;
-
-  for (size_t n = 0; n < file.lines.size(); ++n) {
-    const std::string& line = file.lines[n];
-    std::string key, value;
-    if (!split_item(line, key, value)) continue;
-    if (key == "tool spacing") spacing_line = n;
-    support::ui().process_events();
-    auto found = known_keys().find(key);
-    if (found == known_keys().end()) {
-      support::msg_box("Unknown setup file entry: \n" + line + "\n\nPress OK to continue loading.");
-      continue;
-    }
-    try {
-      const KeyInfo& info = found->second;
-      switch (info.kind) {
-        case KeyKind::Main:
-          static_cast<const Item*>(info.item)->read(s, t, value);
-          break;
-        case KeyKind::ToolNumber:
-          tool_slot = read_int16(value) - 1;
-          break;
-        case KeyKind::Tool:
-          if (tool_slot < 0 || tool_slot >= model::kToolSlots)
-            throw BadValue{"tool number " + std::to_string(tool_slot + 1) + " is not 1 to 100"};
-          static_cast<const IndexedItem*>(info.item)->read(s, t, tool_slot, value);
-          break;
-        case KeyKind::CycleNumber:
-          cycle = read_int16(value) - 1;
-          if (cycle >= s.cyclecount) {
-            s.cyclecount = static_cast<int16_t>(cycle + 1);
-            s.cycletext.resize(cycle + 1);
-            s.cyclefinaldepth.resize(cycle + 1);
-            s.cycleincrdepth.resize(cycle + 1);
-            s.cycledwell.resize(cycle + 1);
-            s.cyclefeedrate.resize(cycle + 1);
-          }
-          break;
-        case KeyKind::Cycle:
-          if (cycle < 0 || cycle >= s.cyclecount)
-            throw BadValue{"no machine cycle " + std::to_string(cycle + 1) + " was started with \"cycle #\""};
-          static_cast<const IndexedItem*>(info.item)->read(s, t, cycle, value);
-          break;
-      }
-    } catch (const BadValue& bad) {
-      raise_bad_file("Error in setup file " + path + ", line " + std::to_string(n + 1) + " (" + line +
-                     "): " + bad.reason + ".");
-    }
-  }
-
-  // Settings that depend on others, and the fallbacks.
-  // The file's tools are in the file's units, which are the drawing's now.
-  derive_step_over(s, t, units_factor(s.defaultunits, s.unitsofmeasure));
-  if (s.aperture <= 0) s.aperture = 0.0001f;
-  if (!support::drawing_holds(s.toolspacingdistance)) {
-    const std::string where =
-        spacing_line ? ", line " + std::to_string(*spacing_line + 1) + " (" + file.lines[*spacing_line] + ")" : "";
-    raise_bad_file("Error in setup file " + path + where + ": the step-over distance it gives with the tool in use, " +
-                   vb::CStr(s.toolspacingdistance) + ", is " + support::outside_drawing_range() + ".");
+  try {
+    read_items(file.lines, s, t, ReadAs::Loading);
+  } catch (const BadLine& bad) {
+    raise_bad_file("Error in setup file " + path + where(bad, file.lines) + ": " + bad.reason + ".");
   }
   // The values the file left out, converted into its units, are held too,
   // and so is the drawing still (window events ran while it was read).
@@ -582,10 +631,8 @@ void read_setup(const std::string& path) {
   call_hook(hooks.update_menu_checks);
 }
 
-void write_setup(const std::string& path) {
-  auto& s = settings();
-  const auto& t = model::tools();
-  if (s.partdimz <= 0) s.partdimz = 0.25f;
+// The lines of the setup file for the settings and the tool chest in use.
+std::vector<std::string> setup_lines(const Settings& s, const ToolTable& t) {
   std::vector<std::string> lines;
   for (const auto& it : main_items()) lines.push_back(std::string(it.key) + " =" + it.write(s, t));
   for (int c = 0; c < s.cyclecount; ++c) {
@@ -599,6 +646,45 @@ void write_setup(const std::string& path) {
     lines.push_back("tool # =" + num(static_cast<int16_t>(slot + 1)));
     for (const auto& it : tool_items()) lines.push_back(std::string(it.key) + " =" + it.write(s, t, slot));
   }
+  return lines;
+}
+
+// Why the setup file of these lines would not be read back as written:
+// where the reader, taking them by its own rules as the next start takes
+// them (a chest of the lines' tools alone), would refuse them, or a text
+// that runs over a line end and would read as lines of its own.  Nothing
+// when they read back.
+std::optional<std::string> read_back_refusal(const std::vector<std::string>& lines) {
+  for (size_t n = 0; n < lines.size(); ++n)
+    if (lines[n].find_first_of("\r\n") != std::string::npos)
+      return "line " + std::to_string(n + 1) + " (" + lines[n].substr(0, lines[n].find(" =")) +
+             "): its text runs over more than one line.";
+  Settings s = settings();
+  ToolTable t{};
+  try {
+    read_items(lines, s, t, ReadAs::Checking);
+  } catch (const BadLine& bad) {
+    const std::string at = where(bad, lines);
+    return (at.empty() ? "the settings" : at.substr(2)) + ": " + bad.reason + ".";
+  }
+  return std::nullopt;
+}
+
+// The setup in use as the writer would write it (a stock height of 0 or
+// less written as 0.25), held to the reader: why it would not read back.
+std::optional<std::string> setup_not_readable() {
+  Settings s = settings();
+  if (s.partdimz <= 0) s.partdimz = 0.25f;
+  return read_back_refusal(setup_lines(s, model::tools()));
+}
+
+void write_setup(const std::string& path) {
+  auto& s = settings();
+  const auto& t = model::tools();
+  if (s.partdimz <= 0) s.partdimz = 0.25f;
+  const std::vector<std::string> lines = setup_lines(s, t);
+  // Never a setup the program itself would refuse at its next start.
+  if (const auto why = read_back_refusal(lines)) raise_bad_file("The setup would not read back: " + *why);
   write_text_lines(path, lines);  // a failed write leaves the old file
   s.systemparamschanged = 0;
 }
@@ -746,6 +832,8 @@ void SetupTesk(const std::string& SaveOrLoad) {
       document::write_setup(document::setup_write_path());
   } catch (const document::SetupNotLoaded&) {
     throw;
+  } catch (const document::SetupNotConverted&) {
+    throw;
   } catch (...) {
     HuntERR31::PassOn("frmMain.SetupTesk(SaveOrLoad$)", {SaveOrLoad});
   }
@@ -825,6 +913,12 @@ bool load_setup(const std::string& road) {
     return true;
   } catch (const document::SetupNotLoaded&) {
     return false;  // the user kept the tools in use: the file itself is sound
+  } catch (const document::SetupNotConverted& declined) {
+    // What is drawn, not the file, stood in the way: the file is not
+    // marked refused, and a later save onto it asks only what any save
+    // over a file asks.  A mark it had from an earlier read stays.
+    support::msg_box(declined.message, support::MsgButtons::OK, support::MsgIcon::Exclamation, road);
+    return false;
   } catch (...) {
     // Not read: the program goes on without it, and keeps it from being
     // written over unasked (save_setup).
@@ -859,6 +953,15 @@ bool save_defaults(const std::string& command) {
 }
 
 bool save_setup(const std::string& command) {
+  // A setting the setup's reader would refuse (a value a drawing file
+  // brought, a tool's radius in units the chest does not keep) is told,
+  // and nothing is written: the next start would refuse the file.
+  if (const auto why = document::setup_not_readable()) {
+    support::msg_box("The setup was not saved, since it would not read back:\n" + *why +
+                         "\n\nMend the setting, then save again.",
+                     support::MsgButtons::OK, support::MsgIcon::Exclamation, command);
+    return false;
+  }
   for (;;) {
     // No to replacing another setup: another name is asked for, as after a
     // failed write.

@@ -7,7 +7,8 @@
 // copy of the settings and the tool chest, and the copy replaces the live
 // ones only when the whole file was read.  A setup write goes to a
 // temporary file in the same folder that then replaces the old one, so a
-// failed write never loses the old setup.
+// failed write never loses the old setup; and the writer writes only a
+// setup its reader takes back, held to the reader's own rules first.
 #include <functional>
 #include <string>
 
@@ -46,7 +47,8 @@ namespace frmMain {
 // were.  A read checks every value where it reads it: one the program
 // cannot apply (no number, a whole number beyond 16 bits, a length, feed,
 // cycle value or tool radius beyond the drawing's range, a colour off the
-// palette, units other than I or M) refuses the file, naming its line.  A
+// palette, units other than I or M) refuses the file, naming its line; a
+// write of lines it would refuse fails the same way, writing nothing.  A
 // read takes the file's values in the file's units (those it names, else
 // the setup layer's); a setting it leaves out, and the radius of a tool
 // slot it does not name, is converted into them (document::convert_settings,
@@ -84,11 +86,17 @@ bool save_defaults(const std::string& command);
 // value it cannot apply, naming its line) is told in a plain message
 // titled `road`; any other failure to read it goes to the error report.
 // Either way the file is remembered as refused until it is read without
-// fault, and save_setup replaces it only when the user says so.
+// fault, and save_setup replaces it only when the user says so.  A setup
+// declined because the open drawing (or a value the file leaves out) would
+// leave the drawing's range in the file's units is told the same way but
+// not remembered: the file holds nothing wrong.
 bool load_setup(const std::string& road);
 // Writes the setup file into the program folder; on failure tells the user
 // and offers Save Setup As until a write succeeds or the dialog is
-// cancelled.  A setup read from another folder asks before it replaces the
+// cancelled.  A setup its reader would refuse (a setting beyond what the
+// reader takes, come by a road no dialog checks) is not written: a message
+// titled `command` names the line and why, and nothing is asked or
+// written.  A setup read from another folder asks before it replaces the
 // program folder's file of its name (No offers Save Setup As), and is the
 // program folder's from then on.  A file the program refused to read
 // (load_setup) is replaced only after a question titled `command` that

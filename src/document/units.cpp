@@ -109,7 +109,12 @@ void set_num_formats() {
 bool convert() {
   try {
     const float f = document::number_formats().unitfactor;
-    if (!document::drawing_converts(f)) {
+    // The tool chest keeps its units, but the drawing and the setup take
+    // its radii in the drawing's (the units are the new ones here).
+    bool tools_held = true;
+    for (int slot = 0; slot < model::kToolSlots; ++slot)
+      tools_held = tools_held && support::drawing_holds(document::tool_radius(slot));
+    if (!tools_held || !document::drawing_converts(f)) {
       support::msg_box(support::beyond_drawing_message("Changing the units", "a coordinate, depth or distance"),
                        support::MsgButtons::OK, support::MsgIcon::Exclamation, "Drawing Title Block");
       return false;
@@ -185,10 +190,12 @@ bool drawing_converts(float factor) {
   if (!rows_convert(factor)) return false;
   const auto holds = [factor](float v) { return support::drawing_holds(static_cast<double>(v * factor)); };
   auto& s = settings();
+  // A feed goes into the path elements placed with it and into the setup,
+  // whose reader holds it to the range as it holds a length.
   for (const float* v : length_settings(s))
     if (!holds(*v)) return false;
   for (const float* v : feed_settings(s))
-    if (!std::isfinite(*v * factor)) return false;
+    if (!holds(*v)) return false;
   return true;
 }
 

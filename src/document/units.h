@@ -35,10 +35,11 @@ void set_num_formats();
 // units), the setup layer and the stock (converted by the title block).
 // The undo history is cleared (its records hold values in the old units),
 // the drawing marked changed and shown converted (convert_drawing_rows).
-// A value that would leave the drawing's range (support::drawing_holds)
-// refuses the conversion whole: the user is told (a message titled
-// "Drawing Title Block", the command that converts) and false comes back,
-// nothing changed.
+// A value that would leave the drawing's range (support::drawing_holds),
+// a feed or a tool chest's radius in the new units among them, refuses
+// the conversion whole: the user is told (a message titled "Drawing Title
+// Block", the command that converts) and false comes back, nothing
+// changed.  The caller has put the new units in place.
 bool convert();
 
 }  // namespace frmMain
@@ -80,8 +81,8 @@ float tool_radius(int slot);
 
 // Whether a change of units by `factor` keeps every value in the range a
 // drawing holds (support::drawing_holds): the entities, the path elements
-// (their feeds too: the path file holds them) and the length settings
-// convert_settings converts; its feeds stay finite.
+// (their feeds too: the path file holds them) and the length and feed
+// settings convert_settings converts.
 bool drawing_converts(float factor);
 
 // Multiplies the drawing's entities and path elements by `factor`, as a

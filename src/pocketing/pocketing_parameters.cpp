@@ -12,6 +12,7 @@
 #include "support/number_field.h"
 #include "support/ui.h"
 #include "support/vb.h"
+#include "toolpath/finish_path.h"
 
 namespace pocketing {
 
@@ -60,6 +61,9 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
   // The roughing never advances on a step of 0; a feed, a plunge rate or a
   // tolerance of 0 or less means nothing, nor does a clearance below 0.
   constexpr const char* kNeverAdvances = "the roughing would never advance";
+  // Every value but the percentage and the angle is a length or a feed of
+  // the drawing, held to its range as the setup's reader holds it; the
+  // percentage is held by the distance it gives with the tool in use.
   struct Box {
     ParametersBox box;
     const std::string& text;
@@ -68,6 +72,7 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
     float* setting;
     NumberNeed need = NumberNeed::Any;
     const char* why = "";
+    support::NumberRange range = support::NumberRange::Drawing;
     std::optional<float> value = std::nullopt;
   };
   std::vector<Box> boxes = {
@@ -85,20 +90,28 @@ std::optional<ParametersBox> accept_pocketing_parameters(const ParametersChoices
       {ParametersBox::PlungeRate, c.plunge_rate, "Z-Axis Plunge Rate", !lathe, &s.zplungerate, NumberNeed::AboveZero},
       {ParametersBox::Tolerance, c.tolerance, "Aperture (tolerance)", true, &s.aperture, NumberNeed::AboveZero},
       {ParametersBox::StepPercent, c.step_percent, "Step Over Percentage", c.cut_width_type != 2, &s.toolspacing,
-       NumberNeed::AboveZero, kNeverAdvances},
+       NumberNeed::AboveZero, kNeverAdvances, support::NumberRange::Single},
       {ParametersBox::StepDistance, c.step_distance, "Step Over Distance", c.cut_width_type == 2,
        &s.toolspacingdistance, NumberNeed::AboveZero, kNeverAdvances},
       {ParametersBox::LeadLength, c.lead_length, "Entry/Exit Length", leads, &s.leadinlength},
-      {ParametersBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr},
+      {ParametersBox::LeadAngle, c.lead_angle, "Entry/Exit Angle", leads, nullptr, NumberNeed::Any, "",
+       support::NumberRange::Single},
       {ParametersBox::DistanceFromCenter, c.distance_from_center, "Spiral Start Distance from Pocket Center",
        c.pocketing_style == 3, &s.pocketdistancefromcenter},
   };
   std::optional<int16_t> angle;
   for (Box& b : boxes) {
     if (b.in_use) {
-      b.value = support::program_number(b.text, b.name, kParametersTitle, b.need, b.why);
+      b.value = support::program_number(b.text, b.name, kParametersTitle, b.need, b.why, b.range);
       if (!b.value) return b.box;
-    } else if (const auto v = support::typed_number(b.text); v && support::meets(*v, b.need)) {
+      if (const std::string refusal = b.box == ParametersBox::StepPercent
+                                          ? toolpath::stepover_percent_refusal(b.name, b.text, *b.value)
+                                          : "";
+          !refusal.empty()) {
+        support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, kParametersTitle);
+        return b.box;
+      }
+    } else if (const auto v = support::typed_number(b.text, b.range); v && support::meets(*v, b.need)) {
       // A box out of use keeps the setting unless it holds a value that means something.
       b.value = v;
     } else {

@@ -58,7 +58,10 @@ enum class ParametersBox {
 // use whose text is no number is refused, as is a value without meaning: a
 // Depth Per Pass of 0 or a step-over of 0 or less (the roughing would never
 // advance), a feed, plunge rate or aperture of 0 or less, an X & Y
-// clearance below 0.  The user is told which box, nothing is stored, and
+// clearance below 0, a length or a feed beyond the range a drawing holds
+// (every box but the percentage and the angle), and a percentage whose
+// step-over distance with the tool in use would lie beyond it
+// (toolpath::stepover_percent_refusal).  The user is told which box, nothing is stored, and
 // the box is returned.  A box not in use (disabled by the lathe style, the
 // leads off, another step-over type or pocketing style) is stored only when
 // it holds a number that would be taken in use.  Otherwise every setting is

@@ -21,7 +21,10 @@
 #include "document/units.h"
 #include "shell/main_window.h"
 #include "support/errors.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
+#include "support/number_field.h"
+#include "support/ui.h"
 #include "support/vb.h"
 
 namespace {
@@ -37,6 +40,7 @@ QLineEdit* line_edit(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
   QB::SelectAllOnFocus(box);
+  QB::OneLine(box);  // each text is a line of the setup file and of the drawing header
   return box;
 }
 
@@ -47,6 +51,17 @@ void add_entry(QComboBox* box, const std::string& text) {
   const int current = box->currentIndex();
   box->addItem(q(text));
   box->setCurrentIndex(current);
+}
+
+// A stock size as Accept takes it: the number its text starts with, 0 when
+// it starts with none.  A size beyond what a drawing holds is none: the
+// setup and the drawing file keep the stock, and their readers refuse it
+// there.
+std::optional<float> stock_size(const std::string& text) {
+  const auto v = vb::LeadingNumber(text);
+  if (!v) return 0.0f;
+  if (!support::drawing_holds(*v)) return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 QComboBox* list(QWidget* parent, const char* name) {
@@ -346,12 +361,45 @@ void dlgTitleBlock::material_source_changed() {
   lblUserMaterial->setEnabled(!standard);
 }
 
+bool dlgTitleBlock::read_sizes(float (&sizes)[3]) {
+  auto& s = document::title_block();
+  struct Box {
+    QLineEdit* box;
+    const char* field;
+    float held;
+  } const boxes[] = {{txtPartLength, "Stock X", s.partdimx},
+                     {txtPartWidth, "Stock Y", s.partdimy},
+                     {txtPartHeight, "Stock Z", s.partdimz}};
+  for (int k = 0; k < 3; ++k) {
+    const Box& b = boxes[k];
+    const std::string text = text_of(b.box);
+    if (const auto v = stock_size(text)) {
+      sizes[k] = *v;
+    } else if (!b.box->isEnabled()) {
+      // Round stock has no Y to type: a width it cannot hold keeps the one
+      // it has, as a box out of use does in the parameter dialogs.
+      sizes[k] = b.held;
+    } else {
+      support::msg_box(support::refused_number_message(b.field, text, support::NumberNeed::Any, {},
+                                                       support::NumberRange::Drawing),
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, "Drawing Title Block");
+      b.box->setFocus();
+      b.box->selectAll();
+      return false;
+    }
+  }
+  return true;
+}
+
 void dlgTitleBlock::cmdAccept_Click() {
   auto& s = document::title_block();
   auto& files = document::file_state();
-  s.partdimx = static_cast<float>(vb::Val(text_of(txtPartLength)));
-  s.partdimy = static_cast<float>(vb::Val(text_of(txtPartWidth)));
-  s.partdimz = static_cast<float>(vb::Val(text_of(txtPartHeight)));
+  // A size refused keeps the dialog open and stores nothing of it.
+  float sizes[3];
+  if (!read_sizes(sizes)) return;
+  s.partdimx = sizes[0];
+  s.partdimy = sizes[1];
+  s.partdimz = sizes[2];
   s.roundstock = optRoundStock->isChecked() ? -1 : 0;
   if (optInch->isChecked() || optMM->isChecked()) s.unitsofmeasure = units_;
   s.drawingtitle = text_of(txtDrawingTitle);

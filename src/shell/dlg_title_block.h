@@ -39,6 +39,8 @@ class dlgTitleBlock : public QDialog {
   // Fills the controls from the settings (what show_dialog does before
   // showing it).
   void fill();
+  // Accept: stores the dialog into the settings, or, for a stock size
+  // read_sizes refuses, nothing.
   void cmdAccept_Click();
 
   QLineEdit *txtDrawingTitle, *txtDesignerName, *txtRevision, *txtDate;
@@ -72,6 +74,12 @@ class dlgTitleBlock : public QDialog {
   void material_source_changed();
   void units_chosen(const std::string& units);
   void show_sizes();
+  // The three stock sizes Accept stores: each box's leading number (0 when
+  // it has none).  A size beyond what a drawing holds is refused with a
+  // message naming the box ("Stock X", "Stock Y", "Stock Z") and quoting
+  // it, the box gets the focus, and false comes back.  The Y box that
+  // round stock disables is never refused: such a width keeps the stock's.
+  bool read_sizes(float (&sizes)[3]);
 };
 
 namespace frmMain {

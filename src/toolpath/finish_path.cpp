@@ -58,6 +58,15 @@ std::optional<std::string> stepover_percent_text(const std::string& distance_tex
   return vb::CStr(Tesk37_X::RoundTo(static_cast<float>(distance / (2 * static_cast<double>(*r)) * 100), 2));
 }
 
+std::string stepover_percent_refusal(const std::string& field, const std::string& text, float percent) {
+  const auto r = document::step_over_radius(model::tools(), document::tool_chest_factor());
+  if (!r) return "";
+  const float distance = document::step_over_distance(percent, *r);
+  if (support::drawing_holds(distance)) return "";
+  return field + " gives a step-over distance of " + vb::CStr(distance) + " with the tool in use, " +
+         support::outside_drawing_range() + ": \"" + text + "\" was not stored.";
+}
+
 int16_t opening_cut_width_type() {
   auto& s = document::machining();
   if (s.cutwidthtype == 0) s.cutwidthtype = 1;
@@ -76,21 +85,34 @@ bool accept_finish_path_options(const FinishPathChoices& c) {
     return false;
   }
   const bool distance = c.cut_width_type == 2;
+  // The clearance and the distance are lengths of the drawing; the
+  // percentage is held by the distance it gives.
+  using support::NumberRange;
   struct Box {
     const std::string& text;
     const char* name;
     bool in_use;
     float& setting;
+    NumberRange range;
+    bool percent = false;
     std::optional<float> value = std::nullopt;
-  } boxes[] = {{c.clearance_text, "Rough Cut Clearance", count.passes >= 2, s.minimumroughingclearance},
-               {c.distance_text, "Step Over Distance", count.passes >= 3 && distance, s.toolspacingdistance},
-               {c.percent_text, "Step Over Percentage", count.passes >= 3 && !distance, s.toolspacing}};
+  } boxes[] = {{c.clearance_text, "Rough Cut Clearance", count.passes >= 2, s.minimumroughingclearance,
+                NumberRange::Drawing},
+               {c.distance_text, "Step Over Distance", count.passes >= 3 && distance, s.toolspacingdistance,
+                NumberRange::Drawing},
+               {c.percent_text, "Step Over Percentage", count.passes >= 3 && !distance, s.toolspacing,
+                NumberRange::Single, true}};
   constexpr auto kNeed = support::NumberNeed::AboveZero;
   for (Box& b : boxes) {
     if (b.in_use) {
-      b.value = support::program_number(b.text, b.name, kTitle, kNeed);
+      b.value = support::program_number(b.text, b.name, kTitle, kNeed, {}, b.range);
       if (!b.value) return false;
-    } else if (const auto v = support::typed_number(b.text); v && support::meets(*v, kNeed)) {
+      if (const std::string refusal = b.percent ? stepover_percent_refusal(b.name, b.text, *b.value) : "";
+          !refusal.empty()) {
+        support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, kTitle);
+        return false;
+      }
+    } else if (const auto v = support::typed_number(b.text, b.range); v && support::meets(*v, kNeed)) {
       b.value = v;
     }
   }

@@ -30,6 +30,14 @@ PassCountRule pass_count_rule(const std::string& text);
 std::optional<std::string> stepover_distance_text(const std::string& percent_text);
 std::optional<std::string> stepover_percent_text(const std::string& distance_text);
 
+// What a step-over percentage typed into `field` (its text `text`, read as
+// `percent`) may not be stored for: the step-over distance it gives with
+// the tool in use, as derive_step_over works it out (and a setup read
+// works it out again), beyond the range a drawing holds.  The message,
+// naming the field and quoting the text; "" when it may be stored (also
+// when there is no tool radius to work from).
+std::string stepover_percent_refusal(const std::string& field, const std::string& text, float percent);
+
 // The cut-width type the window opens with: cutwidthtype, where 0 becomes 1
 // (stored at once).
 int16_t opening_cut_width_type();
@@ -38,9 +46,12 @@ int16_t opening_cut_width_type();
 // number).  The pass count must be a whole number from 1 to 99.  A box in
 // use (the clearance from two passes on, the chosen step-over from three)
 // must hold a number above 0: a clearance or a step-over of 0 or less
-// places passes on top of each other or inside the last one.  A refused
-// box is named in a message, and nothing is stored.  A box not in use is
-// stored only when it holds a number above 0.
+// places passes on top of each other or inside the last one.  The
+// clearance and the distance are lengths of the drawing, held to its
+// range, and a percentage in use to a distance within it
+// (stepover_percent_refusal).  A refused box is named in a message, and
+// nothing is stored.  A box not in use is stored only when it holds a
+// number that would be taken in use.
 struct FinishPathChoices {
   std::string passes_text = "1";
   std::string clearance_text;

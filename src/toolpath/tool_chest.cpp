@@ -134,6 +134,37 @@ std::optional<float> diameter_of(std::string_view text, std::string& refusal) {
   return v;
 }
 
+std::optional<float> step_over_beyond(int slot, float d) {
+  const auto& m = document::machining();
+  // A missing kind is a percentage (derive_step_over).
+  if (slot != model::tools().selectedtool || m.cutwidthtype == 2 || !(d > 0)) return std::nullopt;
+  const float distance = document::step_over_distance(m.toolspacing, d / 2);
+  if (support::drawing_holds(distance)) return std::nullopt;
+  return distance;
+}
+
+namespace {
+
+// "a step-over distance of 2000000 (1000000 % of the diameter), outside the
+// range a drawing holds (-1000000 to 1000000)"
+std::string step_over_beyond_text(float distance) {
+  return "a step-over distance of " + vb::CStr(distance) + " (" + vb::CStr(document::machining().toolspacing) +
+         " % of the diameter), " + support::outside_drawing_range();
+}
+
+}  // namespace
+
+std::optional<float> diameter_of(int slot, std::string_view text, std::string& refusal) {
+  const auto v = diameter_of(text, refusal);
+  if (!v) return v;
+  if (const auto distance = step_over_beyond(slot, *v)) {
+    refusal = "Diameter would give the tool in use " + step_over_beyond_text(*distance) + ": \"" +
+              std::string(text) + "\" was not stored.";
+    return std::nullopt;
+  }
+  return v;
+}
+
 bool may_resize(int slot, float diameter) {
   const int paths = model::paths_placed_with(slot);
   if (paths == 0) return true;
@@ -276,7 +307,7 @@ Recommendation refresh_speeds_feeds(const std::string& db_path, int slot, MillTy
   // A diameter the chest would refuse (beyond what a drawing holds, or too
   // small to show) gets no recommendation either: none would mean anything.
   std::string refused;
-  if (!diameter || *diameter <= 0 || !diameter_of(diameter_text, refused)) {
+  if (!diameter || *diameter <= 0 || !diameter_of(slot, diameter_text, refused)) {
     shown.material_line = material + " - Invalid Tool Diameter";
     shown.warning = true;
     return shown;
@@ -324,10 +355,12 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   // The field shows the diameter in the drawing's units; the slot keeps
   // the chest's.
   std::optional<float> diameter = 2 * document::tool_radius(slot);
+  bool diameter_refused = false;
   if (!diameter_unchanged(slot, shown.diameter)) {
     std::string refusal;
-    diameter = diameter_of(shown.diameter, refusal);
-    if (!diameter)
+    diameter = diameter_of(slot, shown.diameter, refusal);
+    diameter_refused = !diameter;
+    if (diameter_refused)
       support::msg_box(refusal, support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
     else if (!may_resize(slot, *diameter))
       diameter.reset();
@@ -345,6 +378,16 @@ bool store_tool_fields(int slot, const ShownTool& shown) {
   t.cuttingspeed[slot] = static_cast<float>(Utilities::ParseNumber(shown.cutting_speed));
   if (!shown.material.empty()) t.toolmaterial[slot] = shown.material;
   t.toolmilltype[slot] = static_cast<int16_t>(shown.mill);
+  // A tool made the tool in use (Accept) sets the step-over by its size;
+  // one whose step-over would leave the range leaves the pair as it is
+  // (told, unless its diameter was refused for it already).
+  if (const auto distance = step_over_beyond(slot, 2 * document::tool_radius(slot))) {
+    if (!diameter_refused)
+      support::msg_box(model::tool_in_messages(slot) + " as the tool in use would give " +
+                           step_over_beyond_text(*distance) + ": it was not made the tool in use.",
+                       support::MsgButtons::OK, support::MsgIcon::Exclamation, "Tool Chest");
+    return false;
+  }
   document::derive_step_over(document::machining(), t, document::tool_chest_factor());
   return refusal.empty() && diameter && speed;
 }

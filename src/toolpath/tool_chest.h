@@ -69,6 +69,15 @@ bool diameter_unchanged(int slot, std::string_view text);
 // of no size).  Otherwise nothing, and `refusal` says why, naming the
 // field ("Diameter") and quoting the text as typed.
 std::optional<float> diameter_of(std::string_view text, std::string& refusal);
+// diameter_of for the slot: the tool in use (selectedtool) is also refused
+// a diameter whose step-over distance, set by the step-over percentage
+// (document::derive_step_over), would lie beyond the drawing's range.
+std::optional<float> diameter_of(int slot, std::string_view text, std::string& refusal);
+// The step-over distance the slot, as the tool in use with diameter d
+// (drawing units), would set by the step-over percentage, when that lies
+// beyond the drawing's range; nothing when it does not, or when the slot
+// is not the tool in use or the step-over is a distance.
+std::optional<float> step_over_beyond(int slot, float d);
 // Before a new diameter (drawing units) reaches the slot: for a tool that
 // placed paths, asks whether to change it, the paths staying where they
 // were placed, or keep it (OK or Cancel, "Tool Chest").  True when the
@@ -168,7 +177,9 @@ struct ShownTool {
 // when may_resize says so; the flutes when their text is a number; the
 // slider's palette colour unless the slot has a colour of its own (above
 // 15); the feed text; the cutting speed; the material when not empty; the
-// mill type.  Then the step-over pair follows the tool in use.  False when
+// mill type.  Then the step-over pair follows the tool in use; a tool in
+// use whose step-over distance would leave the drawing's range
+// (step_over_beyond) is refused instead, and the pair stays.  False when
 // a field was refused or the user kept the diameter.
 bool store_tool_fields(int slot, const ShownTool& shown);
 

@@ -122,6 +122,21 @@ TEST_F(Formatter, CentreWords) {
   EXPECT_EQ(line({.g = "G02", .x = 4, .y = 1, .z = 0, .i = 3.5f, .j = 1, .f = 10}), "G02 X4.0 Y1.0 I3.5 J1.0");
 }
 
+// On the lathe the centre along Z is the K word.  With absolute centres a
+// centre at Z 0 is written, as I is, unless the arc starts at Z 0: left
+// out, a control would take the start's Z.
+TEST_F(Formatter, LatheCentreAlongZUnderAbsoluteCentres) {
+  auto& s = document::settings();
+  s.abscenter = -1;
+  line({.g = "G00", .x = 0, .y = 0, .z = 1, .usey = false, .forcexy = true});
+  EXPECT_EQ(line({.g = "G03", .x = 1, .y = 0, .z = 0, .i = 0, .k = 0, .f = 10, .usey = false}),
+            "G03 X1.0 Z0.0 K0.0 F100");
+  EXPECT_EQ(line({.g = "G02", .x = 0, .y = 0, .z = -1, .i = 1, .k = 0, .f = 10, .usey = false}), "G02 X0.0 Z-1.0");
+  s.abscenter = 0;
+  EXPECT_EQ(line({.g = "G03", .x = 1, .y = 0, .z = 0, .i = 1, .k = 0, .f = 10, .usey = false}),
+            "G03 X1.0 Z0.0 I1.0");
+}
+
 TEST_F(Formatter, RWordReplacesCentreWords) {
   auto& s = document::settings();
   line({.g = "G00", .x = 3, .y = 2, .z = 0, .forcexy = true});

@@ -219,8 +219,9 @@ TEST_F(WriterRules, ArcWhoseEndsLieAtDifferentDistancesFromItsCentreRefusesThePr
     EXPECT_EQ(arc_error("Mill"), "written");
   }
 
-  // A full circle whose ends lie within the tolerance of each other is cut
-  // from its start round to it.
+  // An arc whose ends lie within the tolerance of each other (its end
+  // 0.00005 on from its start round the circle) is no full circle, and
+  // written.
   t.pathcount = 0;
   add_rows({{3, 1, 0, 1, 0.00005f, 0, 0, -0.1f, 10}});
   EXPECT_EQ(arc_error("Mill"), "written");

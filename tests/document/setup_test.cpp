@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_dir.h"
 #include "common/test_support.h"
 #include "document/commands.h"
 #include "document/drawing_file.h"
@@ -26,17 +27,7 @@ using testing_support::read_file;
 using testing_support::write_file;
 
 // A clean program folder of this test's own, set as the program folder.
-std::string fresh_program_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  fs::path dir = fs::path(testing_support::home()) / "doc" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  document::settings().programdir = dir.string() + "/";
-  return document::settings().programdir;
-}
+std::string fresh_program_dir() { return testing_support::fresh_program_dir("doc"); }
 
 std::string golden(const std::string& name) { return read_file(testing_support::fixture("document/golden/" + name)); }
 std::string shipped(const std::string& name) {

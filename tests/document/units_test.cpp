@@ -342,7 +342,10 @@ TEST(Units, PathElementsConvertWithTheDrawingAndNothingIsLeftToUndo) {
 
 // A value the new units would take beyond the drawing's range (a million)
 // refuses the whole change: nothing converted, nothing recorded.  39370 in
-// is 999,998 mm and converts; 40000 in would be 1,016,000 mm.
+// is 999,998 mm and converts; 40000 in would be 1,016,000 mm.  A feed
+// setting and a tool of the chest (kept in the setup's inches, taken by
+// the drawing and written into the setup in its millimetres) are held to
+// the range as a length is, since the setup's reader holds them so.
 TEST(Units, AChangeThatWouldLeaveTheDrawingsRangeIsRefusedWhole) {
   struct Case {
     const char* what;
@@ -356,6 +359,14 @@ TEST(Units, AChangeThatWouldLeaveTheDrawingsRangeIsRefusedWhole) {
       {"a cycle's incremental depth", [](float v) { model::tables().psxc[2] = v; }},
       {"the tool-change position", [](float v) { document::settings().xchange = v; }},
       {"the lead-in length", [](float v) { document::settings().leadinlength = v; }},
+      {"the plunge rate", [](float v) { document::settings().zplungerate = v; }},
+      {"a tool of the chest, kept in inches",
+       [](float v) {
+         auto& s = document::settings();
+         s.defaultunits = "I";
+         s.unitsofmeasure = "M";  // as the title block puts them before converting
+         model::tools().toolradius[3] = v;
+       }},
   };
   for (const Case& c : cases) {
     for (const float v : {39370.0f, 40000.0f}) {

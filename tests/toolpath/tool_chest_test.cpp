@@ -387,6 +387,66 @@ TEST(StoreToolFields, MeaninglessDiameterOrSpeedIsRefused) {
   }
 }
 
+// The tool in use sets the step-over distance by the percentage
+// (1000000 % here): a diameter that would set one beyond the range a
+// drawing holds, which no setup would read back, is refused as typed, and
+// a tool that would set one cannot become the tool in use; the step-over
+// stays as it was.  A tool not in use may have it; so may any tool while
+// the step-over is a distance.
+TEST(StoreToolFields, TheToolInUseKeepsItsStepOverWithinTheRange) {
+  document::number_formats().numformat = "##0.00000";
+  auto& s = document::settings();
+  auto& t = model::tools();
+  auto& ui = testing_support::ui();
+  s.cutwidthtype = 1;
+  s.toolspacing = 1e6f;
+  s.toolspacingdistance = 2500;
+  t.selectedtool = 0;
+  t.toolname[0] = "Tool #1";
+  t.toolradius[0] = 0.125f;
+  const auto shown = [](const char* name, const char* diameter) {
+    ToolChest::ShownTool tool;
+    tool.name = name;
+    tool.diameter = diameter;
+    tool.flutes = "2";
+    return tool;
+  };
+  // 1000000 % of 2 is 20000 apart: taken.
+  EXPECT_TRUE(ToolChest::store_tool_fields(0, shown("Tool #1", "2")));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(s.toolspacingdistance, 20000.0f);
+  // Of 200 it would be 2000000.
+  EXPECT_FALSE(ToolChest::store_tool_fields(0, shown("Tool #1", "200")));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Diameter would give the tool in use a step-over distance of 2000000 (1000000 % of the diameter), "
+            "outside the range a drawing holds (-1000000 to 1000000): \"200\" was not stored.");
+  EXPECT_EQ(ui.boxes[0].title, "Tool Chest");
+  EXPECT_EQ(t.toolradius[0], 1.0f);
+  EXPECT_EQ(s.toolspacingdistance, 20000.0f);
+
+  // Another tool may be that large, but not become the tool in use.
+  ui.boxes.clear();
+  t.toolname[4] = "big";
+  t.toolradius[4] = 100;
+  EXPECT_TRUE(ToolChest::store_tool_fields(4, shown("big", "200.00000")));
+  EXPECT_TRUE(ui.boxes.empty());
+  t.selectedtool = 4;  // as Accept makes it
+  EXPECT_FALSE(ToolChest::store_tool_fields(4, shown("big", "200.00000")));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "Tool #5 (big) as the tool in use would give a step-over distance of 2000000 (1000000 % of the "
+            "diameter), outside the range a drawing holds (-1000000 to 1000000): it was not made the tool in use.");
+  EXPECT_EQ(s.toolspacingdistance, 20000.0f);
+
+  // With the step-over a distance, the percentage follows the tool.
+  ui.boxes.clear();
+  s.cutwidthtype = 2;
+  EXPECT_TRUE(ToolChest::store_tool_fields(4, shown("big", "200.00000")));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(s.toolspacing, 10000.0f);  // 20000 of 200
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include "document/file_state.h"
 #include "support/errors.h"
 #include "support/gui/number_field.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
 #include "support/shell_hooks.h"
 #include "support/ui.h"
@@ -74,6 +75,7 @@ dlgGcodeGen::dlgGcodeGen(QWidget* owner) : QDialog(owner) {
   grid->addWidget(chkBuildCNCWithRParam, 3, 3, 1, 3);
 
   txtcncpath = new QLineEdit(this);
+  QB::OneLine(txtcncpath);  // a line of the setup file and of the drawing header
   QB::SelectAllOnFocus(txtcncpath);
   grid->addWidget(new QLabel("Output CNC file to:", this), 4, 0);
   grid->addWidget(txtcncpath, 4, 1, 1, 5);
@@ -127,7 +129,10 @@ void dlgGcodeGen::showEvent(QShowEvent* event) {
 bool dlgGcodeGen::read_numbers() {
   std::vector<float> values;
   for (const Number& n : numbers_) {
-    const auto v = QB::ProgramNumber(n.box, n.field, kTitle);
+    // A position goes into the program and the setup as a length of the
+    // drawing: one beyond its range is refused, as the setup's reader
+    // would refuse it.
+    const auto v = QB::ProgramNumber(n.box, n.field, kTitle, support::NumberNeed::Any, support::NumberRange::Drawing);
     if (!v) return false;
     values.push_back(*v);
   }

@@ -42,7 +42,8 @@ class dlgGcodeGen : public QDialog {
 
  private:
   // The six positions from their fields; false, with the refused field
-  // told and focused, when one is no number (nothing is then stored).
+  // told and focused, when one is no number or one beyond the range a
+  // drawing holds (nothing is then stored).
   bool read_numbers();
 
   struct Number {

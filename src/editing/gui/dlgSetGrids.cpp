@@ -100,7 +100,7 @@ float dlgSetGrids::read_spacing(QLineEdit* box) {
   // spacing (0 or less, or too small to be told from 0), stays as typed,
   // for the user to mend once Accept has refused it quoting it (as 0 it
   // would look taken, and the refusal would quote the 0).
-  const auto v = support::typed_number(box->text().toStdString());
+  const auto v = support::typed_number(box->text().toStdString(), support::NumberRange::Drawing);
   if (!v || !support::meets(*v, support::NumberNeed::AboveZero)) return 0;
   box->setText(single_text(*v));
   return *v;
@@ -147,10 +147,12 @@ void dlgSetGrids::dlgSetGrids_(float& VisualGrid, float& CursorGrid, int16_t& Vi
 void dlgSetGrids::cmdAccept_Click() {
   vgrid_ = read_spacing(txtvgrid);
   cgrid_ = read_spacing(txtcgrid);
-  // A grid of no spacing can be neither drawn nor snapped to.  The refusal
+  // A grid of no spacing can be neither drawn nor snapped to, and one
+  // beyond the drawing's range no setup would read back.  The refusal
   // names the box by its label and leaves the focus there to mend it.
   for (auto [box, field] : {std::pair{txtvgrid, "Visual Grid"}, std::pair{txtcgrid, "Cursor Grid"}})
-    if (!QB::ProgramNumber(box, field, kCaption, support::NumberNeed::AboveZero)) return;
+    if (!QB::ProgramNumber(box, field, kCaption, support::NumberNeed::AboveZero, support::NumberRange::Drawing))
+      return;
   vgridf_ = chkvgrid->isChecked() ? 1 : 0;
   cgridf_ = chkcgrid->isChecked() ? 1 : 0;
   osnap_ = chkOSnap->isChecked();

@@ -4,7 +4,8 @@
 // step picks snap to), a switch for each, the object-snap switch and the
 // snap kinds it offers.  It works on copies and hands them back only on
 // Accept; a spacing that is not a number above 0 is refused there, since a
-// grid of no spacing cannot be drawn or snapped to.
+// grid of no spacing cannot be drawn or snapped to, and so is one beyond
+// the range a drawing holds, which no setup would read back.
 #include <QDialog>
 #include <array>
 #include <cstdint>
@@ -50,7 +51,7 @@ class dlgSetGrids : public QDialog {
   int16_t accepted_ = 0;
 
   // Reads a spacing box leniently: its leading number, shown as read; 0
-  // without one (or beyond a single), the box keeping its text.
+  // without one (or beyond what a drawing holds), the box keeping its text.
   static float read_spacing(QLineEdit* box);
   void snap_boxes_in_line();
 };

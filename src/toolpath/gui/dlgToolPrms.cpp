@@ -29,6 +29,7 @@
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/errors.h"
+#include "support/gui/one_line.h"
 #include "support/gui/select_all.h"
 #include "support/number_field.h"
 #include "support/ui.h"
@@ -72,6 +73,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   lbltool->setObjectName("lbltool");
   txttool = new QLineEdit;
   txttool->setObjectName("txttool");
+  QB::OneLine(txttool);  // a line of the setup file
   txtdiameter = new QLineEdit;
   txtdiameter->setObjectName("txtdiameter");
   txtNumberFlutes = new QLineEdit;
@@ -79,6 +81,7 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   cmbToolMaterial = new QComboBox;
   cmbToolMaterial->setObjectName("cmbToolMaterial");
   cmbToolMaterial->setEditable(true);
+  QB::OneLine(cmbToolMaterial->lineEdit());
   auto* fields = new QGridLayout;
   fields->addWidget(lbltool, 0, 0);
   fields->addWidget(txttool, 0, 1);
@@ -197,8 +200,6 @@ dlgToolPrms::dlgToolPrms(QWidget* parent) : QDialog(parent) {
   connect(cmdDelete, &QPushButton::clicked, this, [this] { DeleteTool(); });
   connect(cmdAccept, &QPushButton::clicked, this, [this] { AcceptTool(); });
   connect(cmdExit, &QPushButton::clicked, this, [this] { reject(); });
-
-  db_path_ = Utilities::GetSpeedsFeedsDbPath();
 }
 
 dlgToolPrms& dlgToolPrms::instance() {
@@ -218,6 +219,9 @@ void dlgToolPrms::Run() {
 }
 
 void dlgToolPrms::Prepare() {
+  // The database is the one the control program named now has beside it:
+  // the window is made once and outlives a change of that program.
+  db_path_ = Utilities::GetSpeedsFeedsDbPath();
   // Before the window shows anything: showing a slot may already write to
   // it (a material it lacked).
   const auto& m = document::machining();
@@ -458,7 +462,7 @@ void dlgToolPrms::DiameterLeft() {
   if (pending_diameter_ && pending_diameter_->slot == current_tool_) pending_diameter_.reset();
   const std::string typed = s(txtdiameter->text());
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   // A text that is no number, or a diameter of 0 or less, beyond what a
   // drawing holds or too small to show, stores nothing: the field shows the
   // slot's diameter again, and Accept, if that is where the focus went,
@@ -504,7 +508,7 @@ bool dlgToolPrms::SettleDiameter() {
     return true;
   }
   std::string refusal;
-  const auto value = ToolChest::diameter_of(typed, refusal);
+  const auto value = ToolChest::diameter_of(current_tool_, typed, refusal);
   const bool change = value && ToolChest::may_resize(current_tool_, *value);
   if (change) model::tools().toolradius.at(current_tool_) = *value / 2 / document::tool_chest_factor();
   // The field and the recommendation show the diameter the tool has now.

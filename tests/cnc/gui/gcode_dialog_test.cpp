@@ -96,7 +96,8 @@ TEST_F(GcodeDialog, NothingIsStoredUntilOkTakesEveryField) {
     } else {
       dialog.cmdAccept_Click();
       ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0].text, "Start Pos Z is too large: \"1e400\" was not stored.");
+      EXPECT_EQ(ui.boxes[0].text,
+                "Start Pos Z is outside the range a drawing holds (-1000000 to 1000000): \"1e400\" was not stored.");
       EXPECT_TRUE(dialog.isVisible());
       dialog.reject();
     }
@@ -195,6 +196,48 @@ TEST_F(GcodeDialog, OkRefusesAFieldThatIsNoNumberNamingIt) {
   EXPECT_EQ(settings().xstartpos, 2.0f);
   EXPECT_EQ(settings().cncoutputpath, "/srv/cnc/");
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// A position is a length of the drawing, written into the setup, whose
+// reader holds it to the range a drawing holds: one beyond it is refused
+// where it is typed, naming the field, and nothing is stored; the ends of
+// the range are taken.
+TEST_F(GcodeDialog, OkRefusesAPositionBeyondTheRangeADrawingHolds) {
+  auto& ui = testing_support::ui();
+  dlgGcodeGen dialog;
+  const std::pair<QLineEdit*, const char*> boxes[] = {
+      {dialog.txtxstart, "Start Pos X"},   {dialog.txtystart, "Start Pos Y"},   {dialog.txtzstart, "Start Pos Z"},
+      {dialog.txtxchange, "Tool Change X"}, {dialog.txtychange, "Tool Change Y"}, {dialog.txtzchange, "Tool Change Z"}};
+  for (const auto& [box, field] : boxes) {
+    for (const char* typed : {"2000000", "-1000000.5"}) {
+      SCOPED_TRACE(std::string(field) + " " + typed);
+      ui.boxes.clear();
+      dialog.fill();
+      dialog.show();
+      box->setText(typed);
+      dialog.cmdAccept_Click();
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].title, "G-code Control Parameters");
+      EXPECT_EQ(ui.boxes[0].text, std::string(field) +
+                                      " is outside the range a drawing holds (-1000000 to 1000000): \"" + typed +
+                                      "\" was not stored.");
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(dialog.focusWidget(), box);
+      EXPECT_EQ(settings().xstartpos, 1.5f);
+      EXPECT_EQ(settings().zchange, 2.5f);
+      EXPECT_EQ(settings().systemparamschanged, 0);
+      dialog.reject();
+    }
+  }
+  ui.boxes.clear();
+  dialog.fill();
+  dialog.show();
+  dialog.txtxstart->setText("1000000");
+  dialog.txtzchange->setText("-1000000");
+  dialog.cmdAccept_Click();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(settings().xstartpos, 1e6f);
+  EXPECT_EQ(settings().zchange, -1e6f);
 }
 
 TEST_F(GcodeDialog, BrowseWritesTheLocationAtOnce) {

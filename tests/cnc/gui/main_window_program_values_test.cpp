@@ -80,7 +80,8 @@ TEST_F(MainWindowProgramValues, GcodeSetupKeepsTheStartHeightWhenAHalfTypedValue
     EXPECT_EQ(s.zstartpos, 1.0f);
     ASSERT_EQ(ui.boxes.size(), try_ok_first ? 1u : 0u);
     if (try_ok_first) {
-      EXPECT_EQ(ui.boxes[0].text, "Start Pos Z is too large: \"1e400\" was not stored.");
+      EXPECT_EQ(ui.boxes[0].text,
+                "Start Pos Z is outside the range a drawing holds (-1000000 to 1000000): \"1e400\" was not stored.");
     }
   }
 }

@@ -141,7 +141,13 @@ TEST_F(GridSetup, RefusesASpacingThatIsNotANumberAboveZeroNamingItsBox) {
       {true, "-2", "Visual Grid must be above 0: \"-2\" was not stored."},
       {false, "", "Cursor Grid must be a number: \"\" was not stored."},
       {false, "-0.001", "Cursor Grid must be above 0: \"-0.001\" was not stored."},
-      {false, "1e400", "Cursor Grid is too large: \"1e400\" was not stored."},
+      {false, "1e400",
+       "Cursor Grid is outside the range a drawing holds (-1000000 to 1000000): \"1e400\" was not stored."},
+      // No setup would read back a grid beyond what a drawing holds.
+      {true, "2000000",
+       "Visual Grid is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not stored."},
+      {false, "1000000.5",
+       "Cursor Grid is outside the range a drawing holds (-1000000 to 1000000): \"1000000.5\" was not stored."},
       // Read as a single it is 0: told as typed.
       {true, "1e-50", "Visual Grid is too small: \"1e-50\" was not stored."},
   };

@@ -186,6 +186,11 @@ TEST_F(ParametersDialog, TheStyleAndLatheSwitchesEnableWhatApplies) {
 // a plunge rate or an aperture of 0 or less, an X & Y clearance below 0.
 // Nothing is stored, and the dialog stays open on the box.  Depths stay
 // free (negative by the program's convention), and so does a clearance of 0.
+// Every length and feed is written into the setup, whose reader holds it to
+// the range a drawing holds: one beyond it is refused the same way; the
+// percentage is held by the step-over distance it gives with the tool in
+// use (1/4 across), which a setup read works out again.  The ends of the
+// range are taken.
 TEST_F(ParametersDialog, MeaninglessValuesAreRefusedNamingTheField) {
   struct Case {
     const char* box;
@@ -204,12 +209,45 @@ TEST_F(ParametersDialog, MeaninglessValuesAreRefusedNamingTheField) {
       {"txtminroughclear", "0", nullptr},
       {"txtfinaldepth", "-0.5", nullptr},
       {"txtstartdepth", "-0.1", nullptr},
+      {"txtstartdepth", "2000000",
+       "Start Depth is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not stored."},
+      {"txtfinaldepth", "-2000000",
+       "Final Depth is outside the range a drawing holds (-1000000 to 1000000): \"-2000000\" was not stored."},
+      {"txtzcutperpass", "1000000.5",
+       "Depth Per Pass is outside the range a drawing holds (-1000000 to 1000000): \"1000000.5\" was not stored."},
+      {"txtminroughclear", "2000000",
+       "Rough Cut Clearance X & Y is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not "
+       "stored."},
+      {"txtminzfinish", "-2000000",
+       "Rough Cut Clearance Z is outside the range a drawing holds (-1000000 to 1000000): \"-2000000\" was not "
+       "stored."},
+      {"txtroughfeedrate", "2000000",
+       "Rough Cut Feed Rate is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not "
+       "stored."},
+      {"txtfinishfeedrate", "2000000",
+       "Finishing Cut Feed Rate is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not "
+       "stored."},
+      {"txtZPlungeRate", "2000000",
+       "Z-Axis Plunge Rate is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not stored."},
+      {"txtTolerance", "2000000",
+       "Aperture (tolerance) is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not "
+       "stored."},
+      {"txtLeadInLength", "-2000000",
+       "Entry/Exit Length is outside the range a drawing holds (-1000000 to 1000000): \"-2000000\" was not stored."},
+      // 1E+09 % of 0.25 is 2500000.
+      {"txtToolSpacingPercent", "1e9",
+       "Step Over Percentage gives a step-over distance of 2500000 with the tool in use, outside the range a "
+       "drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
+      {"txtstartdepth", "-1000000", nullptr},
+      {"txtroughfeedrate", "1000000", nullptr},
+      {"txtToolSpacingPercent", "4e8", nullptr},  // 1000000 apart
   };
   auto& s = document::settings();
   auto& boxes = testing_support::ui().boxes;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.typed);
     s.startdepth = 0, s.finaldepth = 0.25f, s.minimumroughingclearance = 0.01f;
+    s.roughingfeedrate = 10, s.toolspacing = 40, s.toolspacingdistance = 0.1f;
     s.systemparamschanged = 0;
     boxes.clear();
     bool open_after = false;

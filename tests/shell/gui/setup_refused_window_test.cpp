@@ -10,6 +10,8 @@
 // frmMain.applydefaults" in Errors.txt), Load Setup applied half the setup
 // behind an error report, and New stopped with the entities gone and the
 // old drawing's paths kept.
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "common/sample_plate.h"
 #include "document/settings.h"
 #include "model/tables.h"
+#include "shell/dlg_title_block.h"
 #include "shell/gui/shell_fixture.h"
 #include "toolpath/gui/tool_chest_window.h"
 
@@ -303,5 +306,148 @@ std::vector<SaveCase> save_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RefusedSetupSaveTest, ::testing::ValuesIn(save_cases()));
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Which file a refusal is about is the file, not the text of its path: the
+// defaults file may name the default setup by another path to the same
+// file (through a link to the program folder, or with "/./"), and Save
+// Setup, which writes to the program folder's path, asks all the same.
+// Compared as text, the two paths differ and the refused file would be
+// written over unasked.
+
+enum class OtherName { DotFolder, Link };
+
+void PrintTo(OtherName n, std::ostream* os) { *os << (n == OtherName::DotFolder ? "with /./" : "through a link"); }
+
+class RefusedUnderAnotherName : public shell_test::ShellFixture, public ::testing::WithParamInterface<OtherName> {};
+
+TEST_P(RefusedUnderAnotherName, SaveSetupAsksBeforeItReplacesIt) {
+  std::string bad = testing_support::read_file(prog_ + "standard.msu");
+  bad.replace(bad.find("y origin = 1"), 12, "y origin = 40000");
+  testing_support::write_file(prog_ + "standard.msu", bad);
+  std::string named;
+  if (GetParam() == OtherName::DotFolder) {
+    named = prog_ + "./standard.msu";
+  } else {
+    const std::string link = home_ + "/to_program";
+    fs::create_directory_symlink(prog_, link);
+    named = link + "/standard.msu";
+  }
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\n" + named + "\r\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string refusal =
+      "Error in setup file " + named + ", line 2 (y origin = 40000): whole number out of range (-32768 to 32767).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{refusal});
+  ui().boxes.clear();
+
+  ui().answers = {MsgResult::Cancel};
+  use_tool("miSaveSetup");
+  ASSERT_EQ(box_texts(), std::vector<std::string>{"The setup file " + prog_ + "standard.msu was refused at start-up:\n" +
+                                                  refusal +
+                                                  "\n\nReplace it with the settings in use?\n"
+                                                  "No saves them under another name; Cancel saves nothing."});
+  EXPECT_EQ(testing_support::read_file(prog_ + "standard.msu"), bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedUnderAnotherName, ::testing::Values(OtherName::DotFolder, OtherName::Link));
+
+// ---------------------------------------------------------------------------
+// Two refused files: a.msu at start-up, b.msu by Load Setup.  Save Setup
+// asks about a.msu; No offers another name, and b.msu chosen there is asked
+// about too (after the save dialog's own question about a file that
+// exists), naming why it was refused; Cancel writes neither.
+
+class TwoRefusedSetups : public shell_test::ShellFixture {};
+
+TEST_F(TwoRefusedSetups, TheOtherNameChosenIsAskedAboutBeforeItIsWritten) {
+  const std::string shipped = testing_support::read_file(prog_ + "standard.msu");
+  std::string a = shipped, b = shipped;
+  a.replace(a.find("y origin = 1"), 12, "y origin = 40000");
+  b.replace(b.find("x change = 0"), 12, "x change = 2500000");
+  testing_support::write_file(prog_ + "a.msu", a);
+  testing_support::write_file(prog_ + "b.msu", b);
+  testing_support::write_file(prog_ + "tesk.def", "1.0\r\na.msu\r\n");
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  const std::string a_refusal = "Error in setup file " + prog_ +
+                                "a.msu, line 2 (y origin = 40000): whole number out of range (-32768 to 32767).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{a_refusal});
+  ui().boxes.clear();
+
+  ui().file_answers = {prog_ + "b.msu"};
+  use_tool("miLoadSetup");
+  const std::string b_refusal = "Error in setup file " + prog_ +
+                                "b.msu, line 19 (x change = 2500000): outside the range a drawing holds "
+                                "(-1000000 to 1000000).";
+  ASSERT_EQ(box_texts(), std::vector<std::string>{b_refusal});
+  ASSERT_EQ(document::settings().setupname, "a.msu") << "the setup in use keeps its name";
+  ui().boxes.clear();
+
+  // No to a.msu; b.msu in Save Setup As; Yes, replace the file that
+  // exists; then b.msu's own question, answered Cancel.
+  ui().answers = {MsgResult::No, MsgResult::Yes, MsgResult::Cancel};
+  ui().file_answers = {prog_ + "b.msu"};
+  use_tool("miSaveSetup");
+  const auto question = [](const std::string& path, const std::string& where, const std::string& refusal) {
+    return "The setup file " + path + " was refused " + where + ":\n" + refusal +
+           "\n\nReplace it with the settings in use?\nNo saves them under another name; Cancel saves nothing.";
+  };
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                             question(prog_ + "a.msu", "at start-up", a_refusal),
+                             "b.msu already exists in " + prog_.substr(0, prog_.size() - 1) +
+                                 ".\nDo you want to replace it?",
+                             question(prog_ + "b.msu", "by Load Setup", b_refusal),
+                         }));
+  EXPECT_EQ(testing_support::read_file(prog_ + "a.msu"), a);
+  EXPECT_EQ(testing_support::read_file(prog_ + "b.msu"), b);
+}
+
+// ---------------------------------------------------------------------------
+// A Load Setup declined because of what is drawn is no refusal of its
+// file: an inch drawing whose stock X is 50000 cannot take a millimetre
+// setup (1270000 mm), which is said; the file holds nothing wrong, and Save
+// Setup As onto it asks only what any save over a file asks.  Once the
+// file was remembered as refused, and the save asked "The setup file ...
+// was refused by Load Setup ... Replace it?" about a sound file.
+
+class DeclinedForItsConversion : public shell_test::ShellFixture {};
+
+TEST_F(DeclinedForItsConversion, SaveSetupAsOntoItAsksOnlyAboutReplacingAFile) {
+  ASSERT_TRUE(frmMain::Form_Initialize(""));
+  ui().boxes.clear();
+  std::string metric = testing_support::read_file(prog_ + "standard.msu");
+  metric.replace(metric.find("units of measure =I"), 19, "units of measure =M");
+  testing_support::write_file(prog_ + "metric.msu", metric);
+  testing_support::when_modal<dlgTitleBlock>([](dlgTitleBlock* d) {
+    d->txtPartLength->setText("50000");
+    d->cmdAccept->click();
+  });
+  use_tool("miDrawingTitleBlock");
+  ASSERT_EQ(document::settings().partdimx, 50000.0f);
+  ASSERT_TRUE(ui().boxes.empty()) << box_texts().front();
+
+  ui().file_answers = {prog_ + "metric.msu"};
+  use_tool("miLoadSetup");
+  ASSERT_EQ(ui().boxes.size(), 1u);
+  EXPECT_EQ(ui().boxes[0].title, "Load Setup");
+  EXPECT_EQ(ui().boxes[0].text, "Loading the millimetre setup " + prog_ +
+                                    "metric.msu would put a coordinate, depth or distance of the open drawing "
+                                    "outside the range a drawing holds (-1000000 to 1000000): nothing was changed.");
+  EXPECT_EQ(document::settings().unitsofmeasure, "I");
+  EXPECT_EQ(document::settings().partdimx, 50000.0f);
+  ui().boxes.clear();
+
+  ui().answers = {MsgResult::Yes};
+  ui().file_answers = {prog_ + "metric.msu"};
+  use_tool("miSaveSetupAs");
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"metric.msu already exists in " + prog_.substr(0, prog_.size() - 1) +
+                                                  ".\nDo you want to replace it?"});
+  const std::string now = testing_support::read_file(prog_ + "metric.msu");
+  EXPECT_NE(now.find("\r\npart dim x = 50000\r\n"), std::string::npos);
+  EXPECT_NE(now.find("\r\nunits of measure =I\r\n"), std::string::npos);
+}
 
 }  // namespace

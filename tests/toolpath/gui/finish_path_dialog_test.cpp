@@ -281,7 +281,11 @@ TEST_F(FinishPathDialog, OkRefusesABoxInUseThatIsNoNumber) {
 
 // A clearance or step-over of 0 or less puts passes on top of each other
 // or inside the last one: refused when in use, naming the box, nothing
-// stored.  Out of use they are not refused, and not stored either.
+// stored.  Out of use they are not refused, and not stored either.  The
+// clearance and the distance are lengths of the drawing, which the setup's
+// reader holds to its range, and a percentage is held by the distance it
+// gives with the tool in use (1/4 across), which a setup read works out
+// again: beyond it, they are refused the same way.
 TEST_F(FinishPathDialog, OkRefusesAClearanceOrStepOverOfZeroOrLess) {
   auto& ui = testing_support::ui();
   const auto& s = document::settings();
@@ -302,6 +306,16 @@ TEST_F(FinishPathDialog, OkRefusesAClearanceOrStepOverOfZeroOrLess) {
       {"2", "OptCutWidth1", "txtminroughclear", "-10", "Rough Cut Clearance must be above 0: \"-10\" was not stored."},
       {"2", "OptCutWidth1", "txtminroughclear", "0", "Rough Cut Clearance must be above 0: \"0\" was not stored."},
       {"1", "OptCutWidth1", "txtminroughclear", "-10", nullptr},
+      {"2", "OptCutWidth1", "txtminroughclear", "2000000",
+       "Rough Cut Clearance is outside the range a drawing holds (-1000000 to 1000000): \"2000000\" was not "
+       "stored."},
+      {"3", "OptCutWidth2", "txtToolSpacingDistance", "1000000.5",
+       "Step Over Distance is outside the range a drawing holds (-1000000 to 1000000): \"1000000.5\" was not "
+       "stored."},
+      // 1E+09 % of 0.25 is 2500000.
+      {"3", "OptCutWidth1", "txtToolSpacingPercent", "1e9",
+       "Step Over Percentage gives a step-over distance of 2500000 with the tool in use, outside the range a "
+       "drawing holds (-1000000 to 1000000): \"1e9\" was not stored."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " " + c.typed);
@@ -367,5 +381,29 @@ TEST_F(FinishPathDialog, NumberBoxesSelectTheirTextOnFocus) {
     box->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(box->selectedText(), box->text());
+  }
+}
+
+// The ends of the range a drawing holds are taken: a clearance and a
+// step-over distance of a million, and a percentage that puts the passes
+// a million apart with the tool in use (4E+08 % of 1/4).
+TEST_F(FinishPathDialog, OkTakesTheEndsOfTheRangeADrawingHolds) {
+  const auto& s = document::settings();
+  for (const char* option : {"OptCutWidth1", "OptCutWidth2"}) {
+    SCOPED_TRACE(option);
+    open();
+    type_into("txtNumPasses", "3");
+    type_into("txtminroughclear", "1000000");
+    click(option);
+    if (std::string(option) == "OptCutWidth1")
+      type_into("txtToolSpacingPercent", "4e8");
+    else
+      type_into("txtToolSpacingDistance", "1000000");
+    click("cmdOK");
+    EXPECT_TRUE(testing_support::ui().boxes.empty());
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+    EXPECT_EQ(s.minimumroughingclearance, 1e6f);
+    EXPECT_EQ(s.toolspacingdistance, 1e6f);
+    EXPECT_EQ(s.toolspacing, 4e8f);
   }
 }

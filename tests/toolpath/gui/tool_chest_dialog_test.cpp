@@ -161,6 +161,25 @@ TEST_F(ToolChestDialog, ShippedDatabaseAndTheMillType) {
   EXPECT_EQ(model::tools().toolmilltype[0], 1);  // the chosen mill type is kept with the tool
 }
 
+// The window is made once; each opening looks the speeds up in the
+// database beside the control program named then (the G-code setup may
+// name another while the program runs), not the one it first found.
+TEST_F(ToolChestDialog, EachOpeningUsesTheDatabaseBesideTheControlProgramNamedThen) {
+  auto& s = document::settings();
+  s.materialcategory = "Test Metals";
+  s.partmaterial = "Fisher's Alloy";
+  s.parthardness = "100";
+  open();
+  // The shipped database has no such category: the slot keeps its own
+  // recommendation, none.
+  EXPECT_EQ(text("lblSpindleSpeed"), "0");
+  dialog_->reject();
+  use_made_database();
+  dialog_->Prepare();
+  EXPECT_EQ(text("lblCuttingSpeed"), "100");
+  EXPECT_EQ(text("lblSpindleSpeed"), "764");
+}
+
 TEST_F(ToolChestDialog, MaterialListFollowsTheMillType) {
   use_made_database();
   document::settings().materialcategory = "Test Metals";

@@ -1,0 +1,197 @@
+// A decorative wavy outline as a drawing program flattens it: the ring
+// r = 20 + 1.5 sin(8 t) mm about (88, 40) in 3,000 short lines and arcs,
+// alternately, each arc through the curve's point halfway along it (so
+// they are not tangent where they meet), every number rounded to 5
+// decimals as the drawing holds it.  Profiled with Place Finish Path under
+// the shipped setup (tolerance 0.001 in, 0.0254 mm in the millimetre
+// drawing, Gouge Avoidance on) with the 1/4 in end mill, inside and
+// outside, one pass without leads and two passes with line leads 5 mm
+// long; also in an inch drawing.  Many rows start a hair (within the
+// tolerance) from where the row before ends.  Read back by the tests' own
+// reader (cnc/gcode_arcs.h): every arc of the program turns as its row
+// does, on its row's circle, and no fed move comes nearer the outline than
+// the tool's radius less the tolerance.  Before, written from where the
+// tool stood with the centre words of their own start, a sixth of the
+// arcs read as near a whole turn and cut through the part.
+#include <gtest/gtest.h>
+
+#include <boost/geometry/index/rtree.hpp>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cnc/cnc_fixture.h"
+#include "cnc/gcode_arcs.h"
+#include "common/placing.h"
+#include "document/units.h"
+#include "model/aperture.h"
+#include "model/tools.h"
+#include "pocket_fixture.h"
+#include "pocket_oracle.h"
+#include "toolpath/placement.h"
+#include "toolpath/profile.h"
+
+namespace {
+
+using namespace pocket_oracle;
+namespace ga = gcode_arcs;
+
+// The ring in `scale` units a millimetre (1 for mm, 1/25.4 for inches),
+// counter-clockwise, starting with a line.
+Outline wavy_ring(double scale, int n) {
+  const auto at = [&](double k) {
+    const double t = 2 * kPi * k / n, r = 20 + 1.5 * std::sin(8 * t);
+    return Pt(scale * (88 + r * std::cos(t)), scale * (40 + r * std::sin(t)));
+  };
+  const auto drawn = [](double v) { return static_cast<double>(static_cast<float>(std::round(v * 1e5) / 1e5)); };
+  Outline o;
+  for (int k = 0; k < n; ++k) {
+    const Pt a = at(k), b = at(k + 1), m = at(k + 0.5);
+    Edge e{1, drawn(a.x()), drawn(a.y()), drawn(b.x()), drawn(b.y()), 0, 0};
+    // The circle through a, m and b; where the curve runs nearly straight
+    // (a radius beyond 2 m) the entity stays a line.
+    const double bx = b.x() - a.x(), by = b.y() - a.y(), mx = m.x() - a.x(), my = m.y() - a.y();
+    const double d = 2 * (bx * my - by * mx);
+    if (k % 2 == 1 && std::fabs(d) > 1e-12) {
+      const double ux = (my * (bx * bx + by * by) - by * (mx * mx + my * my)) / d;
+      const double uy = (bx * (mx * mx + my * my) - mx * (bx * bx + by * by)) / d;
+      if (std::hypot(ux, uy) < 2000 * scale) {
+        e.type = d > 0 ? 2 : 3;  // halfway point left of the chord: the arc turns clockwise
+        e.xc = drawn(a.x() + ux), e.yc = drawn(a.y() + uy);
+      }
+    }
+    o.push_back(e);
+  }
+  return o;
+}
+
+// The least distance from the fed moves below the top to the outline.
+class Outline_distance {
+ public:
+  explicit Outline_distance(const Outline& o) {
+    std::vector<Seg> segs;
+    for (const Edge& e : o) {
+      const Line l = polyline(e, 1e-7);
+      for (size_t k = 0; k + 1 < l.size(); ++k) segs.emplace_back(l[k], l[k + 1]);
+    }
+    tree_ = Tree(segs.begin(), segs.end());
+  }
+  // The distance from the segment to the outline, or `reach` where the
+  // outline lies further.
+  double from(const Seg& s, double reach) const {
+    Box b;
+    bg::envelope(s, b);
+    b.min_corner().x(b.min_corner().x() - reach), b.min_corner().y(b.min_corner().y() - reach);
+    b.max_corner().x(b.max_corner().x() + reach), b.max_corner().y(b.max_corner().y() + reach);
+    double least = reach;
+    for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it)
+      least = std::min(least, bg::distance(s, *it));
+    return least;
+  }
+
+ private:
+  using Tree = bgi::rtree<Seg, bgi::quadratic<16>>;
+  Tree tree_;
+};
+
+// The way of a move as segments; an arc in chords of sagitta 1e-7.
+std::vector<Seg> way_of(const ga::Move& m) {
+  if (!m.arc()) return {Seg(Pt(m.x0, m.y0), Pt(m.x1, m.y1))};
+  Edge e{m.g, m.x0, m.y0, m.x1, m.y1, m.xc, m.yc};
+  const Line l = polyline(e, 1e-7);
+  std::vector<Seg> out;
+  for (size_t k = 0; k + 1 < l.size(); ++k) out.emplace_back(l[k], l[k + 1]);
+  return out;
+}
+
+struct Placement {
+  bool mm, inside;
+  int passes;  // two with line leads 5 mm long, one without leads
+};
+
+std::string placement_name(const ::testing::TestParamInfo<Placement>& info) {
+  const Placement& p = info.param;
+  return std::string(p.mm ? "Mm" : "Inch") + (p.inside ? "Inside" : "Outside") +
+         (p.passes == 2 ? "TwoPassesWithLeads" : "OnePass");
+}
+
+class RingProgram : public pocket_test::PocketTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(RingProgram, EveryArcIsCutWhereItsRowLies) {
+  const Placement& p = GetParam();
+  const bool leads = p.passes == 2;
+  const double scale = p.mm ? 1 : 1 / 25.4;
+  cnc_test::inch_mill_setup();
+  auto& s = document::settings();
+  s.aperture = p.mm ? 0.0254f : 0.001f;
+  model::set_aperture(s.aperture);
+  if (p.mm) {
+    s.unitsofmeasure = s.defaultunits = "M";
+    s.cncformat = "####0.0###";
+    s.zstartpos = 25;
+    s.zplungerate = 100;
+  }
+  testing_support::show_pixels_per_unit(p.mm ? 40 : 1000);
+  const float radius = static_cast<float>(6.35 / 2 * scale);
+  model::tools().toolradius[0] = radius;
+  s.finishpasses = static_cast<int16_t>(p.passes);
+  s.minimumroughingclearance = static_cast<float>(0.254 * scale);
+  s.toolspacingdistance = static_cast<float>(2.54 * scale);
+  const float depth = static_cast<float>(2.54 * scale);
+  testing_support::set_depths(0, depth, depth, 0, 200, 300);
+  s.gougeavoidance = -1;
+  s.connectpocketingpaths = 0;
+  s.leadinpath = leads ? -1 : 0;
+  s.leadinarc = 0;
+  s.leadinlength = static_cast<float>(5 * scale);
+  s.leadinangle = 45;
+  testing_support::ui().answers.assign(4, support::MsgResult::No);
+
+  const Outline ring = wavy_ring(scale, 3000);
+  draw_edges(ring, std::vector<bool>(ring.size(), false));
+  // The click 3 mm off the first line's middle: left of its way is inside.
+  const Edge& e = ring.front();
+  const double len = std::hypot(e.x1 - e.x0, e.y1 - e.y0), side = (p.inside ? 3 : -3) * scale;
+  const double cx = (e.x0 + e.x1) / 2 - side * (e.y1 - e.y0) / len;
+  const double cy = (e.y0 + e.y1) / 2 + side * (e.x1 - e.x0) / len;
+  const auto end = frmMain::place_profile_passes(
+      1, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1), static_cast<float>(e.y1), 1,
+      toolpath::click_in_current_view(static_cast<float>(cx), static_cast<float>(cy)));
+  ASSERT_EQ(end, toolpath::PlacementEnd::Done);
+  const auto& t = model::tables();
+  std::vector<ga::RowArc> rows;
+  for (int i = 1; i <= t.pathcount; ++i)
+    if (t.pstype[i] == 2 || t.pstype[i] == 3)
+      rows.push_back({t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]});
+  // About one arc row for each arc of the ring in each pass.
+  ASSERT_GT(rows.size(), 700u * static_cast<size_t>(p.passes));
+
+  const std::string text = cnc_test::write("Mill", "RING.CNC");
+  const auto moves = ga::read(text);
+  const double unit = p.mm ? 1e-4 : 1e-5;
+  const auto off = ga::arcs_off_their_rows(moves, rows, 3 * unit);
+  EXPECT_TRUE(off.empty()) << off.size() << " arcs or rows, the first: " << off.front();
+
+  // No fed move below the top comes nearer the outline than the radius
+  // less the tolerance (and what the written numbers leave).
+  const Outline_distance outline(ring);
+  const double least = radius - s.aperture - unit;
+  int near_moves = 0;
+  std::string first;
+  for (const ga::Move& m : moves) {
+    if (m.g == 0 || m.z >= 0) continue;
+    double d = radius;
+    for (const Seg& seg : way_of(m)) d = std::min(d, outline.from(seg, radius));
+    if (d < least && near_moves++ == 0)
+      first = "line " + std::to_string(m.line) + " (" + m.text + "), " + std::to_string(d) + " from the outline";
+  }
+  EXPECT_EQ(near_moves, 0) << "the first: " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, RingProgram,
+                         ::testing::Values(Placement{true, true, 1}, Placement{true, true, 2},
+                                           Placement{true, false, 1}, Placement{true, false, 2},
+                                           Placement{false, true, 1}, Placement{false, true, 2}),
+                         placement_name);
+
+}  // namespace
