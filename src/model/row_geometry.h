@@ -5,7 +5,9 @@
 // vertex, the window and nearest-end tests) reads and writes through this
 // view, so one routine serves both tables; where the tables' rules differ
 // (which types exist, which rows take part) it asks `paths`.
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "model/tables.h"
 
@@ -32,6 +34,36 @@ struct RowTable {
   float& xc(int i) const { return paths ? tables().psxc[i] : tables().xc[i]; }
   float& yc(int i) const { return paths ? tables().psyc[i] : tables().yc[i]; }
   RowGeom geom(int i) const { return {type(i), x0(i), y0(i), x1(i), y1(i), xc(i), yc(i)}; }
+  bool arc(int i) const { return type(i) == SEG_CW_ARC || type(i) == SEG_CCW_ARC; }
+
+  // The angle row i turns through from its start to its end, its own way
+  // round, in double: 0 to 2 pi, 2 pi where its ends are one point; 0 for
+  // a line.
+  double turn(int i) const {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    if (!arc(i)) return 0;
+    if (x0(i) == x1(i) && y0(i) == y1(i)) return kTurn;
+    const double a0 = std::atan2(static_cast<double>(y0(i)) - yc(i), static_cast<double>(x0(i)) - xc(i));
+    const double a1 = std::atan2(static_cast<double>(y1(i)) - yc(i), static_cast<double>(x1(i)) - xc(i));
+    const double a = std::fmod((type(i) == SEG_CCW_ARC ? 1 : -1) * (a1 - a0), kTurn);
+    return a < 0 ? a + kTurn : a;
+  }
+
+  // After row i, which turned through `before`, had an end cut back to
+  // where a neighbour crosses it (or touches it, which may lie a hair
+  // beyond the end).  Beside an arc shorter than the crossing's reach (as
+  // on the offset of a flattened curve) the crossing may lie past its
+  // other end, or on it, and cut there the arc turns the long way round: a
+  // whole circle less a hair, which the tool would cut through the part.
+  // Such an arc is left as the line between its ends, the hair it is.
+  void keep_cut_short(int i, double before) const {
+    if (!arc(i) || !(turn(i) > before + std::numbers::pi)) return;
+    if (paths)
+      tables().pstype[i] = SEG_LINE;
+    else
+      tables().sgtype[i] = SEG_LINE;
+    xc(i) = 0, yc(i) = 0;
+  }
 };
 
 inline constexpr RowTable kDrawingRows{false};

@@ -219,7 +219,10 @@ bool on_element(const Chain& c, int k, float x, float y) {
     const double along = ((x - sx) * dx + (y - sy) * dy) / len;
     return along >= -ap && along <= len + ap;
   }
-  if (Tesk37_B::points_coincide(c.sx(k), c.sy(k), c.ex(k), c.ey(k))) return true;  // a whole circle
+  // Only an arc whose ends are one point is a whole circle: one shorter
+  // than the aperture lies near its ends alone, and a crossing anywhere
+  // else on its circle would cut the chain across the part.
+  if (sx == ex && sy == ey) return true;
   const double xc = c.xc(k), yc = c.yc(k), r = std::hypot(sx - xc, sy - yc);
   constexpr double kTurn = 2 * std::numbers::pi;
   const double way = c.type(k) == 3 ? 1 : -1;  // counter-clockwise +1

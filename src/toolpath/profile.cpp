@@ -16,6 +16,7 @@
 #include "model/geometry_intersect.h"
 #include "model/geometry_lines.h"
 #include "model/records.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "model/tools.h"
 #include "support/helpers.h"
@@ -176,8 +177,11 @@ class Placement {
       if (is_arc(t.pstype[c])) Tesk37_B::onto_arc_circle(t.psx1[c], t.psy1[c], t.psxc[c], t.psyc[c], cx, cy);
       if (!is_arc(t.pstype[p])) mx = cx, my = cy;
       if (!is_arc(t.pstype[c])) cx = mx, cy = my;
+      const double turn_p = model::kPathRows.turn(p), turn_c = model::kPathRows.turn(c);
       t.psx1[p] = mx, t.psy1[p] = my;
       t.psx0[c] = cx, t.psy0[c] = cy;
+      model::kPathRows.keep_cut_short(p, turn_p);
+      model::kPathRows.keep_cut_short(c, turn_c);
       return true;
     }
     const float gx0 = t.psx1[p], gy0 = t.psy1[p], gx1 = t.psx0[c], gy1 = t.psy0[c];

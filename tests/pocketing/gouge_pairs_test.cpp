@@ -359,6 +359,27 @@ TEST_F(GougePairs, AnArcShorterThanTheToleranceWithALineRunningBesideItIsLeftWho
   }
 }
 
+// An arc far shorter than the tolerance (0.001) on a large circle, as an
+// offset of a flattened curve leaves one: the top of a rectangle 2 by 3
+// runs left along y = 2 to (2, 2), where a counter-clockwise arc of radius
+// 1.1 about (2, 0.9) ends one single-precision step above its start, at
+// (2, 2.0000002): it turns through no angle at all, and its ends are one
+// point to the tolerance but not the same point.  The rectangle's sides
+// x = 1 and x = 3 cross the arc's circle 1.64 and 0.44 below the top, far
+// from the arc.  The chain never crosses itself: every row stays.  Taking
+// such an arc for a whole circle cut the chain at those points, and the
+// path left ran across the part.
+TEST_F(GougePairs, AnArcShorterThanTheToleranceIsNoWholeCircleFarFromItsEnds) {
+  const float up = std::nextafter(2.0f, 3.0f);
+  const std::vector<Elem> chain = {{1, 3, 2, 2, 2},         {3, 2, 2, 2, up, 2, 0.9f}, {1, 2, up, 1, 2},
+                                   {1, 1, 2, 1, -1},        {1, 1, -1, 3, -1},        {1, 3, -1, 3, 2}};
+  for (const bool path : {true, false}) {
+    SCOPED_TRACE(path ? "path rows" : "drawing rows");
+    EXPECT_FALSE(same_with_both([&] { write(chain, path); }, path, 0.001f));
+    pocket_test::expect_rows(1, chain, path);
+  }
+}
+
 // The offset outside a round polygon of 400 sides (radius 5, offset
 // 0.125): a line beside each side and, round each corner, an arc of 0.0020
 // about it, shorter than the tolerance of 0.01, so that the arc's ends

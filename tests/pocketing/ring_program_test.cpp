@@ -65,19 +65,24 @@ Outline wavy_ring(double scale, int n) {
   return o;
 }
 
-// The least distance from the fed moves below the top to the outline.
-class Outline_distance {
- public:
-  explicit Outline_distance(const Outline& o) {
-    std::vector<Seg> segs;
-    for (const Edge& e : o) {
-      const Line l = polyline(e, 1e-7);
-      for (size_t k = 0; k + 1 < l.size(); ++k) segs.emplace_back(l[k], l[k + 1]);
-    }
-    tree_ = Tree(segs.begin(), segs.end());
+// The outline (or the tool's way) as segments; an arc in chords of
+// sagitta 1e-7.
+std::vector<Seg> segments(const Outline& o) {
+  std::vector<Seg> segs;
+  for (const Edge& e : o) {
+    const Line l = polyline(e, 1e-7);
+    for (size_t k = 0; k + 1 < l.size(); ++k) segs.emplace_back(l[k], l[k + 1]);
   }
-  // The distance from the segment to the outline, or `reach` where the
-  // outline lies further.
+  return segs;
+}
+
+// The least distance from a segment to a set of them: the fed moves below
+// the top to the outline, a point of the outline to the fed moves.
+class Distance_to {
+ public:
+  explicit Distance_to(const std::vector<Seg>& segs) : tree_(segs.begin(), segs.end()) {}
+  // The distance from the segment to the set, or `reach` where the set
+  // lies further.
   double from(const Seg& s, double reach) const {
     Box b;
     bg::envelope(s, b);
@@ -87,6 +92,11 @@ class Outline_distance {
     for (auto it = tree_.qbegin(bgi::intersects(b)); it != tree_.qend(); ++it)
       least = std::min(least, bg::distance(s, *it));
     return least;
+  }
+  // The distance from a point to the nearest segment of the set.
+  double nearest(const Pt& q) const {
+    const auto it = tree_.qbegin(bgi::nearest(q, 1));
+    return it == tree_.qend() ? HUGE_VAL : bg::distance(q, *it);
   }
 
  private:
@@ -174,7 +184,7 @@ TEST_P(RingProgram, EveryArcIsCutWhereItsRowLies) {
 
   // No fed move below the top comes nearer the outline than the radius
   // less the tolerance (and what the written numbers leave).
-  const Outline_distance outline(ring);
+  const Distance_to outline(segments(ring));
   const double least = radius - s.aperture - unit;
   int near_moves = 0;
   std::string first;
@@ -186,12 +196,34 @@ TEST_P(RingProgram, EveryArcIsCutWhereItsRowLies) {
       first = "line " + std::to_string(m.line) + " (" + m.text + "), " + std::to_string(d) + " from the outline";
   }
   EXPECT_EQ(near_moves, 0) << "the first: " << first;
+
+  // Nothing of the outline is left uncut: each entity's ends and middle lie
+  // within the radius and the tolerance of a fed move below the top.  An
+  // arc whose neighbours' crossings lay past its other end once turned the
+  // long way round when cut back to them, and the gouge check took that
+  // whole circle, with the stretch of path across it, for a loop.
+  std::vector<Seg> fed;
+  for (const ga::Move& m : moves)
+    if (m.g != 0 && m.z < 0)
+      for (const Seg& seg : way_of(m)) fed.push_back(seg);
+  const Distance_to path(fed);
+  const double reach = radius + s.aperture + unit;
+  int bare = 0;
+  std::string first_bare;
+  for (const Edge& e : ring) {
+    const Line l = polyline(e, 1e-7);
+    for (const Pt& q : {l.front(), l[l.size() / 2], l.back()})
+      if (path.nearest(q) > reach && bare++ == 0)
+        first_bare = "(" + std::to_string(q.x()) + ", " + std::to_string(q.y()) + ")";
+  }
+  EXPECT_EQ(bare, 0) << "points of the outline beyond the tool's reach, the first " << first_bare;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, RingProgram,
                          ::testing::Values(Placement{true, true, 1}, Placement{true, true, 2},
                                            Placement{true, false, 1}, Placement{true, false, 2},
-                                           Placement{false, true, 1}, Placement{false, true, 2}),
+                                           Placement{false, true, 1}, Placement{false, true, 2},
+                                           Placement{false, false, 1}, Placement{false, false, 2}),
                          placement_name);
 
 }  // namespace
