@@ -59,6 +59,24 @@ void BM_NearestSeg(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestSeg)->Unit(benchmark::kMicrosecond);
 
+// The start entity of a path: of the entities with an end at a point (an
+// entity's start), the one nearest to the probe towards the direction
+// click.  One scan of the table per click, as above.
+void BM_NearestSegEndingAt(benchmark::State& state) {
+  make_drawing();
+  const auto& t = model::tables();
+  std::mt19937 rng(99);
+  std::vector<int32_t> rows(256);
+  for (auto& r : rows) r = 1 + static_cast<int32_t>(rng() % kRows);
+  size_t k = 0;
+  for (auto _ : state) {
+    const int32_t r = rows[k++ % rows.size()];
+    benchmark::DoNotOptimize(Tesk37_B::nearest_seg_ending_at(t.x0[r] + 0.5f, t.y0[r] + 0.5f, t.x0[r], t.y0[r]));
+  }
+  state.counters["rows"] = kRows;
+}
+BENCHMARK(BM_NearestSegEndingAt)->Unit(benchmark::kMicrosecond);
+
 // Every row against one row: the pass a trim or gouge check makes.
 void BM_IntersectSegsAllRows(benchmark::State& state) {
   make_drawing();

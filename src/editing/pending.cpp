@@ -384,9 +384,13 @@ void path_direction() {
   auto& p = pick_fields();
   // A probe a tenth of the way towards the click picks, of the entities
   // meeting at the start point, the one that leaves it towards the click.
+  // Only those: on an outline of entities shorter than a tenth of that
+  // way the probe lies nearer to one further on, which does not start
+  // there, and the path placed from it ran round the wrong side.
   p.ScratchX = (9 * p.PickX0 + cx()) / 10;
   p.ScratchY = (9 * p.PickY0 + cy()) / 10;
-  p.PathStartSeg = Tesk37_B::nearest_seg(p.ScratchX, p.ScratchY);
+  p.PathStartSeg = Tesk37_B::nearest_seg_ending_at(p.ScratchX, p.ScratchY, p.PickX0, p.PickY0);
+  if (p.PathStartSeg == 0) p.PathStartSeg = Tesk37_B::nearest_seg(p.ScratchX, p.ScratchY);
   if (p.PathStartSeg > 0 && Tesk37_B::dist_point_seg(p.PathStartSeg, cx(), cy(), p.PathDirX, p.PathDirY) == 0) {
     AppState().pendingaction(-editing::paPathFinishRef);
   } else {

@@ -583,6 +583,14 @@ int16_t nearest_seg(float px, float py) {
       [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); }, SegBound(px, py));
 }
 
+int16_t nearest_seg_ending_at(float px, float py, float ax, float ay) {
+  const auto& t = model::tables();
+  return scan_rows(
+      t.segcount, px, py,
+      [&](int32_t i) { return points_coincide(t.x0[i], t.y0[i], ax, ay) || points_coincide(t.x1[i], t.y1[i], ax, ay); },
+      [&](int32_t i, float& nx, float& ny) { return measure_seg(i, px, py, nx, ny); }, SegBound(px, py));
+}
+
 int16_t nearest_marked_seg(float px, float py) {
   const auto& t = model::tables();
   return scan_rows(

@@ -102,6 +102,9 @@ bool path_crosses_box(int32_t i, float bx0, float by0, float bx1, float by1);
 
 int16_t nearest_seg(float px, float py);
 int16_t nearest_marked_seg(float px, float py);  // sgattr exactly 30108
+// Of the entities with an end at (ax, ay) (within the aperture), the one
+// nearest to (px, py).
+int16_t nearest_seg_ending_at(float px, float py, float ax, float ay);
 int16_t nearest_line(float px, float py);
 int16_t nearest_arc(float px, float py);
 int16_t nearest_arc_or_circle(float px, float py);

@@ -193,6 +193,17 @@ class Placement {
     if (Tesk37_B::dist(gx0, gy0, gx1, gy1) < aperture ||
         std::fabs(Tesk37_B::dist(gx0, gy0, vx, vy) - Tesk37_B::dist(gx1, gy1, vx, vy)) > aperture)
       connector = {model::PATH_LINE, gx0, gy0, gx1, gy1, 0, 0};
+    // Round an outside corner the arc turns as far as the outline does, at
+    // most half a turn (a little more beside a curved spike).  At an inside
+    // corner whose pieces stop short of each other (a piece shorter than
+    // the crossing's reach, or ends a hair further apart than the
+    // tolerance) it would go nearly all the way round, through the part: a
+    // line joins them instead, whose loop the gouge check cuts out, as in
+    // the pocket's offset.
+    if (connector.type != model::PATH_LINE &&
+        std::fabs(Tesk37_B::arc_sweep(Tesk37_B::get_angle(vx, vy, gx0, gy0), Tesk37_B::get_angle(vx, vy, gx1, gy1),
+                                      static_cast<int16_t>(connector.type))) > model::kPi + 0.1f)
+      connector = {model::PATH_LINE, gx0, gy0, gx1, gy1, 0, 0};
     return insert_at(closing ? p + 1 : c, connector);
   }
 

@@ -158,15 +158,18 @@ inline std::vector<std::string> arcs_off_their_rows(const std::vector<Move>& mov
     if (!m.arc()) continue;
     double mx = 0, my = 0;
     halfway(m.g, m.x0, m.y0, m.xc, m.yc, m.turn, mx, my);
+    // A row not cut yet first: the levels of a path repeat its rows.
     bool found = false;
-    for (size_t k = 0; k < rows.size() && !found; ++k) {
-      const RowArc& r = rows[k];
-      if (r.type != m.g || !near(m.x1, m.y1, r.x1, r.y1) || !near(m.x0, m.y0, r.x0, r.y0)) continue;
-      double rx = 0, ry = 0;
-      halfway(r.type, r.x0, r.y0, r.xc, r.yc, r.turn(), rx, ry);
-      if (!near(mx, my, rx, ry) || std::fabs(m.turn - r.turn()) * m.radius() > 2 * within) continue;
-      found = cut[k] = true;
-    }
+    for (const bool again : {false, true})
+      for (size_t k = 0; k < rows.size() && !found; ++k) {
+        const RowArc& r = rows[k];
+        if (cut[k] != again || r.type != m.g || !near(m.x1, m.y1, r.x1, r.y1) || !near(m.x0, m.y0, r.x0, r.y0))
+          continue;
+        double rx = 0, ry = 0;
+        halfway(r.type, r.x0, r.y0, r.xc, r.yc, r.turn(), rx, ry);
+        if (!near(mx, my, rx, ry) || std::fabs(m.turn - r.turn()) * m.radius() > 2 * within) continue;
+        found = cut[k] = true;
+      }
     if (!found) {
       std::ostringstream what;
       what << "line " << m.line << " (" << m.text << "): an arc from (" << m.x0 << ", " << m.y0 << ") about ("

@@ -17,13 +17,18 @@
 
 #include <boost/geometry/index/rtree.hpp>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "cnc/cnc_fixture.h"
 #include "cnc/gcode_arcs.h"
 #include "common/placing.h"
+#include "display/targets.h"
 #include "document/units.h"
+#include "editing/pending.h"
+#include "editing/placement_commands.h"
+#include "editing/state.h"
 #include "model/aperture.h"
 #include "model/tools.h"
 #include "pocket_fixture.h"
@@ -114,6 +119,64 @@ std::vector<Seg> way_of(const ga::Move& m) {
   return out;
 }
 
+// The program of the passes placed round the ring (about one arc row for
+// each of its arcs in each pass), read back by the tests' own reader:
+// every arc of it turns as its row does, on its row's circle; no fed move
+// below the top comes nearer the outline than the radius less the
+// tolerance; and nothing of the outline is left uncut.
+void expect_cut_true(const Outline& ring, double radius, int passes, bool mm) {
+  const auto& t = model::tables();
+  std::vector<ga::RowArc> rows;
+  for (int i = 1; i <= t.pathcount; ++i)
+    if (t.pstype[i] == 2 || t.pstype[i] == 3)
+      rows.push_back({t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]});
+  // About one arc row for each arc of the ring in each pass.
+  ASSERT_GT(rows.size(), 700u * static_cast<size_t>(passes));
+
+  const std::string text = cnc_test::write("Mill", "RING.CNC");
+  const auto moves = ga::read(text);
+  const double unit = mm ? 1e-4 : 1e-5;
+  const auto off = ga::arcs_off_their_rows(moves, rows, 3 * unit);
+  EXPECT_TRUE(off.empty()) << off.size() << " arcs or rows, the first: " << off.front();
+
+  // No fed move below the top comes nearer the outline than the radius
+  // less the tolerance (and what the written numbers leave).
+  const Distance_to outline(segments(ring));
+  const double tol = document::settings().aperture;
+  const double least = radius - tol - unit;
+  int near_moves = 0;
+  std::string first;
+  for (const ga::Move& m : moves) {
+    if (m.g == 0 || m.z >= 0) continue;
+    double d = radius;
+    for (const Seg& seg : way_of(m)) d = std::min(d, outline.from(seg, radius));
+    if (d < least && near_moves++ == 0)
+      first = "line " + std::to_string(m.line) + " (" + m.text + "), " + std::to_string(d) + " from the outline";
+  }
+  EXPECT_EQ(near_moves, 0) << "the first: " << first;
+
+  // Nothing of the outline is left uncut: each entity's ends and middle lie
+  // within the radius and the tolerance of a fed move below the top.  An
+  // arc whose neighbours' crossings lay past its other end once turned the
+  // long way round when cut back to them, and the gouge check took that
+  // whole circle, with the stretch of path across it, for a loop.
+  std::vector<Seg> fed;
+  for (const ga::Move& m : moves)
+    if (m.g != 0 && m.z < 0)
+      for (const Seg& seg : way_of(m)) fed.push_back(seg);
+  const Distance_to path(fed);
+  const double reach = radius + tol + unit;
+  int bare = 0;
+  std::string first_bare;
+  for (const Edge& e : ring) {
+    const Line l = polyline(e, 1e-7);
+    for (const Pt& q : {l.front(), l[l.size() / 2], l.back()})
+      if (path.nearest(q) > reach && bare++ == 0)
+        first_bare = "(" + std::to_string(q.x()) + ", " + std::to_string(q.y()) + ")";
+  }
+  EXPECT_EQ(bare, 0) << "points of the outline beyond the tool's reach, the first " << first_bare;
+}
+
 struct Placement {
   bool mm, inside;
   int passes;  // two with line leads 5 mm long, one without leads
@@ -168,55 +231,7 @@ TEST_P(RingProgram, EveryArcIsCutWhereItsRowLies) {
       1, static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1), static_cast<float>(e.y1), 1,
       toolpath::click_in_current_view(static_cast<float>(cx), static_cast<float>(cy)));
   ASSERT_EQ(end, toolpath::PlacementEnd::Done);
-  const auto& t = model::tables();
-  std::vector<ga::RowArc> rows;
-  for (int i = 1; i <= t.pathcount; ++i)
-    if (t.pstype[i] == 2 || t.pstype[i] == 3)
-      rows.push_back({t.pstype[i], t.psx0[i], t.psy0[i], t.psx1[i], t.psy1[i], t.psxc[i], t.psyc[i]});
-  // About one arc row for each arc of the ring in each pass.
-  ASSERT_GT(rows.size(), 700u * static_cast<size_t>(p.passes));
-
-  const std::string text = cnc_test::write("Mill", "RING.CNC");
-  const auto moves = ga::read(text);
-  const double unit = p.mm ? 1e-4 : 1e-5;
-  const auto off = ga::arcs_off_their_rows(moves, rows, 3 * unit);
-  EXPECT_TRUE(off.empty()) << off.size() << " arcs or rows, the first: " << off.front();
-
-  // No fed move below the top comes nearer the outline than the radius
-  // less the tolerance (and what the written numbers leave).
-  const Distance_to outline(segments(ring));
-  const double least = radius - s.aperture - unit;
-  int near_moves = 0;
-  std::string first;
-  for (const ga::Move& m : moves) {
-    if (m.g == 0 || m.z >= 0) continue;
-    double d = radius;
-    for (const Seg& seg : way_of(m)) d = std::min(d, outline.from(seg, radius));
-    if (d < least && near_moves++ == 0)
-      first = "line " + std::to_string(m.line) + " (" + m.text + "), " + std::to_string(d) + " from the outline";
-  }
-  EXPECT_EQ(near_moves, 0) << "the first: " << first;
-
-  // Nothing of the outline is left uncut: each entity's ends and middle lie
-  // within the radius and the tolerance of a fed move below the top.  An
-  // arc whose neighbours' crossings lay past its other end once turned the
-  // long way round when cut back to them, and the gouge check took that
-  // whole circle, with the stretch of path across it, for a loop.
-  std::vector<Seg> fed;
-  for (const ga::Move& m : moves)
-    if (m.g != 0 && m.z < 0)
-      for (const Seg& seg : way_of(m)) fed.push_back(seg);
-  const Distance_to path(fed);
-  const double reach = radius + s.aperture + unit;
-  int bare = 0;
-  std::string first_bare;
-  for (const Edge& e : ring) {
-    const Line l = polyline(e, 1e-7);
-    for (const Pt& q : {l.front(), l[l.size() / 2], l.back()})
-      if (path.nearest(q) > reach && bare++ == 0)
-        first_bare = "(" + std::to_string(q.x()) + ", " + std::to_string(q.y()) + ")";
-  }
-  EXPECT_EQ(bare, 0) << "points of the outline beyond the tool's reach, the first " << first_bare;
+  expect_cut_true(ring, radius, p.passes, p.mm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, RingProgram,
@@ -225,5 +240,62 @@ INSTANTIATE_TEST_SUITE_P(Rings, RingProgram,
                                            Placement{false, true, 1}, Placement{false, true, 2},
                                            Placement{false, false, 1}, Placement{false, false, 2}),
                          placement_name);
+
+// The millimetre ring turned into an inch drawing by the title block's
+// change of units (the tolerance 0.0254 mm becoming 0.001 in, the shipped
+// one), then profiled outside by Place Finish Path's three clicks: two
+// passes, Connect Pocket Paths on, no leads, two levels.  The converted
+// entities, rounded twice, leave many of the offset's corners a hair
+// apart, and at an inside corner the arc joining such a gap about the
+// outline's vertex went nearly all the way round; the gouge check, taking
+// these circles apart, gave up after 11 loops ("Gouge Avoidance has
+// completed 11 iterations without completing!") and left arcs across the
+// part and a third of the outline uncut.  Such a gap is joined by a line,
+// whose loop the gouge check cuts out.
+class RingConvertedToInches : public pocket_test::PocketTest {};
+
+TEST_F(RingConvertedToInches, IsProfiledOutsideByItsClicksWhole) {
+  cnc_test::inch_mill_setup();
+  auto& s = document::settings();
+  s.unitsofmeasure = "M";
+  s.aperture = 0.0254f;
+  model::set_aperture(s.aperture);
+  s.viewscalex = s.viewscaley = 1440;
+  model::tools().toolradius[0] = 0.125f;  // the tool chest's, in inches
+  s.finishpasses = 2;
+  s.minimumroughingclearance = 0.254f;
+  s.toolspacingdistance = 2.54f;
+  s.gougeavoidance = -1;
+  s.connectpocketingpaths = -1;
+  s.leadinpath = 0;
+  s.cuttingmode = 1;
+  testing_support::set_depths(0, 2.54f, 5.08f, 0, 200, 300);
+  const Outline mm = wavy_ring(1, 3000);
+  draw_edges(mm, std::vector<bool>(mm.size(), false));
+  s.unitsofmeasure = "I";
+  s.unitfactor = 1 / 25.4f;
+  ASSERT_TRUE(frmMain::convert());
+  ASSERT_FLOAT_EQ(s.aperture, 0.001f);
+  const auto& t = model::tables();
+  ASSERT_EQ(t.segcount, 3000);
+  std::vector<int> entities(3000);
+  std::iota(entities.begin(), entities.end(), 1);
+  const Outline ring = rows_as_edges(entities);
+
+  // The clicks: the first line's start, a point just above it (the ring
+  // runs counter-clockwise from there), and outside it to the right.
+  const float x = t.x0[1], y = t.y0[1];
+  auto& ui = testing_support::ui();
+  ui.boxes.clear();
+  frmMain::mnuCAMPlaceFinishPath_Click([] {});
+  for (const auto& [cx, cy] : {std::pair{x, y}, {x + 0.0042f, y + 0.0354f}, {x + 0.0707f, y}}) {
+    editing::main_fields().cursorx = cx;
+    editing::main_fields().cursory = cy;
+    frmMain::hand_off_click(display::ScreenProxy());
+  }
+  ASSERT_EQ(editing::AppState().pendingaction(), 0);
+  EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().title << ": " << ui.boxes.front().text;
+  expect_cut_true(ring, 0.125, 2 * 2, false);
+}
 
 }  // namespace
