@@ -54,6 +54,24 @@ void end_marker(float x, float y, float d, std::optional<int32_t> color, Drawing
 bool end_markers_wanted() {
   return document::view_settings().endmarkers != 0 && display::main_fields().DrawingPathsFlag == 0;
 }
+
+// Whether the angles of an arc's ends, in single precision (sa, ea as
+// arc_from_center gives them), misread it: an arc far shorter than they
+// tell apart has ends at one angle, or a step out of order, and drawn from
+// them it goes (nearly) the whole way round, a circle the tool never cuts.
+// Its own turn, taken in double, is a hair, and its ends lie within the
+// aperture of each other.  Ends that are one point make a whole circle,
+// and are no such arc.
+bool angles_misread(int32_t arctype, float x0, float y0, float x1, float y1, float xc, float yc, float sa, float ea) {
+  if ((x0 == x1 && y0 == y1) || !Tesk37_B::points_coincide(x0, y0, x1, y1)) return false;
+  const double a0 = std::atan2(static_cast<double>(y0) - yc, static_cast<double>(x0) - xc);
+  const double a1 = std::atan2(static_cast<double>(y1) - yc, static_cast<double>(x1) - xc);
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  double turn = std::fmod((arctype == model::SEG_CCW_ARC ? 1 : -1) * (a1 - a0), kTurn);
+  if (turn < 0) turn += kTurn;
+  const double drawn = std::fabs(Tesk37_B::arc_sweep(sa, ea, static_cast<int16_t>(arctype)));
+  return turn < kPi && drawn > turn + 0.01;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -110,9 +128,13 @@ void frmMain::DrawArc(int32_t arctype, float x0, float y0, float x1, float y1, f
     } else {
       float r = 0, sa = 0, ea = 0;
       Tesk37_B::arc_from_center(x0, y0, x1, y1, xc, yc, r, sa, ea);
-      if (arctype == model::SEG_CW_ARC) std::swap(sa, ea);
-      if (sa == ea) ea += 2 * kPi;  // the whole circle
-      target.TraceCircle(xc, yc, r, color, sa, ea, 1.0f);
+      if (angles_misread(arctype, x0, y0, x1, y1, xc, yc, sa, ea)) {
+        target.TraceLine(x0, y0, x1, y1, color);  // the hair it is
+      } else {
+        if (arctype == model::SEG_CW_ARC) std::swap(sa, ea);
+        if (sa == ea) ea += 2 * kPi;  // the whole circle
+        target.TraceCircle(xc, yc, r, color, sa, ea, 1.0f);
+      }
     }
     if (end_markers_wanted() && target.is_screen()) {
       float d = target.ScaleX(2, kPixels, kUser);
@@ -295,7 +317,11 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
     // Stamps need a tool of some size; a tool of radius 0 is shown as its centre line.
     bool outline = s.tooloutline != 0 && r > 0;
 
-    if (type == model::PATH_LINE) {
+    const bool arc = type == model::PATH_CW_ARC || type == model::PATH_CCW_ARC;
+    float rr = 0, sa = 0, ea = 0;
+    if (arc) Tesk37_B::arc_from_center(x0, y0, x1, y1, xc, yc, rr, sa, ea);
+    // An arc its ends' angles misread is shown as the line it nearly is.
+    if (type == model::PATH_LINE || (arc && angles_misread(type, x0, y0, x1, y1, xc, yc, sa, ea))) {
       float len = Tesk37_B::dist(x0, y0, x1, y1);
       if (outline) {
         float n = len * 1.25f / r + 1;
@@ -308,9 +334,7 @@ void frmMain::drawtoolpath(int ps, DrawingTarget& target) {
         float ang = Tesk37_B::get_angle(x0, y0, x1, y1);
         if (target.ScaleX(len, kUser, kPixels) >= 30) DrawArrowhead(x1, y1, ang, cv, target);
       }
-    } else if (type == model::PATH_CW_ARC || type == model::PATH_CCW_ARC) {
-      float rr = 0, sa = 0, ea = 0;
-      Tesk37_B::arc_from_center(x0, y0, x1, y1, xc, yc, rr, sa, ea);
+    } else if (arc) {
       if (outline) {
         float sweep = Tesk37_B::arc_sweep(sa, ea, type);
         float n = std::fabs(sweep * 1.25f * rr / r) + 1;

@@ -274,3 +274,39 @@ TEST_F(DisplayTest, NoGridOnAPageOrWithoutAPositiveSpacing) {
     EXPECT_TRUE(take().empty()) << g;
   }
 }
+
+// An arc row far shorter than single precision's angles tell apart, as the
+// offset of a flattened curve leaves one: counter-clockwise about (2, 0.9)
+// from (2, 2) to one step above it, its ends at one angle.  It turns
+// through no angle at all and is shown as the hair it is, a line between
+// its ends, in the picture and in the tool's outline; drawn from its
+// angles it went the whole way round, a circle of radius 1.1 through the
+// part that the tool never cuts.  A row whose ends are one point is the
+// whole circle still, and an arc of one degree an arc.
+TEST_F(ToolPathTest, AnArcOfNoAngleIsShownAsTheLineItIs) {
+  const float up = std::nextafter(2.0f, 3.0f);
+  set_path(1, 3, 203, 2, 2, 2, up, 2, 0.9f);
+  frmMain::drawtoolpath(1, screen());
+  auto ops = parsed();
+  ASSERT_EQ(ops.size(), 1u);
+  EXPECT_EQ(ops[0].name, "Line");
+  EXPECT_FLOAT_EQ(ops[0].v[3], up);
+
+  document::settings().tooloutline = 1;
+  frmMain::drawtoolpath(1, screen());
+  EXPECT_THAT(take(), ElementsAre("Circle 2 2.0000002 0.25 c=32768 m=13 s=0"));  // one stamp, at its end
+  document::settings().tooloutline = 0;
+
+  set_path(1, 3, 203, 2, 2, 2, 2, 2, 0.9f);
+  frmMain::drawtoolpath(1, screen());
+  ops = parsed();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0].name, "Circle");
+
+  const float a = 3.1415927f / 2 + 3.1415927f / 180;
+  set_path(1, 3, 203, 2, 2, 2 + 1.1f * std::cos(a), 0.9f + 1.1f * std::sin(a), 2, 0.9f);
+  frmMain::drawtoolpath(1, screen());
+  ops = parsed();
+  ASSERT_FALSE(ops.empty());
+  EXPECT_EQ(ops[0].name, "Arc");
+}
