@@ -10,6 +10,7 @@
 #include "document/view_settings.h"
 #include "model/geometry.h"
 #include "model/geometry_lines.h"
+#include "model/row_geometry.h"
 #include "model/tables.h"
 #include "support/errors.h"
 #include "support/helpers.h"
@@ -64,11 +65,7 @@ bool end_markers_wanted() {
 // and are no such arc.
 bool angles_misread(int32_t arctype, float x0, float y0, float x1, float y1, float xc, float yc, float sa, float ea) {
   if ((x0 == x1 && y0 == y1) || !Tesk37_B::points_coincide(x0, y0, x1, y1)) return false;
-  const double a0 = std::atan2(static_cast<double>(y0) - yc, static_cast<double>(x0) - xc);
-  const double a1 = std::atan2(static_cast<double>(y1) - yc, static_cast<double>(x1) - xc);
-  constexpr double kTurn = 2 * 3.14159265358979323846;
-  double turn = std::fmod((arctype == model::SEG_CCW_ARC ? 1 : -1) * (a1 - a0), kTurn);
-  if (turn < 0) turn += kTurn;
+  const double turn = model::arc_turn(arctype, x0, y0, x1, y1, xc, yc);
   const double drawn = std::fabs(Tesk37_B::arc_sweep(sa, ea, static_cast<int16_t>(arctype)));
   return turn < kPi && drawn > turn + 0.01;
 }

@@ -13,6 +13,18 @@
 
 namespace model {
 
+// The angle an arc of `type` (SEG_CW_ARC or SEG_CCW_ARC) turns through from
+// (x0, y0) to (x1, y1) about (xc, yc), its own way round, in double: 0 to
+// 2 pi, 2 pi where its ends are one point.
+inline double arc_turn(int32_t type, float x0, float y0, float x1, float y1, float xc, float yc) {
+  constexpr double kTurn = 2 * std::numbers::pi;
+  if (x0 == x1 && y0 == y1) return kTurn;
+  const double a0 = std::atan2(static_cast<double>(y0) - yc, static_cast<double>(x0) - xc);
+  const double a1 = std::atan2(static_cast<double>(y1) - yc, static_cast<double>(x1) - xc);
+  const double a = std::fmod((type == SEG_CCW_ARC ? 1 : -1) * (a1 - a0), kTurn);
+  return a < 0 ? a + kTurn : a;
+}
+
 // One row's geometry by value: a line by its ends, an arc by its direction
 // (its type), centre and ends.
 struct RowGeom {
@@ -39,15 +51,7 @@ struct RowTable {
   // The angle row i turns through from its start to its end, its own way
   // round, in double: 0 to 2 pi, 2 pi where its ends are one point; 0 for
   // a line.
-  double turn(int i) const {
-    constexpr double kTurn = 2 * std::numbers::pi;
-    if (!arc(i)) return 0;
-    if (x0(i) == x1(i) && y0(i) == y1(i)) return kTurn;
-    const double a0 = std::atan2(static_cast<double>(y0(i)) - yc(i), static_cast<double>(x0(i)) - xc(i));
-    const double a1 = std::atan2(static_cast<double>(y1(i)) - yc(i), static_cast<double>(x1(i)) - xc(i));
-    const double a = std::fmod((type(i) == SEG_CCW_ARC ? 1 : -1) * (a1 - a0), kTurn);
-    return a < 0 ? a + kTurn : a;
-  }
+  double turn(int i) const { return arc(i) ? arc_turn(type(i), x0(i), y0(i), x1(i), y1(i), xc(i), yc(i)) : 0; }
 
   // After row i, which turned through `before`, had an end cut back to
   // where a neighbour crosses it (or touches it, which may lie a hair

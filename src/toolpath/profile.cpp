@@ -193,16 +193,17 @@ class Placement {
     if (Tesk37_B::dist(gx0, gy0, gx1, gy1) < aperture ||
         std::fabs(Tesk37_B::dist(gx0, gy0, vx, vy) - Tesk37_B::dist(gx1, gy1, vx, vy)) > aperture)
       connector = {model::PATH_LINE, gx0, gy0, gx1, gy1, 0, 0};
-    // Round an outside corner the arc turns as far as the outline does, at
-    // most half a turn (a little more beside a curved spike).  At an inside
-    // corner whose pieces stop short of each other (a piece shorter than
-    // the crossing's reach, or ends a hair further apart than the
-    // tolerance) it would go nearly all the way round, through the part: a
-    // line joins them instead, whose loop the gouge check cuts out, as in
-    // the pocket's offset.
+    // Round an outside corner the arc turns about as far as the outline
+    // does: half a turn, or somewhat more beside the tip of a spike with
+    // curved sides.  At an inside corner of a slight turn whose pieces stop
+    // short of each other (a piece shorter than the crossing's reach, or
+    // ends a hair further apart than the tolerance, as along a flattened
+    // curve) it would go nearly all the way round, through the part: beyond
+    // three quarters of a turn a line joins them instead, whose small loop
+    // the gouge check cuts out.
     if (connector.type != model::PATH_LINE &&
         std::fabs(Tesk37_B::arc_sweep(Tesk37_B::get_angle(vx, vy, gx0, gy0), Tesk37_B::get_angle(vx, vy, gx1, gy1),
-                                      static_cast<int16_t>(connector.type))) > model::kPi + 0.1f)
+                                      static_cast<int16_t>(connector.type))) > 1.5f * model::kPi)
       connector = {model::PATH_LINE, gx0, gy0, gx1, gy1, 0, 0};
     return insert_at(closing ? p + 1 : c, connector);
   }
